@@ -37,7 +37,7 @@ struct TablePerson {
     int32_t equalnum = 0;
     int16_t score_level = 0;
     int32_t teamid = 0;
-    int16_t status = 0; // 4 player at a seat, 5 watcher
+    int16_t status = 0; // protocol::PersonState: AtSeat for a player, Watcher for a watcher
     int16_t deskno = -1;
     int16_t seatno = -1;
     int16_t watchno = -1;
