@@ -12,7 +12,6 @@
 #include "tools/server/GameServer.h"
 #include "tools/server/ServerLog.h"
 
-#include <QCoreApplication>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
@@ -722,9 +721,3 @@ TEST_F(GameServerTest, RandomBodiesNeverHurtTheServer) {
 
 } // namespace
 } // namespace server
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
