@@ -6,6 +6,10 @@
 // The avatar board reads `username` and `nickname` straight from the record's
 // address while it paints, so the record starts with `id`, `username` and
 // `nickname` at offsets 0, 4 and 38.
+//
+// These members are the one list of the record's fields: the server's wire
+// formats (PersonRecords.cpp) name them directly, and their reader, writer
+// and copy are made from those tables.
 
 #include <cstddef>
 #include <cstdint>

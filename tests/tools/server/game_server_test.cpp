@@ -15,7 +15,6 @@
 #include "tools/server/GameServer.h"
 #include "tools/server/ServerLog.h"
 
-#include <QCoreApplication>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
@@ -726,9 +725,3 @@ TEST_F(GameServerTest, RandomBodiesNeverHurtTheServer) {
 
 } // namespace
 } // namespace server
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

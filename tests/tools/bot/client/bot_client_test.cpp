@@ -147,9 +147,3 @@ TEST(BotClient, APositionThatCrossedItsStrikeWaitsForTheStrikesVerdict) {
 
 } // namespace
 } // namespace bot
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
