@@ -80,7 +80,7 @@ void CTableSeating::admitPlayer(ITableLink& link, const CTable_Login& login) {
 
 void CTableSeating::welcomeBack(ITableLink& link, int seat) {
     m_table.Log(m_table.Who(seat) + QStringLiteral(" is back (") +
-                CTableCodes::StageName(m_table.CurrentStage()) + QLatin1Char(')'));
+                QLatin1String(CTableCodes::StageName(m_table.CurrentStage())) + QLatin1Char(')'));
     m_table.Send().PersonState(m_table.Roster().PersonId(seat), CTableCodes::kStateBack);
     // Everybody is brought to the position the returning desk rebuilds, so
     // all desks step the next shot alike. A shot in flight is only replayed
@@ -173,7 +173,7 @@ void CTableSeating::OnLinkClosed(const ITableLink& link) {
 
 void CTableSeating::playerDropped(int seat) {
     m_table.Log(m_table.Who(seat) + QStringLiteral(" dropped (") +
-                CTableCodes::StageName(m_table.CurrentStage()) +
+                QLatin1String(CTableCodes::StageName(m_table.CurrentStage())) +
                 QStringLiteral("), waiting %1 ms for him").arg(m_table.Limits().reconnectGraceMs));
     m_parts.messages.PausePlayTime(seat);
     CPerson_Offline_Server offline;

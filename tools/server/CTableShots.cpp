@@ -90,7 +90,8 @@ void CTableShots::OnStrike(int seat, Shot kind, const CRecoverShot& shot) {
     const Stage expected = kind == Shot::Break ? Stage::Break : Stage::Aim;
     if (seat != ToPlay() || m_table.CurrentStage() != expected) {
         m_table.Log(m_table.Who(seat) + QStringLiteral(" struck out of turn (") +
-                    CTableCodes::StageName(m_table.CurrentStage()) + QLatin1Char(')'));
+                    QLatin1String(CTableCodes::StageName(m_table.CurrentStage())) +
+                    QLatin1Char(')'));
         return;
     }
     m_strike = shot;
@@ -146,7 +147,7 @@ void CTableShots::judgeReport(int seat, const referee::ReportedShot& report) {
     if (j.replaced()) {
         ++stats.reportsReplaced;
         m_table.Log(m_table.Who(seat) + QStringLiteral(" reported an impossible shot (") +
-                    referee::ReportProblemName(j.check.problem) +
+                    QString::fromUtf8(referee::ReportProblemName(j.check.problem)) +
                     QStringLiteral(", ball %1): judged from the replay").arg(j.check.ball));
     }
     judge(report.isBreak ? Shot::Break : Shot::Play, j.balls, j.facts);
@@ -225,7 +226,8 @@ void CTableShots::logVerdict(Shot kind, const referee::Verdict& v) const {
     QString line =
         m_table.Who(v.shooter) + (kind == Shot::Break ? QStringLiteral(" break: ")
                                                       : QStringLiteral(" shot %1: ").arg(m_nShots));
-    line += v.IsFoul() ? QStringLiteral("foul (") + referee::FoulName(v.foul) + QLatin1Char(')')
+    line += v.IsFoul() ? QStringLiteral("foul (") + QString::fromUtf8(referee::FoulName(v.foul)) +
+                             QLatin1Char(')')
                        : QStringLiteral("fair");
     if (v.GameOver())
         line += QStringLiteral(", game won by seat %1").arg(v.winner);

@@ -50,8 +50,8 @@ public:
 
     // Sends one message with a keyed trailer and the next sequence number.
     void SendBody(uint16_t type, std::span<const uint8_t> body) override;
-    // Its header carries sequence 0, which a client accepts whatever it has
-    // seen on an earlier connection.
+    // The set-up's header carries sequence 0, which a client accepts whatever
+    // it has seen on an earlier connection.
     void SendConnectionKey(uint32_t key, uint32_t clientCounter) override;
 
     // Flushes what is queued, then closes. The owner hears of it once.

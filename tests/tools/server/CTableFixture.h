@@ -16,12 +16,23 @@
 #include "tools/server/ServerLog.h"
 #include "tools/server/Table.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace server::testing {
+
+// Each case of a table is named by its own name field.
+template <class T> std::string caseName(const ::testing::TestParamInfo<T>& info) {
+    return info.param.name;
+}
+
+inline bool sameBalls(const protocol::SphereArray& a, const protocol::SphereArray& b) {
+    return std::memcmp(a.data(), b.data(), sizeof(SphereRecord) * a.size()) == 0;
+}
 
 class CTableFixture : public ::testing::Test, public ITableHost {
 protected:
@@ -30,7 +41,20 @@ protected:
     static constexpr uint32_t kIdB = 502;
     static constexpr uint32_t kIdW = 503;
     static constexpr desk::Strike kBreak{-30000, 2000, 0};
+    static constexpr desk::Strike kPlay{-1500000, 700, 0};
 
+public:
+    // Stages a table is brought to; the player to move is in the comment.
+    enum class Reach {
+        Agreeing,    // nobody
+        BreakAim,    // seat 0
+        BreakFlight, // seat 0, his break struck
+        BallInHand,  // seat 1, after seat 0's foul on the break
+        Aim,         // seat 1, the cue ball placed
+        Flight,      // seat 1, his shot struck
+    };
+
+protected:
     CTableFixture() {
         SetLogToStderr(false);
         SetLogSink([this](const QString& line) { logLines.push_back(line); });
@@ -141,6 +165,32 @@ protected:
             }
         }
         ADD_FAILURE() << "no legal spot for the cue ball";
+    }
+
+    void reach(Reach r) {
+        seatBoth();
+        if (r == Reach::Agreeing)
+            return;
+        if (r == Reach::BreakAim || r == Reach::BreakFlight) {
+            agreeBoth();
+            if (r == Reach::BreakFlight)
+                strike(0, kBreak, true);
+            return;
+        }
+        const protocol::CCrash_End_InStart_Server verdict = foulBreak();
+        ASSERT_EQ(verdict.m_nStatus, referee::kStatusBallInHand);
+        ASSERT_EQ(verdict.m_nSeatNo, 1);
+        if (r == Reach::BallInHand)
+            return;
+        placeCueBall(1, verdict.m_Sphere);
+        ASSERT_EQ(table().CurrentStage(), CTable::Stage::Aim);
+        if (r == Reach::Flight)
+            strike(1, kPlay, false);
+    }
+
+    void clearAll() {
+        for (auto& link : links)
+            link->Clear();
     }
 
     bool logged(const char* part) const {
