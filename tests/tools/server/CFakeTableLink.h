@@ -3,6 +3,7 @@
 // table sends it, sends nothing once closed, and tells the table when it
 // closes, from inside Close, as the server does for a logged-in connection.
 
+#include "ParseAs.h"
 #include "billiards/protocol/MessageTable.h"
 #include "tools/server/ITableLink.h"
 
@@ -62,19 +63,10 @@ public:
     bool Has(uint16_t type) const { return Count(type) > 0; }
     // The last message of the class's type (or of `type`), parsed.
     template <class M> std::optional<M> Last(uint16_t type = 0) const {
-        if constexpr (requires { M::kType; })
-            if (type == 0)
-                type = M::kType;
-        for (auto it = m_sent.rbegin(); it != m_sent.rend(); ++it) {
-            if (it->type != type)
-                continue;
-            M m;
-            if constexpr (requires { m.m_nType; })
-                m.m_nType = type;
-            if (!m.Parse(it->body))
-                return std::nullopt;
-            return m;
-        }
+        type = wantedType<M>(type);
+        for (auto it = m_sent.rbegin(); it != m_sent.rend(); ++it)
+            if (it->type == type)
+                return parseAs<M>(type, it->body);
         return std::nullopt;
     }
     void Clear() { m_sent.clear(); }

@@ -226,4 +226,7 @@ private:
     std::unique_ptr<CTable> m_table;
 };
 
+// The name the table's tests go by.
+using TableTest = CTableFixture;
+
 } // namespace server::testing

@@ -3,15 +3,12 @@
 
 #include "CTableFixture.h"
 
-namespace server {
+namespace server::testing {
 namespace {
 
 using namespace protocol;
 using Stage = CTable::Stage;
-using TableTest = testing::CTableFixture;
 using Reach = TableTest::Reach;
-using testing::caseName;
-using testing::CFakeTableLink;
 
 // ---- coming back -------------------------------------------------------------------
 
@@ -101,4 +98,4 @@ TEST_F(TableTest, AWatcherWhoComesAgainReplacesHisOldConnection) {
     EXPECT_EQ(left->m_nPersonId, kIdW);
 }
 } // namespace
-} // namespace server
+} // namespace server::testing

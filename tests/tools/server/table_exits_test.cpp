@@ -3,15 +3,12 @@
 
 #include "CTableFixture.h"
 
-namespace server {
+namespace server::testing {
 namespace {
 
 using namespace protocol;
 using Stage = CTable::Stage;
-using TableTest = testing::CTableFixture;
 using Reach = TableTest::Reach;
-using testing::caseName;
-using testing::CFakeTableLink;
 
 // ---- leaving -----------------------------------------------------------------------
 
@@ -213,4 +210,4 @@ TEST_F(TableTest, AtShutdownEveryClientHearsTheTableCannotBeServed) {
     EXPECT_EQ(tablesEnded, 0) << "the server drops its tables itself";
 }
 } // namespace
-} // namespace server
+} // namespace server::testing

@@ -3,16 +3,12 @@
 
 #include "CTableFixture.h"
 
-namespace server {
+namespace server::testing {
 namespace {
 
 using namespace protocol;
 using Stage = CTable::Stage;
-using TableTest = testing::CTableFixture;
 using Reach = TableTest::Reach;
-using testing::caseName;
-using testing::CFakeTableLink;
-using testing::sameBalls;
 
 // ---- the turn clock ----------------------------------------------------------------
 
@@ -198,4 +194,4 @@ TEST_F(TableTest, ALonePlayerWhoLeavesStopsTheStartUpClock) {
     EXPECT_TRUE(next.Has(msg::Game_Abort_Server));
 }
 } // namespace
-} // namespace server
+} // namespace server::testing
