@@ -687,8 +687,8 @@ TEST_F(GameServerTest, RandomBodiesNeverHurtTheServer) {
         if (rng() % 4 == 0)
             size += rng() % 300;
         std::vector<uint8_t> body(size);
-        for (auto& b : body)
-            b = static_cast<uint8_t>(rng());
+        for (auto& byte : body)
+            byte = static_cast<uint8_t>(rng());
         // Seat fields that name a real seat reach deeper into the game.
         if (size >= 2 && rng() % 2 == 0) {
             body[0] = 0;
