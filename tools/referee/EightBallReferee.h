@@ -32,13 +32,6 @@ constexpr int GroupOfSeat(int seat, int solidsSeat, int stripesSeat) {
                                  : desk::kOpenTable;
 }
 
-// The table server still spells these desk statuses its own way; they go
-// once it names desk::DeskStatus itself.
-inline constexpr int16_t kStatusBreakFlight = desk::DeskStatus::BreakInFlight;
-inline constexpr int16_t kStatusAim = desk::DeskStatus::Aiming;
-inline constexpr int16_t kStatusFlight = desk::DeskStatus::InFlight;
-inline constexpr int16_t kStatusBallInHand = desk::DeskStatus::BallInHand;
-
 // Chances after a foul, and after a turn passes without one.
 inline constexpr int kChancesAfterFoul = 2;
 inline constexpr int kChancesOnTurn = 1;

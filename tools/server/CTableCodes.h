@@ -1,6 +1,7 @@
 #pragma once
-// The codes of one table: the stages of its games, the person states and
-// game-end reasons it sends, and the ids of its timers.
+// The codes of one table: the stages of its games and the ids of its timers.
+// The person states and game-end reasons it sends are the protocol's
+// (billiards/protocol/TableCodes.h).
 //
 // A table starts Waiting for its two players. Once both are there it runs a
 // series of games until somebody leaves; then it has Ended and the server
@@ -8,20 +9,24 @@
 //
 //   Agreeing → Break → BreakFlight → Aim ⇄ Flight, BallInHand → … → Agreeing
 
+#include "desk/model/DeskStatus.h"
+
 #include <cstdint>
 
 namespace server {
 
 struct CTableCodes {
-    enum class Stage : uint8_t {
-        Waiting,
-        Agreeing,
-        Break,
-        BreakFlight,
-        Aim,
-        Flight,
-        BallInHand,
-        Ended,
+    // The stages of a running game are the desk status every client shows
+    // in them, so that a stage and the status sent with it cannot part.
+    enum class Stage : int16_t {
+        Waiting = -2,
+        Agreeing = desk::DeskStatus::BeforeGame,
+        Break = desk::DeskStatus::BreakAiming,
+        BreakFlight = desk::DeskStatus::BreakInFlight,
+        Aim = desk::DeskStatus::Aiming,
+        Flight = desk::DeskStatus::InFlight,
+        BallInHand = desk::DeskStatus::BallInHand,
+        Ended = 100,
     };
     static constexpr const char* StageName(Stage stage) {
         switch (stage) {
@@ -44,18 +49,6 @@ struct CTableCodes {
         }
         return "?";
     }
-
-    // Person states of message 3002.
-    static constexpr int16_t kStateInGame = 1;
-    static constexpr int16_t kStateBack = 2;
-    static constexpr int16_t kStateWatcher = 3;
-    static constexpr int16_t kStateWaiting = 4;
-
-    // Game-end reasons of message 3026.
-    static constexpr int16_t kReasonNormal = 0;
-    static constexpr int16_t kReasonForced = 1;
-    static constexpr int16_t kReasonDropped = 2;
-    static constexpr int16_t kReasonAgreed = 3;
 
     enum TimerId : int {
         kStartupTimer = 1,

@@ -1,4 +1,5 @@
 #include "tools/server/CTableExits.h"
+#include "billiards/protocol/TableCodes.h"
 
 #include "tools/server/CTableContext.h"
 #include "tools/server/CTableGame.h"
@@ -24,10 +25,10 @@ void CTableExits::OnExitGame(int seat) {
     if (m_table.RackInProgress()) {
         // Leaving by force in the middle of a game loses it.
         m_game.FinishGame(1 - seat, who + QStringLiteral(" left"), false);
-        endTable(id, CTableCodes::kReasonForced,
+        endTable(id, protocol::GameEndReason::Forced,
                  who + QStringLiteral(" left in the middle of a game"));
     } else {
-        endTable(id, CTableCodes::kReasonNormal, who + QStringLiteral(" left between games"));
+        endTable(id, protocol::GameEndReason::Normal, who + QStringLiteral(" left between games"));
     }
 }
 
@@ -36,7 +37,7 @@ void CTableExits::OnExitRequest(int seat) {
         return;
     const uint32_t id = m_table.Roster().PersonId(seat);
     if (!m_table.RackInProgress()) {
-        endTable(id, CTableCodes::kReasonAgreed,
+        endTable(id, protocol::GameEndReason::Agreed,
                  m_table.Who(seat) + QStringLiteral(" asked to leave between games"));
         return;
     }
@@ -64,7 +65,7 @@ void CTableExits::OnExitAnswer(const ITableLink& link, const CExit_Answer& m) {
     m_nExitAsker = -1;
     m_table.Timers().KillTimer(CTableCodes::kExitAnswerTimer);
     if (m.m_nAnswer == 0) {
-        endTable(m_table.Roster().PersonId(asker), CTableCodes::kReasonAgreed,
+        endTable(m_table.Roster().PersonId(asker), protocol::GameEndReason::Agreed,
                  m_table.Who(asker) + QStringLiteral(" leaves with the other's consent"));
     } else {
         refuse(asker);
@@ -106,7 +107,7 @@ void CTableExits::OnLeaveSeat(int seat) {
     } else if (stage == Stage::Agreeing && m_game.GamesPlayed() == 0) {
         abortStartup(-1, id, m_table.Who(seat) + QStringLiteral(" left before the first game"));
     } else if (m_table.Running() && !m_table.RackInProgress()) {
-        endTable(id, CTableCodes::kReasonNormal,
+        endTable(id, protocol::GameEndReason::Normal,
                  m_table.Who(seat) + QStringLiteral(" left between games"));
     }
 }
@@ -120,7 +121,7 @@ void CTableExits::OnStartupTimer() {
 
 void CTableExits::OnGraceTimer(int seat) {
     if (m_table.Running() && !m_table.Roster().Link(seat))
-        endTable(m_table.Roster().PersonId(seat), CTableCodes::kReasonDropped,
+        endTable(m_table.Roster().PersonId(seat), protocol::GameEndReason::Dropped,
                  m_table.Who(seat) + QStringLiteral(" did not come back"));
 }
 

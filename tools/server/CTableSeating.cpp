@@ -1,4 +1,5 @@
 #include "tools/server/CTableSeating.h"
+#include "billiards/protocol/TableCodes.h"
 
 #include "tools/server/Accounts.h"
 #include "tools/server/CTableContext.h"
@@ -72,7 +73,7 @@ void CTableSeating::admitPlayer(ITableLink& link, const CTable_Login& login) {
     if (roster.Occupied(other) && roster.Link(other)) {
         startTable();
     } else {
-        m_table.Send().PersonState(roster.PersonId(s), CTableCodes::kStateWaiting);
+        m_table.Send().PersonState(roster.PersonId(s), protocol::PersonState::AtSeat);
         if (!m_table.Timers().IsActive(CTableCodes::kStartupTimer))
             m_table.Timers().SetTimer(CTableCodes::kStartupTimer, m_table.Limits().startupMs);
     }
@@ -81,7 +82,7 @@ void CTableSeating::admitPlayer(ITableLink& link, const CTable_Login& login) {
 void CTableSeating::welcomeBack(ITableLink& link, int seat) {
     m_table.Log(m_table.Who(seat) + QStringLiteral(" is back (") +
                 QLatin1String(CTableCodes::StageName(m_table.CurrentStage())) + QLatin1Char(')'));
-    m_table.Send().PersonState(m_table.Roster().PersonId(seat), CTableCodes::kStateBack);
+    m_table.Send().PersonState(m_table.Roster().PersonId(seat), protocol::PersonState::Back);
     // Everybody is brought to the position the returning desk rebuilds, so
     // all desks step the next shot alike. A shot in flight is only replayed
     // by the one who missed it.
@@ -122,7 +123,7 @@ void CTableSeating::admitWatcher(ITableLink& link, const CTable_Login& login) {
     arrive.m_nType = msg::Watcher_Arrive_0;
     arrive.m_Person.m_Person = person;
     m_table.Send().ToAllBut(&link, arrive);
-    m_table.Send().PersonState(person.id, CTableCodes::kStateWatcher);
+    m_table.Send().PersonState(person.id, protocol::PersonState::Watching);
     if (m_table.Running())
         m_parts.recovery.SendTo(&link);
 }
@@ -132,8 +133,8 @@ void CTableSeating::startTable() {
     m_parts.game.LoadScores();
     m_table.Log(QStringLiteral("both players are here: ") + m_table.Who(0) + QStringLiteral(", ") +
                 m_table.Who(1));
-    m_table.Send().PersonState(m_table.Roster().PersonId(0), CTableCodes::kStateInGame);
-    m_table.Send().PersonState(m_table.Roster().PersonId(1), CTableCodes::kStateInGame);
+    m_table.Send().PersonState(m_table.Roster().PersonId(0), protocol::PersonState::InGame);
+    m_table.Send().PersonState(m_table.Roster().PersonId(1), protocol::PersonState::InGame);
     CGame_Abort_Server go;
     go.m_nMode = 1;
     m_table.Send().ToAll(go);

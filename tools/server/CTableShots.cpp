@@ -1,5 +1,6 @@
 #include "tools/server/CTableShots.h"
 
+#include "billiards/protocol/TableCodes.h"
 #include "tools/referee/ReportCheck.h"
 #include "tools/server/CServerStats.h"
 #include "tools/server/CTableContext.h"
@@ -10,12 +11,6 @@ using namespace protocol;
 using Stage = CTableCodes::Stage;
 
 namespace {
-
-constexpr uint16_t kNoSeatWire = 0xFFFF;
-
-uint16_t seatWire(int seat) {
-    return seat < 0 ? kNoSeatWire : static_cast<uint16_t>(seat);
-}
 
 // The break and play variants of the turn and strike relays share one
 // layout; only the message type differs.
@@ -53,11 +48,11 @@ CTableShots::CTableShots(CTableContext& table, IListener& listener)
     : m_table(table), m_listener(listener) {}
 
 uint16_t CTableShots::SolidsSeatWire() const {
-    return seatWire(m_referee.SolidsSeat());
+    return SeatToWire(m_referee.SolidsSeat());
 }
 
 uint16_t CTableShots::StripesSeatWire() const {
-    return seatWire(m_referee.StripesSeat());
+    return SeatToWire(m_referee.StripesSeat());
 }
 
 void CTableShots::StartRack(int breaker, const desk::SphereRecords& rack) {
@@ -100,10 +95,11 @@ void CTableShots::OnStrike(int seat, Shot kind, const CRecoverShot& shot) {
     if (kind == Shot::Break) {
         m_table.SetStage(Stage::BreakFlight);
         m_table.Send().ToAll(
-            beginMessage<CCrash_Begin_InStart>(seat, shot, referee::kStatusBreakFlight));
+            beginMessage<CCrash_Begin_InStart>(seat, shot, desk::DeskStatus::BreakInFlight));
     } else {
         m_table.SetStage(Stage::Flight);
-        m_table.Send().ToAll(beginMessage<CCrash_Begin_InPlay>(seat, shot, referee::kStatusFlight));
+        m_table.Send().ToAll(
+            beginMessage<CCrash_Begin_InPlay>(seat, shot, desk::DeskStatus::InFlight));
     }
 }
 
@@ -187,7 +183,7 @@ void CTableShots::judge(Shot kind, const desk::SphereRecords& balls,
         m_listener.GameDecided(shotLimitWinner(), QStringLiteral("shot limit"));
         return;
     }
-    m_table.SetStage(v.nextStatus == referee::kStatusBallInHand ? Stage::BallInHand : Stage::Aim);
+    m_table.SetStage(v.nextStatus == desk::DeskStatus::BallInHand ? Stage::BallInHand : Stage::Aim);
     if (v.groupsDecided && kind == Shot::Play) {
         // The verdict of a shot in play carries no groups: the desks learn
         // theirs from the position message.
@@ -284,7 +280,7 @@ void CTableShots::OnMoved(int seat, const CBall_Moved& m) {
     m_table.SetStage(Stage::Aim);
     CBall_Moved relay = m;
     relay.m_nSeatNo = static_cast<uint16_t>(seat);
-    relay.m_nStatus = referee::kStatusAim;
+    relay.m_nStatus = desk::DeskStatus::Aiming;
     m_table.Send().ToAll(relay);
     ArmTurnTimer();
 }

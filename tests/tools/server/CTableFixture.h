@@ -178,7 +178,7 @@ protected:
             return;
         }
         const protocol::CCrash_End_InStart_Server verdict = foulBreak();
-        ASSERT_EQ(verdict.m_nStatus, referee::kStatusBallInHand);
+        ASSERT_EQ(verdict.m_nStatus, desk::DeskStatus::BallInHand);
         ASSERT_EQ(verdict.m_nSeatNo, 1);
         if (r == Reach::BallInHand)
             return;

@@ -2,6 +2,7 @@
 // and watchers coming, going and trying to act.
 
 #include "CTableFixture.h"
+#include "billiards/protocol/TableCodes.h"
 
 namespace server::testing {
 namespace {
@@ -29,8 +30,8 @@ TEST_P(ReturnTest, AReturningPlayerGetsOneRecoveryMessage) {
     CFakeTableLink& other = seat(1 - c.returner);
     other.Clear();
     CFakeTableLink& back = login(c.returner == 0 ? kIdA : kIdB, static_cast<uint16_t>(c.returner));
-    EXPECT_EQ(back.Last<CPerson_State_Server>()->m_nState, CTable::kStateBack);
-    EXPECT_EQ(other.Last<CPerson_State_Server>()->m_nState, CTable::kStateBack);
+    EXPECT_EQ(back.Last<CPerson_State_Server>()->m_nState, protocol::PersonState::Back);
+    EXPECT_EQ(other.Last<CPerson_State_Server>()->m_nState, protocol::PersonState::Back);
     int recoveries = 0;
     for (uint16_t t : back.Types())
         recoveries += t >= msg::Recover_Idle && t <= msg::Recover_Moving;

@@ -2,6 +2,7 @@
 // shutdown, with every message each client hears.
 
 #include "CTableFixture.h"
+#include "billiards/protocol/TableCodes.h"
 
 namespace server::testing {
 namespace {
@@ -68,35 +69,35 @@ INSTANTIATE_TEST_SUITE_P(
                   kAgreeing,
                   msg::Exit_Game,
                   {msg::Exit_Game},
-                  CTable::kReasonNormal,
+                  protocol::GameEndReason::Normal,
                   true},
         LeaveCase{"AgreeingExitWatch",
                   false,
                   kAgreeing,
                   msg::Exit_Watch,
                   {msg::Exit_Game},
-                  CTable::kReasonNormal,
+                  protocol::GameEndReason::Normal,
                   true},
         LeaveCase{"AgreeingExitRequest",
                   false,
                   kAgreeing,
                   msg::Exit_Request,
                   {msg::Exit_Game},
-                  CTable::kReasonAgreed,
+                  protocol::GameEndReason::Agreed,
                   true},
         LeaveCase{"BreakExitGame",
                   false,
                   kBreakAim,
                   msg::Exit_Game,
                   {msg::Score_List_Server, msg::Exit_Game},
-                  CTable::kReasonForced,
+                  protocol::GameEndReason::Forced,
                   true},
         LeaveCase{"BreakExitWatch",
                   false,
                   kBreakAim,
                   msg::Exit_Watch,
                   {msg::Score_List_Server, msg::Exit_Game},
-                  CTable::kReasonForced,
+                  protocol::GameEndReason::Forced,
                   true},
         LeaveCase{"BreakLeaveSeat", false, kBreakAim, msg::Leave_Seat, {}, -1, false},
         LeaveCase{"BreakExitRequest",
@@ -116,7 +117,7 @@ TEST_F(TableTest, LeavingTheSeatAfterAGameEndsTheTableNormally) {
     send(*a, CLeave_Seat{});
     const auto end = b->Last<CGame_End_Server>();
     ASSERT_TRUE(end) << "after a game 3005 is no start-up break-off";
-    EXPECT_EQ(end->m_nReason, CTable::kReasonNormal);
+    EXPECT_EQ(end->m_nReason, protocol::GameEndReason::Normal);
     EXPECT_FALSE(b->Has(msg::Game_Abort_Server));
 }
 
@@ -160,7 +161,7 @@ TEST_P(ExitAnswerTest, TheAnswerToAnExitRequest) {
     EXPECT_FALSE(b->Has(msg::Exit_Refused_Server));
     EXPECT_EQ(table().Ended(), c.ended);
     if (c.ended) {
-        EXPECT_EQ(b->Last<CGame_End_Server>()->m_nReason, CTable::kReasonAgreed);
+        EXPECT_EQ(b->Last<CGame_End_Server>()->m_nReason, protocol::GameEndReason::Agreed);
     }
 }
 

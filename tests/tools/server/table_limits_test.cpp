@@ -2,6 +2,7 @@
 // limits it keeps on turns, shots in flight, reconnecting and the start-up.
 
 #include "CTableFixture.h"
+#include "billiards/protocol/TableCodes.h"
 
 namespace server::testing {
 namespace {
@@ -131,7 +132,7 @@ TEST_P(GraceTest, ADroppedPlayerHasTheGracePeriodToComeBack) {
     if (c.backAfterMs >= 0) {
         clock.advance(c.backAfterMs);
         CFakeTableLink& back = login(kIdA, 0);
-        EXPECT_EQ(back.Last<CPerson_State_Server>()->m_nState, CTable::kStateBack);
+        EXPECT_EQ(back.Last<CPerson_State_Server>()->m_nState, protocol::PersonState::Back);
     }
     clock.advance(config.limits.reconnectGraceMs - std::max(c.backAfterMs, 0) - 1);
     EXPECT_FALSE(b->Has(msg::Exit_Game));
@@ -142,7 +143,7 @@ TEST_P(GraceTest, ADroppedPlayerHasTheGracePeriodToComeBack) {
         const auto end = b->Last<CGame_End_Server>();
         ASSERT_TRUE(end);
         EXPECT_EQ(end->m_nPersonId, static_cast<int32_t>(kIdA));
-        EXPECT_EQ(end->m_nReason, CTable::kReasonDropped);
+        EXPECT_EQ(end->m_nReason, protocol::GameEndReason::Dropped);
         EXPECT_TRUE(b->Closed());
     }
 }
