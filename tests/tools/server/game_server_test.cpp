@@ -118,6 +118,30 @@ protected:
         return verdict.value_or(CCrash_End_InStart_Server{});
     }
 
+    // Seat `s` strikes in play from `position` and reports the replay.
+    desk::ShotOutcome shootHonestly(int s, const referee::CTablePosition& position, int group,
+                                    const desk::Strike& shot) {
+        CCrash_Begin_InPlay begin;
+        begin.m_nSeatNo = static_cast<uint16_t>(s);
+        begin.arc = shot.arc;
+        begin.speed = shot.speed;
+        begin.z = shot.tip;
+        seat(s).sendMsg(begin);
+        desk::CShotEngine engine;
+        const desk::ShotOutcome out = referee::ReplayShot(engine, position, group, shot);
+        seat(s).sendMsg(
+            CCrash_End_InPlay::FromDesk(static_cast<uint16_t>(s), 16, out.balls.data(), out.judge));
+        return out;
+    }
+
+    // Recovery messages (641 … 646) among everything `c` received.
+    static int recoveries(const ScriptedClient& c) {
+        int n = 0;
+        for (uint16_t t : c.received())
+            n += t >= msg::Recover_Idle && t <= msg::Recover_Moving;
+        return n;
+    }
+
     CServerConfig config;
     std::unique_ptr<CGameServer> server;
     std::vector<std::unique_ptr<ScriptedClient>> clients;
@@ -241,16 +265,7 @@ TEST_F(GameServerTest, AGameFromAgreeingToTheScoreList) {
     }
     const int group = referee::GroupOfSeat(next, SeatFromWire(verdict.m_nSeatNo_Mono),
                                            SeatFromWire(verdict.m_nSeatNo_Hua));
-    const desk::Strike shot{-1500000, 700, 0};
-    CCrash_Begin_InPlay begin;
-    begin.m_nSeatNo = static_cast<uint16_t>(next);
-    begin.arc = shot.arc;
-    begin.speed = shot.speed;
-    seat(next).sendMsg(begin);
-    desk::CShotEngine engine;
-    const desk::ShotOutcome out = referee::ReplayShot(engine, position, group, shot);
-    seat(next).sendMsg(
-        CCrash_End_InPlay::FromDesk(static_cast<uint16_t>(next), 16, out.balls.data(), out.judge));
+    const desk::ShotOutcome out = shootHonestly(next, position, group, {-1500000, 700, 0});
     const auto shotVerdict = seat(1 - next).nextMsg<CCrash_End_InPlay_Server>();
     ASSERT_TRUE(shotVerdict);
     EXPECT_TRUE(same(records(shotVerdict->m_Sphere), out.balls));
@@ -389,31 +404,31 @@ TEST_F(GameServerTest, ADroppedPlayerComesBackToTheGame) {
     seatBoth();
     const COneHand_Start_Server rack = agreeBoth();
     const CCrash_End_InStart_Server verdict = breakHonestly(rack, kBreak);
+    // The player to move drops: nobody can strike until he is back.
+    const int mover = verdict.m_nSeatNo;
+    ScriptedClient& other = seat(1 - mover);
     a->clear();
     b->clear();
-    clients.erase(clients.begin()); // seat 0's connection dies
-    const auto offline = b->nextMsg<CPerson_Offline_Server>();
+    std::erase_if(clients, [&](const auto& c) { return c.get() == &seat(mover); });
+    const auto offline = other.nextMsg<CPerson_Offline_Server>();
     ASSERT_TRUE(offline);
-    EXPECT_EQ(offline->m_nPersonId, kIdA);
+    const uint32_t moverId = mover == 0 ? kIdA : kIdB;
+    EXPECT_EQ(offline->m_nPersonId, moverId);
 
     ScriptedClient& back = client();
-    a = &back;
-    back.login(kIdA, kDesk, 0);
+    back.login(moverId, kDesk, static_cast<uint16_t>(mover));
     const auto state = back.nextMsg<CPerson_State_Server>();
     ASSERT_TRUE(state);
-    EXPECT_EQ(state->m_nPersonId, kIdA);
+    EXPECT_EQ(state->m_nPersonId, moverId);
     EXPECT_EQ(state->m_nState, PersonState::Back);
-    ASSERT_TRUE(b->next(msg::Person_State_Server));
+    ASSERT_TRUE(other.next(msg::Person_State_Server));
     // Exactly one recovery message: the position of the table after the break.
     const uint16_t expectedType = verdict.m_nStatus == DeskStatus::BallInHand
                                       ? msg::Recover_Moving
                                       : msg::Recover_Turn_OnPlay;
     const auto recovery = back.next(expectedType);
     ASSERT_TRUE(recovery);
-    int recoveries = 0;
-    for (uint16_t t : back.received())
-        recoveries += t >= msg::Recover_Idle && t <= msg::Recover_Moving;
-    EXPECT_EQ(recoveries, 1);
+    EXPECT_EQ(recoveries(back), 1);
     CRecoverHead head;
     if (expectedType == msg::Recover_Turn_OnPlay) {
         CRecover_Turn_OnPlay m;
@@ -434,7 +449,7 @@ TEST_F(GameServerTest, ADroppedPlayerComesBackToTheGame) {
                   verdict.m_Sphere[static_cast<std::size_t>(i)].m_nStatus);
     }
     // The other desk is brought to the same rebuilt position.
-    EXPECT_TRUE(b->next(expectedType));
+    EXPECT_TRUE(other.next(expectedType));
     EXPECT_EQ(back.faults(), 0);
 }
 
@@ -458,10 +473,25 @@ TEST_F(GameServerTest, AShooterBackDuringHisShotGetsItJudgedFromTheReplay) {
     const auto state = back.nextMsg<CPerson_State_Server>();
     ASSERT_TRUE(state);
     EXPECT_EQ(state->m_nState, PersonState::Back);
-    EXPECT_TRUE(back.next(verdict->m_nStatus == DeskStatus::BallInHand ? msg::Recover_Moving
-                                                                       : msg::Recover_Turn_OnPlay));
-    EXPECT_FALSE(back.has(msg::Recover_Crash_OnKai));
     EXPECT_TRUE(a->waitClosed()) << "the old connection is dropped";
+
+    // When the other player is to aim, his strike may be on its way: the
+    // returning desk gets its table, with everybody, after that shot.
+    const int next = verdict->m_nSeatNo;
+    if (next == 1 && verdict->m_nStatus == DeskStatus::Aiming) {
+        EXPECT_EQ(recoveries(back), 0);
+        const int group = referee::GroupOfSeat(1, SeatFromWire(verdict->m_nSeatNo_Mono),
+                                               SeatFromWire(verdict->m_nSeatNo_Hua));
+        shootHonestly(1, referee::CTablePosition::AfterShot(records(verdict->m_Sphere)), group,
+                      {-1500000, 700, 0});
+        const auto shotVerdict = b->nextMsg<CCrash_End_InPlay_Server>();
+        ASSERT_TRUE(shotVerdict);
+        EXPECT_EQ(shotVerdict->m_nStatus, DeskStatus::NoInput)
+            << "the position message hands on the turn";
+    }
+    EXPECT_TRUE(waitUntil([&] { return recoveries(back) == 1; }));
+    EXPECT_FALSE(back.has(msg::Recover_Crash_OnKai));
+    EXPECT_EQ(server->Stats().reportDifferences, 0u);
 }
 
 TEST_F(GameServerTest, APlayerWhoDoesNotComeBackEndsTheGame) {
