@@ -4,7 +4,6 @@
 // does (CServerFrames).
 
 #include "ServerFrames.h"
-#include "tools/server/ITableLink.h"
 
 #include <QTcpSocket>
 
@@ -28,19 +27,7 @@ public:
                          ms);
     }
 
-    void login(uint32_t id, uint16_t desk, uint16_t seat, int16_t watchNo = -1) {
-        protocol::CTable_Login m;
-        m.m_nPersonId = id;
-        m.m_nDeskNo = desk;
-        m.m_nSeatNo = seat;
-        m.m_nWatchNo = watchNo;
-        send(protocol::msg::Table_Login, m.Build());
-    }
-
-    // Sends with the trailer the client uses for the type.
-    void send(uint16_t type, const std::vector<uint8_t>& body) { sendRaw(frame(type, body)); }
-    template <class M> void sendMsg(const M& m) { send(MessageType(m), m.Build()); }
-    void sendRaw(const std::vector<uint8_t>& bytes) {
+    void sendRaw(const std::vector<uint8_t>& bytes) override {
         m_socket.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
         m_socket.flush();
     }

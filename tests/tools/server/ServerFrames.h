@@ -12,6 +12,7 @@
 #include "billiards/protocol/MessageTable.h"
 #include "billiards/protocol/TableMessages.h"
 #include "tests/tools/WaitUntil.h"
+#include "tools/server/ITableLink.h"
 
 #include <deque>
 #include <optional>
@@ -24,6 +25,23 @@ using tools::testing::waitUntil;
 
 class CServerFrames {
 public:
+    virtual ~CServerFrames() = default;
+
+    void login(uint32_t id, uint16_t desk, uint16_t seat, int16_t watchNo = -1) {
+        protocol::CTable_Login m;
+        m.m_nPersonId = id;
+        m.m_nDeskNo = desk;
+        m.m_nSeatNo = seat;
+        m.m_nWatchNo = watchNo;
+        send(protocol::msg::Table_Login, m.Build());
+    }
+    // Sends with the next seq and the trailer the client uses for the type.
+    void send(uint16_t type, const std::vector<uint8_t>& body) {
+        sendRaw(m_sender.Next(type, body, protocol::ClientTrailerKind(type)));
+    }
+    template <class M> void sendMsg(const M& m) { send(MessageType(m), m.Build()); }
+    virtual void sendRaw(const std::vector<uint8_t>& bytes) = 0;
+
     // The next received frame of `type` (earlier frames of other types are
     // kept), waiting for it.
     std::optional<protocol::CFrame> next(uint16_t type, int ms = 5000) {
@@ -66,12 +84,6 @@ public:
     protocol::CFrameSender& sender() { return m_sender; }
 
 protected:
-    // One frame as the client sends it: the next seq, the trailer the client
-    // uses for the type.
-    std::vector<uint8_t> frame(uint16_t type, const std::vector<uint8_t>& body) {
-        return m_sender.Next(type, body, protocol::ClientTrailerKind(type));
-    }
-
     void feed(std::span<const uint8_t> bytes) {
         m_decoder.Feed(bytes);
         protocol::CFrame f;

@@ -3,6 +3,7 @@
 // negotiation, dropping and coming back, watchers, chat and magic actions,
 // and input that must drop a client without harming anybody else.
 
+#include "RawSocketClient.h"
 #include "ScriptedClient.h"
 #include "billiards/protocol/Messages.h"
 #include "billiards/protocol/TableCodes.h"
@@ -399,6 +400,67 @@ TEST_F(GameServerTest, LeavingBetweenGamesIsANormalExit) {
     EXPECT_EQ(end->m_nReason, GameEndReason::Normal);
     EXPECT_TRUE(a->waitClosed());
 }
+
+// The table's last message reaches a player who leaves at the same moment
+// as the other, whatever his system does with unread data on a reset: the
+// server hands over what is queued, shuts only its sending half, reads and
+// drops what still comes, and closes after the player (or a short time).
+struct CloseCase {
+    const char* name;
+    bool playerCloses; // or he never does, and the server lets him go
+};
+
+class GracefulCloseTest : public GameServerTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(GracefulCloseTest, BothLeavingAtOnceHearTheTableEndWithoutAReset) {
+    a = &client();
+    a->login(kIdA, kDesk, 0);
+    ASSERT_TRUE(a->next(msg::Person_State_Server));
+    testing::RawSocketClient late(server->Port());
+    ASSERT_TRUE(late.connected());
+    late.login(kIdB, kDesk, 1);
+    ASSERT_TRUE(a->next(msg::Game_Start_Server));
+    ASSERT_TRUE(late.next(msg::Game_Start_Server));
+
+    // Seat 0 leaves first and ends the table; seat 1's own leaving comes
+    // after the server has closed its side, and he reads nothing meanwhile.
+    late.holdReads();
+    CExit_Game leave;
+    leave.m_nPersonId = kIdA;
+    a->sendMsg(leave);
+    ASSERT_TRUE(a->next(msg::Exit_Game));
+    ASSERT_TRUE(a->waitClosed());
+    leave.m_nPersonId = kIdB;
+    leave.m_nSeatNo = 1;
+    late.sendMsg(leave);
+    EXPECT_TRUE(waitUntil([&] { return late.tcpState() == TCP_CLOSE_WAIT; }))
+        << "the server shut its sending half";
+    EXPECT_FALSE(waitUntil([&] { return late.tcpState() != TCP_CLOSE_WAIT; }, 300))
+        << "a reset for what came after";
+    EXPECT_EQ(late.pendingError(), 0);
+
+    if (GetParam().playerCloses) {
+        EXPECT_EQ(late.readToEnd(2000), 0) << "the stream ends cleanly";
+        late.closeNow();
+        EXPECT_TRUE(waitUntil([] { return CClientLink::LingeringSockets() == 0; }, 1000))
+            << "the server closes once the player has";
+    } else {
+        EXPECT_TRUE(waitUntil([] { return CClientLink::LingeringSockets() == 0; }, 6000))
+            << "the server lets a player who never closes go";
+        EXPECT_EQ(late.pendingError(), 0);
+        EXPECT_EQ(late.readToEnd(2000), 0) << "the stream ends cleanly";
+    }
+    const auto end = late.nextMsg<CGame_End_Server>(0, 0);
+    ASSERT_TRUE(end) << "the table's last message was lost";
+    EXPECT_EQ(end->m_nPersonId, static_cast<int32_t>(kIdA));
+    EXPECT_EQ(end->m_nReason, GameEndReason::Normal);
+    EXPECT_EQ(late.faults(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, GracefulCloseTest,
+                         ::testing::Values(CloseCase{"PlayerCloses", true},
+                                           CloseCase{"PlayerNeverCloses", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameServerTest, ADroppedPlayerComesBackToTheGame) {
     seatBoth();
