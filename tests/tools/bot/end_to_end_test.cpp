@@ -147,15 +147,10 @@ TEST_F(Loopback, TwoBotsAndAWatcherPlayWholeGamesThroughAKillAndARestart) {
     auto player1 = bot(seat1);
     ASSERT_TRUE(watcher->started() && player0->started() && player1->started());
 
-    // A few shots into the game, seat 1's bot dies while it is to play and
-    // comes back. (Were seat 0 to play, its strike could cross the position
-    // message that rebuilds every table for the returning player: a real
-    // race of the protocol, which the bot survives, but whose one shot the
-    // other desks would step from another table.)
-    ASSERT_TRUE(waitUntil([&] {
-        return (watcher->count("shot ") >= 3 && watcher->lastLine("shot ").endsWith("next=1")) ||
-               watcher->finished();
-    })) << watcher->out().toStdString();
+    // A few shots into the game, seat 1's bot dies and comes back, whoever
+    // is to play: no table is rebuilt under a strike on its way.
+    ASSERT_TRUE(waitUntil([&] { return watcher->count("shot ") >= 3 || watcher->finished(); }))
+        << watcher->out().toStdString();
     // However fast the bots played meanwhile, the kill falls before the last
     // game is over.
     ASSERT_LT(watcher->count("game-over"), 2);
