@@ -6,6 +6,7 @@
 // it comes back, gets its recovery message and the games go on. And a bot at
 // full strength beats one at the weakest setting through the real server.
 
+#include "tests/support/faults/CChildProcess.h"
 #include "tests/tools/WaitUntil.h"
 
 #include <QProcess>
@@ -22,58 +23,7 @@ bool waitUntil(const std::function<bool()>& done, int ms = kTimeoutMs) {
     return tools::testing::waitUntil(done, ms);
 }
 
-// A child process whose standard output is collected line by line.
-class Child {
-public:
-    Child(const QString& program, const QStringList& args) {
-        m_process.setProgram(program);
-        m_process.setArguments(args);
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        QObject::connect(&m_process, &QProcess::readyReadStandardOutput,
-                         [this] { m_out += QString::fromUtf8(m_process.readAllStandardOutput()); });
-        QObject::connect(&m_process, &QProcess::readyReadStandardError,
-                         [this] { m_err += QString::fromUtf8(m_process.readAllStandardError()); });
-        m_process.start();
-    }
-    ~Child() {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-    bool started() { return m_process.waitForStarted(10000); }
-    bool finished() const { return m_process.state() == QProcess::NotRunning; }
-    void terminate() { m_process.terminate(); }
-    void kill() { m_process.kill(); }
-    int exitCode() const { return m_process.exitCode(); }
-    const QString& out() const { return m_out; }
-    const QString& err() const { return m_err; }
-    int count(const QString& prefix) const {
-        int n = 0;
-        for (const QString& line : m_out.split('\n'))
-            n += line.startsWith(prefix);
-        return n;
-    }
-    // The last complete line that starts with `prefix`.
-    QString lastLine(const QString& prefix) const {
-        const QStringList lines = m_out.left(m_out.lastIndexOf('\n')).split('\n');
-        for (auto it = lines.crbegin(); it != lines.crend(); ++it)
-            if (it->startsWith(prefix))
-                return *it;
-        return {};
-    }
-    // A number from the summary line: "summary games=2 compared=40 …".
-    int summary(const QString& key) const {
-        const QRegularExpression re(QStringLiteral("summary .*\\b%1=(-?\\d+)").arg(key));
-        const auto m = re.match(m_out);
-        return m.hasMatch() ? m.captured(1).toInt() : -1;
-    }
-
-private:
-    QProcess m_process;
-    QString m_out;
-    QString m_err;
-};
+using Child = faults::CChildProcess;
 
 // The totals the server logs when it shuts down.
 struct ServerTotals {
