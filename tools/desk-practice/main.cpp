@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     const QCommandLineOption resOption(
         QStringLiteral("res"), QStringLiteral("Resource directory (image/, wav/)."),
-        QStringLiteral("dir"), QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../res"));
+        QStringLiteral("dir"),
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1String("/../res")));
     const QCommandLineOption seedOption(QStringLiteral("seed"),
                                         QStringLiteral("Shuffle of the first rack."),
                                         QStringLiteral("n"), QStringLiteral("1"));

@@ -78,7 +78,8 @@ protected:
         m_scene->Render(s);
         QImage frame = m_scene->LastFrame();
         if (const QByteArray dir = qgetenv("DESK_SNAPSHOT_DIR"); keep && !dir.isEmpty())
-            frame.save(QString::fromLocal8Bit(dir) + "/" + keep + ".png");
+            frame.save(QString::fromLocal8Bit(dir) + QStringLiteral("/") + QLatin1String(keep) +
+                       QStringLiteral(".png"));
         return frame;
     }
 

@@ -46,17 +46,17 @@ public:
     const QString& err() const { return m_err; }
 
     // Lines of standard output that start with `prefix`.
-    int count(const QString& prefix) const {
+    int count(const char* prefix) const {
         int n = 0;
-        for (const QString& line : m_out.split('\n'))
-            n += line.startsWith(prefix);
+        for (const QString& line : m_out.split(u'\n'))
+            n += line.startsWith(QLatin1String(prefix));
         return n;
     }
     // The last complete line that starts with `prefix`.
-    QString lastLine(const QString& prefix) const {
-        const QStringList lines = m_out.left(m_out.lastIndexOf('\n')).split('\n');
+    QString lastLine(const char* prefix) const {
+        const QStringList lines = m_out.left(m_out.lastIndexOf(u'\n')).split(u'\n');
         for (auto it = lines.crbegin(); it != lines.crend(); ++it)
-            if (it->startsWith(prefix))
+            if (it->startsWith(QLatin1String(prefix)))
                 return *it;
         return {};
     }

@@ -61,18 +61,23 @@ public:
             return;
         const QString desk = QString::number(1 + game);
         const QString address = QStringLiteral("127.0.0.1:%1").arg(m_proxy.Port());
-        const auto bot = [&](int k, QStringList extra) {
-            QStringList args{"--server", address, "--desk",
-                             desk,       "--id",  QString::number(1000 + 3 * game + k)};
-            args += extra;
-            return std::make_unique<CChildProcess>(setup.botBin, args);
-        };
         const QString seed = QString::number(setup.seed + static_cast<uint32_t>(game));
-        m_watcher = bot(2, {"--seat", "0", "--watch"});
-        m_strong = bot(0, {"--seat", "0", "--games", "1", "--seed", seed, "--level",
-                           QString::number(setup.strongLevel)});
-        m_weak = bot(1, {"--seat", "1", "--games", "1", "--seed", seed, "--level",
-                         QString::number(setup.weakLevel)});
+        // The command line of bot k of this game, with `tail` after its
+        // server, desk and id.
+        const auto bot = [&](int k, const QString& tail) {
+            const QString line = QStringLiteral("--server %1 --desk %2 --id %3 ")
+                                     .arg(address, desk)
+                                     .arg(1000 + 3 * game + k) +
+                                 tail;
+            return std::make_unique<CChildProcess>(setup.botBin, line.split(u' '));
+        };
+        m_watcher = bot(2, QStringLiteral("--seat 0 --watch"));
+        m_strong = bot(0, QStringLiteral("--seat 0 --games 1 --seed %1 --level %2")
+                              .arg(seed)
+                              .arg(setup.strongLevel));
+        m_weak = bot(1, QStringLiteral("--seat 1 --games 1 --seed %1 --level %2")
+                            .arg(seed)
+                            .arg(setup.weakLevel));
     }
 
     std::vector<const CChildProcess*> Bots() const {
@@ -143,7 +148,8 @@ CFaultRunFigures RunFaultGames(const CFaultRunSetup& setup) {
                          .arg(setup.maxShotsPerGame)
                          .toUtf8());
     }
-    CChildProcess server(setup.serverBin, {"--port", "0", "--config", configPath});
+    CChildProcess server(setup.serverBin, {QStringLiteral("--port"), QStringLiteral("0"),
+                                           QStringLiteral("--config"), configPath});
     if (!server.started())
         return f;
     const QRegularExpression listening(QStringLiteral("listening [\\d.]+:(\\d+)"));

@@ -17,6 +17,8 @@
 
 namespace {
 
+using namespace Qt::StringLiterals;
+
 constexpr int kTimeoutMs = 60000;
 
 bool waitUntil(const std::function<bool()>& done, int ms = kTimeoutMs) {
@@ -45,11 +47,12 @@ protected:
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(config);
         }
-        m_server = std::make_unique<Child>(QStringLiteral(SERVER_BIN),
-                                           QStringList{"--port", "0", "--config", configPath});
+        m_server =
+            std::make_unique<Child>(QStringLiteral(SERVER_BIN),
+                                    QStringList{u"--port"_s, u"0"_s, u"--config"_s, configPath});
         ASSERT_TRUE(m_server->started());
         ASSERT_TRUE(
-            waitUntil([&] { return m_server->out().contains('\n') || m_server->finished(); }));
+            waitUntil([&] { return m_server->out().contains(u'\n') || m_server->finished(); }));
         const QRegularExpression listening(QStringLiteral("listening ([\\d.]+:\\d+)"));
         const auto match = listening.match(m_server->out());
         ASSERT_TRUE(match.hasMatch()) << m_server->err().toStdString();
@@ -57,7 +60,7 @@ protected:
     }
 
     std::unique_ptr<Child> bot(const QStringList& extra) const {
-        QStringList args{"--server", m_address, "--desk", "12"};
+        QStringList args{u"--server"_s, m_address, u"--desk"_s, u"12"_s};
         args += extra;
         return std::make_unique<Child>(QStringLiteral(BOT_BIN), args);
     }
@@ -90,9 +93,9 @@ TEST_F(Loopback, TwoBotsAndAWatcherPlayWholeGamesThroughAKillAndARestart) {
     // Short games: the shot limit decides a game the black has not.
     ASSERT_NO_FATAL_FAILURE(startServer(R"({"maxShotsPerGame": 30, "seed": 2024})"));
 
-    const QStringList seat0{"--id", "101", "--seat", "0", "--games", "2"};
-    const QStringList seat1{"--id", "102", "--seat", "1", "--games", "2"};
-    auto watcher = bot({"--id", "103", "--seat", "0", "--watch"});
+    const QStringList seat0{u"--id"_s, u"101"_s, u"--seat"_s, u"0"_s, u"--games"_s, u"2"_s};
+    const QStringList seat1{u"--id"_s, u"102"_s, u"--seat"_s, u"1"_s, u"--games"_s, u"2"_s};
+    auto watcher = bot({u"--id"_s, u"103"_s, u"--seat"_s, u"0"_s, u"--watch"_s});
     auto player0 = bot(seat0);
     auto player1 = bot(seat1);
     ASSERT_TRUE(watcher->started() && player0->started() && player1->started());
@@ -159,8 +162,10 @@ TEST_F(Loopback, FullStrengthBeatsTheWeakestSettingInMostGames) {
     // The shot limit only guards the run against a game that never ends.
     ASSERT_NO_FATAL_FAILURE(startServer(R"({"maxShotsPerGame": 200, "seed": 77})"));
     const QString games = QString::number(kGames);
-    auto strong = bot({"--id", "201", "--seat", "0", "--level", "5", "--games", games});
-    auto weak = bot({"--id", "202", "--seat", "1", "--level", "1", "--games", games});
+    auto strong =
+        bot({u"--id"_s, u"201"_s, u"--seat"_s, u"0"_s, u"--level"_s, u"5"_s, u"--games"_s, games});
+    auto weak =
+        bot({u"--id"_s, u"202"_s, u"--seat"_s, u"1"_s, u"--level"_s, u"1"_s, u"--games"_s, games});
     ASSERT_TRUE(strong->started() && weak->started());
     ASSERT_TRUE(waitUntil([&] { return strong->finished() && weak->finished(); }))
         << strong->out().toStdString() << "\nserver:\n"
