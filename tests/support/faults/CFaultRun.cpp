@@ -115,7 +115,7 @@ void addUp(const CGame& game, bool stalled, CFaultRunFigures& f) {
     ++f.games;
     f.stalls += stalled ? 1 : 0;
     f.injected += game.Proxy().Injected().Total();
-    f.strongWins += game.Strong().count(QStringLiteral("game-over winner=0"));
+    f.strongWins += game.Strong().count("game-over winner=0");
     bool trouble = stalled;
     for (const CChildProcess* bot : game.Bots()) {
         if (!bot)
