@@ -2,6 +2,7 @@
 
 #include "billiards/protocol/Framing.h"
 #include "billiards/protocol/MessageTable.h"
+#include "billiards/protocol/TableMessages.h"
 #include "tools/server/SocketCloser.h"
 
 #include <QElapsedTimer>
@@ -66,6 +67,15 @@ public:
         onRead(true);
     }
 
+    // A socket that goes with the link says it disconnected; nobody listens.
+    ~CLink() override {
+        for (QTcpSocket* s : {m_client.get(), m_server.get()})
+            if (s)
+                QObject::disconnect(s, nullptr, this, nullptr);
+    }
+    CLink(const CLink&) = delete;
+    CLink& operator=(const CLink&) = delete;
+
     bool Done() const { return m_bReset || (!m_client && !m_server); }
 
 private:
@@ -118,21 +128,30 @@ private:
         const std::size_t body =
             length >= protocol::kTrailerSize ? length - protocol::kTrailerSize : 0;
 
-        bool& flipped = up ? m_proxy.m_bFlippedUp : m_proxy.m_bFlippedDown;
-        const int flipAt = up ? plan.flipAtUp : plan.flipAtDown;
+        if (up && type == protocol::msg::Table_Login)
+            readLogin(frame, length);
+        const bool target = plan.targetSeat < 0 || (m_nSeat == plan.targetSeat && !m_bWatcher);
+        // Whether the one-off fault at message `at` falls on this one.
+        const auto due = [&](int at, bool& done) {
+            if (at <= 0 || n < at || done || !target)
+                return false;
+            done = true;
+            return true;
+        };
+
         // The server checks every digest a client sends; a client leaves some
         // of the server's unchecked.
         const bool checked = up || !protocol::IsTrailerExempt(type);
-        if (flipAt > 0 && n >= flipAt && !flipped && body > 0 && checked) {
+        bool& flipped = up ? m_proxy.m_bFlippedUp : m_proxy.m_bFlippedDown;
+        if (body > 0 && checked && due(up ? plan.flipAtUp : plan.flipAtDown, flipped)) {
             frame[protocol::kHeaderSize + m_proxy.m_nRandom % body] ^= 0xFF;
-            flipped = true;
             ++injected.flips;
         }
-        if (!up && plan.blackHoleAtDown > 0 && n == plan.blackHoleAtDown) {
+        if (!up && due(plan.blackHoleAtDown, m_proxy.m_bHoled)) {
             m_holdUntil = nowMs() + plan.blackHoleMs;
             ++injected.blackHoles;
         }
-        if (!up && plan.resetAtDown > 0 && n == plan.resetAtDown) {
+        if (!up && due(plan.resetAtDown, m_proxy.m_bReset)) {
             frame.resize(frame.size() / 2);
             enqueue(pipe, std::move(frame), true);
             pipe.dead = true;
@@ -141,6 +160,19 @@ private:
             return;
         }
         enqueue(pipe, std::move(frame), false);
+    }
+
+    // Who is on this connection.
+    void readLogin(const std::vector<uint8_t>& frame, uint32_t length) {
+        if (length < protocol::kTrailerSize)
+            return;
+        protocol::CTable_Login login;
+        const auto body =
+            std::span(frame).subspan(protocol::kHeaderSize, length - protocol::kTrailerSize);
+        if (login.Parse(body)) {
+            m_nSeat = login.m_nSeatNo;
+            m_bWatcher = login.m_nWatchNo >= 0;
+        }
     }
 
     void enqueue(CPipe& pipe, std::vector<uint8_t> bytes, bool resetAfter) {
@@ -275,6 +307,8 @@ private:
     bool m_bClientEnded = false;
     bool m_bServerEnded = false;
     bool m_bReset = false;
+    int m_nSeat = -1; // from the client's login
+    bool m_bWatcher = false;
     qint64 m_holdUntil = 0;
     QTimer m_timer;
 };

@@ -15,8 +15,9 @@
 //   only show what the protocol cannot see).
 //
 // The one-off faults fall on the n-th message of their direction, counted
-// over every connection of the proxy. A connection that one end closes is
-// closed at the other end once what it still carries has been handed on.
+// over every connection of the proxy, or on the first one after it that a
+// targeted connection carries (the proxy reads each client's login). A connection that one end
+// closes is closed at the other end once what it still carries has been handed on.
 
 #include <QHostAddress>
 #include <QString>
@@ -39,6 +40,9 @@ struct CFaultPlan {
     int flipAtUp = 0; // client to server
     int blackHoleAtDown = 0;
     int blackHoleMs = 0;
+    // The one-off faults hit only the connections of the player at this
+    // seat (−1: any connection, a watcher's too).
+    int targetSeat = -1;
     uint32_t seed = 1; // jitter, slice sizes, the byte to flip
 };
 
@@ -80,6 +84,8 @@ private:
     int m_nUp = 0;
     bool m_bFlippedDown = false;
     bool m_bFlippedUp = false;
+    bool m_bHoled = false;
+    bool m_bReset = false;
     uint32_t m_nRandom;
 };
 

@@ -24,6 +24,8 @@ TEST_P(FaultTest, AShortGameThroughTheFault) {
     // watchdog, as after the reset, which the reset's game shows already:
     // here only the client's side of a flipped byte, which it notices at once.
     setup.plan.flipAtUp = 0;
+    // A player's connection, which he must come back on to finish the game.
+    setup.plan.targetSeat = 1;
     setup.maxShotsPerGame = 16;
     setup.seed = 12;
     // Early enough that even a short game meets the one-off fault.

@@ -102,12 +102,7 @@ protected:
     CCrash_End_InStart_Server breakHonestly(const COneHand_Start_Server& rack,
                                             const desk::Strike& strike) {
         const int s = rack.m_nSeatNo;
-        CCrash_Begin_InStart begin;
-        begin.m_nSeatNo = static_cast<uint16_t>(s);
-        begin.arc = strike.arc;
-        begin.speed = strike.speed;
-        begin.z = strike.tip;
-        seat(s).sendMsg(begin);
+        sendStrike<CCrash_Begin_InStart>(s, strike);
         desk::CShotEngine engine;
         const desk::ShotOutcome out = referee::ReplayShot(
             engine, referee::CTablePosition::Rack(records(rack.m_Sphere)), -1, strike);
@@ -119,15 +114,20 @@ protected:
         return verdict.value_or(CCrash_End_InStart_Server{});
     }
 
+    // The strike of seat `s`, at the break or in play.
+    template <class TBegin> void sendStrike(int s, const desk::Strike& strike) {
+        TBegin begin;
+        begin.m_nSeatNo = static_cast<uint16_t>(s);
+        begin.arc = strike.arc;
+        begin.speed = strike.speed;
+        begin.z = strike.tip;
+        seat(s).sendMsg(begin);
+    }
+
     // Seat `s` strikes in play from `position` and reports the replay.
     desk::ShotOutcome shootHonestly(int s, const referee::CTablePosition& position, int group,
                                     const desk::Strike& shot) {
-        CCrash_Begin_InPlay begin;
-        begin.m_nSeatNo = static_cast<uint16_t>(s);
-        begin.arc = shot.arc;
-        begin.speed = shot.speed;
-        begin.z = shot.tip;
-        seat(s).sendMsg(begin);
+        sendStrike<CCrash_Begin_InPlay>(s, shot);
         desk::CShotEngine engine;
         const desk::ShotOutcome out = referee::ReplayShot(engine, position, group, shot);
         seat(s).sendMsg(

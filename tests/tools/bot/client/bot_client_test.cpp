@@ -89,31 +89,61 @@ CRecover_Turn_OnPlay aimingPosition(const desk::SphereRecords& balls) {
     return m;
 }
 
-TEST(BotClient, APositionThatCrossedItsStrikeWaitsForTheStrikesVerdict) {
+// The bot at seat 0 of the scripted server, striking whenever it may.
+class BotClientTest : public ::testing::Test {
+protected:
+    static constexpr desk::Strike kStrike{-3141592, 900, 0};
+
+    BotClientTest() : client(settings(server.Port())) {
+        client.Callbacks().shotTurn = [this] {
+            ++shotTurns;
+            client.Shoot(kStrike);
+        };
+    }
+    static CBotSettings settings(quint16 port) {
+        CBotSettings s;
+        s.port = port;
+        s.id = 41;
+        s.desk = 2;
+        s.seat = 0;
+        return s;
+    }
+
+    // Logged in; the table as every desk rebuilds it; the bot strikes and
+    // reports. Returns the report.
+    CCrash_End_InPlay strikeOnARebuiltTable(const desk::SphereRecords& rack) {
+        client.Connect();
+        EXPECT_TRUE(waitUntil([&] { return server.LoggedIn(); }));
+        server.Link().Send(aimingPosition(rack));
+        EXPECT_TRUE(waitUntil([&] { return server.Count(msg::Crash_End_InPlay) == 1; }));
+        EXPECT_EQ(shotTurns, 1);
+        CCrash_End_InPlay report;
+        const CFrame* sent = server.Last(msg::Crash_End_InPlay);
+        EXPECT_TRUE(sent && report.Parse(sent->body));
+        return report;
+    }
+
+    // The server relays the bot's strike.
+    void relayStrike() {
+        CCrash_Begin_InPlay relay;
+        relay.m_nSeatNo = 0;
+        relay.arc = kStrike.arc;
+        relay.speed = kStrike.speed;
+        relay.z = kStrike.tip;
+        relay.m_nStatus = desk::DeskStatus::InFlight;
+        server.Link().Send(relay);
+    }
+
     platform::CManualTimerDriver timers;
     CScriptedServer server;
-    CBotSettings settings;
-    settings.port = server.Port();
-    settings.id = 41;
-    settings.desk = 2;
-    settings.seat = 0;
-    CBotClient client(settings);
+    CBotClient client;
     int shotTurns = 0;
-    const desk::Strike strike{-3141592, 900, 0};
-    client.Callbacks().shotTurn = [&] {
-        ++shotTurns;
-        client.Shoot(strike);
-    };
-    client.Connect();
-    ASSERT_TRUE(waitUntil([&] { return server.LoggedIn(); }));
+};
 
-    // The table as every desk rebuilds it; the bot strikes and reports.
+TEST_F(BotClientTest, APositionThatCrossedItsStrikeWaitsForTheStrikesVerdict) {
     const desk::SphereRecords rack = desk::standardRack(9);
-    server.Link().Send(aimingPosition(rack));
-    ASSERT_TRUE(waitUntil([&] { return server.Count(msg::Crash_End_InPlay) == 1; }));
-    EXPECT_EQ(shotTurns, 1);
-    CCrash_End_InPlay report;
-    ASSERT_TRUE(report.Parse(server.Last(msg::Crash_End_InPlay)->body));
+    const CCrash_End_InPlay report = strikeOnARebuiltTable(rack);
+    ASSERT_FALSE(HasFailure());
 
     // The server had sent the same position again before the strike reached
     // it, with the groups, then relays the strike and sends its verdict,
@@ -122,13 +152,7 @@ TEST(BotClient, APositionThatCrossedItsStrikeWaitsForTheStrikesVerdict) {
     crossing.m_nSeatNo_Mono = 1;
     crossing.m_nSeatNo_Hua = 0;
     server.Link().Send(crossing);
-    CCrash_Begin_InPlay relay;
-    relay.m_nSeatNo = 0;
-    relay.arc = strike.arc;
-    relay.speed = strike.speed;
-    relay.z = strike.tip;
-    relay.m_nStatus = desk::DeskStatus::InFlight;
-    server.Link().Send(relay);
+    relayStrike();
     CCrash_End_InPlay_Server verdict;
     verdict.m_Sphere = report.m_Sphere;
     verdict.m_nSeatNo = 1;
@@ -151,35 +175,11 @@ TEST(BotClient, APositionThatCrossedItsStrikeWaitsForTheStrikesVerdict) {
     EXPECT_EQ(client.NetworkFaults(), 0);
 }
 
-TEST(BotClient, AVerdictWithoutInputLeavesTheTurnToThePositionAfterIt) {
-    platform::CManualTimerDriver timers;
-    CScriptedServer server;
-    CBotSettings settings;
-    settings.port = server.Port();
-    settings.id = 42;
-    settings.desk = 2;
-    settings.seat = 0;
-    CBotClient client(settings);
-    int shotTurns = 0;
-    const desk::Strike strike{-3141592, 900, 0};
-    client.Callbacks().shotTurn = [&] {
-        ++shotTurns;
-        client.Shoot(strike);
-    };
-    client.Connect();
-    ASSERT_TRUE(waitUntil([&] { return server.LoggedIn(); }));
-
+TEST_F(BotClientTest, AVerdictWithoutInputLeavesTheTurnToThePositionAfterIt) {
     const desk::SphereRecords rack = desk::standardRack(9);
-    server.Link().Send(aimingPosition(rack));
-    ASSERT_TRUE(waitUntil([&] { return server.Count(msg::Crash_End_InPlay) == 1; }));
-    CCrash_End_InPlay report;
-    ASSERT_TRUE(report.Parse(server.Last(msg::Crash_End_InPlay)->body));
-    CCrash_Begin_InPlay relay;
-    relay.arc = strike.arc;
-    relay.speed = strike.speed;
-    relay.z = strike.tip;
-    relay.m_nStatus = desk::DeskStatus::InFlight;
-    server.Link().Send(relay);
+    const CCrash_End_InPlay report = strikeOnARebuiltTable(rack);
+    ASSERT_FALSE(HasFailure());
+    relayStrike();
 
     // The bot keeps the turn, but the verdict takes input from every desk
     // until the position message with its group.
