@@ -123,6 +123,17 @@ protected:
         return report;
     }
 
+    // The verdict on the bot's report: it stands.
+    static CCrash_End_InPlay_Server verdictOn(const CCrash_End_InPlay& report, uint16_t next,
+                                              int16_t status) {
+        CCrash_End_InPlay_Server verdict;
+        verdict.m_Sphere = report.m_Sphere;
+        verdict.m_nSeatNo = next;
+        verdict.gan_num = 1;
+        verdict.m_nStatus = status;
+        return verdict;
+    }
+
     // The server relays the bot's strike.
     void relayStrike() {
         CCrash_Begin_InPlay relay;
@@ -153,12 +164,7 @@ TEST_F(BotClientTest, APositionThatCrossedItsStrikeWaitsForTheStrikesVerdict) {
     crossing.m_nSeatNo_Hua = 0;
     server.Link().Send(crossing);
     relayStrike();
-    CCrash_End_InPlay_Server verdict;
-    verdict.m_Sphere = report.m_Sphere;
-    verdict.m_nSeatNo = 1;
-    verdict.gan_num = 1;
-    verdict.m_nStatus = desk::DeskStatus::Aiming;
-    server.Link().Send(verdict);
+    server.Link().Send(verdictOn(report, 1, desk::DeskStatus::Aiming));
 
     ASSERT_TRUE(waitUntil([&] { return client.ShotsCompared() == 1; }))
         << "the crossing position must not drop the shot awaiting its verdict";
@@ -183,12 +189,7 @@ TEST_F(BotClientTest, AVerdictWithoutInputLeavesTheTurnToThePositionAfterIt) {
 
     // The bot keeps the turn, but the verdict takes input from every desk
     // until the position message with its group.
-    CCrash_End_InPlay_Server verdict;
-    verdict.m_Sphere = report.m_Sphere;
-    verdict.m_nSeatNo = 0;
-    verdict.gan_num = 1;
-    verdict.m_nStatus = desk::DeskStatus::NoInput;
-    server.Link().Send(verdict);
+    server.Link().Send(verdictOn(report, 0, desk::DeskStatus::NoInput));
     ASSERT_TRUE(waitUntil([&] { return client.ShotsCompared() == 1; }));
     EXPECT_EQ(client.ShotMismatches(), 0);
     client.Chat("between");
