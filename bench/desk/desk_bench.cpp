@@ -8,6 +8,7 @@
 //                   (16 rolling spheres, 25 boxes), collision pass and QuickStep
 
 #include "desk/model/StandardRack.h"
+#include "desk/physics/PhysicsWorld.h"
 #include "desk/physics/ShotEngine.h"
 
 #include <array>

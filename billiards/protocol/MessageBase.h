@@ -4,7 +4,7 @@
 // description converts the fields to big-endian bytes (Build) and back
 // (Parse), so the two directions can never disagree about a layout.
 
-#include "desk/model/SphereRecord.h"
+#include "desk/records/SphereRecord.h"
 #include "platform/text/GbkBytes.h"
 #include "platform/wire/BodyReader.h"
 #include "platform/wire/BodyWriter.h"

@@ -6,7 +6,6 @@
 #include "desk/model/Balls.h"
 #include "desk/model/CuePlacement.h"
 #include "desk/model/ViewGeometry.h"
-#include "desk/physics/PhysicsWorld.h"
 #include "desk/physics/ShotEngine.h"
 
 #include <array>

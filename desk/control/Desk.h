@@ -18,9 +18,9 @@
 // (or none) is refused as a whole, and records handed out with an event are
 // valid only during the event call.
 
-#include "desk/model/PersonInfo.h"
-#include "desk/model/SphereRecord.h"
-#include "desk/rules/JudgeRecord.h"
+#include "desk/records/JudgeRecord.h"
+#include "desk/records/PersonInfo.h"
+#include "desk/records/SphereRecord.h"
 #include "platform/packed/Packed.h"
 
 #include <QObject>

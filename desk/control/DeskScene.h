@@ -9,8 +9,8 @@
 
 #include "desk/control/Desk.h"
 #include "desk/model/Balls.h"
+#include "desk/model/Vec3.h"
 #include "desk/model/ViewGeometry.h"
-#include "desk/physics/PhysicsWorld.h"
 
 #include <QImage>
 #include <array>

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <ode/ode.h>
 
 namespace desk::control {
 
@@ -145,7 +144,7 @@ void CShotWorker::start(CShotEngine& engine, std::shared_ptr<IShotClock> clock, 
             runWorkerLoop(engine, host, clock);
         } catch (const Aborted&) {
         }
-        dCleanupODEAllDataForThread();
+        releaseShotThread();
         {
             const std::lock_guard lock(state->mutex);
             state->finished = true;

@@ -2,7 +2,7 @@
 // The two player entries shown on the desk, one per table position `loc`
 // (0 the local side, 1 the other), and the loc whose turn clock runs.
 
-#include "desk/model/PersonInfo.h"
+#include "desk/records/PersonInfo.h"
 
 #include <array>
 #include <cstdint>

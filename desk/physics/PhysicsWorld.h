@@ -9,6 +9,8 @@
 
 #include "desk/model/Balls.h"
 #include "desk/model/TableLayout.h"
+#include "desk/model/Vec3.h"
+#include "desk/physics/ContactListener.h"
 #include "desk/physics/CushionBoxes.h"
 #include "desk/physics/OdeHandles.h"
 
@@ -17,23 +19,6 @@
 namespace desk {
 
 inline constexpr double kStepSeconds = 0.05;
-
-struct Vec3 {
-    double x = 0;
-    double y = 0;
-    double z = 0;
-    bool operator==(const Vec3&) const = default;
-};
-
-// Told about the contacts of a collision pass, one call per contact point.
-class IContactListener {
-public:
-    virtual void onCushionContact(int ball) = 0;
-    virtual void onBallContact(int first, int second) = 0;
-
-protected:
-    ~IContactListener() = default;
-};
 
 enum class SubSpace { Left, Right, Top, Bottom, Bed };
 inline constexpr int kSubSpaceCount = 5;

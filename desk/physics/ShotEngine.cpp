@@ -1,6 +1,7 @@
 #include "desk/physics/ShotEngine.h"
 
 #include "desk/model/Units.h"
+#include "desk/physics/PhysicsWorld.h"
 #include "desk/physics/VelocityRule.h"
 
 #include <algorithm>
@@ -29,7 +30,7 @@ double intoMinusTwoPiZero(double a) {
 } // namespace
 
 CShotEngine::CShotEngine(const CViewGeometry& view)
-    : m_view(view), m_world(m_layout, m_params.ballDensity()) {
+    : m_view(view), m_world(std::make_unique<CPhysicsWorld>(m_layout, m_params.ballDensity())) {
     m_statuses.fill(kOnTable);
     m_report.events.reserve(32);
 }
@@ -49,9 +50,9 @@ void CShotEngine::addEvent(ShotEvent::Kind kind, int value) {
 }
 
 void CShotEngine::putAt(int i, double x, double y) {
-    m_world.setPosition(i, x, y, kBallRadius);
-    m_world.setLinearVelocity(i, {});
-    m_world.setAngularVelocity(i, {});
+    m_world->setPosition(i, x, y, kBallRadius);
+    m_world->setLinearVelocity(i, {});
+    m_world->setAngularVelocity(i, {});
 }
 
 // ---- placements ------------------------------------------------------------
@@ -66,9 +67,9 @@ void CShotEngine::placeRack(const SphereRecords& records) {
         m_statuses[static_cast<std::size_t>(i)] = p.status;
         m_touchedCushion[static_cast<std::size_t>(i)] = false;
         putAt(i, p.x, p.y);
-        m_world.setRotation(i, startOrientation());
+        m_world->setRotation(i, startOrientation());
     }
-    m_world.rebuild(m_params.ballDensity());
+    m_world->rebuild(m_params.ballDensity());
 }
 
 void CShotEngine::placeFromRecords(const SphereRecords& records) {
@@ -78,10 +79,10 @@ void CShotEngine::placeFromRecords(const SphereRecords& records) {
         m_inPlay[static_cast<std::size_t>(i)] = true;
         m_statuses[static_cast<std::size_t>(i)] = p.status;
         putAt(i, p.x, p.y);
-        m_world.setRotation(i, p.rotation);
+        m_world->setRotation(i, p.rotation);
     }
     if (m_statuses[kCueBall] != kPocketedThisShot)
-        m_world.enable(kCueBall);
+        m_world->enable(kCueBall);
 }
 
 void CShotEngine::removeAllFromPlay() {
@@ -90,7 +91,7 @@ void CShotEngine::removeAllFromPlay() {
 
 void CShotEngine::placeCueBall(double x, double y, bool onTable) {
     ode::ensureReady();
-    m_world.enable(kCueBall);
+    m_world->enable(kCueBall);
     putAt(kCueBall, x, y);
     m_inPlay[kCueBall] = true;
     if (onTable)
@@ -107,7 +108,7 @@ void CShotEngine::gatherAtCentre() {
 
 void CShotEngine::rebuild() {
     ode::ensureReady();
-    m_world.rebuild(m_params.ballDensity());
+    m_world->rebuild(m_params.ballDensity());
 }
 
 // ---- the shot ----------------------------------------------------------------
@@ -130,18 +131,18 @@ bool CShotEngine::strike(const Strike& s) {
     // walk of this shot does not depend on which ball happened to move last,
     // and restart the constraint shuffling from the same seed.
     for (int i = 0; i < kBallCount; ++i) {
-        const Vec3 p = m_world.position(i);
-        m_world.setPosition(i, p.x, p.y, p.z);
+        const Vec3 p = m_world->position(i);
+        m_world->setPosition(i, p.x, p.y, p.z);
     }
     dRandSetSeed(kStrikeSeed);
 
     // The cue ball on the table is always enabled by its placement; a host
     // that strikes without placing it again must not lose the shot.
-    if (m_inPlay[kCueBall] && !m_world.isEnabled(kCueBall))
-        m_world.enable(kCueBall);
+    if (m_inPlay[kCueBall] && !m_world->isEnabled(kCueBall))
+        m_world->enable(kCueBall);
     // The force acts during the next world step only: an impulse of
     // speed × 0.05 in the direction of the cue.
-    dBodyAddForce(m_world.body(kCueBall), std::cos(m_cueAngle) * speed,
+    dBodyAddForce(m_world->body(kCueBall), std::cos(m_cueAngle) * speed,
                   std::sin(m_cueAngle) * speed, 0);
 
     m_nStepCount = 0;
@@ -185,11 +186,11 @@ void CShotEngine::processBall(int i, bool followDraw, LoopKind kind) {
     const bool processed =
         m_inPlay[k] && (kind == LoopKind::Synchronous || m_statuses[k] == kOnTable);
     if (!processed) {
-        m_world.disable(i);
+        m_world->disable(i);
         return;
     }
 
-    const Vec3 p = m_world.position(i);
+    const Vec3 p = m_world->position(i);
     const int pocket = m_layout.pocketAt(p.x, p.y);
     if (pocket >= 0) {
         m_judge.pocketed(i);
@@ -199,16 +200,16 @@ void CShotEngine::processBall(int i, bool followDraw, LoopKind kind) {
             addEvent(ShotEvent::Kind::PlaySound, static_cast<int>(Sound::CuePocketed));
         } else {
             const WorldPoint tray = m_view.traySlot(i);
-            m_world.setPosition(i, tray.x, tray.y, kBallRadius);
-            m_world.setRotation(i, startOrientation());
+            m_world->setPosition(i, tray.x, tray.y, kBallRadius);
+            m_world->setRotation(i, startOrientation());
             addEvent(ShotEvent::Kind::PlaySound, static_cast<int>(Sound::BallPocketed));
         }
         addEvent(ShotEvent::Kind::PocketLight, pocket);
-        m_world.setLinearVelocity(i, {});
-        m_world.setAngularVelocity(i, {});
-        m_world.disable(i);
+        m_world->setLinearVelocity(i, {});
+        m_world->setAngularVelocity(i, {});
+        m_world->disable(i);
     } else {
-        m_world.setPosition(i, p.x, p.y, kBallRadius);
+        m_world->setPosition(i, p.x, p.y, kBallRadius);
     }
 
     VelocityContext ctx;
@@ -218,11 +219,11 @@ void CShotEngine::processBall(int i, bool followDraw, LoopKind kind) {
     ctx.followDraw = followDraw;
     ctx.tipOffset = m_tipOffset;
     if (followDraw && ctx.cueBall)
-        ctx.firstBallVelocity = m_world.linearVelocity(m_judge.record().m_nFirst_Touch);
+        ctx.firstBallVelocity = m_world->linearVelocity(m_judge.record().m_nFirst_Touch);
     const BallMotion next =
-        nextMotion({m_world.linearVelocity(i), m_world.angularVelocity(i)}, ctx);
-    m_world.setLinearVelocity(i, next.linear);
-    m_world.setAngularVelocity(i, next.angular);
+        nextMotion({m_world->linearVelocity(i), m_world->angularVelocity(i)}, ctx);
+    m_world->setLinearVelocity(i, next.linear);
+    m_world->setAngularVelocity(i, next.angular);
 }
 
 const StepReport& CShotEngine::step(LoopKind kind) {
@@ -240,9 +241,9 @@ const StepReport& CShotEngine::step(LoopKind kind) {
         addEvent(ShotEvent::Kind::DetectRequest);
 
     const bool touchedNothingBefore = m_judge.cueTouchedNothing();
-    m_world.collide(*this);
+    m_world->collide(*this);
     const bool followDraw = followDrawApplies(touchedNothingBefore);
-    m_world.step();
+    m_world->step();
 
     ++m_nStepCount;
     if (kind == LoopKind::Worker && m_nStepCount == kDetectStep)
@@ -252,7 +253,7 @@ const StepReport& CShotEngine::step(LoopKind kind) {
         processBall(i, followDraw, kind);
 
     m_report.step = m_nStepCount;
-    m_report.moving = m_world.anyBodyEnabled();
+    m_report.moving = m_world->anyBodyEnabled();
     if (!m_report.moving || m_nStepCount >= kMaxShotSteps) {
         m_report.finished = true;
         m_nStepCount = 0;
@@ -265,13 +266,13 @@ void CShotEngine::finishShot() {
     ode::ensureReady();
     m_bRunning = false;
     m_nStepCount = 0;
-    m_world.rebuild(m_params.ballDensity());
+    m_world->rebuild(m_params.ballDensity());
     m_judge.complete(m_nMyGroup, m_touchedCushion, m_statuses);
     for (int i = 0; i < kBallCount; ++i) {
-        m_world.disableBody(i);
+        m_world->disableBody(i);
         m_touchedCushion[static_cast<std::size_t>(i)] = false;
-        const Vec3 p = m_world.position(i);
-        m_world.setPosition(i, p.x, p.y, kBallRadius);
+        const Vec3 p = m_world->position(i);
+        m_world->setPosition(i, p.x, p.y, kBallRadius);
     }
 }
 
@@ -298,8 +299,8 @@ ShotOutcome CShotEngine::runShot(const Strike& s, const StepObserver& onStep) {
 BallView CShotEngine::ball(int index) const {
     const auto k = static_cast<std::size_t>(index);
     BallView v;
-    v.position = m_world.position(index);
-    v.rotation = m_world.rotation(index);
+    v.position = m_world->position(index);
+    v.rotation = m_world->rotation(index);
     v.inPlay = m_inPlay.at(k);
     v.status = m_statuses.at(k);
     v.touchedCushion = m_touchedCushion.at(k);
@@ -307,18 +308,22 @@ BallView CShotEngine::ball(int index) const {
 }
 
 ScreenPoint CShotEngine::screenPosition(int index) const {
-    const Vec3 p = m_world.position(index);
+    const Vec3 p = m_world->position(index);
     return m_view.worldToScreen(p.x, p.y);
 }
 
 SphereRecords CShotEngine::records() const {
     SphereRecords out{};
     for (int i = 0; i < kBallCount; ++i) {
-        const Vec3 p = m_world.position(i);
+        const Vec3 p = m_world->position(i);
         out[static_cast<std::size_t>(i)] = makeSphereRecord(
-            i, p.x, p.y, m_statuses[static_cast<std::size_t>(i)], m_world.rotation(i));
+            i, p.x, p.y, m_statuses[static_cast<std::size_t>(i)], m_world->rotation(i));
     }
     return out;
+}
+
+void releaseShotThread() {
+    ode::releaseThread();
 }
 
 } // namespace desk

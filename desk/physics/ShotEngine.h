@@ -16,16 +16,22 @@
 #include "desk/model/Balls.h"
 #include "desk/model/SphereRecords.h"
 #include "desk/model/TableLayout.h"
+#include "desk/model/Vec3.h"
 #include "desk/model/ViewGeometry.h"
+#include "desk/physics/ContactListener.h"
 #include "desk/physics/PhysicsParams.h"
-#include "desk/physics/PhysicsWorld.h"
 #include "desk/physics/ShotReport.h"
 #include "desk/rules/ShotJudge.h"
 
 #include <array>
 #include <functional>
+#include <memory>
 
 namespace desk {
+
+// The engine's world stays behind this header: nothing that only runs shots
+// compiles the physics engine's own headers.
+class CPhysicsWorld;
 
 inline constexpr int kDetectStep = 250;
 inline constexpr int kMaxShotSteps = 1001;
@@ -111,9 +117,10 @@ public:
     SphereRecords records() const;
     bool isLegalTarget(int index) const;
 
-    // For tests and tools that need the engine's own view of the world.
-    const CPhysicsWorld& world() const { return m_world; }
-    CPhysicsWorld& world() { return m_world; }
+    // For tests and tools that need the engine's own view of the world
+    // (they include desk/physics/PhysicsWorld.h).
+    const CPhysicsWorld& world() const { return *m_world; }
+    CPhysicsWorld& world() { return *m_world; }
 
 private:
     void onCushionContact(int ball) override;
@@ -126,7 +133,7 @@ private:
     CTableLayout m_layout;
     CViewGeometry m_view;
     CPhysicsParams m_params;
-    CPhysicsWorld m_world;
+    std::unique_ptr<CPhysicsWorld> m_world;
     CShotJudge m_judge;
 
     std::array<bool, kBallCount> m_inPlay{};
@@ -140,5 +147,9 @@ private:
     double m_tipOffset = 0;
     StepReport m_report;
 };
+
+// Frees what the physics engine keeps for the calling thread. A thread that
+// stepped shots (the desk's shot worker) calls it before it ends.
+void releaseShotThread();
 
 } // namespace desk

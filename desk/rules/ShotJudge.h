@@ -5,7 +5,7 @@
 // evaluated with this desk's own group; only the shooter reports its record.
 
 #include "desk/model/Balls.h"
-#include "desk/rules/JudgeRecord.h"
+#include "desk/records/JudgeRecord.h"
 
 #include <array>
 

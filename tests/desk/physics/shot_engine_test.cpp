@@ -3,6 +3,7 @@
 #include "TableSetup.h"
 #include "desk/model/StandardRack.h"
 #include "desk/model/Units.h"
+#include "desk/physics/PhysicsWorld.h"
 
 #include <algorithm>
 #include <cmath>
