@@ -10,30 +10,42 @@
 
 namespace {
 
-std::optional<platform::ComponentInfo> identity(const char* name) {
-    platform::ComponentInfo info;
-    if (std::strcmp(name, "TestWidget") == 0) {
-        info.classId = test_plugins::kWidgetClassId;
-        info.progId = QStringLiteral("Test.Widget.1");
-        info.versionIndependentProgId = QStringLiteral("Test.Widget");
-        info.windowName = QStringLiteral("Test.Widget");
-        info.displayName = QStringLiteral("Widget Class");
-        info.typeLibId = test_plugins::kWidgetTypeLibId;
-        info.typeLibName = QStringLiteral("TESTWIDGETLib");
-        info.typeLibMajor = test_plugins::kWidgetTypeLibMajor;
-        info.typeLibMinor = test_plugins::kWidgetTypeLibMinor;
-        return info;
-    }
-    if (std::strcmp(name, "Refusing") == 0) {
-        info.classId = test_plugins::kRefusingClassId;
-        info.progId = QStringLiteral("Test.Refusing.1");
-        info.versionIndependentProgId = QStringLiteral("Test.Refusing");
-        info.windowName = QStringLiteral("Test.Refusing");
-        info.displayName = QStringLiteral("Refusing Class");
-        info.typeLibId = test_plugins::kRefusingTypeLibId;
-        info.typeLibName = QStringLiteral("REFUSINGLib");
-        info.typeLibMajor = test_plugins::kRefusingTypeLibMajor;
-        info.typeLibMinor = test_plugins::kRefusingTypeLibMinor;
+struct Identity {
+    const char* plugin;
+    QUuid classId;
+    const char* progId;
+    const char* versionIndependentProgId;
+    const char* displayName;
+    QUuid typeLibId;
+    const char* typeLibName;
+    int typeLibMajor;
+    int typeLibMinor;
+};
+
+// The window name is the version-independent ProgID, as the desk's is.
+const Identity kIdentities[] = {
+    {"TestWidget", test_plugins::kWidgetClassId, "Test.Widget.1", "Test.Widget", "Widget Class",
+     test_plugins::kWidgetTypeLibId, "TESTWIDGETLib", test_plugins::kWidgetTypeLibMajor,
+     test_plugins::kWidgetTypeLibMinor},
+    {"Refusing", test_plugins::kRefusingClassId, "Test.Refusing.1", "Test.Refusing",
+     "Refusing Class", test_plugins::kRefusingTypeLibId, "REFUSINGLib",
+     test_plugins::kRefusingTypeLibMajor, test_plugins::kRefusingTypeLibMinor},
+};
+
+std::optional<platform::ComponentInfo> identity(const char* plugin) {
+    for (const Identity& id : kIdentities) {
+        if (std::strcmp(plugin, id.plugin) != 0)
+            continue;
+        platform::ComponentInfo info;
+        info.classId = id.classId;
+        info.progId = QLatin1String(id.progId);
+        info.versionIndependentProgId = QLatin1String(id.versionIndependentProgId);
+        info.windowName = QLatin1String(id.versionIndependentProgId);
+        info.displayName = QLatin1String(id.displayName);
+        info.typeLibId = id.typeLibId;
+        info.typeLibName = QLatin1String(id.typeLibName);
+        info.typeLibMajor = id.typeLibMajor;
+        info.typeLibMinor = id.typeLibMinor;
         return info;
     }
     return std::nullopt;
