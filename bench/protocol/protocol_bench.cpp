@@ -4,7 +4,7 @@
 #include "billiards/protocol/BilliardsMessages.h"
 #include "billiards/protocol/FrameDecoder.h"
 #include "billiards/protocol/TableConnection.h"
-#include "platform/qevsock/ReceiveQueue.h"
+#include "tests/support/platform/qevsock/CFakeQevSock.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,34 +31,6 @@ void BM_BuildShotOutcome(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildShotOutcome);
 
-class Socket : public platform::IQevSock {
-public:
-    platform::IQevSockEvents* sink = nullptr;
-    void Close() override { m_queue.Clear(); }
-    bool Connect(const std::string&, long) override { return true; }
-    short SendData(const uint8_t*, long count, short) override { return short(count); }
-    void SetProxy(short, const std::string&, long) override {}
-    void SetProxyWithAuth(short, const std::string&, long, const std::string&,
-                          const std::string&) override {}
-    bool ReceiveBytes(long count) override {
-        m_queue.Request(count);
-        return true;
-    }
-    void SetTimeoutValue(long) override {}
-    void Advise(platform::IQevSockEvents* s) override { sink = s; }
-    void Unadvise(platform::IQevSockEvents*) override {}
-    void Push(std::span<const uint8_t> bytes) {
-        m_queue.Append(bytes);
-        while (m_queue.Ready()) {
-            const auto b = m_queue.Take();
-            sink->OnReceive(b.data(), long(b.size()));
-        }
-    }
-
-private:
-    platform::CReceiveQueue m_queue;
-};
-
 struct Quiet : IConnectionReporter, IMessageHandler {
     std::size_t taken = 0;
     void ShowTimedDialog(const std::string&, int) override {}
@@ -74,7 +46,7 @@ struct Quiet : IConnectionReporter, IMessageHandler {
 // Ball snapshots (1113-byte frames) through header, body, digest and dispatch.
 void BM_ClientReceivesShotOutcomes(benchmark::State& state) {
     platform::CManualTimerDriver clock;
-    Socket socket;
+    test_support::CFakeQevSock socket(false);
     Quiet quiet;
     CTableConnection conn(socket, quiet);
     socket.Advise(&conn);

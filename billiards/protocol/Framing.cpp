@@ -1,5 +1,7 @@
 #include "billiards/protocol/Framing.h"
 
+#include "platform/wire/BigEndian.h"
+
 #include <algorithm>
 
 namespace protocol {
@@ -11,17 +13,8 @@ constexpr char kHeaderSalt[4] = {'4', '7', '3', '6'};
 constexpr uint32_t kKeyedSalt = 7351;
 constexpr uint32_t kFixedSalt[3] = {2914, 7351, 8127};
 
-void putBE(uint8_t* p, uint32_t v, int bytes) {
-    for (int i = bytes - 1; i >= 0; --i, v >>= 8)
-        p[i] = uint8_t(v);
-}
-
-uint32_t getBE(const uint8_t* p, int bytes) {
-    uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i)
-        v = v << 8 | p[i];
-    return v;
-}
+using platform::readBigEndian;
+using platform::writeBigEndian;
 
 // Empty pieces are skipped: an empty span may carry a null pointer.
 void updateBytes(CMD5Checksum& md5, std::span<const uint8_t> bytes) {
@@ -31,7 +24,7 @@ void updateBytes(CMD5Checksum& md5, std::span<const uint8_t> bytes) {
 
 void updateU32(CMD5Checksum& md5, uint32_t v) {
     uint8_t b[4];
-    putBE(b, v, 4);
+    writeBigEndian(b, 4, v);
     md5.Update(b, 4);
 }
 
@@ -44,9 +37,9 @@ bool digestAtEndMatches(std::span<const uint8_t> payload, const Digest& expected
 
 Digest MessageHeader::ComputeDigest(uint16_t type, uint32_t length, uint32_t seq) {
     uint8_t bytes[14];
-    putBE(bytes, type, 2);
-    putBE(bytes + 2, length, 4);
-    putBE(bytes + 6, seq, 4);
+    writeBigEndian(bytes, 2, type);
+    writeBigEndian(bytes + 2, 4, length);
+    writeBigEndian(bytes + 6, 4, seq);
     std::copy(std::begin(kHeaderSalt), std::end(kHeaderSalt), bytes + 10);
     return CMD5Checksum::GetMD5(bytes, sizeof bytes);
 }
@@ -57,9 +50,9 @@ MessageHeader MessageHeader::Make(uint16_t type, uint32_t length, uint32_t seq) 
 
 void MessageHeader::Encode(std::span<uint8_t, kHeaderSize> out) const {
     std::fill(out.begin(), out.end(), uint8_t(0));
-    putBE(out.data(), type, 2);
-    putBE(out.data() + 4, length, 4);
-    putBE(out.data() + 8, seq, 4);
+    writeBigEndian(out.data(), 2, type);
+    writeBigEndian(out.data() + 4, 4, length);
+    writeBigEndian(out.data() + 8, 4, seq);
     std::copy(digest.begin(), digest.end(), out.data() + 12);
 }
 
@@ -71,9 +64,9 @@ std::array<uint8_t, kHeaderSize> MessageHeader::Encode() const {
 
 MessageHeader MessageHeader::Decode(std::span<const uint8_t, kHeaderSize> in) {
     MessageHeader h;
-    h.type = uint16_t(getBE(in.data(), 2));
-    h.length = getBE(in.data() + 4, 4);
-    h.seq = getBE(in.data() + 8, 4);
+    h.type = uint16_t(readBigEndian(in.data(), 2));
+    h.length = readBigEndian(in.data() + 4, 4);
+    h.seq = readBigEndian(in.data() + 8, 4);
     std::copy_n(in.data() + 12, h.digest.size(), h.digest.begin());
     return h;
 }

@@ -51,32 +51,31 @@ DispatchResult visitAs(uint16_t type, std::span<const uint8_t> body, V& v) {
     }
 }
 
-} // namespace detail
-
-template <class V>
-DispatchResult DispatchFromServer(uint16_t type, std::span<const uint8_t> body, V&& visitor) {
+// The class of a message type in one direction: the server's class of what
+// the server sends, the client's class of what the client sends.
+template <bool FromServer, class V>
+DispatchResult dispatch(uint16_t type, std::span<const uint8_t> body, V& visitor) {
     switch (type) {
-#define BILLIARDS_DISPATCH_SERVER(name, number, cli, srv, ...)                                     \
+#define BILLIARDS_DISPATCH(name, number, cli, srv, ...)                                            \
     case (number):                                                                                 \
-        return detail::visitAs<srv>(type, body, visitor);
-        BILLIARDS_MESSAGES(BILLIARDS_DISPATCH_SERVER)
-#undef BILLIARDS_DISPATCH_SERVER
+        return visitAs<std::conditional_t<FromServer, srv, cli>>(type, body, visitor);
+        BILLIARDS_MESSAGES(BILLIARDS_DISPATCH)
+#undef BILLIARDS_DISPATCH
     default:
         return DispatchResult::Unknown;
     }
 }
 
+} // namespace detail
+
+template <class V>
+DispatchResult DispatchFromServer(uint16_t type, std::span<const uint8_t> body, V&& visitor) {
+    return detail::dispatch<true>(type, body, visitor);
+}
+
 template <class V>
 DispatchResult DispatchFromClient(uint16_t type, std::span<const uint8_t> body, V&& visitor) {
-    switch (type) {
-#define BILLIARDS_DISPATCH_CLIENT(name, number, cli, srv, ...)                                     \
-    case (number):                                                                                 \
-        return detail::visitAs<cli>(type, body, visitor);
-        BILLIARDS_MESSAGES(BILLIARDS_DISPATCH_CLIENT)
-#undef BILLIARDS_DISPATCH_CLIENT
-    default:
-        return DispatchResult::Unknown;
-    }
+    return detail::dispatch<false>(type, body, visitor);
 }
 
 } // namespace protocol

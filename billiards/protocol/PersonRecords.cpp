@@ -1,60 +1,18 @@
 #include "billiards/protocol/PersonRecords.h"
 
 #include "platform/text/GbkBytes.h"
+#include "platform/wire/BigEndian.h"
 
+#include <algorithm>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 namespace protocol {
 
 namespace {
 
-enum class F : uint8_t {
-    id,
-    username,
-    nickname,
-    sex,
-    headpicid,
-    ismember,
-    level,
-    priority,
-    forbidtype,
-    money,
-    wealth,
-    groupid,
-    school_name,
-    ip,
-    proxyip,
-    networkspeed,
-    link_num,
-    break_num,
-    startgame_num,
-    forceexit_num,
-    bubble_points,
-    is_permit_watch,
-    gamescore,
-    winnum,
-    losenum,
-    equalnum,
-    score_level,
-    teamid,
-    status,
-    deskno,
-    seatno,
-    watchno,
-    extra_a,
-    extra_b,
-    extra_c,
-    extra_text,
-    extra_d,
-    extra_e,
-    extra_f,
-    flag_a,
-    flag_b,
-    flag_c,
-    flag_d,
-    flag_e,
-    flag_f,
-};
+using P = TablePerson;
 
 // How a field is laid out on the wire.
 enum class W : uint8_t {
@@ -63,386 +21,238 @@ enum class W : uint8_t {
     I16,
     U16,
     Low16, // i32 on the wire of which only the low 16 bits count, sign-extended
-    Text,
 };
 
+// One field of a record format: where it sits on the wire, and the member of
+// TablePerson it fills, reached through functions made for that member.
 struct Slot {
-    F field;
     uint16_t offset;
-    W wire;
-    uint8_t width = 0; // bytes of a text field on the wire
+    W wire = W::U32;
+    uint8_t width = 0; // bytes of a text field on the wire; 0 for numbers
+    // Number fields.
+    int64_t (*get)(const TablePerson&) = nullptr;
+    void (*set)(TablePerson&, int64_t) = nullptr;
+    // Text fields.
+    std::span<const char> (*text)(const TablePerson&) = nullptr;
+    std::span<char> (*textToFill)(TablePerson&) = nullptr;
 };
 
-// Where a field lives in TablePerson.
-struct Ref {
-    enum Kind { U32, I32, I16, U16, Text } kind;
-    void* p;
-    std::size_t size = 0; // text fields: the array size
-};
-
-template <std::size_t N> Ref textRef(char (&a)[N]) {
-    return {Ref::Text, a, N};
+template <auto Member> int64_t getMember(const TablePerson& p) {
+    return int64_t(p.*Member);
+}
+template <auto Member> void setMember(TablePerson& p, int64_t v) {
+    using T = std::remove_reference_t<decltype(p.*Member)>;
+    p.*Member = T(v);
+}
+template <auto Member> std::span<const char> textMember(const TablePerson& p) {
+    return p.*Member;
+}
+template <auto Member> std::span<char> textToFillMember(TablePerson& p) {
+    return p.*Member;
 }
 
-Ref ref(TablePerson& t, F f) {
-    switch (f) {
-    case F::id:
-        return {Ref::U32, &t.id};
-    case F::username:
-        return textRef(t.username);
-    case F::nickname:
-        return textRef(t.nickname);
-    case F::sex:
-        return {Ref::I16, &t.sex};
-    case F::headpicid:
-        return {Ref::I16, &t.headpicid};
-    case F::ismember:
-        return {Ref::I16, &t.ismember};
-    case F::level:
-        return {Ref::I16, &t.level};
-    case F::priority:
-        return {Ref::I16, &t.priority};
-    case F::forbidtype:
-        return {Ref::U16, &t.forbidtype};
-    case F::money:
-        return {Ref::I32, &t.money};
-    case F::wealth:
-        return {Ref::I32, &t.wealth};
-    case F::groupid:
-        return {Ref::I32, &t.groupid};
-    case F::school_name:
-        return textRef(t.school_name);
-    case F::ip:
-        return {Ref::I32, &t.ip};
-    case F::proxyip:
-        return {Ref::I32, &t.proxyip};
-    case F::networkspeed:
-        return {Ref::I16, &t.networkspeed};
-    case F::link_num:
-        return {Ref::I32, &t.link_num};
-    case F::break_num:
-        return {Ref::I32, &t.break_num};
-    case F::startgame_num:
-        return {Ref::I32, &t.startgame_num};
-    case F::forceexit_num:
-        return {Ref::I32, &t.forceexit_num};
-    case F::bubble_points:
-        return {Ref::I32, &t.bubble_points};
-    case F::is_permit_watch:
-        return {Ref::I16, &t.is_permit_watch};
-    case F::gamescore:
-        return {Ref::I32, &t.gamescore};
-    case F::winnum:
-        return {Ref::I32, &t.winnum};
-    case F::losenum:
-        return {Ref::I32, &t.losenum};
-    case F::equalnum:
-        return {Ref::I32, &t.equalnum};
-    case F::score_level:
-        return {Ref::I16, &t.score_level};
-    case F::teamid:
-        return {Ref::I32, &t.teamid};
-    case F::status:
-        return {Ref::I16, &t.status};
-    case F::deskno:
-        return {Ref::I16, &t.deskno};
-    case F::seatno:
-        return {Ref::I16, &t.seatno};
-    case F::watchno:
-        return {Ref::I16, &t.watchno};
-    case F::extra_a:
-        return {Ref::I32, &t.extra_a};
-    case F::extra_b:
-        return {Ref::I32, &t.extra_b};
-    case F::extra_c:
-        return {Ref::I32, &t.extra_c};
-    case F::extra_text:
-        return textRef(t.extra_text);
-    case F::extra_d:
-        return {Ref::I16, &t.extra_d};
-    case F::extra_e:
-        return {Ref::I16, &t.extra_e};
-    case F::extra_f:
-        return {Ref::I16, &t.extra_f};
-    case F::flag_a:
-        return {Ref::I16, &t.flag_a};
-    case F::flag_b:
-        return {Ref::I16, &t.flag_b};
-    case F::flag_c:
-        return {Ref::I16, &t.flag_c};
-    case F::flag_d:
-        return {Ref::I16, &t.flag_d};
-    case F::flag_e:
-        return {Ref::I16, &t.flag_e};
-    case F::flag_f:
-        return {Ref::I16, &t.flag_f};
-    }
-    return {Ref::I32, &t.extra_c}; // unreachable: every field is listed
+template <auto Member> constexpr Slot num(uint16_t offset, W wire) {
+    static_assert(
+        std::is_integral_v<std::remove_reference_t<decltype(std::declval<P&>().*Member)>>);
+    return {offset, wire, 0, &getMember<Member>, &setMember<Member>};
 }
-
-int64_t load(const Ref& r) {
-    switch (r.kind) {
-    case Ref::U32:
-        return *static_cast<const uint32_t*>(r.p);
-    case Ref::I32:
-        return *static_cast<const int32_t*>(r.p);
-    case Ref::I16:
-        return *static_cast<const int16_t*>(r.p);
-    case Ref::U16:
-        return *static_cast<const uint16_t*>(r.p);
-    case Ref::Text:
-        break;
-    }
-    return 0;
-}
-
-void store(const Ref& r, int64_t v) {
-    switch (r.kind) {
-    case Ref::U32:
-        *static_cast<uint32_t*>(r.p) = uint32_t(v);
-        break;
-    case Ref::I32:
-        *static_cast<int32_t*>(r.p) = int32_t(v);
-        break;
-    case Ref::I16:
-        *static_cast<int16_t*>(r.p) = int16_t(v);
-        break;
-    case Ref::U16:
-        *static_cast<uint16_t*>(r.p) = uint16_t(v);
-        break;
-    case Ref::Text:
-        break;
-    }
+template <auto Member> constexpr Slot text(uint16_t offset, uint8_t width) {
+    return {
+        offset, W::U32, width, nullptr, nullptr, &textMember<Member>, &textToFillMember<Member>};
 }
 
 // Fields every format starts with.
-#define PERSON_HEAD                                                                                \
-    {F::id, 0, W::U32}, {F::username, 4, W::Text, 34}, {F::nickname, 38, W::Text, 34},             \
-        {F::sex, 72, W::I16}, {                                                                    \
-        F::headpicid, 74, W::I16                                                                   \
-    }
+// clang-format off
+constexpr Slot kHead[] = {
+    num<&P::id>(0, W::U32),
+    text<&P::username>(4, 34),
+    text<&P::nickname>(38, 34),
+    num<&P::sex>(72, W::I16),
+    num<&P::headpicid>(74, W::I16),
+};
+// clang-format on
 
-const Slot kFull256[] = {
-    PERSON_HEAD,
-    {F::ismember, 76, W::I16},
-    {F::level, 78, W::I16},
-    {F::priority, 80, W::I16},
-    {F::forbidtype, 82, W::U16},
-    {F::money, 84, W::I32},
-    {F::wealth, 88, W::I32},
-    {F::groupid, 92, W::Low16},
-    {F::school_name, 96, W::Text, 48},
-    {F::ip, 144, W::U32},
-    {F::proxyip, 160, W::U32},
-    {F::networkspeed, 164, W::I16},
-    {F::link_num, 168, W::I32},
-    {F::break_num, 172, W::I32},
-    {F::startgame_num, 176, W::I32},
-    {F::forceexit_num, 180, W::I32},
-    {F::is_permit_watch, 188, W::I16},
-    {F::gamescore, 192, W::I32},
-    {F::winnum, 196, W::I32},
-    {F::losenum, 200, W::I32},
-    {F::equalnum, 204, W::I32},
-    {F::score_level, 208, W::I16},
-    {F::teamid, 212, W::I32},
-    {F::status, 216, W::I16},
-    {F::deskno, 218, W::I16},
-    {F::seatno, 220, W::I16},
-    {F::watchno, 222, W::I16},
-    {F::extra_b, 224, W::I32},
-    {F::extra_a, 228, W::I32},
-    {F::extra_c, 232, W::I32},
-    {F::extra_text, 236, W::Text, 20},
+constexpr Slot kFull256[] = {
+    num<&P::ismember>(76, W::I16),
+    num<&P::level>(78, W::I16),
+    num<&P::priority>(80, W::I16),
+    num<&P::forbidtype>(82, W::U16),
+    num<&P::money>(84, W::I32),
+    num<&P::wealth>(88, W::I32),
+    num<&P::groupid>(92, W::Low16),
+    text<&P::school_name>(96, 48),
+    num<&P::ip>(144, W::U32),
+    num<&P::proxyip>(160, W::U32),
+    num<&P::networkspeed>(164, W::I16),
+    num<&P::link_num>(168, W::I32),
+    num<&P::break_num>(172, W::I32),
+    num<&P::startgame_num>(176, W::I32),
+    num<&P::forceexit_num>(180, W::I32),
+    num<&P::is_permit_watch>(188, W::I16),
+    num<&P::gamescore>(192, W::I32),
+    num<&P::winnum>(196, W::I32),
+    num<&P::losenum>(200, W::I32),
+    num<&P::equalnum>(204, W::I32),
+    num<&P::score_level>(208, W::I16),
+    num<&P::teamid>(212, W::I32),
+    num<&P::status>(216, W::I16),
+    num<&P::deskno>(218, W::I16),
+    num<&P::seatno>(220, W::I16),
+    num<&P::watchno>(222, W::I16),
+    num<&P::extra_b>(224, W::I32),
+    num<&P::extra_a>(228, W::I32),
+    num<&P::extra_c>(232, W::I32),
+    text<&P::extra_text>(236, 20),
 };
 
-const Slot kWide264[] = {
-    PERSON_HEAD,
-    {F::ismember, 76, W::I16},
-    {F::level, 78, W::I16},
-    {F::priority, 80, W::I16},
-    {F::forbidtype, 82, W::U16},
-    {F::money, 84, W::I32},
-    {F::wealth, 88, W::I32},
-    {F::extra_d, 92, W::I16},
-    {F::extra_e, 94, W::I16},
-    {F::extra_f, 96, W::I16},
-    {F::groupid, 100, W::Low16},
-    {F::school_name, 104, W::Text, 48},
-    {F::ip, 152, W::U32},
-    {F::proxyip, 168, W::U32},
-    {F::networkspeed, 172, W::I16},
-    {F::link_num, 176, W::I32},
-    {F::break_num, 180, W::I32},
-    {F::startgame_num, 184, W::I32},
-    {F::forceexit_num, 188, W::I32},
-    {F::bubble_points, 192, W::I32},
-    {F::is_permit_watch, 196, W::I16},
-    {F::gamescore, 200, W::I32},
-    {F::winnum, 204, W::I32},
-    {F::losenum, 208, W::I32},
-    {F::equalnum, 212, W::I32},
-    {F::score_level, 216, W::I16},
-    {F::teamid, 220, W::I32},
-    {F::status, 224, W::I16},
-    {F::deskno, 226, W::I16},
-    {F::seatno, 228, W::I16},
-    {F::watchno, 230, W::I16},
-    {F::extra_b, 232, W::I32},
-    {F::extra_a, 236, W::I32},
-    {F::extra_c, 240, W::I32},
-    {F::extra_text, 244, W::Text, 20},
+constexpr Slot kWide264[] = {
+    num<&P::ismember>(76, W::I16),       num<&P::level>(78, W::I16),
+    num<&P::priority>(80, W::I16),       num<&P::forbidtype>(82, W::U16),
+    num<&P::money>(84, W::I32),          num<&P::wealth>(88, W::I32),
+    num<&P::extra_d>(92, W::I16),        num<&P::extra_e>(94, W::I16),
+    num<&P::extra_f>(96, W::I16),        num<&P::groupid>(100, W::Low16),
+    text<&P::school_name>(104, 48),      num<&P::ip>(152, W::U32),
+    num<&P::proxyip>(168, W::U32),       num<&P::networkspeed>(172, W::I16),
+    num<&P::link_num>(176, W::I32),      num<&P::break_num>(180, W::I32),
+    num<&P::startgame_num>(184, W::I32), num<&P::forceexit_num>(188, W::I32),
+    num<&P::bubble_points>(192, W::I32), num<&P::is_permit_watch>(196, W::I16),
+    num<&P::gamescore>(200, W::I32),     num<&P::winnum>(204, W::I32),
+    num<&P::losenum>(208, W::I32),       num<&P::equalnum>(212, W::I32),
+    num<&P::score_level>(216, W::I16),   num<&P::teamid>(220, W::I32),
+    num<&P::status>(224, W::I16),        num<&P::deskno>(226, W::I16),
+    num<&P::seatno>(228, W::I16),        num<&P::watchno>(230, W::I16),
+    num<&P::extra_b>(232, W::I32),       num<&P::extra_a>(236, W::I32),
+    num<&P::extra_c>(240, W::I32),       text<&P::extra_text>(244, 20),
 };
 
-const Slot kShort228[] = {
-    PERSON_HEAD,
-    {F::ip, 88, W::U32},
-    {F::proxyip, 104, W::U32},
-    {F::networkspeed, 108, W::I16},
-    {F::flag_a, 110, W::I16},
-    {F::flag_b, 112, W::I16},
-    {F::flag_c, 114, W::I16},
-    {F::flag_d, 116, W::I16},
-    {F::is_permit_watch, 118, W::I16},
-    {F::gamescore, 120, W::I32},
-    {F::winnum, 124, W::I32},
-    {F::losenum, 128, W::I32},
-    {F::equalnum, 132, W::I32},
-    {F::status, 136, W::I16},
-    {F::deskno, 138, W::I16},
-    {F::seatno, 140, W::I16},
-    {F::watchno, 142, W::I16},
-    {F::extra_b, 144, W::I32},
-    {F::extra_a, 148, W::I32},
-    {F::extra_c, 152, W::I32},
-    {F::extra_text, 156, W::Text, 20},
-    {F::groupid, 176, W::Low16},
-    {F::school_name, 180, W::Text, 48},
+constexpr Slot kShort228[] = {
+    num<&P::ip>(88, W::U32),
+    num<&P::proxyip>(104, W::U32),
+    num<&P::networkspeed>(108, W::I16),
+    num<&P::flag_a>(110, W::I16),
+    num<&P::flag_b>(112, W::I16),
+    num<&P::flag_c>(114, W::I16),
+    num<&P::flag_d>(116, W::I16),
+    num<&P::is_permit_watch>(118, W::I16),
+    num<&P::gamescore>(120, W::I32),
+    num<&P::winnum>(124, W::I32),
+    num<&P::losenum>(128, W::I32),
+    num<&P::equalnum>(132, W::I32),
+    num<&P::status>(136, W::I16),
+    num<&P::deskno>(138, W::I16),
+    num<&P::seatno>(140, W::I16),
+    num<&P::watchno>(142, W::I16),
+    num<&P::extra_b>(144, W::I32),
+    num<&P::extra_a>(148, W::I32),
+    num<&P::extra_c>(152, W::I32),
+    text<&P::extra_text>(156, 20),
+    num<&P::groupid>(176, W::Low16),
+    text<&P::school_name>(180, 48),
 };
 
 // Connection counts are 16-bit in this format: they share the space before
 // the status fields.
-const Slot kMid236[] = {
-    PERSON_HEAD,
-    {F::ip, 88, W::U32},
-    {F::proxyip, 104, W::U32},
-    {F::networkspeed, 108, W::I16},
-    {F::flag_e, 110, W::I16},
-    {F::flag_a, 112, W::I16},
-    {F::flag_b, 114, W::I16},
-    {F::flag_c, 116, W::I16},
-    {F::is_permit_watch, 118, W::I16},
-    {F::gamescore, 120, W::I32},
-    {F::winnum, 124, W::I32},
-    {F::losenum, 128, W::I32},
-    {F::equalnum, 132, W::I32},
-    {F::flag_f, 136, W::I16},
-    {F::forceexit_num, 138, W::I16},
-    {F::break_num, 140, W::I16},
-    {F::status, 142, W::I16},
-    {F::deskno, 144, W::I16},
-    {F::seatno, 146, W::I16},
-    {F::watchno, 148, W::I16},
-    {F::extra_b, 152, W::I32},
-    {F::extra_a, 156, W::I32},
-    {F::extra_c, 160, W::I32},
-    {F::extra_text, 164, W::Text, 20},
-    {F::groupid, 184, W::Low16},
-    {F::school_name, 188, W::Text, 48},
+constexpr Slot kMid236[] = {
+    num<&P::ip>(88, W::U32),
+    num<&P::proxyip>(104, W::U32),
+    num<&P::networkspeed>(108, W::I16),
+    num<&P::flag_e>(110, W::I16),
+    num<&P::flag_a>(112, W::I16),
+    num<&P::flag_b>(114, W::I16),
+    num<&P::flag_c>(116, W::I16),
+    num<&P::is_permit_watch>(118, W::I16),
+    num<&P::gamescore>(120, W::I32),
+    num<&P::winnum>(124, W::I32),
+    num<&P::losenum>(128, W::I32),
+    num<&P::equalnum>(132, W::I32),
+    num<&P::flag_f>(136, W::I16),
+    num<&P::forceexit_num>(138, W::I16),
+    num<&P::break_num>(140, W::I16),
+    num<&P::status>(142, W::I16),
+    num<&P::deskno>(144, W::I16),
+    num<&P::seatno>(146, W::I16),
+    num<&P::watchno>(148, W::I16),
+    num<&P::extra_b>(152, W::I32),
+    num<&P::extra_a>(156, W::I32),
+    num<&P::extra_c>(160, W::I32),
+    text<&P::extra_text>(164, 20),
+    num<&P::groupid>(184, W::Low16),
+    text<&P::school_name>(188, 48),
 };
 
 // The school name is shorter here: member, level and the money values follow it.
-const Slot kAlt228[] = {
-    PERSON_HEAD,
-    {F::ip, 88, W::U32},
-    {F::proxyip, 104, W::U32},
-    {F::networkspeed, 108, W::I16},
-    {F::flag_a, 110, W::I16},
-    {F::flag_b, 112, W::I16},
-    {F::flag_c, 114, W::I16},
-    {F::is_permit_watch, 116, W::I16},
-    {F::gamescore, 120, W::I32},
-    {F::winnum, 124, W::I32},
-    {F::losenum, 128, W::I32},
-    {F::equalnum, 132, W::I32},
-    {F::status, 136, W::I16},
-    {F::deskno, 138, W::I16},
-    {F::seatno, 140, W::I16},
-    {F::watchno, 142, W::I16},
-    {F::extra_b, 144, W::I32},
-    {F::extra_a, 148, W::I32},
-    {F::extra_c, 152, W::I32},
-    {F::extra_text, 156, W::Text, 20},
-    {F::groupid, 176, W::Low16},
-    {F::school_name, 180, W::Text, 34},
-    {F::ismember, 214, W::I16},
-    {F::level, 216, W::I16},
-    {F::money, 220, W::I32},
-    {F::wealth, 224, W::I32},
+constexpr Slot kAlt228[] = {
+    num<&P::ip>(88, W::U32),
+    num<&P::proxyip>(104, W::U32),
+    num<&P::networkspeed>(108, W::I16),
+    num<&P::flag_a>(110, W::I16),
+    num<&P::flag_b>(112, W::I16),
+    num<&P::flag_c>(114, W::I16),
+    num<&P::is_permit_watch>(116, W::I16),
+    num<&P::gamescore>(120, W::I32),
+    num<&P::winnum>(124, W::I32),
+    num<&P::losenum>(128, W::I32),
+    num<&P::equalnum>(132, W::I32),
+    num<&P::status>(136, W::I16),
+    num<&P::deskno>(138, W::I16),
+    num<&P::seatno>(140, W::I16),
+    num<&P::watchno>(142, W::I16),
+    num<&P::extra_b>(144, W::I32),
+    num<&P::extra_a>(148, W::I32),
+    num<&P::extra_c>(152, W::I32),
+    text<&P::extra_text>(156, 20),
+    num<&P::groupid>(176, W::Low16),
+    text<&P::school_name>(180, 34),
+    num<&P::ismember>(214, W::I16),
+    num<&P::level>(216, W::I16),
+    num<&P::money>(220, W::I32),
+    num<&P::wealth>(224, W::I32),
 };
 
-#undef PERSON_HEAD
-
-std::span<const Slot> slotsOf(PersonFormat format) {
+// The fields of a format in wire order: the common head, then its own.
+template <class Fn> void forEachSlot(PersonFormat format, Fn&& fn) {
+    std::span<const Slot> own = kFull256;
     switch (format) {
     case PersonFormat::Full256:
-        return kFull256;
+        own = kFull256;
+        break;
     case PersonFormat::Wide264:
-        return kWide264;
+        own = kWide264;
+        break;
     case PersonFormat::Short228:
-        return kShort228;
+        own = kShort228;
+        break;
     case PersonFormat::Mid236:
-        return kMid236;
+        own = kMid236;
+        break;
     case PersonFormat::Alt228:
-        return kAlt228;
+        own = kAlt228;
+        break;
     }
-    return kFull256;
+    for (const Slot& s : kHead)
+        fn(s);
+    for (const Slot& s : own)
+        fn(s);
 }
 
-uint32_t readBE(const uint8_t* p, std::size_t n) {
-    uint32_t v = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        v = v << 8 | p[i];
-    return v;
-}
-
-void writeBE(uint8_t* p, std::size_t n, uint32_t v) {
-    for (std::size_t i = n; i-- > 0; v >>= 8)
-        p[i] = uint8_t(v);
+std::size_t wireWidth(W w) {
+    return w == W::I16 || w == W::U16 ? 2 : 4;
 }
 
 int64_t readWire(const uint8_t* p, W w) {
+    const uint32_t v = platform::readBigEndian(p, wireWidth(w));
     switch (w) {
     case W::U32:
-        return readBE(p, 4);
-    case W::I32:
-        return int32_t(readBE(p, 4));
-    case W::I16:
-        return int16_t(readBE(p, 2));
     case W::U16:
-        return uint16_t(readBE(p, 2));
+        return v;
+    case W::I32:
+        return int32_t(v);
+    case W::I16:
+        return int16_t(v);
     case W::Low16:
-        return int16_t(readBE(p, 4) & 0xFFFF);
-    case W::Text:
-        break;
+        return int16_t(v & 0xFFFF);
     }
     return 0;
-}
-
-void writeWire(uint8_t* p, W w, int64_t v) {
-    switch (w) {
-    case W::U32:
-    case W::I32:
-    case W::Low16:
-        writeBE(p, 4, uint32_t(v));
-        break;
-    case W::I16:
-    case W::U16:
-        writeBE(p, 2, uint32_t(v));
-        break;
-    case W::Text:
-        break;
-    }
 }
 
 } // namespace
@@ -484,16 +294,17 @@ bool CPersonRecord::Parse(PersonFormat format, std::span<const uint8_t> record) 
         return false;
     m_nFormat = format;
     m_Person = TablePerson{};
-    for (const Slot& s : slotsOf(format)) {
-        const Ref r = ref(m_Person, s.field);
+    forEachSlot(format, [&](const Slot& s) {
         const uint8_t* at = record.data() + s.offset;
-        if (s.wire == W::Text)
+        if (s.text) {
+            const auto field = s.textToFill(m_Person);
             platform::gbk::copyToField(
-                static_cast<char*>(r.p), r.size,
+                field.data(), field.size(),
                 platform::gbk::fieldText(reinterpret_cast<const char*>(at), s.width));
-        else
-            store(r, readWire(at, s.wire));
-    }
+        } else {
+            s.set(m_Person, readWire(at, s.wire));
+        }
+    });
     if (format == PersonFormat::Full256) {
         const auto nick = platform::gbk::fieldText(m_Person.nickname);
         if (nick.size() >= 5 && (m_Person.forbidtype & 0xFF) >= 192)
@@ -504,30 +315,28 @@ bool CPersonRecord::Parse(PersonFormat format, std::span<const uint8_t> record) 
 
 std::vector<uint8_t> CPersonRecord::Build() const {
     std::vector<uint8_t> out(PersonRecordSize(m_nFormat), 0);
-    TablePerson values = m_Person; // ref() hands out mutable addresses
-    for (const Slot& s : slotsOf(m_nFormat)) {
-        const Ref r = ref(values, s.field);
+    forEachSlot(m_nFormat, [&](const Slot& s) {
         uint8_t* at = out.data() + s.offset;
-        if (s.wire == W::Text)
-            platform::gbk::copyToField(
-                reinterpret_cast<char*>(at), s.width,
-                platform::gbk::fieldText(static_cast<const char*>(r.p), r.size));
-        else
-            writeWire(at, s.wire, load(r));
-    }
+        if (s.text) {
+            const auto field = s.text(m_Person);
+            platform::gbk::copyToField(reinterpret_cast<char*>(at), s.width,
+                                       platform::gbk::fieldText(field.data(), field.size()));
+        } else {
+            platform::writeBigEndian(at, wireWidth(s.wire), uint32_t(s.get(m_Person)));
+        }
+    });
     return out;
 }
 
 void CPersonRecord::ApplyTo(TablePerson& target, int headIconCount) const {
-    TablePerson source = m_Person;
-    for (const Slot& s : slotsOf(m_nFormat)) {
-        const Ref from = ref(source, s.field);
-        const Ref to = ref(target, s.field);
-        if (from.kind == Ref::Text)
-            std::memcpy(to.p, from.p, to.size);
-        else
-            store(to, load(from));
-    }
+    forEachSlot(m_nFormat, [&](const Slot& s) {
+        if (s.text) {
+            const auto from = s.text(m_Person);
+            std::copy(from.begin(), from.end(), s.textToFill(target).begin());
+        } else {
+            s.set(target, s.get(m_Person));
+        }
+    });
     if (headIconCount > 0) {
         const int m = target.headpicid % headIconCount;
         target.headpicid = int16_t(m < 0 ? m + headIconCount : m);

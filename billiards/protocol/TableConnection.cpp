@@ -1,6 +1,7 @@
 #include "billiards/protocol/TableConnection.h"
 
 #include "billiards/protocol/ConnectionTexts.h"
+#include "billiards/protocol/TableCodes.h"
 
 namespace protocol {
 
@@ -278,17 +279,17 @@ void CTableConnection::watchdogExpired(int id, int periodMs) {
 // ---- the connection's part of table messages -----------------------------------
 
 void CTableConnection::ApplyPersonState(const CPerson_State_Server& m, bool aboutOwnPlayer) {
-    const int state = m.m_nState;
-    if (aboutOwnPlayer && (state == 4 || state == 6))
+    const int16_t state = m.m_nState;
+    if (aboutOwnPlayer && IsWaitingAtSeat(state))
         m_timers.SetTimer(kPlayerWatchdogTimer, kWatchdogMs);
-    if (m.m_nEndFlag == 1 || m.m_nEndFlag == 2)
+    if (EndsGame(m.m_nEndFlag))
         return;
-    if (state == 1 || state == 3 || state == 5)
+    if (IsTakenIn(state))
         m_timers.KillTimer(kLoginWatchdogTimer);
     if (aboutOwnPlayer) {
-        if (state == 2)
+        if (state == PersonState::Back)
             m_state.reconnecting = false;
-        m_state.inGame = state == 1 || state == 2;
+        m_state.inGame = IsInGame(state);
     }
 }
 

@@ -6,6 +6,10 @@
 // The avatar board reads `username` and `nickname` straight from the record's
 // address while it paints, so the record starts with `id`, `username` and
 // `nickname` at offsets 0, 4 and 38.
+//
+// These members are the one list of the record's fields: the server's wire
+// formats (PersonRecords.cpp) name them directly, and their reader, writer
+// and copy are made from those tables.
 
 #include <cstddef>
 #include <cstdint>
@@ -37,7 +41,7 @@ struct TablePerson {
     int32_t equalnum = 0;
     int16_t score_level = 0;
     int32_t teamid = 0;
-    int16_t status = 0; // 4 player at a seat, 5 watcher
+    int16_t status = 0; // protocol::PersonState: AtSeat for a player, Watcher for a watcher
     int16_t deskno = -1;
     int16_t seatno = -1;
     int16_t watchno = -1;

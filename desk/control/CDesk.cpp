@@ -197,8 +197,7 @@ void CDesk::Render() {
     const BallView cueBall = CurrentBalls()[kCueBall];
     if (m_bCueBallShown && cueBall.inPlay) {
         m_aimLine.from = {cueBall.position.x, cueBall.position.y};
-        if (!m_bWatching && m_turnClock.turnLoc() == 0 &&
-            (m_nStatus == DeskStatus::BreakAiming || m_nStatus == DeskStatus::Aiming))
+        if (!m_bWatching && m_turnClock.turnLoc() == 0 && IsAiming(m_nStatus))
             m_aimLine.shown = true;
     }
     m_renderer->Render(CurrentScene());
@@ -237,7 +236,7 @@ bool CDesk::OnTurnClockTick() {
         break;
     case CTurnClock::Tick::Expired:
         m_timers.KillTimer(CTurnClock::kTimerId);
-        if (m_nStatus == DeskStatus::BreakAiming || m_nStatus == DeskStatus::Aiming)
+        if (IsAiming(m_nStatus))
             return Fire([](_IDeskEvents& s) { s.Guo(); });
         if (m_nStatus == DeskStatus::BallInHand)
             return Fire([](_IDeskEvents& s) { s.Guo_Moving(); });

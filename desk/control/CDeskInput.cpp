@@ -2,6 +2,7 @@
 // charged release, placing the cue ball by hand and the start button.
 #include "desk/control/CDesk.h"
 
+#include "desk/records/DeskStatus.h"
 #include "desk/model/Units.h"
 
 #include <QMouseEvent>
@@ -17,10 +18,6 @@ constexpr int kMovingReportPixels = 20;
 // Pointer positions are whole pixels, as the window system reports them.
 int pixel(double v) {
     return static_cast<int>(std::floor(v));
-}
-
-bool aimingStatus(int16_t status) {
-    return status == DeskStatus::BreakAiming || status == DeskStatus::Aiming;
 }
 
 } // namespace
@@ -50,7 +47,7 @@ void CDesk::OnMouseMove(int px, int py) {
     if (!TakesMouse() || m_turnClock.turnLoc() != 0)
         return;
     const bool placing = m_nStatus == DeskStatus::BallInHand;
-    if (!aimingStatus(m_nStatus) && !placing)
+    if (!IsAiming(m_nStatus) && !placing)
         return;
     if (m_regions.spinSelector().contains(px, py)) {
         m_bOverSelector = true;
@@ -83,7 +80,7 @@ void CDesk::OnMouseMove(int px, int py) {
                       aimLineReachesPointer({cue.x, cue.y}, m_cue.angle, m_power.pullBack, pointer);
 
     // The other desks follow the cue in steps of more than 30°.
-    if (aimingStatus(m_nStatus) && std::fabs(phi - m_lastReportedAngle) > kReportedTurn) {
+    if (IsAiming(m_nStatus) && std::fabs(phi - m_lastReportedAngle) > kReportedTurn) {
         m_lastReportedAngle = phi;
         const int32_t arc = cueArcFor(phi);
         const bool alive = m_nStatus == DeskStatus::BreakAiming
@@ -171,7 +168,7 @@ void CDesk::LButtonUp() {
 void CDesk::Release() {
     if (!m_engine || m_bWatching || m_bShotRunning || m_bOverSelector || m_turnClock.turnLoc() != 0)
         return;
-    if (!aimingStatus(m_nStatus) || !m_bCharging)
+    if (!IsAiming(m_nStatus) || !m_bCharging)
         return;
     const bool breakShot = m_nStatus == DeskStatus::BreakAiming;
     m_power.power = releasePower(m_power.power);

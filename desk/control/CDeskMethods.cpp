@@ -222,7 +222,7 @@ void CDesk::SetScore(int16_t my_loc, int32_t my_score, int16_t other_loc, int32_
 }
 
 void CDesk::SetMyColor(int16_t color) {
-    m_nMyGroup = (color == kSolids || color == kStripes) ? color : kOpenTable;
+    m_nMyGroup = normalGroup(color);
     // The shot being stepped keeps the group it was struck with.
     if (m_bShotRunning)
         m_pendingGroup = m_nMyGroup;

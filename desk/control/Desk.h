@@ -18,6 +18,7 @@
 // (or none) is refused as a whole, and records handed out with an event are
 // valid only during the event call.
 
+#include "desk/records/DeskStatus.h"
 #include "desk/records/JudgeRecord.h"
 #include "desk/records/PersonInfo.h"
 #include "desk/records/SphereRecord.h"
@@ -46,17 +47,6 @@ inline constexpr QUuid kDeskTypeLibId{0xB101B190, 0xBEF8, 0x4B30, 0x86, 0x1E, 0x
                                       0xEF,       0xA8,   0xC1,   0xE6, 0x58};
 inline constexpr int kDeskTypeLibMajor = 1;
 inline constexpr int kDeskTypeLibMinor = 6;
-
-// The desk status: which input the desk takes and what it shows.
-namespace DeskStatus {
-inline constexpr int16_t NoInput = -1;      // set by the host while it waits for the server
-inline constexpr int16_t BeforeGame = 0;    // the start button is shown
-inline constexpr int16_t BreakAiming = 1;   // aiming the break
-inline constexpr int16_t BreakInFlight = 2; // the break shot runs
-inline constexpr int16_t Aiming = 3;        // aiming in play
-inline constexpr int16_t InFlight = 4;      // a shot in play runs
-inline constexpr int16_t BallInHand = 5;    // placing the cue ball
-} // namespace DeskStatus
 
 // One row of the score list shown at the end of a game (56 bytes).
 #pragma pack(push, 1)

@@ -16,7 +16,7 @@ int groupOf(int ball) {
 bool isLegalTarget(int ball, int myGroup, const BallStatuses& statuses) {
     if (ball < 0 || ball >= kBallCount)
         return false;
-    if (myGroup != kSolids && myGroup != kStripes)
+    if (!isGroup(myGroup))
         return true;
     if (ball == kBlackBall) {
         for (int i = 0; i < kObjectBallCount; ++i)

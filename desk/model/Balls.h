@@ -23,6 +23,24 @@ inline constexpr int kOpenTable = -1;
 inline constexpr int kSolids = 0;
 inline constexpr int kStripes = 1;
 
+// Whether `group` is one of the two groups; any other value stands for an
+// open table.
+constexpr bool isGroup(int group) {
+    return group == kSolids || group == kStripes;
+}
+
+// A group as it is kept: kSolids, kStripes, or kOpenTable for whatever else
+// a host or a message hands over.
+constexpr int normalGroup(int group) {
+    return isGroup(group) ? group : kOpenTable;
+}
+
+// The opponent's group: stripes for solids and solids for stripes; an open
+// table stays open.
+constexpr int otherGroup(int group) {
+    return group == kSolids ? kStripes : group == kStripes ? kSolids : kOpenTable;
+}
+
 using BallStatuses = std::array<int16_t, kBallCount>;
 
 // 3 × 4 row-major rotation, the fourth column unused (the engine's layout).

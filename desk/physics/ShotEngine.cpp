@@ -38,7 +38,7 @@ CShotEngine::CShotEngine(const CViewGeometry& view)
 CShotEngine::~CShotEngine() = default;
 
 void CShotEngine::setMyGroup(int group) {
-    m_nMyGroup = (group == kSolids || group == kStripes) ? group : kOpenTable;
+    m_nMyGroup = normalGroup(group);
 }
 
 bool CShotEngine::isLegalTarget(int index) const {

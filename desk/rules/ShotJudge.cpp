@@ -15,8 +15,8 @@ void CShotJudge::cueTouched(int other, int myGroup, const BallStatuses& statuses
     m_record.m_nFirst_Touch = static_cast<int16_t>(other);
     // An open table has no illegal first ball; otherwise a first contact is
     // illegal exactly when the ball is not a legal target for the shooter.
-    const bool openTable = myGroup != kSolids && myGroup != kStripes;
-    m_record.m_bIsTouch_Other = (!openTable && !isLegalTarget(other, myGroup, statuses)) ? 1 : 0;
+    m_record.m_bIsTouch_Other =
+        (isGroup(myGroup) && !isLegalTarget(other, myGroup, statuses)) ? 1 : 0;
     m_record.m_bIsTouch_Nothing = 0;
 }
 
@@ -39,8 +39,7 @@ void CShotJudge::complete(int myGroup, const std::array<bool, kBallCount>& touch
         if (!gone)
             continue;
         statuses[static_cast<std::size_t>(i)] = kPocketedThisShot;
-        const int group = groupOf(i);
-        if ((group == kStripes && myGroup == kSolids) || (group == kSolids && myGroup == kStripes))
+        if (isGroup(myGroup) && groupOf(i) == otherGroup(myGroup))
             m_record.m_bOtherGone = 1;
     }
     int16_t cushions = 0;

@@ -2,6 +2,7 @@
 #include "desk/scene/CTableScene.h"
 
 #include "desk/media/PictureLoader.h"
+#include "desk/records/DeskStatus.h"
 
 #include <QString>
 #include <cmath>
@@ -21,10 +22,6 @@ QRect toRect(const PixelBox& box) {
 
 QPointF toPoint(ScreenPoint p) {
     return {p.x, p.y};
-}
-
-bool aimingStatus(int16_t status) {
-    return status == DeskStatus::BreakAiming || status == DeskStatus::Aiming;
 }
 
 // The local player may act on this desk: a player's desk whose turn it is.
@@ -180,9 +177,9 @@ void CTableScene::DrawScoreList(const DeskScene& scene) {
 }
 
 void CTableScene::DrawPowerBar(const DeskScene& scene) {
-    if (ownTurn(scene) && aimingStatus(scene.status))
+    if (ownTurn(scene) && IsAiming(scene.status))
         m_draw->Fill(toRect(m_layout.powerBar()), kPowerBarColour);
-    if (scene.power <= 0 || !aimingStatus(scene.status))
+    if (scene.power <= 0 || !IsAiming(scene.status))
         return;
     const PixelBox fill = m_layout.powerFill(scene.power);
     if (fill.empty())
@@ -210,10 +207,10 @@ void CTableScene::DrawPlayerPanel(const DeskScene& scene) {
                         kTextColour);
         m_draw->TextGbk(*m_label, decimal(player.chances), toRect(m_layout.chancesField(loc)),
                         kTextColour);
-        if (scene.myGroup != kSolids && scene.myGroup != kStripes)
+        if (!isGroup(scene.myGroup))
             continue;
         // The local player's row carries the own group's mark.
-        const int mark = loc == 0 ? scene.myGroup : 1 - scene.myGroup;
+        const int mark = loc == 0 ? scene.myGroup : otherGroup(scene.myGroup);
         const PixelBox field = m_layout.groupField(loc);
         m_draw->Picture(marks, mark, QPointF(field.left, field.top), unit);
     }

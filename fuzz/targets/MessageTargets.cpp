@@ -1,6 +1,7 @@
 #include "FuzzTargets.h"
 
 #include "billiards/protocol/MessageDispatch.h"
+#include "platform/wire/BigEndian.h"
 
 #include <cstdlib>
 #include <vector>
@@ -35,7 +36,7 @@ struct RoundTrip {
 int runMessages(const uint8_t* data, std::size_t size, bool fromServer) {
     if (size < 2)
         return 0;
-    const auto type = uint16_t(data[0] << 8 | data[1]);
+    const auto type = uint16_t(platform::readBigEndian(data, 2));
     const std::span<const uint8_t> body(data + 2, size - 2);
     const RoundTrip check{type, fromServer};
     const auto result = fromServer ? protocol::DispatchFromServer(type, body, check)

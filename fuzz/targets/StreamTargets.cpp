@@ -3,8 +3,8 @@
 #include "billiards/protocol/FrameDecoder.h"
 #include "billiards/protocol/MessageDispatch.h"
 #include "billiards/protocol/TableConnection.h"
-#include "platform/qevsock/ReceiveQueue.h"
 #include "platform/timers/WindowTimers.h"
+#include "tests/support/platform/qevsock/CFakeQevSock.h"
 
 #include <cstdlib>
 #include <vector>
@@ -12,65 +12,6 @@
 namespace fuzz {
 
 namespace {
-
-// A socket component that delivers exactly what is asked for, as the real
-// one does, and drops its bytes on Close and Connect.
-class Socket : public platform::IQevSock {
-public:
-    platform::IQevSockEvents* sink = nullptr;
-    std::size_t sentBytes = 0;
-    bool connectPending = false;
-
-    void Close() override { m_queue.Clear(); }
-    bool Connect(const std::string&, long) override {
-        m_queue.Clear();
-        connectPending = true;
-        return true;
-    }
-    short SendData(const uint8_t* data, long count, short) override {
-        // Everything the client sends must be a whole, well-formed frame.
-        protocol::CFrameDecoder d;
-        d.Feed({data, std::size_t(count)});
-        protocol::CFrame f;
-        if (d.Next(f) != protocol::CFrameDecoder::Status::Frame || d.Buffered() != 0)
-            std::abort();
-        sentBytes += std::size_t(count);
-        return short(count);
-    }
-    void SetProxy(short, const std::string&, long) override {}
-    void SetProxyWithAuth(short, const std::string&, long, const std::string&,
-                          const std::string&) override {}
-    bool ReceiveBytes(long count) override {
-        // The client never asks for more than one message can hold.
-        if (count > long(protocol::kMaxMessageLength))
-            std::abort();
-        m_queue.Request(count);
-        if (!m_bDelivering)
-            deliver();
-        return true;
-    }
-    void SetTimeoutValue(long) override {}
-    void Advise(platform::IQevSockEvents* s) override { sink = s; }
-    void Unadvise(platform::IQevSockEvents*) override { sink = nullptr; }
-
-    void Push(std::span<const uint8_t> bytes) {
-        m_queue.Append(bytes);
-        deliver();
-    }
-
-private:
-    void deliver() {
-        m_bDelivering = true;
-        while (sink && m_queue.Ready()) {
-            const auto bytes = m_queue.Take();
-            sink->OnReceive(bytes.data(), long(bytes.size()));
-        }
-        m_bDelivering = false;
-    }
-
-    platform::CReceiveQueue m_queue;
-    bool m_bDelivering = false;
-};
 
 class Reporter : public protocol::IConnectionReporter {
 public:
@@ -90,6 +31,21 @@ public:
         return true;
     }
 };
+
+// Everything the client sent must be a whole, well-formed frame, and it never
+// asks for more than one message can hold.
+void checkWhatTheClientDid(const test_support::CFakeQevSock& socket) {
+    for (const auto& bytes : socket.sentBytes) {
+        protocol::CFrameDecoder d;
+        d.Feed(bytes);
+        protocol::CFrame f;
+        if (d.Next(f) != protocol::CFrameDecoder::Status::Frame || d.Buffered() != 0)
+            std::abort();
+    }
+    for (const long count : socket.requests)
+        if (count > long(protocol::kMaxMessageLength))
+            std::abort();
+}
 
 // The first byte says how many chunk sizes follow; the rest is the stream.
 std::vector<std::size_t> chunking(const uint8_t*& data, std::size_t& size) {
@@ -121,7 +77,7 @@ void feedInChunks(std::span<const uint8_t> stream, const std::vector<std::size_t
 int FrameStream(const uint8_t* data, std::size_t size) {
     const auto cuts = chunking(data, size);
     platform::CManualTimerDriver clock;
-    Socket socket;
+    test_support::CFakeQevSock socket;
     Reporter reporter;
     ParsingHandler handler;
     protocol::CTableConnection conn(socket, reporter);
@@ -150,6 +106,7 @@ int FrameStream(const uint8_t* data, std::size_t size) {
     clock.advance(4 * 45000);
     if (conn.State().reconnectCount >= protocol::CTableConnection::kMaxReconnects)
         std::abort();
+    checkWhatTheClientDid(socket);
     return 0;
 }
 

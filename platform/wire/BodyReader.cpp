@@ -1,6 +1,7 @@
 #include "platform/wire/BodyReader.h"
 
 #include "platform/text/GbkBytes.h"
+#include "platform/wire/BigEndian.h"
 
 #include <cstring>
 
@@ -23,7 +24,7 @@ uint8_t CBodyReader::u8() {
 uint16_t CBodyReader::u16() {
     if (!take(2))
         return 0;
-    const uint16_t v = uint16_t(m_body[m_nPos] << 8 | m_body[m_nPos + 1]);
+    const auto v = uint16_t(readBigEndian(m_body.data() + m_nPos, 2));
     m_nPos += 2;
     return v;
 }
@@ -31,8 +32,7 @@ uint16_t CBodyReader::u16() {
 uint32_t CBodyReader::u32() {
     if (!take(4))
         return 0;
-    const uint32_t v = uint32_t(m_body[m_nPos]) << 24 | uint32_t(m_body[m_nPos + 1]) << 16 |
-                       uint32_t(m_body[m_nPos + 2]) << 8 | uint32_t(m_body[m_nPos + 3]);
+    const uint32_t v = readBigEndian(m_body.data() + m_nPos, 4);
     m_nPos += 4;
     return v;
 }

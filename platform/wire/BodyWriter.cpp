@@ -1,6 +1,7 @@
 #include "platform/wire/BodyWriter.h"
 
 #include "platform/text/GbkBytes.h"
+#include "platform/wire/BigEndian.h"
 
 namespace platform {
 
@@ -10,14 +11,17 @@ CBodyWriter& CBodyWriter::u8(uint8_t v) {
 }
 
 CBodyWriter& CBodyWriter::u16(uint16_t v) {
-    m_data.push_back(uint8_t(v >> 8));
-    m_data.push_back(uint8_t(v));
-    return *this;
+    return put(v, 2);
 }
 
 CBodyWriter& CBodyWriter::u32(uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        m_data.push_back(uint8_t(v >> shift));
+    return put(v, 4);
+}
+
+CBodyWriter& CBodyWriter::put(uint32_t v, std::size_t width) {
+    const std::size_t at = m_data.size();
+    m_data.resize(at + width);
+    writeBigEndian(m_data.data() + at, width, v);
     return *this;
 }
 

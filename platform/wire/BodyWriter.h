@@ -28,6 +28,8 @@ public:
     std::size_t size() const { return m_data.size(); }
 
 private:
+    CBodyWriter& put(uint32_t v, std::size_t width);
+
     std::vector<uint8_t> m_data;
 };
 

@@ -26,7 +26,7 @@ struct Range {
 constexpr Range kArc{"--arc", -6283185, 6283185};
 constexpr Range kSpeed{"--speed", 0, 2000};
 constexpr Range kTip{"--tip", -750000, 500000};
-constexpr Range kGroup{"--group", -1, 1};
+constexpr Range kGroup{"--group", desk::kOpenTable, desk::kStripes};
 constexpr Range kSeed{"--seed", 0, std::numeric_limits<uint32_t>::max()};
 
 } // namespace

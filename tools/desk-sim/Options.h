@@ -3,6 +3,8 @@
 //   desk-sim [--rack FILE | --seed N] --arc A --speed S --tip T [--group G] [--trace]
 // Arc and tip are interface values (× 1 000 000), the speed a power 0 … 2000.
 
+#include "desk/model/Balls.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,7 +18,7 @@ struct Options {
     int32_t arc = 0;
     int32_t speed = 0;
     int32_t tip = 0;
-    int group = -1;
+    int group = desk::kOpenTable;
     bool trace = false;
 };
 

@@ -2,6 +2,7 @@
 
 namespace referee {
 
+namespace DeskStatus = desk::DeskStatus;
 using desk::kBlackBall;
 using desk::kCueBall;
 using desk::kObjectBallCount;
@@ -88,9 +89,8 @@ void CEightBallReferee::Resume(int shooter, int shooterGroup, int chances,
     m_nToPlay = validSeat(shooter) ? shooter : 0;
     m_nBreaker = m_nToPlay;
     m_nChances = chances > 1 ? chances : kChancesOnTurn;
-    const bool grouped = shooterGroup == desk::kSolids || shooterGroup == desk::kStripes;
-    m_group[m_nToPlay] = grouped ? shooterGroup : desk::kOpenTable;
-    m_group[other(m_nToPlay)] = grouped ? 1 - shooterGroup : desk::kOpenTable;
+    m_group[m_nToPlay] = desk::normalGroup(shooterGroup);
+    m_group[other(m_nToPlay)] = desk::otherGroup(m_group[m_nToPlay]);
     m_fouls[0] = m_fouls[1] = 0;
     m_statuses = statuses;
     m_statuses[kCueBall] = kOnTable;
@@ -140,7 +140,7 @@ Verdict CEightBallReferee::verdictFor(int shooter) const {
     v.shooter = shooter;
     v.nextSeat = shooter;
     v.chances = m_nChances;
-    v.nextStatus = kStatusAim;
+    v.nextStatus = DeskStatus::Aiming;
     v.solidsSeat = SolidsSeat();
     v.stripesSeat = StripesSeat();
     return v;
@@ -158,13 +158,13 @@ void CEightBallReferee::endGame(Verdict& v, int winner) {
     v.winner = winner;
     v.nextSeat = kNoSeat;
     v.chances = 0;
-    v.nextStatus = kStatusNoInput;
+    v.nextStatus = DeskStatus::NoInput;
     m_phase = Phase::Over;
 }
 
 void CEightBallReferee::assignGroups(int seat, int group, Verdict& v) {
     m_group[seat] = group;
-    m_group[other(seat)] = group == desk::kSolids ? desk::kStripes : desk::kSolids;
+    m_group[other(seat)] = desk::otherGroup(group);
     v.groupsDecided = true;
     v.solidsSeat = SolidsSeat();
     v.stripesSeat = StripesSeat();
@@ -183,7 +183,7 @@ Verdict CEightBallReferee::Break(const ShotFacts& facts) {
     if (down.black()) {
         v.rerack = true;
         v.chances = kChancesOnTurn;
-        v.nextStatus = kStatusNoInput;
+        v.nextStatus = DeskStatus::NoInput;
         StartRack(shooter);
         return v;
     }
@@ -196,7 +196,7 @@ Verdict CEightBallReferee::Break(const ShotFacts& facts) {
 
     if (v.IsFoul()) {
         ++m_fouls[shooter];
-        passTurn(v, kChancesAfterFoul, cueDown ? kStatusBallInHand : kStatusAim);
+        passTurn(v, kChancesAfterFoul, cueDown ? DeskStatus::BallInHand : DeskStatus::Aiming);
     } else if (down.any()) {
         // The breaker takes the group of the first ball that went down; a
         // first-pocketed index that names no ball pocketed in this shot
@@ -206,9 +206,9 @@ Verdict CEightBallReferee::Break(const ShotFacts& facts) {
             first = down.lowest;
         assignGroups(shooter, desk::groupOf(first), v);
     } else {
-        passTurn(v, kChancesOnTurn, kStatusAim);
+        passTurn(v, kChancesOnTurn, DeskStatus::Aiming);
     }
-    m_phase = v.nextStatus == kStatusBallInHand ? Phase::BallInHand : Phase::Aim;
+    m_phase = v.nextStatus == DeskStatus::BallInHand ? Phase::BallInHand : Phase::Aim;
     return v;
 }
 
@@ -230,7 +230,7 @@ Verdict CEightBallReferee::Shot(const ShotFacts& facts) {
         v.foul = Foul::WrongFirstBall;
     else if (cueDown)
         v.foul = Foul::CueBallPocketed;
-    else if (group != desk::kOpenTable && down.ofGroup(1 - group))
+    else if (group != desk::kOpenTable && down.ofGroup(desk::otherGroup(group)))
         v.foul = Foul::OpponentBall;
     else if (!down.any() && facts.noCushion)
         v.foul = Foul::NoCushion;
@@ -244,7 +244,7 @@ Verdict CEightBallReferee::Shot(const ShotFacts& facts) {
         return v;
     }
     if (v.IsFoul()) {
-        passTurn(v, kChancesAfterFoul, cueDown ? kStatusBallInHand : kStatusAim);
+        passTurn(v, kChancesAfterFoul, cueDown ? DeskStatus::BallInHand : DeskStatus::Aiming);
     } else if (group == desk::kOpenTable && down.any()) {
         assignGroups(shooter, desk::groupOf(down.lowest), v);
     } else if (group != desk::kOpenTable && down.ofGroup(group)) {
@@ -253,9 +253,9 @@ Verdict CEightBallReferee::Shot(const ShotFacts& facts) {
         --m_nChances;
         v.chances = m_nChances;
     } else {
-        passTurn(v, kChancesOnTurn, kStatusAim);
+        passTurn(v, kChancesOnTurn, DeskStatus::Aiming);
     }
-    m_phase = v.nextStatus == kStatusBallInHand ? Phase::BallInHand : Phase::Aim;
+    m_phase = v.nextStatus == DeskStatus::BallInHand ? Phase::BallInHand : Phase::Aim;
     return v;
 }
 
@@ -269,9 +269,9 @@ Verdict CEightBallReferee::TimeOut() {
     // The position stays as it is: a player who had the cue ball in hand
     // hands it over in hand, and a breaker who never broke leaves the rack
     // to the other player's break.
-    const int16_t status = m_phase == Phase::BallInHand ? kStatusBallInHand
-                           : m_phase == Phase::Break    ? kStatusBreakAim
-                                                        : kStatusAim;
+    const int16_t status = m_phase == Phase::BallInHand ? DeskStatus::BallInHand
+                           : m_phase == Phase::Break    ? DeskStatus::BreakAiming
+                                                        : DeskStatus::Aiming;
     passTurn(v, kChancesAfterFoul, status);
     if (m_phase == Phase::Break) {
         m_nBreaker = m_nToPlay;

@@ -12,6 +12,7 @@
 // and not from what a shooter claims about earlier shots.
 
 #include "desk/model/Balls.h"
+#include "desk/records/DeskStatus.h"
 
 #include <cstdint>
 
@@ -20,14 +21,16 @@ namespace referee {
 inline constexpr int kSeatCount = 2;
 inline constexpr int kNoSeat = -1;
 
-// Desk statuses the verdicts set on every client.
-inline constexpr int16_t kStatusNoInput = -1;
-inline constexpr int16_t kStatusBeforeGame = 0; // the start button
-inline constexpr int16_t kStatusBreakAim = 1;
-inline constexpr int16_t kStatusBreakFlight = 2;
-inline constexpr int16_t kStatusAim = 3;
-inline constexpr int16_t kStatusFlight = 4;
-inline constexpr int16_t kStatusBallInHand = 5;
+// The group `seat` plays when `solidsSeat` and `stripesSeat` play the groups
+// (kNoSeat for both while the table is open): what the verdicts and the
+// recovery messages tell every client. No seat plays no group.
+constexpr int GroupOfSeat(int seat, int solidsSeat, int stripesSeat) {
+    if (seat == kNoSeat)
+        return desk::kOpenTable;
+    return seat == solidsSeat    ? desk::kSolids
+           : seat == stripesSeat ? desk::kStripes
+                                 : desk::kOpenTable;
+}
 
 // Chances after a foul, and after a turn passes without one.
 inline constexpr int kChancesAfterFoul = 2;
@@ -60,12 +63,12 @@ struct Verdict {
     Foul foul = Foul::None;
     int shooter = kNoSeat;
     int nextSeat = kNoSeat;
-    int chances = 0;                     // of the next player
-    int16_t nextStatus = kStatusNoInput; // desk status every client takes
-    bool rerack = false;                 // the black went down on the break
-    int winner = kNoSeat;                // the game is over when this is a seat
-    bool groupsDecided = false;          // this verdict assigned the groups
-    int solidsSeat = kNoSeat;            // after this verdict
+    int chances = 0;                                // of the next player
+    int16_t nextStatus = desk::DeskStatus::NoInput; // desk status every client takes
+    bool rerack = false;                            // the black went down on the break
+    int winner = kNoSeat;                           // the game is over when this is a seat
+    bool groupsDecided = false;                     // this verdict assigned the groups
+    int solidsSeat = kNoSeat;                       // after this verdict
     int stripesSeat = kNoSeat;
 
     bool GameOver() const { return winner != kNoSeat; }

@@ -1,5 +1,6 @@
 #include "tools/server/Accounts.h"
 
+#include "billiards/protocol/TableCodes.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkBytes.h"
 
@@ -22,7 +23,7 @@ TablePerson blankPerson(uint32_t id) {
     p.sex = 1;
     p.link_num = 1;
     p.is_permit_watch = 1;
-    p.status = 4;
+    p.status = protocol::PersonState::AtSeat;
     return p;
 }
 

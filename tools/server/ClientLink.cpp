@@ -89,6 +89,12 @@ void CClientLink::SendConnectionKey(uint32_t key, uint32_t clientCounter) {
     m_nLastClientSeq = clientCounter;
 }
 
+void CClientLink::LogIn(uint32_t personId, uint16_t desk) {
+    m_bLoggedIn = true;
+    m_nPersonId = personId;
+    m_nDesk = desk;
+}
+
 void CClientLink::Close(const QString& reason) {
     if (m_bClosed)
         return;

@@ -12,6 +12,7 @@
 #include "billiards/protocol/FrameDecoder.h"
 #include "billiards/protocol/Framing.h"
 #include "platform/timers/WindowTimers.h"
+#include "tools/server/ITableLink.h"
 
 #include <QString>
 #include <QTcpSocket>
@@ -32,7 +33,7 @@ public:
     virtual void OnLinkClosed(CClientLink& link, const QString& reason) = 0;
 };
 
-class CClientLink final : private platform::ITimerOwner {
+class CClientLink final : public ITableLink, private platform::ITimerOwner {
 public:
     static constexpr int kWatchdogTimer = 1;
     static constexpr qint64 kReadBuffer = 64 * 1024;
@@ -44,32 +45,23 @@ public:
     CClientLink& operator=(const CClientLink&) = delete;
 
     uint64_t Id() const { return m_nId; }
-    QString Peer() const { return m_sPeer; }
+    QString Peer() const override { return m_sPeer; }
     bool Closed() const { return m_bClosed; }
 
     // Sends one message with a keyed trailer and the next sequence number.
-    void SendBody(uint16_t type, std::span<const uint8_t> body);
-    template <class M> void Send(const M& m) {
-        if constexpr (requires { m.m_nType; })
-            SendBody(m.m_nType, m.Build());
-        else
-            SendBody(M::kType, m.Build());
-    }
-    // The connection set-up (3010): a new key, the counter the client sends
-    // with from now on and the last sequence number it has seen from us. Its
-    // header carries sequence 0, which a client accepts whatever it has seen
-    // on an earlier connection.
-    void SendConnectionKey(uint32_t key, uint32_t clientCounter);
+    void SendBody(uint16_t type, std::span<const uint8_t> body) override;
+    // The set-up's header carries sequence 0, which a client accepts whatever
+    // it has seen on an earlier connection.
+    void SendConnectionKey(uint32_t key, uint32_t clientCounter) override;
 
     // Flushes what is queued, then closes. The owner hears of it once.
-    void Close(const QString& reason);
+    void Close(const QString& reason) override;
 
-    // Who is on the other end, once logged in.
-    bool loggedIn = false;
-    uint32_t personId = 0;
-    uint16_t desk = 0;
-    int seat = -1;
-    int watchNo = -1;
+    // Who is on the other end, once logged in, and at which desk.
+    void LogIn(uint32_t personId, uint16_t desk);
+    bool LoggedIn() const { return m_bLoggedIn; }
+    uint32_t PersonId() const override { return m_nPersonId; }
+    uint16_t Desk() const { return m_nDesk; }
 
     uint64_t FramesReceived() const { return m_nFrames; }
 
@@ -93,6 +85,9 @@ private:
     uint32_t m_nLastClientSeq = 0;
     bool m_bClosed = false;
     uint64_t m_nFrames = 0;
+    bool m_bLoggedIn = false;
+    uint32_t m_nPersonId = 0;
+    uint16_t m_nDesk = 0;
     platform::CWindowTimers m_timers{*this};
 };
 

@@ -58,7 +58,7 @@ void CGameServer::onNewConnection() {
 }
 
 void CGameServer::OnLinkFrame(CClientLink& link, const protocol::CFrame& frame) {
-    if (!link.loggedIn) {
+    if (!link.LoggedIn()) {
         login(link, frame);
         return;
     }
@@ -66,7 +66,7 @@ void CGameServer::OnLinkFrame(CClientLink& link, const protocol::CFrame& frame) 
         link.Close(QStringLiteral("second login on one connection"));
         return;
     }
-    const auto it = m_tables.find(link.desk);
+    const auto it = m_tables.find(link.Desk());
     if (it != m_tables.end())
         it->second->OnFrame(link, frame);
 }
@@ -96,11 +96,7 @@ void CGameServer::login(CClientLink& link, const protocol::CFrame& frame) {
                           std::make_unique<CTable>(login.m_nDeskNo, m_config, *this))
                  .first;
     }
-    link.loggedIn = true;
-    link.personId = login.m_nPersonId;
-    link.desk = login.m_nDeskNo;
-    link.seat = login.m_nSeatNo;
-    link.watchNo = login.m_nWatchNo;
+    link.LogIn(login.m_nPersonId, login.m_nDeskNo);
     LogLine(QStringLiteral("connection %1: id %2 logs in to desk %3 seat %4%5")
                 .arg(link.Id())
                 .arg(login.m_nPersonId)
@@ -112,10 +108,10 @@ void CGameServer::login(CClientLink& link, const protocol::CFrame& frame) {
 }
 
 void CGameServer::OnLinkClosed(CClientLink& link, const QString& reason) {
-    LogLine(QStringLiteral("connection %1 (id %2) closed: ").arg(link.Id()).arg(link.personId) +
+    LogLine(QStringLiteral("connection %1 (id %2) closed: ").arg(link.Id()).arg(link.PersonId()) +
             reason);
-    if (!m_bShuttingDown && link.loggedIn) {
-        const auto it = m_tables.find(link.desk);
+    if (!m_bShuttingDown && link.LoggedIn()) {
+        const auto it = m_tables.find(link.Desk());
         if (it != m_tables.end())
             it->second->OnLinkClosed(link);
     }

@@ -5,7 +5,9 @@
 
 #include "desk/physics/ShotEngine.h"
 #include "tools/server/Accounts.h"
+#include "tools/server/CServerStats.h"
 #include "tools/server/ClientLink.h"
+#include "tools/server/ITableHost.h"
 #include "tools/server/ServerConfig.h"
 #include "tools/server/Table.h"
 
@@ -35,10 +37,7 @@ public:
     void Shutdown(std::function<void()> done);
 
     CAccounts& Accounts() override { return m_accounts; }
-    CServerStats& Stats() override { return m_stats; }
-    uint32_t Random() override { return static_cast<uint32_t>(m_rng()); }
-    desk::CShotEngine& Engine() override { return m_engine; }
-    void TableEnded() override { scheduleCollect(); }
+    const CServerStats& Stats() const { return m_stats; }
 
     const CTable* Table(uint16_t desk) const;
     std::size_t Connections() const { return m_links.size(); }
@@ -49,6 +48,12 @@ public:
     void OnLinkClosed(CClientLink& link, const QString& reason) override;
 
 private:
+    // ITableHost
+    CServerStats& Counters() override { return m_stats; }
+    uint32_t Random() override { return static_cast<uint32_t>(m_rng()); }
+    desk::CShotEngine& Engine() override { return m_engine; }
+    void TableEnded() override { scheduleCollect(); }
+
     void onNewConnection();
     void login(CClientLink& link, const protocol::CFrame& frame);
     void collect();

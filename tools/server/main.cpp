@@ -35,6 +35,42 @@ void quitWhenFlushed(QElapsedTimer started) {
     QTimer::singleShot(10, [started] { quitWhenFlushed(started); });
 }
 
+// Runs the event loop until SIGTERM or SIGINT has shut the server down and
+// its last bytes are handed over.
+int runUntilSignalled(server::CGameServer& gameServer) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) {
+        std::perror("billiards-server: socketpair");
+        return 1;
+    }
+    QSocketNotifier notifier(g_signalPipe[0], QSocketNotifier::Read);
+    bool stopping = false;
+    QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
+        char byte = 0;
+        [[maybe_unused]] const auto n = ::read(g_signalPipe[0], &byte, 1);
+        if (stopping)
+            return;
+        stopping = true;
+        server::LogLine(QStringLiteral("signal received, shutting down"));
+        gameServer.Shutdown([] {
+            QElapsedTimer started;
+            started.start();
+            quitWhenFlushed(started);
+        });
+    });
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    const int rc = QCoreApplication::exec();
+    ::close(g_signalPipe[0]);
+    ::close(g_signalPipe[1]);
+    return rc;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -68,35 +104,5 @@ int main(int argc, char** argv) {
                 unsigned(gameServer.Port()));
     std::fflush(stdout);
 
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) {
-        std::perror("billiards-server: socketpair");
-        return 1;
-    }
-    QSocketNotifier notifier(g_signalPipe[0], QSocketNotifier::Read);
-    bool stopping = false;
-    QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
-        char byte = 0;
-        [[maybe_unused]] const auto n = ::read(g_signalPipe[0], &byte, 1);
-        if (stopping)
-            return;
-        stopping = true;
-        server::LogLine(QStringLiteral("signal received, shutting down"));
-        gameServer.Shutdown([] {
-            QElapsedTimer started;
-            started.start();
-            quitWhenFlushed(started);
-        });
-    });
-    struct sigaction action {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
-
-    const int rc = app.exec();
-    ::close(g_signalPipe[0]);
-    ::close(g_signalPipe[1]);
-    return rc;
+    return runUntilSignalled(gameServer);
 }

@@ -3,6 +3,7 @@
 #include "billiards/protocol/BilliardsMessages.h"
 #include "billiards/protocol/ChatLine.h"
 #include "billiards/protocol/ConnectionTexts.h"
+#include "billiards/protocol/TableCodes.h"
 #include "billiards/protocol/TableConnection.h"
 #include "platform/text/Gbk.h"
 #include "support/ProtocolFakes.h"
@@ -187,7 +188,7 @@ TEST_F(TableConnectionTest, StreamSplitAnywhereGivesTheSameMessages) {
     line.SetText("hi");
     add(server.Message(line));
     CGame_End_Server end;
-    end.m_nReason = 3;
+    end.m_nReason = GameEndReason::Agreed;
     add(server.Message(end));
 
     std::mt19937 rng(7);
@@ -509,10 +510,15 @@ TEST_F(TableConnectionTest, PersonStateDrivesTheWatchdogsAndTheInGameFlag) {
         bool armed203, kills204;
         int inGame; // −1: unchanged
     } cases[] = {
-        {0, 4, true, true, false, 0},    {0, 6, true, true, false, 0},
-        {0, 4, false, false, false, -1}, {0, 1, true, false, true, 1},
-        {0, 2, true, false, false, 1},   {0, 3, false, false, true, -1},
-        {1, 4, true, true, false, -1},   {2, 1, true, false, false, -1},
+        {EndFlag::None, PersonState::AtSeat, true, true, false, 0},
+        {EndFlag::None, PersonState::AtSeatToo, true, true, false, 0},
+        {EndFlag::None, PersonState::AtSeat, false, false, false, -1},
+        {EndFlag::None, PersonState::InGame, true, false, true, 1},
+        {EndFlag::None, PersonState::Back, true, false, false, 1},
+        {EndFlag::None, PersonState::Watching, false, false, true, -1},
+        {EndFlag::None, PersonState::Watcher, false, false, true, -1},
+        {EndFlag::NetworkFault, PersonState::AtSeat, true, true, false, -1},
+        {EndFlag::NetworkFaultToo, PersonState::InGame, true, false, false, -1},
     };
     for (const auto& c : cases) {
         conn->Timers().KillTimer(C::kPlayerWatchdogTimer);
@@ -526,7 +532,8 @@ TEST_F(TableConnectionTest, PersonStateDrivesTheWatchdogsAndTheInGameFlag) {
         EXPECT_EQ(conn->Timers().IsActive(C::kPlayerWatchdogTimer), c.armed203) << c.state;
         EXPECT_EQ(!conn->Timers().IsActive(C::kLoginWatchdogTimer), c.kills204) << c.state;
         EXPECT_EQ(conn->State().inGame, c.inGame == -1 ? true : c.inGame == 1) << c.state;
-        EXPECT_EQ(conn->State().reconnecting, !(c.own && c.state == 2 && c.endFlag == 0));
+        EXPECT_EQ(conn->State().reconnecting,
+                  !(c.own && c.state == PersonState::Back && c.endFlag == EndFlag::None));
     }
 }
 

@@ -8,12 +8,12 @@
 
 #include "desk/control/Desk.h"
 #include "desk/control/DeskSite.h"
-#include "desk/control/RecordingDeskRenderer.h"
 #include "desk/model/SphereRecords.h"
-#include "desk/sound/CRecordingSoundEffects.h"
 #include "platform/components/ComponentRegistry.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/timers/WindowTimers.h"
+#include "tests/support/desk/control/RecordingDeskRenderer.h"
+#include "tests/support/desk/sound/CRecordingSoundEffects.h"
 
 #include <QWidget>
 #include <atomic>

@@ -54,11 +54,11 @@ TEST(DeskTableSize, EveryMethodBeforeInitTableIsHarmless) {
     d.StartDeal(0);
     d.StartGame();
     d.StartOneHand(0, 16, recs);
-    d.SetStatus(3);
+    d.SetStatus(DeskStatus::Aiming);
     d.TurnCue(0, 1000);
     d.StartCrash(1, 0, 500, 0, 0, 0);
     d.EndCrash(0, 1, 16, recs, 0);
-    d.EndCrashWithStatus(0, 1, 16, recs, 0, 3);
+    d.EndCrashWithStatus(0, 1, 16, recs, 0, DeskStatus::Aiming);
     d.SetMyColor(1);
     d.BallMoving(0, 0, 0, 0);
     d.BallMoved(0, 0, 0, 0);
@@ -223,12 +223,16 @@ struct AfterShotCase {
 
 TEST_F(DeskMethodsTest, EndCrashShowsTheVerdictToEachSide) {
     for (const AfterShotCase& c : {
-             AfterShotCase{0, 3, kOnTable, true, true, "请Ann开始击球,获得2次机会"},
-             AfterShotCase{0, 5, kOnTable, false, false, "请Ann开始摆放白球"},
-             AfterShotCase{0, 3, kPocketedThisShot, false, false, "请Ann开始击球,获得2次机会"},
-             AfterShotCase{1, 3, kOnTable, true, false, "请Bob开始击球,获得2次机会"},
-             AfterShotCase{1, 5, kOnTable, false, false, "请Bob开始摆放白球"},
-             AfterShotCase{1, 3, kPocketedThisShot, true, false, "请Bob开始击球,获得2次机会"},
+             AfterShotCase{0, DeskStatus::Aiming, kOnTable, true, true,
+                           "请Ann开始击球,获得2次机会"},
+             AfterShotCase{0, DeskStatus::BallInHand, kOnTable, false, false, "请Ann开始摆放白球"},
+             AfterShotCase{0, DeskStatus::Aiming, kPocketedThisShot, false, false,
+                           "请Ann开始击球,获得2次机会"},
+             AfterShotCase{1, DeskStatus::Aiming, kOnTable, true, false,
+                           "请Bob开始击球,获得2次机会"},
+             AfterShotCase{1, DeskStatus::BallInHand, kOnTable, false, false, "请Bob开始摆放白球"},
+             AfterShotCase{1, DeskStatus::Aiming, kPocketedThisShot, true, false,
+                           "请Bob开始击球,获得2次机会"},
          }) {
         SCOPED_TRACE(testing::Message() << c.loc << "/" << c.status << "/" << c.cueStatus);
         rack(0, DeskStatus::Aiming);

@@ -21,6 +21,29 @@ TEST(Balls, GroupsByIndex) {
     EXPECT_EQ(groupOf(kCueBall), kOpenTable);
 }
 
+TEST(Balls, GroupsAsTheyAreKeptAndTheOpponentsGroup) {
+    // A host, a message or a command line may hand over any number: only the
+    // two groups are groups, and everything else is an open table, which
+    // stays open for the opponent too.
+    struct Case {
+        int given;
+        bool group;
+        int kept;
+        int opponent;
+    };
+    const Case cases[] = {
+        {kSolids, true, kSolids, kStripes},          {kStripes, true, kStripes, kSolids},
+        {kOpenTable, false, kOpenTable, kOpenTable}, {2, false, kOpenTable, kOpenTable},
+        {-2, false, kOpenTable, kOpenTable},         {0x7FFF, false, kOpenTable, kOpenTable},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isGroup(c.given), c.group) << c.given;
+        EXPECT_EQ(normalGroup(c.given), c.kept) << c.given;
+        EXPECT_EQ(otherGroup(c.given), c.opponent) << c.given;
+        EXPECT_EQ(otherGroup(otherGroup(c.given)), c.kept) << c.given;
+    }
+}
+
 TEST(Balls, LegalTargets) {
     BallStatuses s = allOnTable();
     struct Case {

@@ -6,6 +6,7 @@
 
 #include "desk/model/StandardRack.h"
 #include "desk/physics/ShotEngine.h"
+#include "tests/support/Fnv1a.h"
 
 #include <cstdint>
 #include <cstring>
@@ -19,14 +20,7 @@ struct ReplayedShot {
     int steps = 0;
 };
 
-inline uint64_t fnv1a(const void* data, std::size_t size, uint64_t h = 0xcbf29ce484222325ull) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) {
-        h ^= p[i];
-        h *= 0x100000001b3ull;
-    }
-    return h;
-}
+using test_support::fnv1a;
 
 inline std::vector<ReplayedShot> replayShots(int shots, uint32_t seed) {
     std::mt19937 rng(seed);

@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <ios>
 #include <set>
 #include <sstream>
 #include <string>
@@ -60,6 +61,28 @@ TEST(Determinism, RandomShotsGiveTheSameBitsInTwoProcesses) {
     }
     EXPECT_EQ(count, kShots);
     EXPECT_GT(hashes.size(), static_cast<std::size_t>(kShots * 9 / 10));
+}
+
+// Two runs agreeing says nothing when both run a changed simulation, so the
+// results of a fixed run are pinned as well: three racks broken and the 33
+// shots that follow them (seed 2024), each shot's hash and step count folded
+// into one value. It depends on the simulation alone (the ODE build, the
+// constants, the step), and on this machine's byte order.
+//
+// When a change is meant to alter the results of shots (a new constant, a
+// new step, another ODE version), make sure the change is the only cause:
+// the other tests of desk/physics, desk-sim's and the bot's tests pass. Then
+// copy the value this test prints as "actual" into kGoldenRun and say in the
+// commit message why the results changed.
+constexpr uint64_t kGoldenRun = 0x902512cdd3c79ff9;
+
+TEST(Determinism, AFixedRunOfShotsHashesToTheRecordedValue) {
+    uint64_t run = test_support::kFnv1aBasis;
+    for (const auto& shot : test::replayShots(36, 2024)) {
+        run = test_support::fnv1a(&shot.hash, sizeof shot.hash, run);
+        run = test_support::fnv1a(&shot.steps, sizeof shot.steps, run);
+    }
+    EXPECT_EQ(run, kGoldenRun) << "actual: 0x" << std::hex << run;
 }
 
 TEST(Determinism, AnotherSeedGivesOtherShots) {

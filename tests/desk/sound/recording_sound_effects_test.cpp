@@ -1,5 +1,5 @@
 #include "desk/media/MediaDirectory.h"
-#include "desk/sound/CRecordingSoundEffects.h"
+#include "tests/support/desk/sound/CRecordingSoundEffects.h"
 
 #include <gtest/gtest.h>
 #include <thread>

@@ -1,5 +1,7 @@
 #include "TestServers.h"
 
+#include "platform/wire/BigEndian.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -120,18 +122,16 @@ void Socks5Proxy::onConnection(QTcpSocket* s) {
             int addrLen = atyp == 1 ? 4 : atyp == 4 ? 16 : 1 + quint8(b[4]);
             if (b.size() < 4 + addrLen + 2)
                 return;
+            const auto* raw = reinterpret_cast<const uint8_t*>(b.constData());
             QHostAddress host;
             if (atyp == 1) {
-                quint32 v = 0;
-                for (int i = 0; i < 4; ++i)
-                    v = v << 8 | quint8(b[4 + i]);
-                host = QHostAddress(v);
+                host = QHostAddress(platform::readBigEndian(raw + 4, 4));
                 targetHost = host.toString().toLatin1();
             } else if (atyp == 3) {
                 targetHost = b.mid(5, addrLen - 1);
                 host = QHostAddress(QString::fromLatin1(targetHost));
             }
-            targetPort = quint16(quint8(b[4 + addrLen]) << 8 | quint8(b[5 + addrLen]));
+            targetPort = quint16(platform::readBigEndian(raw + 4 + addrLen, 2));
             buffer->clear();
             *stage = Tunnel;
             auto* upstream = new QTcpSocket(s);

@@ -11,7 +11,6 @@
 #include "tools/server/GameServer.h"
 #include "tools/server/ServerLog.h"
 
-#include <QCoreApplication>
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <memory>
@@ -146,9 +145,3 @@ TEST(BotPlayer, ThinksAgainWhenTheTableIsRebuiltWhileItThinks) {
 
 } // namespace
 } // namespace bot
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

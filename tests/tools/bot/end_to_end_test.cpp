@@ -8,7 +8,6 @@
 
 #include "tests/tools/WaitUntil.h"
 
-#include <QCoreApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -243,9 +242,3 @@ TEST_F(Loopback, FullStrengthBeatsTheWeakestSettingInMostGames) {
 }
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

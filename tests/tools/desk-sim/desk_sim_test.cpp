@@ -1,6 +1,7 @@
 #include "desk/model/StandardRack.h"
 #include "desk/model/Units.h"
 #include "desk/model/ViewGeometry.h"
+#include "tests/support/Fnv1a.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <ios>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,12 +88,20 @@ std::string replaced(std::string text, const std::string& what, const std::strin
     return text;
 }
 
+// The hash of what the break below prints. It pins the simulation's results
+// (and the output's form) even when both processes agree on a changed one;
+// see kGoldenRun in tests/desk/physics/determinism_test.cpp for when and how
+// to record a new value: the same change moves both.
+constexpr uint64_t kGoldenBreak = 0xdd6e3029e355ed91;
+
 TEST(DeskSim, TheSameBreakPrintsTheSameBytesInTwoProcesses) {
     const SimRun first = deskSim("--seed 17 --arc -15000 --speed 2000 --tip 200000");
     const SimRun second = deskSim("--seed 17 --arc -15000 --speed 2000 --tip 200000");
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(first.out, second.out);
     EXPECT_TRUE(first.err.empty());
+    const uint64_t printed = test_support::fnv1a(first.out);
+    EXPECT_EQ(printed, kGoldenBreak) << "actual: 0x" << std::hex << printed;
 
     const QJsonObject result = parse(first.out);
     const QJsonArray balls = result.value("balls").toArray();

@@ -7,6 +7,7 @@
 namespace referee {
 namespace {
 
+namespace DeskStatus = desk::DeskStatus;
 using desk::kCueBall;
 
 constexpr int S = desk::kSolids;
@@ -46,7 +47,17 @@ struct BreakCase {
 
 TEST(EightBallReferee, Break) {
     const std::vector<BreakCase> cases = {
-        {"a solid down gives the breaker solids", {3}, false, 2, -2, Foul::None, 0, 1, 3, false, 0},
+        {"a solid down gives the breaker solids",
+         {3},
+         false,
+         2,
+         -2,
+         Foul::None,
+         0,
+         1,
+         DeskStatus::Aiming,
+         false,
+         0},
         {"the first ball down decides, not the lowest",
          {9, 2},
          false,
@@ -55,7 +66,7 @@ TEST(EightBallReferee, Break) {
          Foul::None,
          0,
          1,
-         3,
+         DeskStatus::Aiming,
          false,
          1},
         {"a first-pocketed value naming no pocketed ball falls back to the lowest",
@@ -66,7 +77,7 @@ TEST(EightBallReferee, Break) {
          Foul::None,
          0,
          1,
-         3,
+         DeskStatus::Aiming,
          false,
          1},
         {"four balls at a cushion is a legal empty break",
@@ -77,7 +88,7 @@ TEST(EightBallReferee, Break) {
          Foul::None,
          1,
          1,
-         3,
+         DeskStatus::Aiming,
          false,
          -1},
         {"three balls at a cushion is a foul",
@@ -88,7 +99,7 @@ TEST(EightBallReferee, Break) {
          Foul::WeakBreak,
          1,
          2,
-         3,
+         DeskStatus::Aiming,
          false,
          -1},
         {"in-off: ball in hand for the opponent, table open",
@@ -99,7 +110,7 @@ TEST(EightBallReferee, Break) {
          Foul::CueBallPocketed,
          1,
          2,
-         5,
+         DeskStatus::BallInHand,
          false,
          -1},
         {"the black re-racks for the same breaker",
@@ -110,7 +121,7 @@ TEST(EightBallReferee, Break) {
          Foul::None,
          0,
          1,
-         -1,
+         DeskStatus::NoInput,
          true,
          -1},
         {"the black with an in-off still re-racks",
@@ -121,7 +132,7 @@ TEST(EightBallReferee, Break) {
          Foul::None,
          0,
          1,
-         -1,
+         DeskStatus::NoInput,
          true,
          -1},
     };
@@ -203,7 +214,7 @@ TEST(EightBallReferee, ShotsInPlay) {
          Foul::None,
          0,
          1,
-         3,
+         DeskStatus::Aiming,
          -1,
          0},
         {"own ball down keeps both chances",
@@ -218,7 +229,7 @@ TEST(EightBallReferee, ShotsInPlay) {
          Foul::None,
          0,
          2,
-         3,
+         DeskStatus::Aiming,
          -1,
          0},
         {"nothing down with the last chance passes the turn",
@@ -233,7 +244,7 @@ TEST(EightBallReferee, ShotsInPlay) {
          Foul::None,
          1,
          1,
-         3,
+         DeskStatus::Aiming,
          -1,
          0},
         {"nothing down with two chances uses one",
@@ -248,7 +259,7 @@ TEST(EightBallReferee, ShotsInPlay) {
          Foul::None,
          0,
          1,
-         3,
+         DeskStatus::Aiming,
          -1,
          0},
         {"touching nothing",
@@ -263,7 +274,7 @@ TEST(EightBallReferee, ShotsInPlay) {
          Foul::TouchedNothing,
          1,
          2,
-         3,
+         DeskStatus::Aiming,
          -1,
          0},
         {"wrong first ball",
@@ -278,7 +289,7 @@ TEST(EightBallReferee, ShotsInPlay) {
          Foul::WrongFirstBall,
          1,
          2,
-         3,
+         DeskStatus::Aiming,
          -1,
          0},
         {"in-off gives ball in hand",
@@ -293,7 +304,7 @@ TEST(EightBallReferee, ShotsInPlay) {
          Foul::CueBallPocketed,
          1,
          2,
-         5,
+         DeskStatus::BallInHand,
          -1,
          0},
         {"an opponent's ball down",
@@ -308,7 +319,7 @@ TEST(EightBallReferee, ShotsInPlay) {
          Foul::OpponentBall,
          1,
          2,
-         3,
+         DeskStatus::Aiming,
          -1,
          0},
         {"nothing down and no cushion",
@@ -323,7 +334,7 @@ TEST(EightBallReferee, ShotsInPlay) {
          Foul::NoCushion,
          1,
          2,
-         3,
+         DeskStatus::Aiming,
          -1,
          0},
         {"a pot excuses the missing cushion",
@@ -338,7 +349,7 @@ TEST(EightBallReferee, ShotsInPlay) {
          Foul::None,
          0,
          1,
-         3,
+         DeskStatus::Aiming,
          -1,
          0},
         {"open table: the lowest ball down decides",
@@ -353,7 +364,7 @@ TEST(EightBallReferee, ShotsInPlay) {
          Foul::None,
          1,
          1,
-         3,
+         DeskStatus::Aiming,
          -1,
          1},
         {"open table: a stripe alone gives stripes",
@@ -368,7 +379,7 @@ TEST(EightBallReferee, ShotsInPlay) {
          Foul::None,
          1,
          1,
-         3,
+         DeskStatus::Aiming,
          -1,
          0},
         {"open table: no wrong first ball",
@@ -383,7 +394,7 @@ TEST(EightBallReferee, ShotsInPlay) {
          Foul::None,
          0,
          1,
-         3,
+         DeskStatus::Aiming,
          -1,
          -1},
         {"open table: the black loses",
@@ -398,7 +409,7 @@ TEST(EightBallReferee, ShotsInPlay) {
          Foul::None,
          -1,
          0,
-         -1,
+         DeskStatus::NoInput,
          0,
          -1},
         {"the black with own balls left loses",
@@ -413,7 +424,7 @@ TEST(EightBallReferee, ShotsInPlay) {
          Foul::None,
          -1,
          0,
-         -1,
+         DeskStatus::NoInput,
          1,
          0},
         {"the black after the group is cleared wins",
@@ -428,7 +439,7 @@ TEST(EightBallReferee, ShotsInPlay) {
          Foul::None,
          -1,
          0,
-         -1,
+         DeskStatus::NoInput,
          0,
          0},
         {"the black with an in-off loses even when cleared",
@@ -443,7 +454,7 @@ TEST(EightBallReferee, ShotsInPlay) {
          Foul::CueBallPocketed,
          -1,
          0,
-         -1,
+         DeskStatus::NoInput,
          1,
          0},
         {"the last own ball and the black together lose",
@@ -458,7 +469,7 @@ TEST(EightBallReferee, ShotsInPlay) {
          Foul::None,
          -1,
          0,
-         -1,
+         DeskStatus::NoInput,
          1,
          0},
         {"the black hit first once cleared is no foul",
@@ -473,7 +484,7 @@ TEST(EightBallReferee, ShotsInPlay) {
          Foul::None,
          1,
          1,
-         3,
+         DeskStatus::Aiming,
          -1,
          0},
     };
@@ -519,7 +530,7 @@ TEST(EightBallReferee, BallInHandThenPlacementThenShot) {
     CEightBallReferee r = inPlay(0);
     ShotFacts inOff = facts(r, {}, true);
     const Verdict v = r.Shot(inOff);
-    ASSERT_EQ(v.nextStatus, kStatusBallInHand);
+    ASSERT_EQ(v.nextStatus, DeskStatus::BallInHand);
     EXPECT_EQ(r.CurrentPhase(), CEightBallReferee::Phase::BallInHand);
     // No shot before the cue ball is placed.
     EXPECT_EQ(r.Shot(facts(r, {})).shooter, kNoSeat);
@@ -540,9 +551,9 @@ TEST(EightBallReferee, TimeOuts) {
         int chances;
     };
     for (const Case& c : std::vector<Case>{
-             {"aiming", false, false, kStatusAim, 2},
-             {"placing keeps the ball in hand", true, false, kStatusBallInHand, 2},
-             {"at the break the other player breaks", false, true, kStatusBreakAim, 1}}) {
+             {"aiming", false, false, DeskStatus::Aiming, 2},
+             {"placing keeps the ball in hand", true, false, DeskStatus::BallInHand, 2},
+             {"at the break the other player breaks", false, true, DeskStatus::BreakAiming, 1}}) {
         SCOPED_TRACE(c.name);
         CEightBallReferee r;
         if (c.atBreak) {
@@ -587,6 +598,26 @@ TEST(EightBallReferee, BallsLeftFollowTheGroups) {
     CEightBallReferee open = inPlay(-1);
     EXPECT_EQ(open.GroupOf(0), Open);
     EXPECT_EQ(open.BallsLeft(0), 7);
+}
+
+// What a client makes of the solids and stripes seats a verdict names: a
+// seat that is neither plays no group yet, and neither does "no seat", even
+// while the open table names no seat for the groups either.
+TEST(EightBallReferee, GroupOfASeatFromTheGroupSeats) {
+    const struct {
+        int seat, solidsSeat, stripesSeat, group;
+    } cases[] = {
+        {0, 0, 1, S},
+        {1, 0, 1, T},
+        {0, 1, 0, T},
+        {1, 1, 0, S},
+        {0, kNoSeat, kNoSeat, Open},
+        {kNoSeat, kNoSeat, kNoSeat, Open},
+        {kNoSeat, 0, 1, Open},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GroupOfSeat(c.seat, c.solidsSeat, c.stripesSeat), c.group)
+            << c.seat << " " << c.solidsSeat << " " << c.stripesSeat;
 }
 
 // A referee taken up in the middle of a game judges the next shot exactly as

@@ -5,6 +5,7 @@
 // sequence number and the connection key), counting every fault. Waiting is
 // always for an event, with a deadline.
 
+#include "ParseAs.h"
 #include "billiards/protocol/FrameDecoder.h"
 #include "billiards/protocol/Framing.h"
 #include "billiards/protocol/MessageTable.h"
@@ -83,18 +84,11 @@ public:
     }
     // Parses the next frame of the message's type.
     template <class M> std::optional<M> nextMsg(uint16_t type = 0, int ms = 5000) {
-        if constexpr (requires { M::kType; })
-            if (type == 0)
-                type = M::kType;
+        type = wantedType<M>(type);
         const auto f = next(type, ms);
         if (!f)
             return std::nullopt;
-        M m;
-        if constexpr (requires { m.m_nType; })
-            m.m_nType = type;
-        if (!m.Parse(f->body))
-            return std::nullopt;
-        return m;
+        return parseAs<M>(type, f->body);
     }
     // Whether a frame of `type` is already here (without waiting).
     bool has(uint16_t type) const {

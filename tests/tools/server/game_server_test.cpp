@@ -5,14 +5,16 @@
 
 #include "ScriptedClient.h"
 #include "billiards/protocol/Messages.h"
+#include "billiards/protocol/TableCodes.h"
+#include "desk/records/DeskStatus.h"
 #include "desk/model/StandardRack.h"
 #include "desk/model/Units.h"
 #include "platform/timers/WindowTimers.h"
+#include "tools/referee/EightBallReferee.h"
 #include "tools/referee/ShotReplay.h"
 #include "tools/server/GameServer.h"
 #include "tools/server/ServerLog.h"
 
-#include <QCoreApplication>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
@@ -22,6 +24,7 @@ namespace server {
 namespace {
 
 using namespace protocol;
+namespace DeskStatus = desk::DeskStatus;
 using testing::ScriptedClient;
 using testing::waitUntil;
 
@@ -135,13 +138,13 @@ TEST_F(GameServerTest, StartUpFlowAsTheClientExpectsIt) {
     ASSERT_TRUE(list);
     ASSERT_EQ(list->m_Persons.size(), 1u);
     EXPECT_EQ(list->m_Persons[0].m_Person.id, kIdA);
-    EXPECT_EQ(list->m_Persons[0].m_Person.status, 4);
+    EXPECT_EQ(list->m_Persons[0].m_Person.status, PersonState::AtSeat);
     EXPECT_EQ(list->m_Persons[0].m_Person.seatno, 0);
     EXPECT_TRUE(first.next(msg::Avatar_List_0));
     const auto waiting = first.nextMsg<CPerson_State_Server>();
     ASSERT_TRUE(waiting);
     EXPECT_EQ(waiting->m_nPersonId, kIdA);
-    EXPECT_EQ(waiting->m_nState, 4);
+    EXPECT_EQ(waiting->m_nState, PersonState::AtSeat);
 
     ScriptedClient& second = client();
     second.login(kIdB, kDesk, 1);
@@ -156,12 +159,12 @@ TEST_F(GameServerTest, StartUpFlowAsTheClientExpectsIt) {
         const auto s1 = c->nextMsg<CPerson_State_Server>();
         ASSERT_TRUE(s0 && s1);
         EXPECT_EQ(s0->m_nPersonId, kIdA);
-        EXPECT_EQ(s0->m_nState, 1);
+        EXPECT_EQ(s0->m_nState, PersonState::InGame);
         EXPECT_EQ(s1->m_nPersonId, kIdB);
-        EXPECT_EQ(s1->m_nState, 1);
+        EXPECT_EQ(s1->m_nState, PersonState::InGame);
         const auto go = c->nextMsg<CGame_Abort_Server>();
         ASSERT_TRUE(go);
-        EXPECT_EQ(go->m_nMode, 1);
+        EXPECT_EQ(go->m_nMode, AbortMode::Started);
         EXPECT_FALSE(c->has(msg::Person_State_Server)) << "no state 4 once both are here";
     }
     const auto both = first.nextMsg<CPerson_List_Server>(msg::Person_List_0);
@@ -214,7 +217,7 @@ TEST_F(GameServerTest, AGameFromAgreeingToTheScoreList) {
     EXPECT_EQ(server->Stats().reportDifferences, 0u);
     const auto struck = b->nextMsg<CCrash_Begin_InStart>();
     ASSERT_TRUE(struck);
-    EXPECT_EQ(struck->m_nStatus, 2);
+    EXPECT_EQ(struck->m_nStatus, DeskStatus::BreakInFlight);
     EXPECT_EQ(struck->speed, kBreak.speed);
 
     // The second shot, by whoever the verdict names.
@@ -222,7 +225,7 @@ TEST_F(GameServerTest, AGameFromAgreeingToTheScoreList) {
         referee::CTablePosition::AfterShot(records(verdict.m_Sphere));
     const int next = verdict.m_nSeatNo;
     ASSERT_TRUE(next == 0 || next == 1);
-    if (verdict.m_nStatus == 5) {
+    if (verdict.m_nStatus == DeskStatus::BallInHand) {
         const desk::BallPosition spot = desk::breakSpot();
         CBall_Moved moved;
         moved.m_nSeatNo = static_cast<uint16_t>(next);
@@ -231,14 +234,13 @@ TEST_F(GameServerTest, AGameFromAgreeingToTheScoreList) {
         seat(next).sendMsg(moved);
         const auto placed = seat(1 - next).nextMsg<CBall_Moved>();
         ASSERT_TRUE(placed);
-        EXPECT_EQ(placed->m_nStatus, 3);
+        EXPECT_EQ(placed->m_nStatus, DeskStatus::Aiming);
         position.PlaceCueBall({moved.x, moved.y});
     } else {
-        EXPECT_EQ(verdict.m_nStatus, 3);
+        EXPECT_EQ(verdict.m_nStatus, DeskStatus::Aiming);
     }
-    const int group = verdict.m_nSeatNo_Mono == next  ? desk::kSolids
-                      : verdict.m_nSeatNo_Hua == next ? desk::kStripes
-                                                      : desk::kOpenTable;
+    const int group = referee::GroupOfSeat(next, SeatFromWire(verdict.m_nSeatNo_Mono),
+                                           SeatFromWire(verdict.m_nSeatNo_Hua));
     const desk::Strike shot{-1500000, 700, 0};
     CCrash_Begin_InPlay begin;
     begin.m_nSeatNo = static_cast<uint16_t>(next);
@@ -327,7 +329,7 @@ TEST_F(GameServerTest, ExitByAgreement) {
         const auto end = c->nextMsg<CGame_End_Server>();
         ASSERT_TRUE(end);
         EXPECT_EQ(end->m_nPersonId, static_cast<int32_t>(kIdA));
-        EXPECT_EQ(end->m_nReason, CTable::kReasonAgreed);
+        EXPECT_EQ(end->m_nReason, GameEndReason::Agreed);
         EXPECT_TRUE(c->waitClosed());
     }
 }
@@ -367,7 +369,7 @@ TEST_F(GameServerTest, LeavingByForceLosesTheGame) {
     EXPECT_EQ(scores->m_nWinner, 1);
     const auto end = b->nextMsg<CGame_End_Server>();
     ASSERT_TRUE(end);
-    EXPECT_EQ(end->m_nReason, CTable::kReasonForced);
+    EXPECT_EQ(end->m_nReason, GameEndReason::Forced);
     EXPECT_FALSE(b->has(msg::Game_Start_Server)) << "no next game after the table ended";
 }
 
@@ -379,7 +381,7 @@ TEST_F(GameServerTest, LeavingBetweenGamesIsANormalExit) {
     const auto end = a->nextMsg<CGame_End_Server>();
     ASSERT_TRUE(end);
     EXPECT_EQ(end->m_nPersonId, static_cast<int32_t>(kIdB));
-    EXPECT_EQ(end->m_nReason, CTable::kReasonNormal);
+    EXPECT_EQ(end->m_nReason, GameEndReason::Normal);
     EXPECT_TRUE(a->waitClosed());
 }
 
@@ -400,11 +402,12 @@ TEST_F(GameServerTest, ADroppedPlayerComesBackToTheGame) {
     const auto state = back.nextMsg<CPerson_State_Server>();
     ASSERT_TRUE(state);
     EXPECT_EQ(state->m_nPersonId, kIdA);
-    EXPECT_EQ(state->m_nState, 2);
+    EXPECT_EQ(state->m_nState, PersonState::Back);
     ASSERT_TRUE(b->next(msg::Person_State_Server));
     // Exactly one recovery message: the position of the table after the break.
-    const uint16_t expectedType =
-        verdict.m_nStatus == 5 ? msg::Recover_Moving : msg::Recover_Turn_OnPlay;
+    const uint16_t expectedType = verdict.m_nStatus == DeskStatus::BallInHand
+                                      ? msg::Recover_Moving
+                                      : msg::Recover_Turn_OnPlay;
     const auto recovery = back.next(expectedType);
     ASSERT_TRUE(recovery);
     int recoveries = 0;
@@ -454,9 +457,9 @@ TEST_F(GameServerTest, AShooterBackDuringHisShotGetsItJudgedFromTheReplay) {
     EXPECT_TRUE(same(records(verdict->m_Sphere), truth.balls));
     const auto state = back.nextMsg<CPerson_State_Server>();
     ASSERT_TRUE(state);
-    EXPECT_EQ(state->m_nState, 2);
-    EXPECT_TRUE(
-        back.next(verdict->m_nStatus == 5 ? msg::Recover_Moving : msg::Recover_Turn_OnPlay));
+    EXPECT_EQ(state->m_nState, PersonState::Back);
+    EXPECT_TRUE(back.next(verdict->m_nStatus == DeskStatus::BallInHand ? msg::Recover_Moving
+                                                                       : msg::Recover_Turn_OnPlay));
     EXPECT_FALSE(back.has(msg::Recover_Crash_OnKai));
     EXPECT_TRUE(a->waitClosed()) << "the old connection is dropped";
 }
@@ -472,7 +475,7 @@ TEST_F(GameServerTest, APlayerWhoDoesNotComeBackEndsTheGame) {
     const auto end = b->nextMsg<CGame_End_Server>();
     ASSERT_TRUE(end);
     EXPECT_EQ(end->m_nPersonId, static_cast<int32_t>(kIdA));
-    EXPECT_EQ(end->m_nReason, CTable::kReasonDropped);
+    EXPECT_EQ(end->m_nReason, GameEndReason::Dropped);
 }
 
 TEST_F(GameServerTest, TheSecondPlayerMustComeWithinTheStartUpLimit) {
@@ -486,8 +489,8 @@ TEST_F(GameServerTest, TheSecondPlayerMustComeWithinTheStartUpLimit) {
     timers.advance(config.limits.startupMs);
     const auto abort = alone.nextMsg<CGame_Abort_Server>();
     ASSERT_TRUE(abort);
-    EXPECT_EQ(abort->m_nMode, 0);
-    EXPECT_NE(abort->m_nKind, -1);
+    EXPECT_EQ(abort->m_nMode, AbortMode::StartupFailed);
+    EXPECT_NE(abort->m_nKind, AbortKind::PlayerLeft);
     EXPECT_TRUE(alone.waitClosed());
 }
 
@@ -500,13 +503,13 @@ TEST_F(GameServerTest, AWatcherSeesTheTableAndIsAnnounced) {
     EXPECT_EQ(list->m_Persons.size(), 3u);
     const auto state = w.nextMsg<CPerson_State_Server>();
     ASSERT_TRUE(state);
-    EXPECT_EQ(state->m_nState, 3);
+    EXPECT_EQ(state->m_nState, PersonState::Watching);
     const auto idle = w.nextMsg<CRecover_Idle>();
     ASSERT_TRUE(idle) << "a running table sends its position";
     const auto arrive = a->nextMsg<CWatcher_Arrive_Server>(msg::Watcher_Arrive_0);
     ASSERT_TRUE(arrive);
     EXPECT_EQ(arrive->m_Person.m_Person.id, kIdW);
-    EXPECT_EQ(arrive->m_Person.m_Person.status, 5);
+    EXPECT_EQ(arrive->m_Person.m_Person.status, PersonState::Watcher);
     EXPECT_EQ(arrive->m_Person.m_Person.watchno, 0);
 
     // The watcher leaves: everybody, himself included, hears it.
@@ -684,8 +687,8 @@ TEST_F(GameServerTest, RandomBodiesNeverHurtTheServer) {
         if (rng() % 4 == 0)
             size += rng() % 300;
         std::vector<uint8_t> body(size);
-        for (auto& b : body)
-            b = static_cast<uint8_t>(rng());
+        for (auto& byte : body)
+            byte = static_cast<uint8_t>(rng());
         // Seat fields that name a real seat reach deeper into the game.
         if (size >= 2 && rng() % 2 == 0) {
             body[0] = 0;
@@ -722,9 +725,3 @@ TEST_F(GameServerTest, RandomBodiesNeverHurtTheServer) {
 
 } // namespace
 } // namespace server
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -76,10 +76,7 @@ CueSpot spotAt(Vec2 world) {
 CShotSearch::CShotSearch(desk::CShotEngine& engine, const ShotRequest& request, int budget)
     : m_engine(engine), m_request(request),
       m_table(tableStateFrom(request.position.DisplayRecords())),
-      m_nGroup(!request.isBreak &&
-                       (request.myGroup == desk::kSolids || request.myGroup == desk::kStripes)
-                   ? request.myGroup
-                   : desk::kOpenTable),
+      m_nGroup(request.isBreak ? desk::kOpenTable : desk::normalGroup(request.myGroup)),
       m_nBudget(std::max(budget, 1)) {
     // A cue ball that is not on the table can only be played from the hand.
     if (!m_request.isBreak && !m_table.onTable(desk::kCueBall))
@@ -143,8 +140,9 @@ double CShotSearch::scoreOf(const Forecast& f, const desk::ShotOutcome& o) const
         return kPositionScore * bestEase(after, cue, f.groupAfter);
     if (m_request.isBreak)
         return 0.0;
-    // The turn may pass: leave the other player as little as possible.
-    return kOpponentChanceScore * bestEase(after, cue, opponentGroup(f.groupAfter));
+    // The turn may pass: leave the other player as little as possible (on an
+    // open table every coloured ball is his too).
+    return kOpponentChanceScore * bestEase(after, cue, desk::otherGroup(f.groupAfter));
 }
 
 void CShotSearch::consider(const Candidate& c, const Trial& t) {

@@ -45,23 +45,15 @@ TableState tableStateFrom(const desk::SphereRecords& records) {
 bool isOwnBall(int group, int ball) {
     if (ball < 0 || ball >= desk::kObjectBallCount || ball == desk::kBlackBall)
         return false;
-    if (group != desk::kSolids && group != desk::kStripes)
+    if (!desk::isGroup(group))
         return true;
     return desk::groupOf(ball) == group;
-}
-
-int opponentGroup(int group) {
-    if (group == desk::kSolids)
-        return desk::kStripes;
-    if (group == desk::kStripes)
-        return desk::kSolids;
-    return desk::kOpenTable;
 }
 
 bool isTarget(const TableState& table, int group, int ball) {
     if (ball < 0 || ball >= desk::kObjectBallCount || !table.onTable(ball))
         return false;
-    if (group != desk::kSolids && group != desk::kStripes)
+    if (!desk::isGroup(group))
         return ball != desk::kBlackBall;
     return desk::isLegalTarget(ball, group, table.status);
 }

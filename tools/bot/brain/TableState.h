@@ -67,7 +67,4 @@ bool isTarget(const TableState& table, int group, int ball);
 // his group's balls, or any coloured ball while the table is open.
 bool isOwnBall(int group, int ball);
 
-// The other player's group; on an open table every coloured ball is his too.
-int opponentGroup(int group);
-
 } // namespace bot

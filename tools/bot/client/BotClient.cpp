@@ -2,6 +2,7 @@
 
 #include "billiards/protocol/ConnectionTexts.h"
 #include "billiards/protocol/MessageDispatch.h"
+#include "billiards/protocol/TableCodes.h"
 #include "platform/text/Gbk.h"
 #include "tools/referee/EightBallReferee.h"
 
@@ -11,6 +12,7 @@
 namespace bot {
 
 using namespace protocol;
+namespace DeskStatus = desk::DeskStatus;
 
 namespace {
 
@@ -18,10 +20,6 @@ desk::SphereRecords toRecords(const SphereArray& a) {
     desk::SphereRecords r{};
     std::copy(a.begin(), a.end(), r.begin());
     return r;
-}
-
-int seatOrNone(uint16_t wire) {
-    return wire <= 1 ? int(wire) : -1;
 }
 
 } // namespace
@@ -123,11 +121,11 @@ bool CBotClient::handleTable(uint16_t type, std::span<const uint8_t> body) {
             [&](const CPerson_State_Server& m) {
                 const bool own = m.m_nPersonId == ownId && !m_settings.watcher;
                 m_connection->ApplyPersonState(m, own);
-                if (m.m_nEndFlag == 1 || m.m_nEndFlag == 2) {
+                if (EndsGame(m.m_nEndFlag)) {
                     end(QStringLiteral("network failure ended the game"));
                     return;
                 }
-                if (own && m.m_nState == 2) {
+                if (own && m.m_nState == PersonState::Back) {
                     m_view.interrupted = true;
                     log(QStringLiteral("back in the running game"));
                 }
@@ -136,15 +134,15 @@ bool CBotClient::handleTable(uint16_t type, std::span<const uint8_t> body) {
                 m_connection->ApplyGameAbort();
                 if (m_view.interrupted)
                     return;
-                if (m.m_nMode == 0)
+                if (m.m_nMode == AbortMode::StartupFailed)
                     end(QStringLiteral("start-up broken off (kind %1)").arg(m.m_nKind));
-                else if (m.m_nMode == 2)
+                else if (m.m_nMode == AbortMode::Interrupted)
                     m_view.interrupted = true;
             },
             [&](const CNo_Server&) { end(QStringLiteral("the server cannot serve the table")); },
             [&](const CGame_End_Server& m) {
                 const TablePerson* p = Person(static_cast<uint32_t>(m.m_nPersonId));
-                const bool player = p && p->status == 4;
+                const bool player = p && p->status == PersonState::AtSeat;
                 if (player || !p || static_cast<uint32_t>(m.m_nPersonId) == ownId)
                     end(QStringLiteral("game over, reason %1, person %2")
                             .arg(m.m_nReason)
@@ -198,11 +196,11 @@ bool CBotClient::handleBilliards(uint16_t type, std::span<const uint8_t> body) {
             [&](const CGame_Start_Server&) {
                 m_view.gameStarted = true;
                 m_view.handInProgress = false;
-                m_view.deskStatus = referee::kStatusBeforeGame;
+                m_view.deskStatus = DeskStatus::BeforeGame;
                 m_view.myGroup = desk::kOpenTable;
-                m_view.solidsSeat = m_view.stripesSeat = -1;
+                m_view.solidsSeat = m_view.stripesSeat = referee::kNoSeat;
                 m_view.agreed[0] = m_view.agreed[1] = false;
-                m_view.turnSeat = -1;
+                m_view.turnSeat = referee::kNoSeat;
                 m_pending.reset();
                 scheduleTurn();
             },
@@ -215,16 +213,16 @@ bool CBotClient::handleBilliards(uint16_t type, std::span<const uint8_t> body) {
                     m_view.agreed[m.m_nSeatNo] = true;
             },
             [&](const COneHand_Start_Server& m) {
-                m_view.deskStatus = referee::kStatusBreakAim;
+                m_view.deskStatus = DeskStatus::BreakAiming;
                 m_view.position = referee::CTablePosition::Rack(toRecords(m.m_Sphere));
-                m_view.turnSeat = seatOrNone(m.m_nSeatNo);
+                m_view.turnSeat = SeatFromWire(m.m_nSeatNo);
                 m_view.chances = 1;
                 m_view.handInProgress = true;
                 m_pending.reset();
                 scheduleTurn();
             },
-            [&](const CTurn_InStart&) { m_view.deskStatus = referee::kStatusBreakAim; },
-            [&](const CTurn_InPlay&) { m_view.deskStatus = referee::kStatusAim; },
+            [&](const CTurn_InStart&) { m_view.deskStatus = DeskStatus::BreakAiming; },
+            [&](const CTurn_InPlay&) { m_view.deskStatus = DeskStatus::Aiming; },
             [&](const CCrash_Begin_InStart& m) {
                 m_view.deskStatus = m.m_nStatus;
                 const bool own = m.m_nSeatNo == mySeat && !m_view.watcher;
@@ -240,7 +238,7 @@ bool CBotClient::handleBilliards(uint16_t type, std::span<const uint8_t> body) {
                 m_bOwnStrike = false;
             },
             [&](const CCrash_End_InStart_Server& m) {
-                setGroups(seatOrNone(m.m_nSeatNo_Mono), seatOrNone(m.m_nSeatNo_Hua));
+                setGroups(SeatFromWire(m.m_nSeatNo_Mono), SeatFromWire(m.m_nSeatNo_Hua));
                 onVerdict(m.m_Sphere, m.m_nSeatNo, m.gan_num, m.m_nStatus);
             },
             [&](const CCrash_End_InPlay_Server& m) {
@@ -250,22 +248,22 @@ bool CBotClient::handleBilliards(uint16_t type, std::span<const uint8_t> body) {
             [&](const CBall_Moved& m) {
                 m_view.deskStatus = m.m_nStatus;
                 m_view.position.PlaceCueBall({m.x, m.y});
-                m_view.turnSeat = seatOrNone(m.m_nSeatNo);
+                m_view.turnSeat = SeatFromWire(m.m_nSeatNo);
                 scheduleTurn();
             },
             [&](const CGuo_InMoving_Server& m) {
-                m_view.turnSeat = seatOrNone(m.m_nSeatNo_Next);
+                m_view.turnSeat = SeatFromWire(m.m_nSeatNo_Next);
                 m_view.chances = m.num;
                 scheduleTurn();
             },
             [&](const CGuo_InPlay_Server& m) {
-                m_view.turnSeat = seatOrNone(m.m_nSeatNo_Next);
+                m_view.turnSeat = SeatFromWire(m.m_nSeatNo_Next);
                 m_view.chances = m.num;
                 scheduleTurn();
             },
             [&](const CScore_List_Server& m) {
                 m_view.handInProgress = false;
-                m_view.turnSeat = -1;
+                m_view.turnSeat = referee::kNoSeat;
                 for (int s = 0; s < 2; ++s)
                     m_view.scores[s] = static_cast<int16_t>(m.m_nTotalScore[s]);
                 ++m_nGamesOver;
@@ -281,8 +279,8 @@ bool CBotClient::handleBilliards(uint16_t type, std::span<const uint8_t> body) {
                 m_view.interrupted = false;
                 m_view.gameStarted = true;
                 m_view.handInProgress = false;
-                m_view.deskStatus = referee::kStatusBeforeGame;
-                m_view.turnSeat = -1;
+                m_view.deskStatus = DeskStatus::BeforeGame;
+                m_view.turnSeat = referee::kNoSeat;
                 for (int s = 0; s < 2; ++s) {
                     m_view.agreed[s] = m.m_nAgreed[s] == 1;
                     m_view.scores[s] = m.m_nScore[s];
@@ -290,23 +288,23 @@ bool CBotClient::handleBilliards(uint16_t type, std::span<const uint8_t> body) {
                 scheduleTurn();
             },
             [&](const CRecover_Turn_OnKai& m) {
-                onRecovery(m, referee::kStatusBreakAim, m.num, std::nullopt, std::nullopt, nullptr);
+                onRecovery(m, DeskStatus::BreakAiming, m.num, std::nullopt, std::nullopt, nullptr);
             },
             [&](const CRecover_Crash_OnKai& m) {
-                onRecovery(m, referee::kStatusBreakFlight, m_view.chances, std::nullopt,
-                           std::nullopt, &m);
+                onRecovery(m, DeskStatus::BreakInFlight, m_view.chances, std::nullopt, std::nullopt,
+                           &m);
             },
             [&](const CRecover_Turn_OnPlay& m) {
-                onRecovery(m, referee::kStatusAim, m.num, seatOrNone(m.m_nSeatNo_Mono),
-                           seatOrNone(m.m_nSeatNo_Hua), nullptr);
+                onRecovery(m, DeskStatus::Aiming, m.num, SeatFromWire(m.m_nSeatNo_Mono),
+                           SeatFromWire(m.m_nSeatNo_Hua), nullptr);
             },
             [&](const CRecover_Crash_OnPlay& m) {
-                onRecovery(m, referee::kStatusFlight, m_view.chances, seatOrNone(m.m_nSeatNo_Mono),
-                           seatOrNone(m.m_nSeatNo_Hua), &m);
+                onRecovery(m, DeskStatus::InFlight, m_view.chances, SeatFromWire(m.m_nSeatNo_Mono),
+                           SeatFromWire(m.m_nSeatNo_Hua), &m);
             },
             [&](const CRecover_Moving& m) {
-                onRecovery(m, referee::kStatusBallInHand, m_view.chances,
-                           seatOrNone(m.m_nSeatNo_Mono), seatOrNone(m.m_nSeatNo_Hua), nullptr);
+                onRecovery(m, DeskStatus::BallInHand, m_view.chances,
+                           SeatFromWire(m.m_nSeatNo_Mono), SeatFromWire(m.m_nSeatNo_Hua), nullptr);
             },
         });
     return true;
@@ -327,7 +325,7 @@ void CBotClient::onVerdict(const SphereArray& wire, int seat, int chances, int16
         check.own = m_pending->own;
         check.recovered = m_pending->recovered;
         check.steps = m_pending->outcome.steps;
-        check.nextSeat = seatOrNone(static_cast<uint16_t>(seat));
+        check.nextSeat = SeatFromWire(static_cast<uint16_t>(seat));
         check.identical = std::memcmp(balls.data(), m_pending->outcome.balls.data(),
                                       sizeof(SphereRecord) * balls.size()) == 0;
         if (!check.recovered) {
@@ -340,7 +338,7 @@ void CBotClient::onVerdict(const SphereArray& wire, int seat, int chances, int16
         m_pending.reset();
     }
     m_view.position = referee::CTablePosition::AfterShot(balls);
-    m_view.turnSeat = seatOrNone(static_cast<uint16_t>(seat));
+    m_view.turnSeat = SeatFromWire(static_cast<uint16_t>(seat));
     m_view.chances = chances;
     m_view.deskStatus = status;
     scheduleTurn();
@@ -362,18 +360,18 @@ void CBotClient::onRecovery(const CRecoverHead& head, int16_t status, int chance
     m_view.handInProgress = true;
     m_view.deskStatus = status;
     m_view.position = referee::CTablePosition::Rack(toRecords(head.m_Sphere));
-    m_view.turnSeat = seatOrNone(head.m_nNext);
+    m_view.turnSeat = SeatFromWire(head.m_nNext);
     m_view.chances = chances;
     m_view.scores[0] = head.m_nScore[0];
     m_view.scores[1] = head.m_nScore[1];
     if (solids || stripes)
-        setGroups(solids.value_or(-1), stripes.value_or(-1));
+        setGroups(solids.value_or(referee::kNoSeat), stripes.value_or(referee::kNoSeat));
     m_pending.reset();
     if (shot) {
         // The shot in flight is replayed here; the shooter's desk reports it.
         simulate(m_view.turnSeat, {shot->arc, shot->speed, shot->z}, true);
         if (m_pending && m_pending->own)
-            report(status == referee::kStatusBreakFlight);
+            report(status == DeskStatus::BreakInFlight);
         return;
     }
     scheduleTurn();
@@ -384,7 +382,7 @@ void CBotClient::simulate(int shooter, const desk::Strike& strike, bool recovere
     p.shooter = shooter;
     p.own = shooter == m_view.mySeat && !m_view.watcher;
     p.recovered = recovered;
-    p.isBreak = m_view.deskStatus == referee::kStatusBreakFlight;
+    p.isBreak = m_view.deskStatus == DeskStatus::BreakInFlight;
     const int group = p.isBreak ? desk::kOpenTable : m_view.GroupOfSeat(shooter);
     p.outcome = referee::ReplayShot(m_engine, m_view.position, group, strike);
     m_pending = p;
@@ -415,7 +413,7 @@ void CBotClient::scheduleTurn() {
 void CBotClient::takeTurn(uint64_t serial) {
     if (serial != m_nTurnSerial || m_view.ended || m_view.interrupted || m_view.watcher)
         return;
-    if (m_view.deskStatus == referee::kStatusBeforeGame) {
+    if (m_view.deskStatus == DeskStatus::BeforeGame) {
         if (m_view.gameStarted && !m_view.agreed[m_view.mySeat] && m_callbacks.agreeTurn)
             m_callbacks.agreeTurn();
         return;
@@ -423,15 +421,15 @@ void CBotClient::takeTurn(uint64_t serial) {
     if (!m_view.MyTurn())
         return;
     switch (m_view.deskStatus) {
-    case referee::kStatusBreakAim:
+    case DeskStatus::BreakAiming:
         if (m_callbacks.breakTurn)
             m_callbacks.breakTurn();
         break;
-    case referee::kStatusAim:
+    case DeskStatus::Aiming:
         if (m_callbacks.shotTurn)
             m_callbacks.shotTurn();
         break;
-    case referee::kStatusBallInHand:
+    case DeskStatus::BallInHand:
         if (m_callbacks.placeTurn)
             m_callbacks.placeTurn();
         break;
@@ -449,11 +447,11 @@ void CBotClient::Agree() {
 }
 
 void CBotClient::Break(const desk::Strike& strike) {
-    sendStrike<CTurn_InStart, CCrash_Begin_InStart>(strike, referee::kStatusBreakFlight, true);
+    sendStrike<CTurn_InStart, CCrash_Begin_InStart>(strike, DeskStatus::BreakInFlight, true);
 }
 
 void CBotClient::Shoot(const desk::Strike& strike) {
-    sendStrike<CTurn_InPlay, CCrash_Begin_InPlay>(strike, referee::kStatusFlight, false);
+    sendStrike<CTurn_InPlay, CCrash_Begin_InPlay>(strike, DeskStatus::InFlight, false);
 }
 
 // What the desk sends at a release: the last cue angle, then the strike; the
@@ -491,13 +489,13 @@ void CBotClient::PlaceCueBall(int32_t x, int32_t y) {
     moved.y = y;
     m_connection->Send(moved);
     ++m_nTurnSerial;
-    m_view.deskStatus = referee::kStatusNoInput; // until the server's echo
+    m_view.deskStatus = DeskStatus::NoInput; // until the server's echo
 }
 
 void CBotClient::PassTurn() {
     const uint16_t seat = static_cast<uint16_t>(m_view.mySeat);
     ++m_nTurnSerial;
-    if (m_view.deskStatus == referee::kStatusBallInHand) {
+    if (m_view.deskStatus == DeskStatus::BallInHand) {
         CGuo_InMoving m;
         m.m_nSeatNo = seat;
         m_connection->Send(m);

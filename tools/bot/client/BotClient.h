@@ -15,8 +15,10 @@
 #include "billiards/protocol/IConnectionReporter.h"
 #include "billiards/protocol/Messages.h"
 #include "billiards/protocol/TableConnection.h"
+#include "desk/records/DeskStatus.h"
 #include "desk/physics/ShotEngine.h"
 #include "platform/qevsock/QevSock.h"
+#include "tools/referee/EightBallReferee.h"
 #include "tools/referee/ShotReplay.h"
 
 #include <QString>
@@ -40,12 +42,12 @@ struct CBotSettings {
 struct CGameView {
     int mySeat = 0; // the watched seat for a watcher
     bool watcher = false;
-    int16_t deskStatus = 0;
-    int turnSeat = -1;
+    int16_t deskStatus = desk::DeskStatus::BeforeGame;
+    int turnSeat = referee::kNoSeat;
     int chances = 0;
     int myGroup = desk::kOpenTable;
-    int solidsSeat = -1;
-    int stripesSeat = -1;
+    int solidsSeat = referee::kNoSeat;
+    int stripesSeat = referee::kNoSeat;
     bool agreed[2] = {};
     int16_t scores[2] = {};
     bool gameStarted = false;
@@ -54,24 +56,20 @@ struct CGameView {
     bool ended = false;
     referee::CTablePosition position;
 
-    int GroupOfSeat(int seat) const {
-        return seat == solidsSeat    ? desk::kSolids
-               : seat == stripesSeat ? desk::kStripes
-                                     : desk::kOpenTable;
-    }
+    int GroupOfSeat(int seat) const { return referee::GroupOfSeat(seat, solidsSeat, stripesSeat); }
     bool MyTurn() const { return !watcher && turnSeat == mySeat; }
 };
 
 // One shot seen by this client: its own simulation against the verdict.
 struct CShotCheck {
-    int shooter = -1;
+    int shooter = referee::kNoSeat;
     bool own = false;
     bool identical = false;
     // Replayed from a recovery message, whose rebuilt table may step the
     // shot differently from the desks that saw it live: not compared.
     bool recovered = false;
     int steps = 0;
-    int nextSeat = -1; // who plays next by the verdict (−1: nobody)
+    int nextSeat = referee::kNoSeat; // who plays next by the verdict (kNoSeat: nobody)
 };
 
 struct CBotCallbacks {
@@ -168,7 +166,7 @@ private:
 
     // The shot in flight: simulated when it was struck.
     struct Pending {
-        int shooter = -1;
+        int shooter = referee::kNoSeat;
         bool own = false;
         bool recovered = false;
         bool isBreak = false;

@@ -1,14 +1,13 @@
 #pragma once
-// Test doubles around the protocol: a socket component that delivers bytes
-// the way the real one does (exactly the counts asked for), a reporter that
-// records dialogs, handlers that record messages, and a server side that
-// builds frames with its own key and sequence numbers.
+// Test doubles around the protocol: the fake socket component that also
+// decodes what is sent, a reporter that records dialogs, handlers that
+// record messages, and a server side that builds frames with its own key and
+// sequence numbers.
 
 #include "billiards/protocol/FrameDecoder.h"
 #include "billiards/protocol/IConnectionReporter.h"
 #include "billiards/protocol/TableMessages.h"
-#include "platform/qevsock/IQevSock.h"
-#include "platform/qevsock/ReceiveQueue.h"
+#include "tests/support/platform/qevsock/CFakeQevSock.h"
 
 #include <functional>
 #include <string>
@@ -16,95 +15,23 @@
 
 namespace protocol::testing {
 
-class FakeSocket : public platform::IQevSock {
+// The shared fake socket, with every frame given to SendData also decoded.
+class FakeSocket : public test_support::CFakeQevSock {
 public:
-    std::vector<std::string> calls; // "Close", "Connect host 1234", "SetProxy 1 host 8080" …
-    std::vector<CFrame> sent;       // every frame given to SendData, decoded
-    std::vector<std::vector<uint8_t>> sentBytes;
-    std::vector<long> requests; // every ReceiveBytes argument
-    long timeout = -1;
-    platform::IQevSockEvents* sink = nullptr;
+    std::vector<CFrame> sent;
 
-    void Close() override {
-        calls.push_back("Close");
-        m_queue.Clear();
-    }
-    bool Connect(const std::string& address, long port) override {
-        calls.push_back("Connect " + address + " " + std::to_string(port));
-        m_queue.Clear();
-        return true;
-    }
     short SendData(const uint8_t* data, long count, short flag) override {
-        std::vector<uint8_t> bytes(data, data + count);
-        sentBytes.push_back(bytes);
-        calls.push_back("SendData " + std::to_string(count) + " " + std::to_string(flag));
         CFrameDecoder decoder;
-        decoder.Feed(bytes);
+        decoder.Feed({data, std::size_t(count)});
         CFrame frame;
         if (decoder.Next(frame) == CFrameDecoder::Status::Frame)
             sent.push_back(frame);
-        return short(count);
+        return CFakeQevSock::SendData(data, count, flag);
     }
-    void SetProxy(short kind, const std::string& address, long port) override {
-        calls.push_back("SetProxy " + std::to_string(kind) + " " + address + " " +
-                        std::to_string(port));
-    }
-    void SetProxyWithAuth(short kind, const std::string& address, long port,
-                          const std::string& user, const std::string& password) override {
-        calls.push_back("SetProxyWithAuth " + std::to_string(kind) + " " + address + " " +
-                        std::to_string(port) + " [" + user + "] [" + password + "]");
-    }
-    bool ReceiveBytes(long count) override {
-        requests.push_back(count);
-        m_queue.Request(count);
-        if (!m_bDelivering)
-            deliver();
-        return true;
-    }
-    void SetTimeoutValue(long ms) override {
-        timeout = ms;
-        calls.push_back("SetTimeoutValue " + std::to_string(ms));
-    }
-    void Advise(platform::IQevSockEvents* s) override { sink = s; }
-    void Unadvise(platform::IQevSockEvents*) override { sink = nullptr; }
-
-    // Bytes arriving from the server, split however the test likes.
-    void Push(std::span<const uint8_t> bytes) {
-        m_queue.Append(bytes);
-        deliver();
-    }
-    void PushInChunks(std::span<const uint8_t> bytes, std::span<const std::size_t> cuts) {
-        std::size_t at = 0;
-        for (std::size_t cut : cuts) {
-            cut = std::min(cut, bytes.size());
-            if (cut > at) {
-                Push(bytes.subspan(at, cut - at));
-                at = cut;
-            }
-        }
-        Push(bytes.subspan(at));
-    }
-    long Pending() const { return long(m_queue.Requested()); }
-    std::size_t Buffered() const { return m_queue.Size(); }
-    void ClearLog() {
-        calls.clear();
+    void ClearLog() override {
+        CFakeQevSock::ClearLog();
         sent.clear();
-        sentBytes.clear();
-        requests.clear();
     }
-
-private:
-    void deliver() {
-        m_bDelivering = true;
-        while (sink && m_queue.Ready()) {
-            const auto bytes = m_queue.Take();
-            sink->OnReceive(bytes.data(), long(bytes.size()));
-        }
-        m_bDelivering = false;
-    }
-
-    platform::CReceiveQueue m_queue;
-    bool m_bDelivering = false;
 };
 
 class FakeReporter : public IConnectionReporter {

@@ -101,7 +101,7 @@ int playGame(std::array<Player*, 2> seats, int breaker, uint32_t rackSeed) {
             me.potted += ownPotted(referee, shooter, from.Statuses(), out.balls);
         position = referee::CTablePosition::AfterShot(out.balls);
         isBreak = false;
-        inHand = v.nextStatus == referee::kStatusBallInHand;
+        inHand = v.nextStatus == desk::DeskStatus::BallInHand;
     }
     return -1;
 }

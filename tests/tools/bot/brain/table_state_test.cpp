@@ -59,16 +59,15 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetCase{"CueBallIsNoTarget", kOpenTable, desk::kCueBall, false, false}),
     [](const auto& info) { return info.param.name; });
 
-TEST(TableState, OwnBallsAndOpponentGroups) {
+TEST(TableState, OwnBalls) {
     EXPECT_TRUE(isOwnBall(kOpenTable, 0));
     EXPECT_TRUE(isOwnBall(kOpenTable, 14));
     EXPECT_FALSE(isOwnBall(kOpenTable, kBlackBall));
     EXPECT_FALSE(isOwnBall(kSolids, 8));
     EXPECT_TRUE(isOwnBall(kStripes, 8));
     EXPECT_FALSE(isOwnBall(kStripes, desk::kCueBall));
-    EXPECT_EQ(opponentGroup(kSolids), kStripes);
-    EXPECT_EQ(opponentGroup(kStripes), kSolids);
-    EXPECT_EQ(opponentGroup(kOpenTable), kOpenTable);
+    // Whatever else a host hands over counts as an open table.
+    EXPECT_TRUE(isOwnBall(7, 3));
 }
 
 TEST(Geometry, SegmentDistanceAndAngleWrap) {

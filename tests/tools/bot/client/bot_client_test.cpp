@@ -122,13 +122,13 @@ TEST(BotClient, APositionThatCrossedItsStrikeWaitsForTheStrikesVerdict) {
     relay.arc = strike.arc;
     relay.speed = strike.speed;
     relay.z = strike.tip;
-    relay.m_nStatus = 4;
+    relay.m_nStatus = desk::DeskStatus::InFlight;
     server.Link().Send(relay);
     CCrash_End_InPlay_Server verdict;
     verdict.m_Sphere = report.m_Sphere;
     verdict.m_nSeatNo = 1;
     verdict.gan_num = 1;
-    verdict.m_nStatus = 3;
+    verdict.m_nStatus = desk::DeskStatus::Aiming;
     server.Link().Send(verdict);
 
     ASSERT_TRUE(waitUntil([&] { return client.ShotsCompared() == 1; }))
@@ -147,9 +147,3 @@ TEST(BotClient, APositionThatCrossedItsStrikeWaitsForTheStrikesVerdict) {
 
 } // namespace
 } // namespace bot
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

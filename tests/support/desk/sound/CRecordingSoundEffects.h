@@ -1,6 +1,6 @@
 #pragma once
 // Sound effects that only write down what would have sounded, in order.
-// For tests of the control and for running without audio.
+// For tests of the control.
 
 #include "desk/sound/ISoundEffects.h"
 

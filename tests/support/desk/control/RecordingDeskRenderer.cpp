@@ -1,4 +1,4 @@
-#include "desk/control/RecordingDeskRenderer.h"
+#include "tests/support/desk/control/RecordingDeskRenderer.h"
 
 namespace desk::control {
 

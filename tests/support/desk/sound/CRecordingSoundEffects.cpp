@@ -1,4 +1,4 @@
-#include "desk/sound/CRecordingSoundEffects.h"
+#include "tests/support/desk/sound/CRecordingSoundEffects.h"
 
 namespace desk::sound {
 

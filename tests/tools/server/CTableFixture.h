@@ -1,0 +1,232 @@
+#pragma once
+// One table in process, without sockets: the test is the server around it
+// (accounts, engine, totals, randomness), its clients are fake links, and
+// its timers run on the manual clock, so a test reaches any limit at once.
+
+#include "CFakeTableLink.h"
+#include "billiards/protocol/Messages.h"
+#include "desk/model/TableLayout.h"
+#include "desk/model/Units.h"
+#include "desk/physics/ShotEngine.h"
+#include "platform/timers/WindowTimers.h"
+#include "tools/referee/ReportCheck.h"
+#include "tools/referee/ShotReplay.h"
+#include "tools/server/Accounts.h"
+#include "tools/server/CServerStats.h"
+#include "tools/server/ServerLog.h"
+#include "tools/server/Table.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace server::testing {
+
+// Each case of a table is named by its own name field.
+template <class T> std::string caseName(const ::testing::TestParamInfo<T>& info) {
+    return info.param.name;
+}
+
+inline bool sameBalls(const protocol::SphereArray& a, const protocol::SphereArray& b) {
+    return std::memcmp(a.data(), b.data(), sizeof(SphereRecord) * a.size()) == 0;
+}
+
+class CTableFixture : public ::testing::Test, public ITableHost {
+protected:
+    static constexpr uint16_t kDesk = 4;
+    static constexpr uint32_t kIdA = 501;
+    static constexpr uint32_t kIdB = 502;
+    static constexpr uint32_t kIdW = 503;
+    static constexpr desk::Strike kBreak{-30000, 2000, 0};
+    static constexpr desk::Strike kPlay{-1500000, 700, 0};
+
+public:
+    // Stages a table is brought to; the player to move is in the comment.
+    enum class Reach {
+        Agreeing,    // nobody
+        BreakAim,    // seat 0
+        BreakFlight, // seat 0, his break struck
+        BallInHand,  // seat 1, after seat 0's foul on the break
+        Aim,         // seat 1, the cue ball placed
+        Flight,      // seat 1, his shot struck
+    };
+
+protected:
+    CTableFixture() {
+        SetLogToStderr(false);
+        SetLogSink([this](const QString& line) { logLines.push_back(line); });
+    }
+    ~CTableFixture() override {
+        SetLogSink({});
+        SetLogToStderr(true);
+    }
+
+    // Made on first use, so that a test may change the settings before.
+    CTable& table() {
+        if (!m_table)
+            m_table = std::make_unique<CTable>(kDesk, config, *this);
+        return *m_table;
+    }
+
+    // A new connection of `id` logging in; a watcher with watchNo ≥ 0.
+    CFakeTableLink& login(uint32_t id, uint16_t seat, int16_t watchNo = -1) {
+        links.push_back(std::make_unique<CFakeTableLink>(id, [this](CFakeTableLink& link) {
+            if (!serverDown)
+                table().OnLinkClosed(link);
+        }));
+        protocol::CTable_Login m;
+        m.m_nPersonId = id;
+        m.m_nDeskNo = kDesk;
+        m.m_nSeatNo = seat;
+        m.m_nWatchNo = watchNo;
+        table().Admit(*links.back(), m);
+        return *links.back();
+    }
+
+    template <class M> void send(CFakeTableLink& from, const M& m) {
+        sendBody(from, MessageType(m), m.Build());
+    }
+    void sendBody(CFakeTableLink& from, uint16_t type, std::vector<uint8_t> body) {
+        protocol::CFrame frame;
+        frame.header.type = type;
+        frame.body = std::move(body);
+        table().OnFrame(from, frame);
+    }
+
+    // Both players seated; the start buttons (601) are out.
+    void seatBoth() {
+        a = &login(kIdA, 0);
+        b = &login(kIdB, 1);
+    }
+    CFakeTableLink& seat(int s) { return s == 0 ? *a : *b; }
+
+    // Both agree; the rack, with seat 0 to break.
+    protocol::COneHand_Start_Server agreeBoth() {
+        protocol::CAgree_Start agree;
+        send(*a, agree);
+        send(*b, agree);
+        return a->Last<protocol::COneHand_Start_Server>().value_or(
+            protocol::COneHand_Start_Server{});
+    }
+
+    void strike(int s, const desk::Strike& strike, bool isBreak) {
+        const auto fill = [&](auto m) {
+            m.m_nSeatNo = static_cast<uint16_t>(s);
+            m.arc = strike.arc;
+            m.speed = strike.speed;
+            m.z = strike.tip;
+            send(seat(s), m);
+        };
+        if (isBreak)
+            fill(protocol::CCrash_Begin_InStart{});
+        else
+            fill(protocol::CCrash_Begin_InPlay{});
+    }
+
+    desk::ShotOutcome replay(const referee::CTablePosition& position, int group,
+                             const desk::Strike& strike) {
+        return referee::ReplayShot(m_engine, position, group, strike);
+    }
+
+    // Seat 0 breaks and reports the cue ball in a pocket: a foul that gives
+    // seat 1 the ball in hand. Returns the verdict.
+    protocol::CCrash_End_InStart_Server foulBreak() {
+        const protocol::COneHand_Start_Server rack = agreeBoth();
+        strike(0, kBreak, true);
+        desk::ShotOutcome out =
+            replay(referee::CTablePosition::Rack(rack.m_Sphere), desk::kOpenTable, kBreak);
+        const desk::CTableLayout layout;
+        const desk::Rect& pocket = layout.pocketZone(0);
+        SphereRecord& cue = out.balls[desk::kCueBall];
+        cue.m_nStatus = desk::kPocketedThisShot;
+        cue.m_nX = desk::toInterface((pocket.left + pocket.right) / 2);
+        cue.m_nY = desk::toInterface((pocket.bottom + pocket.top) / 2);
+        send(*a, protocol::CCrash_End_InStart::FromDesk(0, 16, out.balls.data(), out.judge));
+        return b->Last<protocol::CCrash_End_InStart_Server>().value_or(
+            protocol::CCrash_End_InStart_Server{});
+    }
+
+    // The player with the ball in hand places it on the first legal spot.
+    void placeCueBall(int s, const desk::SphereRecords& balls) {
+        const desk::Rect& r = desk::CTableLayout::playingRect();
+        for (int i = 1; i < 40; ++i) {
+            for (int j = 1; j < 20; ++j) {
+                protocol::CBall_Moved m;
+                m.m_nSeatNo = static_cast<uint16_t>(s);
+                m.x = desk::toInterface(r.left + (r.right - r.left) * i / 40);
+                m.y = desk::toInterface(r.bottom + (r.top - r.bottom) * j / 20);
+                if (referee::CheckCuePlacement(balls, m.x, m.y).ok()) {
+                    send(seat(s), m);
+                    return;
+                }
+            }
+        }
+        ADD_FAILURE() << "no legal spot for the cue ball";
+    }
+
+    void reach(Reach r) {
+        seatBoth();
+        if (r == Reach::Agreeing)
+            return;
+        if (r == Reach::BreakAim || r == Reach::BreakFlight) {
+            agreeBoth();
+            if (r == Reach::BreakFlight)
+                strike(0, kBreak, true);
+            return;
+        }
+        const protocol::CCrash_End_InStart_Server verdict = foulBreak();
+        ASSERT_EQ(verdict.m_nStatus, desk::DeskStatus::BallInHand);
+        ASSERT_EQ(verdict.m_nSeatNo, 1);
+        if (r == Reach::BallInHand)
+            return;
+        placeCueBall(1, verdict.m_Sphere);
+        ASSERT_EQ(table().CurrentStage(), CTable::Stage::Aim);
+        if (r == Reach::Flight)
+            strike(1, kPlay, false);
+    }
+
+    void clearAll() {
+        for (auto& link : links)
+            link->Clear();
+    }
+
+    bool logged(const char* part) const {
+        for (const QString& line : logLines)
+            if (line.contains(QLatin1String(part)))
+                return true;
+        return false;
+    }
+
+    // ITableHost
+    uint32_t Random() override { return static_cast<uint32_t>(m_rng()); }
+    desk::CShotEngine& Engine() override { return m_engine; }
+    CAccounts& Accounts() override { return accounts; }
+    CServerStats& Counters() override { return stats; }
+    void TableEnded() override { ++tablesEnded; }
+
+    platform::CManualTimerDriver clock;
+    CServerConfig config;
+    CAccounts accounts;
+    CServerStats stats;
+    int tablesEnded = 0;
+    // While set, closing links do not report to the table (the server is
+    // going down).
+    bool serverDown = false;
+    std::vector<QString> logLines;
+    std::vector<std::unique_ptr<CFakeTableLink>> links;
+    CFakeTableLink* a = nullptr;
+    CFakeTableLink* b = nullptr;
+
+private:
+    std::mt19937 m_rng{77};
+    desk::CShotEngine m_engine;
+    std::unique_ptr<CTable> m_table;
+};
+
+// The name the table's tests go by.
+using TableTest = CTableFixture;
+
+} // namespace server::testing

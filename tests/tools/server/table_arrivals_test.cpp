@@ -1,0 +1,102 @@
+// One table in process: what a player who comes back gets in each stage,
+// and watchers coming, going and trying to act.
+
+#include "CTableFixture.h"
+#include "billiards/protocol/TableCodes.h"
+
+namespace server::testing {
+namespace {
+
+using namespace protocol;
+using Stage = CTable::Stage;
+using Reach = TableTest::Reach;
+
+// ---- coming back -------------------------------------------------------------------
+
+struct ReturnCase {
+    const char* name;
+    TableTest::Reach stage;
+    int returner;
+    uint16_t recovery;
+    bool toEverybody; // a rebuilt table for every desk, or the position for him alone
+};
+
+class ReturnTest : public TableTest, public ::testing::WithParamInterface<ReturnCase> {};
+
+TEST_P(ReturnTest, AReturningPlayerGetsOneRecoveryMessage) {
+    const ReturnCase& c = GetParam();
+    reach(c.stage);
+    seat(c.returner).Close(QStringLiteral("gone"));
+    CFakeTableLink& other = seat(1 - c.returner);
+    other.Clear();
+    CFakeTableLink& back = login(c.returner == 0 ? kIdA : kIdB, static_cast<uint16_t>(c.returner));
+    EXPECT_EQ(back.Last<CPerson_State_Server>()->m_nState, protocol::PersonState::Back);
+    EXPECT_EQ(other.Last<CPerson_State_Server>()->m_nState, protocol::PersonState::Back);
+    int recoveries = 0;
+    for (uint16_t t : back.Types())
+        recoveries += t >= msg::Recover_Idle && t <= msg::Recover_Moving;
+    EXPECT_EQ(recoveries, 1);
+    EXPECT_TRUE(back.Has(c.recovery));
+    EXPECT_EQ(other.Has(c.recovery), c.toEverybody);
+    if (c.recovery == msg::Recover_Crash_OnKai) {
+        EXPECT_EQ(back.Last<CRecover_Crash_OnKai>()->speed, kBreak.speed);
+    }
+    if (c.recovery == msg::Recover_Crash_OnPlay) {
+        EXPECT_EQ(back.Last<CRecover_Crash_OnPlay>()->speed, kPlay.speed);
+    }
+    EXPECT_EQ(stats.shotsJudged, c.stage == Reach::Agreeing || c.stage == Reach::BreakAim ||
+                                         c.stage == Reach::BreakFlight
+                                     ? 0u
+                                     : 1u)
+        << "a shot in flight waits for its shooter's report";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stages, ReturnTest,
+    ::testing::Values(ReturnCase{"Agreeing", Reach::Agreeing, 1, msg::Recover_Idle, false},
+                      ReturnCase{"BreakAim", Reach::BreakAim, 0, msg::Recover_Turn_OnKai, true},
+                      ReturnCase{"BreakFlight", Reach::BreakFlight, 1, msg::Recover_Crash_OnKai,
+                                 false},
+                      ReturnCase{"Aim", Reach::Aim, 0, msg::Recover_Turn_OnPlay, true},
+                      ReturnCase{"Flight", Reach::Flight, 0, msg::Recover_Crash_OnPlay, false},
+                      ReturnCase{"BallInHand", Reach::BallInHand, 0, msg::Recover_Moving, true}),
+    caseName<ReturnCase>);
+
+// ---- watchers ----------------------------------------------------------------------
+
+TEST_F(TableTest, AWatcherMayNotActAtTheTable) {
+    reach(Reach::BreakAim);
+    CFakeTableLink& w = login(kIdW, 0, 0);
+    clearAll();
+    CMagic_Action magic;
+    magic.m_nTargetId = -1;
+    send(w, magic);
+    const auto refused = w.Last<CMagic_Action_Failed_Server>();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->m_nKind, 1);
+    EXPECT_FALSE(a->Has(msg::Magic_Action));
+    CTurn_InStart turn;
+    send(w, turn);
+    EXPECT_FALSE(b->Has(msg::Turn_InStart));
+    EXPECT_TRUE(logged("ignored message 607 from id 503"));
+    EXPECT_FALSE(w.Closed());
+}
+
+TEST_F(TableTest, AWatcherWhoComesAgainReplacesHisOldConnection) {
+    reach(Reach::Agreeing);
+    CFakeTableLink& first = login(kIdW, 0, 0);
+    CFakeTableLink& second = login(kIdW, 0, 0);
+    EXPECT_TRUE(first.Closed());
+    EXPECT_EQ(first.CloseReason(), QStringLiteral("replaced by a new connection"));
+    const auto list = second.Last<CPerson_List_Server>(msg::Person_List_0);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->m_Persons.size(), 3u) << "both players and the watcher once";
+    EXPECT_FALSE(a->Has(msg::Exit_Watch)) << "he never left";
+    // When the new connection drops, he is gone for everybody.
+    second.Close(QStringLiteral("gone"));
+    const auto left = a->Last<CPerson_Leave_Server>();
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->m_nPersonId, kIdW);
+}
+} // namespace
+} // namespace server::testing

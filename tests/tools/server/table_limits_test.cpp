@@ -1,0 +1,198 @@
+// One table in process, driven by fake connections on the manual clock: the
+// limits it keeps on turns, shots in flight, reconnecting and the start-up.
+
+#include "CTableFixture.h"
+#include "billiards/protocol/TableCodes.h"
+
+namespace server::testing {
+namespace {
+
+using namespace protocol;
+using Stage = CTable::Stage;
+using Reach = TableTest::Reach;
+
+// ---- the turn clock ----------------------------------------------------------------
+
+struct TurnCase {
+    const char* name;
+    TableTest::Reach stage;
+    uint16_t verdictType; // 626 while aiming, 624 while placing
+    int shooter;
+    int chances; // of the next player
+};
+
+class TurnClockTest : public TableTest, public ::testing::WithParamInterface<TurnCase> {};
+
+// The seats and chances of the last time-out verdict (624 or 626).
+struct TimeOut {
+    int seat = -1;
+    int next = -1;
+    int chances = 0;
+};
+TimeOut lastTimeOut(const CFakeTableLink& link, uint16_t type) {
+    const auto read = [](const auto& m) {
+        return m ? TimeOut{m->m_nSeatNo, m->m_nSeatNo_Next, m->num} : TimeOut{};
+    };
+    return type == msg::Guo_InMoving_Server ? read(link.Last<CGuo_InMoving_Server>())
+                                            : read(link.Last<CGuo_InPlay_Server>());
+}
+
+// The server's turn limit stands in for a desk that never reports its own
+// clock: the player to move fouls, and the clock runs on for the next one.
+TEST_P(TurnClockTest, RunsOutIntoATimeOutFoul) {
+    const TurnCase& c = GetParam();
+    reach(c.stage);
+    clearAll();
+    const Stage stage = table().CurrentStage();
+    clock.advance(config.limits.turnMs - 1);
+    EXPECT_FALSE(a->Has(c.verdictType));
+    clock.advance(1);
+    for (CFakeTableLink* link : {a, b}) {
+        ASSERT_EQ(link->Count(c.verdictType), 1);
+        const TimeOut v = lastTimeOut(*link, c.verdictType);
+        EXPECT_EQ(v.seat, c.shooter);
+        EXPECT_EQ(v.next, 1 - c.shooter);
+        EXPECT_EQ(v.chances, c.chances);
+    }
+    EXPECT_EQ(table().CurrentStage(), stage);
+    EXPECT_TRUE(logged("turn limit: foul (time out)"));
+
+    clock.advance(config.limits.turnMs);
+    ASSERT_EQ(a->Count(c.verdictType), 2) << "the next player's clock ran as well";
+    EXPECT_EQ(lastTimeOut(*a, c.verdictType).seat, 1 - c.shooter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stages, TurnClockTest,
+    ::testing::Values(TurnCase{"AimingTheBreak", Reach::BreakAim, msg::Guo_InPlay_Server, 0,
+                               referee::kChancesOnTurn},
+                      TurnCase{"BallInHand", Reach::BallInHand, msg::Guo_InMoving_Server, 1,
+                               referee::kChancesAfterFoul},
+                      TurnCase{"AimingInPlay", Reach::Aim, msg::Guo_InPlay_Server, 1,
+                               referee::kChancesAfterFoul}),
+    caseName<TurnCase>);
+
+TEST_F(TableTest, TheTurnClockWaitsForAnAbsentPlayer) {
+    config.limits.turnMs = 20000;
+    reach(Reach::BreakAim);
+    a->Close(QStringLiteral("gone"));
+    clock.advance(30000);
+    EXPECT_TRUE(b->Has(msg::Person_Offline_Server));
+    EXPECT_FALSE(b->Has(msg::Guo_InPlay_Server));
+    CFakeTableLink& back = login(kIdA, 0);
+    clock.advance(config.limits.turnMs - 1);
+    EXPECT_FALSE(back.Has(msg::Guo_InPlay_Server));
+    clock.advance(1);
+    EXPECT_TRUE(back.Has(msg::Guo_InPlay_Server)) << "the clock runs again once he is back";
+}
+
+// ---- shots nobody reports ----------------------------------------------------------
+
+TEST_F(TableTest, AShotNobodyReportsIsJudgedFromTheReplayAtTheFlightLimit) {
+    reach(Reach::BreakAim);
+    const COneHand_Start_Server rack = *a->Last<COneHand_Start_Server>();
+    strike(0, kBreak, true);
+    clock.advance(config.limits.flightMs - 1);
+    EXPECT_FALSE(b->Has(msg::Crash_End_InStart_Server));
+    clock.advance(1);
+    const auto verdict = b->Last<CCrash_End_InStart_Server>();
+    ASSERT_TRUE(verdict);
+    const desk::ShotOutcome truth =
+        replay(referee::CTablePosition::Rack(rack.m_Sphere), desk::kOpenTable, kBreak);
+    EXPECT_TRUE(sameBalls(verdict->m_Sphere, truth.balls));
+    EXPECT_EQ(stats.shotsJudged, 1u);
+    EXPECT_TRUE(logged("no report within the flight limit"));
+}
+
+TEST_F(TableTest, AShooterWhoDropsDuringHisShotIsJudgedAtOnce) {
+    reach(Reach::BreakFlight);
+    b->Clear();
+    a->Close(QStringLiteral("gone"));
+    const std::vector<uint16_t> expected = {msg::Person_Offline_Server,
+                                            msg::Crash_End_InStart_Server};
+    EXPECT_EQ(b->Types(), expected) << "no waiting for the flight limit";
+    EXPECT_EQ(stats.shotsJudged, 1u);
+    EXPECT_TRUE(logged("the shooter dropped"));
+}
+
+// ---- the reconnect grace -----------------------------------------------------------
+
+struct GraceCase {
+    const char* name;
+    int backAfterMs; // −1: never
+    bool ended;
+};
+
+class GraceTest : public TableTest, public ::testing::WithParamInterface<GraceCase> {};
+
+TEST_P(GraceTest, ADroppedPlayerHasTheGracePeriodToComeBack) {
+    const GraceCase& c = GetParam();
+    reach(Reach::Aim);
+    a->Close(QStringLiteral("gone"));
+    if (c.backAfterMs >= 0) {
+        clock.advance(c.backAfterMs);
+        CFakeTableLink& back = login(kIdA, 0);
+        EXPECT_EQ(back.Last<CPerson_State_Server>()->m_nState, protocol::PersonState::Back);
+    }
+    clock.advance(config.limits.reconnectGraceMs - std::max(c.backAfterMs, 0) - 1);
+    EXPECT_FALSE(b->Has(msg::Exit_Game));
+    clock.advance(config.limits.reconnectGraceMs);
+    EXPECT_EQ(table().Ended(), c.ended);
+    EXPECT_EQ(tablesEnded, c.ended ? 1 : 0);
+    if (c.ended) {
+        const auto end = b->Last<CGame_End_Server>();
+        ASSERT_TRUE(end);
+        EXPECT_EQ(end->m_nPersonId, static_cast<int32_t>(kIdA));
+        EXPECT_EQ(end->m_nReason, protocol::GameEndReason::Dropped);
+        EXPECT_TRUE(b->Closed());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Returns, GraceTest,
+                         ::testing::Values(GraceCase{"AtOnce", 0, false},
+                                           GraceCase{"JustInTime", 59999, false},
+                                           GraceCase{"Never", -1, true}),
+                         caseName<GraceCase>);
+
+TEST_F(TableTest, EachDropStartsTheGracePeriodAfresh) {
+    reach(Reach::Aim);
+    const int grace = config.limits.reconnectGraceMs;
+    a->Close(QStringLiteral("gone"));
+    clock.advance(grace / 2);
+    login(kIdA, 0).Close(QStringLiteral("gone again"));
+    clock.advance(grace - 1);
+    EXPECT_FALSE(table().Ended());
+    clock.advance(1);
+    EXPECT_TRUE(table().Ended());
+}
+
+// ---- the start-up limit ------------------------------------------------------------
+
+TEST_F(TableTest, TheSecondPlayerMustComeWithinTheStartUpLimit) {
+    a = &login(kIdA, 0);
+    clock.advance(config.limits.startupMs - 1);
+    EXPECT_FALSE(a->Has(msg::Game_Abort_Server));
+    clock.advance(1);
+    const auto abort = a->Last<CGame_Abort_Server>();
+    ASSERT_TRUE(abort);
+    EXPECT_EQ(abort->m_nMode, 0);
+    EXPECT_EQ(abort->m_nKind, 0);
+    EXPECT_TRUE(a->Closed());
+    EXPECT_EQ(tablesEnded, 1);
+}
+
+TEST_F(TableTest, ALonePlayerWhoLeavesStopsTheStartUpClock) {
+    login(kIdA, 0).Close(QStringLiteral("gone"));
+    EXPECT_TRUE(logged("left before the game"));
+    clock.advance(config.limits.startupMs);
+    EXPECT_EQ(tablesEnded, 0);
+    EXPECT_EQ(table().CurrentStage(), Stage::Waiting);
+    // The next one to sit down has the whole limit again.
+    CFakeTableLink& next = login(kIdB, 1);
+    clock.advance(config.limits.startupMs - 1);
+    EXPECT_FALSE(next.Has(msg::Game_Abort_Server));
+    clock.advance(1);
+    EXPECT_TRUE(next.Has(msg::Game_Abort_Server));
+}
+} // namespace
+} // namespace server::testing

@@ -1,0 +1,71 @@
+#pragma once
+// Who is at one table: the two seats with their players and the watchers,
+// each with the connection he is on. A player keeps his seat while he is
+// away from a running table; his link is null meanwhile.
+
+#include "billiards/protocol/Messages.h"
+#include "tools/server/ITableLink.h"
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace server {
+
+class CTableRoster {
+public:
+    struct Watcher {
+        TablePerson person;
+        ITableLink* link = nullptr;
+    };
+
+    explicit CTableRoster(uint16_t desk) : m_nDesk(desk) {}
+
+    // --- the seats (0 and 1) ---
+    bool Occupied(int seat) const { return at(seat).occupied; }
+    bool AnySeatTaken() const { return m_seats[0].occupied || m_seats[1].occupied; }
+    const TablePerson& Person(int seat) const { return at(seat).person; }
+    TablePerson& Person(int seat) { return at(seat).person; }
+    uint32_t PersonId(int seat) const { return at(seat).person.id; }
+    ITableLink* Link(int seat) const { return at(seat).link; }
+    void SetLink(int seat, ITableLink* link) { at(seat).link = link; }
+    // Seats the person of `account`: status 4 at this desk and seat.
+    void Sit(int seat, const TablePerson& account);
+    void Free(int seat) { at(seat) = Seat{}; }
+    int SeatOf(const ITableLink& link) const;
+
+    // --- the watchers ---
+    const std::vector<Watcher>& Watchers() const { return m_watchers; }
+    // The new watcher: status 5 at this desk, watching `seat`.
+    const Watcher& AddWatcher(const TablePerson& account, int16_t seat, int16_t watchNo,
+                              ITableLink& link);
+    Watcher RemoveWatcher(std::size_t index);
+    // Index of the watcher on `link`, or of the one with `personId`; −1 when none.
+    int WatcherOf(const ITableLink& link) const;
+    int WatcherNamed(uint32_t personId) const;
+
+    // Every live connection: the players' first, then the watchers'.
+    std::vector<ITableLink*> Links() const;
+
+    protocol::CPerson_List_Server PersonList() const;
+    protocol::CAvatar_List_Server AvatarList() const;
+
+    // "seat 1 (id 7 name)", for the log.
+    QString Who(int seat) const;
+    static QString NameOf(const TablePerson& person);
+
+private:
+    struct Seat {
+        bool occupied = false;
+        TablePerson person;
+        ITableLink* link = nullptr;
+    };
+    Seat& at(int seat) { return m_seats[static_cast<std::size_t>(seat)]; }
+    const Seat& at(int seat) const { return m_seats[static_cast<std::size_t>(seat)]; }
+
+    uint16_t m_nDesk;
+    Seat m_seats[2];
+    std::vector<Watcher> m_watchers;
+};
+
+} // namespace server

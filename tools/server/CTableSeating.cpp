@@ -1,0 +1,220 @@
+#include "tools/server/CTableSeating.h"
+#include "billiards/protocol/TableCodes.h"
+
+#include "tools/server/Accounts.h"
+#include "tools/server/CTableContext.h"
+#include "tools/server/CTableExits.h"
+#include "tools/server/CTableGame.h"
+#include "tools/server/CTableMessages.h"
+#include "tools/server/CTableRecovery.h"
+#include "tools/server/CTableShots.h"
+
+namespace server {
+
+using namespace protocol;
+using Stage = CTableCodes::Stage;
+
+CTableSeating::CTableSeating(CTableContext& table, const Parts& parts)
+    : m_table(table), m_parts(parts) {}
+
+void CTableSeating::greet(ITableLink& link) {
+    link.SendConnectionKey(m_table.Host().Random() | 1u, m_table.Host().Random() >> 2);
+}
+
+// ---- arrivals -----------------------------------------------------------------------
+
+void CTableSeating::Admit(ITableLink& link, const CTable_Login& login) {
+    if (m_table.Ended()) {
+        link.Send(CNo_Server{});
+        link.Close(QStringLiteral("table has ended"));
+        return;
+    }
+    if (login.m_nWatchNo >= 0)
+        admitWatcher(link, login);
+    else
+        admitPlayer(link, login);
+}
+
+void CTableSeating::admitPlayer(ITableLink& link, const CTable_Login& login) {
+    CTableRoster& roster = m_table.Roster();
+    const int s = login.m_nSeatNo;
+    if (roster.Occupied(s) && roster.PersonId(s) != login.m_nPersonId) {
+        link.Send(CNo_Server{});
+        link.Close(QStringLiteral("seat %1 belongs to id %2").arg(s).arg(roster.PersonId(s)));
+        return;
+    }
+    const bool returning = roster.Occupied(s) && m_table.Running();
+    if (ITableLink* old = roster.Link(s)) {
+        // The same person again on a new connection: the old one is dead
+        // even if its socket has not noticed yet.
+        roster.SetLink(s, nullptr);
+        old->Close(QStringLiteral("replaced by a new connection"));
+    }
+    // A shooter whose shot is still in flight comes back with a rebuilt
+    // table that would step the shot differently from the desks that saw it:
+    // the replay decides it, as when the drop was noticed in time.
+    const bool ownShotInFlight = m_table.ShotInFlight() && m_parts.shots.ToPlay() == s;
+    if (returning && ownShotInFlight)
+        m_parts.shots.JudgeWithReplay(QStringLiteral("the shooter came back on a new connection"));
+    if (!roster.Occupied(s))
+        roster.Sit(s, m_table.Host().Accounts().Person(login.m_nPersonId));
+    roster.SetLink(s, &link);
+    m_table.Timers().KillTimer(CTableCodes::kGraceTimer + s);
+    greet(link);
+    m_table.Send().PersonList(nullptr);
+    m_table.Send().AvatarList(nullptr);
+
+    if (returning) {
+        welcomeBack(link, s);
+        return;
+    }
+    m_table.Log(m_table.Who(s) + QStringLiteral(" sits down from ") + link.Peer());
+    const int other = 1 - s;
+    if (roster.Occupied(other) && roster.Link(other)) {
+        startTable();
+    } else {
+        m_table.Send().PersonState(roster.PersonId(s), protocol::PersonState::AtSeat);
+        if (!m_table.Timers().IsActive(CTableCodes::kStartupTimer))
+            m_table.Timers().SetTimer(CTableCodes::kStartupTimer, m_table.Limits().startupMs);
+    }
+}
+
+void CTableSeating::welcomeBack(ITableLink& link, int seat) {
+    m_table.Log(m_table.Who(seat) + QStringLiteral(" is back (") +
+                QLatin1String(CTableCodes::StageName(m_table.CurrentStage())) + QLatin1Char(')'));
+    m_table.Send().PersonState(m_table.Roster().PersonId(seat), protocol::PersonState::Back);
+    // Everybody is brought to the position the returning desk rebuilds, so
+    // all desks step the next shot alike. A shot in flight is only replayed
+    // by the one who missed it.
+    if (m_table.ShotInFlight() || m_table.CurrentStage() == Stage::Agreeing)
+        m_parts.recovery.SendTo(&link);
+    else
+        m_parts.recovery.ResyncAll();
+    m_parts.messages.ArmPlayTime(seat);
+    if (m_parts.shots.ToPlay() == seat)
+        m_parts.shots.ArmTurnTimer();
+}
+
+void CTableSeating::admitWatcher(ITableLink& link, const CTable_Login& login) {
+    CTableRoster& roster = m_table.Roster();
+    const int earlier = roster.WatcherNamed(login.m_nPersonId);
+    if (earlier >= 0) {
+        ITableLink* old = roster.RemoveWatcher(static_cast<std::size_t>(earlier)).link;
+        if (old)
+            old->Close(QStringLiteral("replaced by a new connection"));
+    }
+    // A copy: sending may drop a watcher who does not read, and the list
+    // with him.
+    const TablePerson person =
+        roster
+            .AddWatcher(m_table.Host().Accounts().Person(login.m_nPersonId),
+                        static_cast<int16_t>(login.m_nSeatNo), login.m_nWatchNo, link)
+            .person;
+    m_table.Log(QStringLiteral("watcher id %1 %2 on seat %3 from %4")
+                    .arg(person.id)
+                    .arg(CTableRoster::NameOf(person))
+                    .arg(login.m_nSeatNo)
+                    .arg(link.Peer()));
+
+    greet(link);
+    m_table.Send().PersonList(&link);
+    m_table.Send().AvatarList(&link);
+    CWatcher_Arrive_Server arrive;
+    arrive.m_nType = msg::Watcher_Arrive_0;
+    arrive.m_Person.m_Person = person;
+    m_table.Send().ToAllBut(&link, arrive);
+    m_table.Send().PersonState(person.id, protocol::PersonState::Watching);
+    if (m_table.Running())
+        m_parts.recovery.SendTo(&link);
+}
+
+void CTableSeating::startTable() {
+    m_table.Timers().KillTimer(CTableCodes::kStartupTimer);
+    m_parts.game.LoadScores();
+    m_table.Log(QStringLiteral("both players are here: ") + m_table.Who(0) + QStringLiteral(", ") +
+                m_table.Who(1));
+    m_table.Send().PersonState(m_table.Roster().PersonId(0), protocol::PersonState::InGame);
+    m_table.Send().PersonState(m_table.Roster().PersonId(1), protocol::PersonState::InGame);
+    CGame_Abort_Server go;
+    go.m_nMode = 1;
+    m_table.Send().ToAll(go);
+    m_parts.messages.ArmPlayTime(0);
+    m_parts.messages.ArmPlayTime(1);
+    m_parts.game.NewGame();
+}
+
+// ---- departures ---------------------------------------------------------------------
+
+void CTableSeating::OnLinkClosed(const ITableLink& link) {
+    CTableRoster& roster = m_table.Roster();
+    const int w = roster.WatcherOf(link);
+    if (w >= 0) {
+        removeWatcher(static_cast<std::size_t>(w), false);
+        return;
+    }
+    const int s = roster.SeatOf(link);
+    if (s < 0)
+        return;
+    roster.SetLink(s, nullptr);
+    if (m_table.Ended())
+        return;
+    if (m_table.Running()) {
+        playerDropped(s);
+        return;
+    }
+    m_table.Log(m_table.Who(s) + QStringLiteral(" left before the game"));
+    roster.Free(s);
+    m_parts.messages.ForgetSeat(s);
+    CPerson_Leave_Server leave;
+    leave.m_nPersonId = link.PersonId();
+    m_table.Send().ToAll(leave);
+    if (!roster.AnySeatTaken())
+        m_table.Timers().KillTimer(CTableCodes::kStartupTimer);
+}
+
+void CTableSeating::playerDropped(int seat) {
+    m_table.Log(m_table.Who(seat) + QStringLiteral(" dropped (") +
+                QLatin1String(CTableCodes::StageName(m_table.CurrentStage())) +
+                QStringLiteral("), waiting %1 ms for him").arg(m_table.Limits().reconnectGraceMs));
+    m_parts.messages.PausePlayTime(seat);
+    CPerson_Offline_Server offline;
+    offline.m_nPersonId = m_table.Roster().PersonId(seat);
+    m_table.Send().ToAll(offline);
+    m_table.Timers().SetTimer(CTableCodes::kGraceTimer + seat, m_table.Limits().reconnectGraceMs);
+    const bool shooter = m_parts.shots.ToPlay() == seat;
+    if (shooter)
+        m_table.Timers().KillTimer(CTableCodes::kTurnTimer);
+    // The server holds everything needed to finish a shot whose shooter is
+    // gone: it need not wait for him.
+    if (shooter && m_table.ShotInFlight())
+        m_parts.shots.JudgeWithReplay(QStringLiteral("the shooter dropped"));
+}
+
+void CTableSeating::removeWatcher(std::size_t index, bool tellHimToo) {
+    const CTableRoster::Watcher w = m_table.Roster().RemoveWatcher(index);
+    m_table.Log(QStringLiteral("watcher id %1 left").arg(w.person.id));
+    CPerson_Leave_Server leave;
+    leave.m_nPersonId = w.person.id;
+    m_table.Send().ToAll(leave);
+    if (tellHimToo && w.link) {
+        w.link->Send(leave);
+        w.link->Close(QStringLiteral("watcher left"));
+    }
+}
+
+void CTableSeating::OnExitWatch(const ITableLink& link) {
+    const int w = m_table.Roster().WatcherOf(link);
+    if (w >= 0) {
+        removeWatcher(static_cast<std::size_t>(w), true);
+        return;
+    }
+    const int seat = m_table.Roster().SeatOf(link);
+    if (seat < 0)
+        return;
+    if (m_table.Running())
+        m_parts.exits.OnExitGame(seat);
+    else
+        m_parts.exits.OnLeaveSeat(seat);
+}
+
+} // namespace server

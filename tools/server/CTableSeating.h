@@ -1,0 +1,53 @@
+#pragma once
+// Arrivals at one table and dropped connections: players taking their
+// seats (the table starts once both are there), players coming back into a
+// running table, watchers coming and going, and the grace period of a
+// player whose connection dropped.
+
+#include "billiards/protocol/Messages.h"
+
+#include <cstddef>
+
+namespace server {
+
+class CTableContext;
+class CTableExits;
+class CTableGame;
+class CTableMessages;
+class CTableRecovery;
+class CTableShots;
+class ITableLink;
+
+class CTableSeating {
+public:
+    struct Parts {
+        CTableGame& game;
+        CTableShots& shots;
+        CTableRecovery& recovery;
+        CTableMessages& messages;
+        CTableExits& exits;
+    };
+
+    CTableSeating(CTableContext& table, const Parts& parts);
+
+    // A logged-in connection for this table. Refused (3004, then closed)
+    // when its seat belongs to somebody else or the table has ended.
+    void Admit(ITableLink& link, const protocol::CTable_Login& login);
+    void OnLinkClosed(const ITableLink& link);
+    // A watcher goes at once; a player leaves as by 3026 or 3005.
+    void OnExitWatch(const ITableLink& link);
+
+private:
+    void admitPlayer(ITableLink& link, const protocol::CTable_Login& login);
+    void welcomeBack(ITableLink& link, int seat);
+    void admitWatcher(ITableLink& link, const protocol::CTable_Login& login);
+    void greet(ITableLink& link);
+    void startTable();
+    void playerDropped(int seat);
+    void removeWatcher(std::size_t index, bool tellHimToo);
+
+    CTableContext& m_table;
+    Parts m_parts;
+};
+
+} // namespace server

@@ -1,0 +1,339 @@
+#include "tools/server/CTableShots.h"
+
+#include "billiards/protocol/TableCodes.h"
+#include "tools/referee/ReportCheck.h"
+#include "tools/server/CServerStats.h"
+#include "tools/server/CTableContext.h"
+
+namespace server {
+
+using namespace protocol;
+using Stage = CTableCodes::Stage;
+
+namespace {
+
+// The break and play variants of the turn and strike relays share one
+// layout; only the message type differs.
+template <class TTurn> TTurn turnMessage(int seat, int32_t arc) {
+    TTurn m;
+    m.m_nSeatNo = static_cast<uint16_t>(seat);
+    m.arc = arc;
+    return m;
+}
+
+template <class TBegin> TBegin beginMessage(int seat, const CRecoverShot& shot, int status) {
+    TBegin m;
+    m.m_nSeatNo = static_cast<uint16_t>(seat);
+    m.arc = shot.arc;
+    m.speed = shot.speed;
+    m.x = shot.x;
+    m.y = shot.y;
+    m.z = shot.z;
+    m.m_nStatus = static_cast<int16_t>(status);
+    return m;
+}
+
+// The time-out verdicts of aiming and of placing share one layout too.
+template <class TTimeOut> TTimeOut timeOutMessage(const referee::Verdict& v) {
+    TTimeOut m;
+    m.m_nSeatNo = static_cast<uint16_t>(v.shooter);
+    m.m_nSeatNo_Next = static_cast<uint16_t>(v.nextSeat);
+    m.num = static_cast<int16_t>(v.chances);
+    return m;
+}
+
+} // namespace
+
+CTableShots::CTableShots(CTableContext& table, IListener& listener)
+    : m_table(table), m_listener(listener) {}
+
+uint16_t CTableShots::SolidsSeatWire() const {
+    return SeatToWire(m_referee.SolidsSeat());
+}
+
+uint16_t CTableShots::StripesSeatWire() const {
+    return SeatToWire(m_referee.StripesSeat());
+}
+
+void CTableShots::StartRack(int breaker, const desk::SphereRecords& rack) {
+    m_position = referee::CTablePosition::Rack(rack);
+    m_referee.StartRack(breaker);
+}
+
+void CTableShots::EndRack() {
+    m_referee.Abandon();
+    m_nShots = 0;
+}
+
+void CTableShots::TableRebuilt() {
+    m_position = referee::CTablePosition::Rack(m_position.DisplayRecords());
+}
+
+// ---- the turn and the strike ------------------------------------------------------
+
+void CTableShots::OnTurn(int seat, uint16_t type, int32_t arc) {
+    const bool breakTurn = type == msg::Turn_InStart;
+    if (seat != ToPlay() || m_table.CurrentStage() != (breakTurn ? Stage::Break : Stage::Aim))
+        return;
+    if (breakTurn)
+        m_table.Send().ToAll(turnMessage<CTurn_InStart>(seat, arc));
+    else
+        m_table.Send().ToAll(turnMessage<CTurn_InPlay>(seat, arc));
+}
+
+void CTableShots::OnStrike(int seat, Shot kind, const CRecoverShot& shot) {
+    const Stage expected = kind == Shot::Break ? Stage::Break : Stage::Aim;
+    if (seat != ToPlay() || m_table.CurrentStage() != expected) {
+        m_table.Log(m_table.Who(seat) + QStringLiteral(" struck out of turn (") +
+                    QLatin1String(CTableCodes::StageName(m_table.CurrentStage())) +
+                    QLatin1Char(')'));
+        return;
+    }
+    m_strike = shot;
+    m_table.Timers().KillTimer(CTableCodes::kTurnTimer);
+    m_table.Timers().SetTimer(CTableCodes::kFlightTimer, m_table.Limits().flightMs);
+    if (kind == Shot::Break) {
+        m_table.SetStage(Stage::BreakFlight);
+        m_table.Send().ToAll(
+            beginMessage<CCrash_Begin_InStart>(seat, shot, desk::DeskStatus::BreakInFlight));
+    } else {
+        m_table.SetStage(Stage::Flight);
+        m_table.Send().ToAll(
+            beginMessage<CCrash_Begin_InPlay>(seat, shot, desk::DeskStatus::InFlight));
+    }
+}
+
+// ---- reports and verdicts ----------------------------------------------------------
+
+void CTableShots::OnBreakReport(int seat, const CCrash_End_InStart& m) {
+    if (seat != ToPlay() || m_table.CurrentStage() != Stage::BreakFlight)
+        return;
+    referee::ReportedShot report;
+    report.isBreak = true;
+    report.balls = m.m_Sphere;
+    report.firstPocketed = m.m_nFirst_Gone;
+    report.cushionBalls = m.m_nNum_TouchDesk;
+    judgeReport(seat, report);
+}
+
+void CTableShots::OnShotReport(int seat, const CCrash_End_InPlay& m) {
+    if (seat != ToPlay() || m_table.CurrentStage() != Stage::Flight)
+        return;
+    referee::ReportedShot report;
+    report.balls = m.m_Sphere;
+    report.touchedNothing = m.m_bIsTouch_Nothing;
+    report.touchedMyself = m.m_bIsTouch_MySelf;
+    report.noCushion = m.m_bIsTouch_No_Desk;
+    judgeReport(seat, report);
+}
+
+void CTableShots::judgeReport(int seat, const referee::ReportedShot& report) {
+    const int group = report.isBreak ? desk::kOpenTable : m_referee.GroupOf(seat);
+    const referee::JudgedReport j =
+        referee::JudgeReport(m_table.Host().Engine(), m_position, group,
+                             {m_strike.arc, m_strike.speed, m_strike.z}, report);
+    CServerStats& stats = m_table.Host().Counters();
+    ++stats.shotsJudged;
+    if (!j.identical) {
+        ++stats.reportDifferences;
+        if (j.check.ok())
+            m_table.Log(m_table.Who(seat) +
+                        QStringLiteral(" report differs from the replay; it stands"));
+    }
+    if (j.replaced()) {
+        ++stats.reportsReplaced;
+        m_table.Log(m_table.Who(seat) + QStringLiteral(" reported an impossible shot (") +
+                    QString::fromUtf8(referee::ReportProblemName(j.check.problem)) +
+                    QStringLiteral(", ball %1): judged from the replay").arg(j.check.ball));
+    }
+    judge(report.isBreak ? Shot::Break : Shot::Play, j.balls, j.facts);
+}
+
+void CTableShots::JudgeWithReplay(const QString& why) {
+    const bool isBreak = m_table.CurrentStage() == Stage::BreakFlight;
+    const int shooter = ToPlay();
+    const referee::JudgedReport j =
+        referee::JudgeFromReplay(m_table.Host().Engine(), m_position,
+                                 isBreak ? desk::kOpenTable : m_referee.GroupOf(shooter),
+                                 {m_strike.arc, m_strike.speed, m_strike.z});
+    ++m_table.Host().Counters().shotsJudged;
+    m_table.Log(m_table.Who(shooter) + QStringLiteral(": shot judged from the replay: ") + why);
+    judge(isBreak ? Shot::Break : Shot::Play, j.balls, j.facts);
+}
+
+void CTableShots::judge(Shot kind, const desk::SphereRecords& balls,
+                        const referee::ShotFacts& facts) {
+    m_table.Timers().KillTimer(CTableCodes::kFlightTimer);
+    const referee::Verdict v = kind == Shot::Break ? m_referee.Break(facts) : m_referee.Shot(facts);
+    ++m_nShots;
+    sendVerdict(kind, v, balls);
+    m_position = referee::CTablePosition::AfterShot(balls);
+    logVerdict(kind, v);
+
+    if (v.GameOver()) {
+        m_listener.GameDecided(v.winner, QStringLiteral("the black"));
+        return;
+    }
+    if (v.rerack) {
+        m_listener.Rerack(v.shooter);
+        return;
+    }
+    const int limit = m_table.Config().maxShotsPerGame;
+    if (limit > 0 && m_nShots >= limit) {
+        m_listener.GameDecided(shotLimitWinner(), QStringLiteral("shot limit"));
+        return;
+    }
+    m_table.SetStage(v.nextStatus == desk::DeskStatus::BallInHand ? Stage::BallInHand : Stage::Aim);
+    if (v.groupsDecided && kind == Shot::Play) {
+        // The verdict of a shot in play carries no groups: the desks learn
+        // theirs from the position message.
+        m_listener.ResyncAll();
+    }
+    ArmTurnTimer();
+}
+
+void CTableShots::sendVerdict(Shot kind, const referee::Verdict& v,
+                              const desk::SphereRecords& balls) {
+    const int16_t error = v.IsFoul() ? 1 : 0;
+    const uint16_t next =
+        v.nextSeat < 0 ? static_cast<uint16_t>(v.shooter) : static_cast<uint16_t>(v.nextSeat);
+    if (kind == Shot::Break) {
+        CCrash_End_InStart_Server m;
+        m.m_Sphere = balls;
+        m.m_nSeatNo = next;
+        m.gan_num = static_cast<int16_t>(v.chances);
+        m.m_nSeatNo_Mono = SolidsSeatWire();
+        m.m_nSeatNo_Hua = StripesSeatWire();
+        m.m_nStatus = v.nextStatus;
+        m.iserror = error;
+        m_table.Send().ToAll(m);
+    } else {
+        CCrash_End_InPlay_Server m;
+        m.m_Sphere = balls;
+        m.m_nSeatNo = next;
+        m.gan_num = static_cast<int16_t>(v.chances);
+        m.m_nStatus = v.nextStatus;
+        m.iserror = error;
+        m_table.Send().ToAll(m);
+    }
+}
+
+void CTableShots::logVerdict(Shot kind, const referee::Verdict& v) const {
+    QString line =
+        m_table.Who(v.shooter) + (kind == Shot::Break ? QStringLiteral(" break: ")
+                                                      : QStringLiteral(" shot %1: ").arg(m_nShots));
+    line += v.IsFoul() ? QStringLiteral("foul (") + QString::fromUtf8(referee::FoulName(v.foul)) +
+                             QLatin1Char(')')
+                       : QStringLiteral("fair");
+    if (v.GameOver())
+        line += QStringLiteral(", game won by seat %1").arg(v.winner);
+    else if (v.rerack)
+        line += QStringLiteral(", black on the break: re-rack");
+    else
+        line += QStringLiteral(", seat %1 to play with %2 chance(s), status %3")
+                    .arg(v.nextSeat)
+                    .arg(v.chances)
+                    .arg(v.nextStatus);
+    if (v.groupsDecided)
+        line += QStringLiteral(", seat %1 takes the solids").arg(v.solidsSeat);
+    m_table.Log(line);
+}
+
+int CTableShots::shotLimitWinner() const {
+    // Fewer own balls left wins; then fewer fouls; then the player who did
+    // not break, who had the harder start.
+    const int left0 = m_referee.BallsLeft(0);
+    const int left1 = m_referee.BallsLeft(1);
+    if (left0 != left1)
+        return left0 < left1 ? 0 : 1;
+    const int fouls0 = m_referee.Fouls(0);
+    const int fouls1 = m_referee.Fouls(1);
+    if (fouls0 != fouls1)
+        return fouls0 < fouls1 ? 0 : 1;
+    return 1 - m_referee.Breaker();
+}
+
+// ---- ball in hand ------------------------------------------------------------------
+
+void CTableShots::OnMoving(int seat, const CBall_Moving& m) {
+    if (seat != ToPlay() || m_table.CurrentStage() != Stage::BallInHand)
+        return;
+    CBall_Moving relay = m;
+    relay.m_nSeatNo = static_cast<uint16_t>(seat);
+    m_table.Send().ToAllBut(m_table.Roster().Link(seat), relay);
+}
+
+void CTableShots::OnMoved(int seat, const CBall_Moved& m) {
+    if (seat != ToPlay() || m_table.CurrentStage() != Stage::BallInHand)
+        return;
+    const referee::CheckResult check = referee::CheckCuePlacement(m_position.records(), m.x, m.y);
+    if (!check.ok()) {
+        // The desk only offers legal spots; the placer tries again from the
+        // position repeated to everybody.
+        m_table.Log(m_table.Who(seat) +
+                    QStringLiteral(" placed the cue ball illegally (ball %1)").arg(check.ball));
+        m_listener.ResyncAll();
+        return;
+    }
+    m_position.PlaceCueBall({m.x, m.y});
+    m_referee.CueBallPlaced();
+    m_table.SetStage(Stage::Aim);
+    CBall_Moved relay = m;
+    relay.m_nSeatNo = static_cast<uint16_t>(seat);
+    relay.m_nStatus = desk::DeskStatus::Aiming;
+    m_table.Send().ToAll(relay);
+    ArmTurnTimer();
+}
+
+// ---- the clocks --------------------------------------------------------------------
+
+void CTableShots::OnTimeOut(int seat, bool placing) {
+    if (seat != ToPlay())
+        return;
+    const Stage stage = m_table.CurrentStage();
+    if (placing ? stage != Stage::BallInHand : (stage != Stage::Aim && stage != Stage::Break))
+        return;
+    applyTimeOut(placing, m_table.Who(seat) + QStringLiteral(" let the turn clock run out"));
+}
+
+void CTableShots::applyTimeOut(bool placing, const QString& why) {
+    const referee::Verdict v = m_referee.TimeOut();
+    if (v.shooter < 0)
+        return;
+    if (placing)
+        m_table.Send().ToAll(timeOutMessage<CGuo_InMoving_Server>(v));
+    else
+        m_table.Send().ToAll(timeOutMessage<CGuo_InPlay_Server>(v));
+    m_table.Log(why + QStringLiteral(": foul (time out), seat %1 to play with %2 chance(s)")
+                          .arg(v.nextSeat)
+                          .arg(v.chances));
+    ArmTurnTimer();
+}
+
+void CTableShots::ArmTurnTimer() {
+    const int s = ToPlay();
+    if (s >= 0 && m_table.Roster().Link(s))
+        m_table.Timers().SetTimer(CTableCodes::kTurnTimer, m_table.Limits().turnMs);
+    else
+        m_table.Timers().KillTimer(CTableCodes::kTurnTimer);
+}
+
+void CTableShots::StopClocks() {
+    m_table.Timers().KillTimer(CTableCodes::kTurnTimer);
+    m_table.Timers().KillTimer(CTableCodes::kFlightTimer);
+}
+
+void CTableShots::OnTurnTimer() {
+    const Stage stage = m_table.CurrentStage();
+    if (stage == Stage::Break || stage == Stage::Aim)
+        applyTimeOut(false, QStringLiteral("turn limit"));
+    else if (stage == Stage::BallInHand)
+        applyTimeOut(true, QStringLiteral("turn limit"));
+}
+
+void CTableShots::OnFlightTimer() {
+    if (m_table.ShotInFlight())
+        JudgeWithReplay(QStringLiteral("no report within the flight limit"));
+}
+
+} // namespace server

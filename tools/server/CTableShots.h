@@ -1,0 +1,88 @@
+#pragma once
+// The shots of one rack: the turn and strike relays, every reported shot
+// checked against the server's own replay and judged by the referee, the
+// ball in hand, time-out fouls, and the turn and flight clocks that stand
+// in for a desk that never reports.
+
+#include "billiards/protocol/Messages.h"
+#include "desk/model/SphereRecords.h"
+#include "tools/referee/EightBallReferee.h"
+#include "tools/referee/ReportJudge.h"
+#include "tools/referee/ShotReplay.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace server {
+
+class CTableContext;
+
+class CTableShots {
+public:
+    // What a verdict asks of the rest of the table.
+    class IListener {
+    public:
+        virtual ~IListener() = default;
+        // The black, or the shot limit, decided the game.
+        virtual void GameDecided(int winner, const QString& why) = 0;
+        // The black went down on the break: the same player breaks a new rack.
+        virtual void Rerack(int breaker) = 0;
+        // Every desk must rebuild its table from the server's position.
+        virtual void ResyncAll() = 0;
+    };
+
+    enum class Shot : uint8_t { Break, Play };
+
+    CTableShots(CTableContext& table, IListener& listener);
+
+    const referee::CEightBallReferee& Referee() const { return m_referee; }
+    const referee::CTablePosition& Position() const { return m_position; }
+    const protocol::CRecoverShot& ShotInFlight() const { return m_strike; }
+    int ToPlay() const { return m_referee.ToPlay(); }
+    int ShotsThisGame() const { return m_nShots; }
+    // The seats of the groups as the wire names them (0xFFFF while open).
+    uint16_t SolidsSeatWire() const;
+    uint16_t StripesSeatWire() const;
+
+    void StartRack(int breaker, const desk::SphereRecords& rack);
+    // The game is over or abandoned: the referee takes no more shots.
+    void EndRack();
+    // Every desk rebuilt its table from the position shown, as for a new
+    // rack: so does the server, to step the next shot alike.
+    void TableRebuilt();
+
+    // --- from the player to move ---
+    void OnTurn(int seat, uint16_t type, int32_t arc);
+    void OnStrike(int seat, Shot kind, const protocol::CRecoverShot& shot);
+    void OnBreakReport(int seat, const protocol::CCrash_End_InStart& m);
+    void OnShotReport(int seat, const protocol::CCrash_End_InPlay& m);
+    void OnMoving(int seat, const protocol::CBall_Moving& m);
+    void OnMoved(int seat, const protocol::CBall_Moved& m);
+    void OnTimeOut(int seat, bool placing);
+
+    // The shot in flight judged from the server's replay alone.
+    void JudgeWithReplay(const QString& why);
+
+    // The turn clock runs while the player to move is connected.
+    void ArmTurnTimer();
+    void StopClocks();
+    void OnTurnTimer();
+    void OnFlightTimer();
+
+private:
+    void judgeReport(int seat, const referee::ReportedShot& report);
+    void judge(Shot kind, const desk::SphereRecords& balls, const referee::ShotFacts& facts);
+    void sendVerdict(Shot kind, const referee::Verdict& v, const desk::SphereRecords& balls);
+    void logVerdict(Shot kind, const referee::Verdict& v) const;
+    void applyTimeOut(bool placing, const QString& why);
+    int shotLimitWinner() const;
+
+    CTableContext& m_table;
+    IListener& m_listener;
+    referee::CEightBallReferee m_referee;
+    referee::CTablePosition m_position;
+    protocol::CRecoverShot m_strike; // the shot in flight
+    int m_nShots = 0;
+};
+
+} // namespace server
