@@ -13,10 +13,11 @@ include(Arguments)
 # control's own header, so that the class ids and versions have one
 # definition. moc finds the file on the plugin's include path.
 #
-# Only the Qt plugin entry points are exported: the plugin's own code is
-# compiled with hidden symbols and the static libraries it links keep theirs
-# inside, so two plugins (or a plugin and its host) never bind to each
-# other's copies of the project's code.
+# Only the Qt plugin entry points are exported (cmake/PluginExports.map): the
+# plugin's own code is compiled with hidden symbols and everything else it
+# links in from the static libraries stays inside, so two plugins (or a
+# plugin and its host) never bind to each other's copies of the project's
+# code.
 function(billiards_plugin name)
   cmake_parse_arguments(P "" "OUTPUT_DIRECTORY;METADATA;GENERATOR" "SOURCES;LIBS;GENERATOR_ARGS"
                         ${ARGN})
@@ -32,11 +33,13 @@ function(billiards_plugin name)
   endif()
   add_library(${name} MODULE ${P_SOURCES})
   target_link_libraries(${name} PRIVATE billiards_options Qt6::Widgets ${P_LIBS})
-  target_link_options(${name} PRIVATE LINKER:--exclude-libs,ALL)
+  set(exports ${PROJECT_SOURCE_DIR}/cmake/PluginExports.map)
+  target_link_options(${name} PRIVATE LINKER:--exclude-libs,ALL LINKER:--version-script=${exports})
   set_target_properties(${name} PROPERTIES
     AUTOMOC ON
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON
+    LINK_DEPENDS ${exports}
     LIBRARY_OUTPUT_DIRECTORY ${P_OUTPUT_DIRECTORY})
 
   if(DEFINED P_METADATA)
