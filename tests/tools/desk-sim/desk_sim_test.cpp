@@ -1,4 +1,5 @@
 #include "desk/model/StandardRack.h"
+#include "desk/model/TableLayout.h"
 #include "desk/model/Units.h"
 #include "desk/model/ViewGeometry.h"
 #include "tests/support/Fnv1a.h"
@@ -169,6 +170,22 @@ TEST(DeskSim, TheGroupDecidesWhetherTheFirstContactWasIllegal) {
     EXPECT_EQ(s.value("m_nFirst_Touch").toInt(), 9);
     EXPECT_EQ(s.value("m_bIsTouch_Other").toInt(), 1);
     EXPECT_EQ(t.value("m_bIsTouch_Other").toInt(), 0);
+}
+
+// A full-power shot that skirts the bottom-left pocket and, without ending
+// a step in it, runs on behind it: the pocket takes the cue ball.
+TEST(DeskSim, ACueBallThatSlipsOutBehindACornerPocketIsReportedPocketed) {
+    const std::string file = writeTemp("skirt.json", rackJson({{15, 13.046278, -0.322652}}));
+    const SimRun run = deskSim("--rack " + file + " --arc -2978230 --speed 2000 --tip 0");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const QJsonObject result = parse(run.out);
+    const QJsonObject cue = result.value("balls").toArray()[15].toObject();
+    EXPECT_EQ(cue.value("status").toInt(), 2);
+    EXPECT_EQ(result.value("judge").toObject().value("m_bWhiteGone").toInt(), 1);
+    EXPECT_LT(result.value("steps").toInt(), 1001);
+    const double x = cue.value("x").toDouble() / 1e6;
+    const double y = cue.value("y").toDouble() / 1e6;
+    EXPECT_EQ(desk::CTableLayout().pocketAt(x, y), 5) << x << ", " << y;
 }
 
 TEST(DeskSim, BadInputGetsOneErrorLineAndExitCodeTwo) {
