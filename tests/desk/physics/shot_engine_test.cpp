@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <random>
 #include <string>
 #include <tuple>
@@ -358,6 +359,10 @@ struct OffTableCase {
     double x, y;
     int pocket;
 };
+
+void PrintTo(const OffTableCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FoundOffTheTable : public ::testing::TestWithParam<std::tuple<OffTableCase, LoopKind>> {};
 
