@@ -4,9 +4,9 @@
 // Contacts are found only at the start of a step, so a ball that moves into
 // a neighbour or a cushion sinks in for one step before it is pushed back;
 // when the speed rule stops it in that step it stays sunk in. At the end of a
-// shot such balls are moved apart, each by a pure function of the resting
-// positions in a fixed order, so every desk gets the same bits. Balls that
-// are clear of everything are not moved at all.
+// shot such balls are moved apart, by a pure function of the resting
+// positions taken in a fixed order, so every desk gets the same bits. Balls
+// that are clear of everything are not moved at all.
 
 #include "desk/model/Balls.h"
 #include "desk/model/ViewGeometry.h"

@@ -194,11 +194,11 @@ void CShotEngine::processBall(int i, bool followDraw, LoopKind kind) {
     const Vec3 p = m_world.position(i);
     int pocket = m_layout.pocketAt(p.x, p.y);
     if (pocket < 0 && hasLeftTheTable(i, p)) {
-        // Only a fast ball that skirted a corner pocket gets here, through
-        // the opening behind it where the outermost layers of its two rails
-        // end: the pocket takes it. It is put in the middle of the pocket, so
-        // that a cue ball's record shows it there as every pocketed cue
-        // ball's does.
+        // Beyond every cushion: a fast ball that skirted a corner pocket
+        // without ending a step in its zone got out behind it, where the
+        // outermost layers of its two rails end. The pocket takes it, and it
+        // is put in the middle of the pocket, so that a cue ball's record
+        // shows it there as every pocketed cue ball's does.
         pocket = m_layout.nearestPocket(p.x, p.y);
         const Rect& zone = m_layout.pocketZone(pocket);
         m_world.setPosition(i, (zone.left + zone.right) / 2, (zone.bottom + zone.top) / 2,
