@@ -10,6 +10,7 @@
 // Keys: R racks again, F12 saves a screenshot of the window into --shots.
 
 #include "desk/control/Desk.h"
+#include "desk/control/DeskSite.h"
 #include "platform/components/ComponentRegistry.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/text/Gbk.h"
@@ -143,7 +144,8 @@ int main(int argc, char** argv) {
     window.setFixedSize(settings.width, settings.height);
     created.control->move(0, 0);
 
-    practice::CPracticeHost host(*desk, settings);
+    practice::CPracticeHost host(*desk, settings,
+                                 qobject_cast<desk::control::IDeskSite*>(created.control));
     window.SetHost(&host);
     window.show();
     host.Start();
