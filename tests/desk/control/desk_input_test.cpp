@@ -56,8 +56,9 @@ TEST_F(DeskInputTest, TheOtherDesksHearOfTheCueOnlyPastThirtyDegrees) {
     aim();
     auto at = [](double degrees) {
         const double a = degrees * std::numbers::pi / 180;
-        return QPoint(kCueX + static_cast<int>(std::lround(200 * std::cos(a))),
-                      kCueY + static_cast<int>(std::lround(200 * std::sin(a))));
+        // Short of the console under the table, which never aims.
+        return QPoint(kCueX + static_cast<int>(std::lround(150 * std::cos(a))),
+                      kCueY + static_cast<int>(std::lround(150 * std::sin(a))));
     };
     host.move(at(0).x(), at(0).y());
     host.move(at(29).x(), at(29).y());
@@ -183,7 +184,7 @@ TEST_F(DeskInputTest, ControlsAnswerOnTheirWholeArtwork) {
         control::PixelPoint mark;
     };
     for (const Spin& c : {Spin{719, 490, 500000, {715, 491}}, Spin{719, 550, -750000, {715, 541}},
-                          Spin{690, 520, 0, {690, 516}}}) {
+                          Spin{690, 515, 0, {690, 511}}}) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         host.press(c.x, c.y);
         host.release(c.x, c.y);

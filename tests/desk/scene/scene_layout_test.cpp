@@ -99,7 +99,7 @@ TEST(SceneLayout, PocketLightsSitOnTheirPockets) {
         }
     }
     // Top-left pocket at the design size.
-    EXPECT_EQ(CSceneLayout(800, 600).pocketLightField(0), (PixelBox{-12, -18, 88, 82}));
+    EXPECT_EQ(CSceneLayout(800, 600).pocketLightField(0), (PixelBox{-12, -3, 88, 97}));
 }
 
 TEST(SceneLayout, PowerFillGrowsFromTheBottomOfTheBar) {
