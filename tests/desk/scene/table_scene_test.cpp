@@ -299,7 +299,7 @@ TEST_F(TableSceneTest, CueAndAimLineStayOnTheTable) {
         SCOPED_TRACE(angle);
         s.cue = {true, {0.0, -5.0, kBallRadius}, angle, 6.0};
         s.aimLine = {true, {0.0, -5.0}, {0.0, -40.0}};
-        const QRect changed = differences(bare, draw(s, "cue_clipped"));
+        const QRect changed = differences(bare, draw(s, angle < 0 ? "cue_down" : "cue_up"));
         ASSERT_FALSE(changed.isEmpty());
         EXPECT_LE(changed.bottom(), 450) << "the console starts at 454";
     }
