@@ -42,9 +42,9 @@ CInputRegions::CInputRegions(int width, int height)
 
     const int centreX = kSelectorLeft + kSelectorSize / 2;
     const int centreY = kSelectorTop + kSelectorSize / 2;
-    m_selectorArt = {scaleX(centreX - kSelectorRing, width), scaleY(centreY - kSelectorRing, height),
-                     scaleX(centreX + kSelectorRing, width),
-                     scaleY(centreY + kSelectorRing, height)};
+    m_selectorArt = {
+        scaleX(centreX - kSelectorRing, width), scaleY(centreY - kSelectorRing, height),
+        scaleX(centreX + kSelectorRing, width), scaleY(centreY + kSelectorRing, height)};
 
     m_startButton = {scaleX(400, width), scaleY(250, height), scaleX(464, width),
                      scaleY(282, height)};

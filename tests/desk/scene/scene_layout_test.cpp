@@ -89,8 +89,8 @@ TEST(SceneLayout, PocketLightsSitOnTheirPockets) {
         for (int k = 0; k < CSceneLayout::kPocketLights; ++k) {
             SCOPED_TRACE(testing::Message() << w << "x" << h << " pocket " << k);
             const Rect& zone = table.pocketZone(k);
-            const ScreenPoint c = layout.geometry().worldToScreen(
-                (zone.left + zone.right) / 2, (zone.bottom + zone.top) / 2);
+            const ScreenPoint c = layout.geometry().worldToScreen((zone.left + zone.right) / 2,
+                                                                  (zone.bottom + zone.top) / 2);
             const PixelBox light = layout.pocketLightField(k);
             EXPECT_EQ(light.width(), 100);
             EXPECT_EQ(light.height(), 100);

@@ -209,8 +209,8 @@ TEST_F(TableSceneTest, TurnClockStaysInItsWindowAtAnySize) {
         DeskScene s = emptyScene(size.width(), size.height());
         const QImage nothing = draw(s);
         for (int loc = 0; loc < 2; ++loc) {
-            SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " loc "
-                                            << loc);
+            SCOPED_TRACE(testing::Message()
+                         << size.width() << "x" << size.height() << " loc " << loc);
             s.turnLoc = loc;
             s.clockSeconds = 88;
             const QRect glyphs = differences(nothing, draw(s, "clock_sized"));
@@ -359,8 +359,8 @@ TEST_F(TableSceneTest, PocketLightsSitOnTheirPockets) {
         const QImage bare = draw(emptyScene(size.width(), size.height()));
         const CViewGeometry view(size.width(), size.height());
         for (int k = 0; k < CSceneLayout::kPocketLights; ++k) {
-            SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " pocket "
-                                            << k);
+            SCOPED_TRACE(testing::Message()
+                         << size.width() << "x" << size.height() << " pocket " << k);
             DeskScene s = emptyScene(size.width(), size.height());
             s.pocketLights[static_cast<std::size_t>(k)] = {true, 4};
             const QRect light = differences(bare, draw(s, "pocket_light"));
