@@ -121,6 +121,10 @@ int main(int argc, char** argv) {
     if (settings.width < 200 || settings.height < 150 || settings.width > 4000 ||
         settings.height > 3000)
         return fail(QStringLiteral("--size out of range (200x150 … 4000x3000)"));
+    // The table picture and the world view are laid out for 4:3; another
+    // shape would draw the balls away from the table they roll on.
+    if (settings.width * 3 != settings.height * 4)
+        return fail(QStringLiteral("--size must be 4:3, e.g. 800x600 or 1024x768"));
     settings.name = platform::gbk::fromUtf8(parser.value(nameOption).toStdString());
     settings.sound = !parser.isSet(muteOption);
     if (!QDir(parser.value(resOption)).exists())
