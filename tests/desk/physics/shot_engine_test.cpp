@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Rails, FullPowerAtARail,
                                            RailCase{"left", -15, 5.65, kArcLeft},
                                            RailCase{"top_left", -14, 5, kArcUp},
                                            RailCase{"bottom_right", 13, 5, kArcDown}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(ShotEngine, CueBallAloneKeepsItsSpeedUntilTheFirstCushionThenLosesAFixedAmountPerStep) {
     CShotEngine e;
@@ -487,7 +487,7 @@ INSTANTIATE_TEST_SUITE_P(Shots, FollowAndDraw,
                                            FollowCase{"cut_37_degrees_follow", 1.2, 500000, 0},
                                            FollowCase{"cut_37_degrees_draw", -1.2, -500000, 0},
                                            FollowCase{"centre_tip", 0, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // ---- step reports and the two loops ------------------------------------------
 
