@@ -46,7 +46,7 @@ const std::vector<RecordedShot>& recordedShots() {
             for (int i = 0; i < desk::kObjectBallCount; ++i)
                 onTable += o.balls[static_cast<std::size_t>(i)].m_nStatus == desk::kOnTable;
             if (onTable < 4) {
-                position = CTablePosition::Rack(desk::standardRack(rng()));
+                position = CTablePosition::Rack(desk::standardRack(static_cast<uint32_t>(rng())));
                 continue;
             }
             position = CTablePosition::AfterShot(o.balls);

@@ -14,6 +14,7 @@
 
 #include <QtPlugin>
 #include <memory>
+#include <string>
 
 namespace desk::control {
 
@@ -28,6 +29,15 @@ public:
     // Time and pauses of the shot worker's pacing; used from the next shot on.
     // Called on the worker thread.
     virtual void SetShotClock(std::shared_ptr<IShotClock> clock) = 0;
+
+    // Whether each turn runs against the clock, with the hurry sound and the
+    // time-out (the default). A table where one person practises alone has
+    // no clock: no time is shown and nothing times out. Used from the next
+    // turn on.
+    virtual void SetTimedTurns(bool timed) = 0;
+    // A message in the banner over the table (GBK), shown as the desk's own
+    // prompts are.
+    virtual void ShowPrompt(std::string text) = 0;
 
     // The scene as the next frame would show it.
     virtual DeskScene CurrentScene() const = 0;

@@ -139,9 +139,9 @@ void CShotWorker::start(CShotEngine& engine, std::shared_ptr<IShotClock> clock, 
     QObject* context = m_context.get();
     m_thread = std::thread([state, &engine, context] {
         Host host(state, engine, context);
-        CStoppableClock clock(state->clock, state->stop);
+        CStoppableClock stoppable(state->clock, state->stop);
         try {
-            runWorkerLoop(engine, host, clock);
+            runWorkerLoop(engine, host, stoppable);
         } catch (const Aborted&) {
         }
         releaseShotThread();

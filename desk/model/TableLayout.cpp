@@ -1,5 +1,8 @@
 #include "desk/model/TableLayout.h"
 
+#include <cmath>
+#include <limits>
+
 namespace desk {
 
 namespace {
@@ -75,6 +78,20 @@ int CTableLayout::pocketAt(double x, double y) const {
         if (m_pockets[static_cast<std::size_t>(k)].contains(x, y))
             return k;
     return -1;
+}
+
+int CTableLayout::nearestPocket(double x, double y) const {
+    int best = 0;
+    double bestDistance = std::numeric_limits<double>::infinity();
+    for (int k = 0; k < kPocketCount; ++k) {
+        const Rect& zone = m_pockets[static_cast<std::size_t>(k)];
+        const double d = std::hypot(x - zone.nearestX(x), y - zone.nearestY(y));
+        if (d < bestDistance) {
+            best = k;
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 } // namespace desk

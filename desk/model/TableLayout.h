@@ -8,6 +8,7 @@
 // construction truncates lengths that are whole numbers on paper (21.0,
 // 23.0 …), and binary fractions would put some of them just below.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,10 @@ struct Rect {
     bool contains(double x, double y) const {
         return x >= left && x <= right && y >= bottom && y <= top;
     }
+    // The coordinates of the rectangle's point nearest to (x, y): the point
+    // itself when it lies inside.
+    double nearestX(double x) const { return std::clamp(x, left, right); }
+    double nearestY(double y) const { return std::clamp(y, bottom, top); }
 };
 
 enum class Rail { Left, Right, TopLeft, TopRight, BottomLeft, BottomRight };
@@ -63,6 +68,8 @@ public:
     const Rect& pocketZone(int k) const { return m_pockets.at(static_cast<std::size_t>(k)); }
     // First zone in the order 0 … 5 whose inclusive bounds hold the point, −1 if none.
     int pocketAt(double x, double y) const;
+    // The zone nearest to the point (the first of equally near ones).
+    int nearestPocket(double x, double y) const;
 
 private:
     std::array<Hundredths, kOutlineVertexCount> m_vertices{};

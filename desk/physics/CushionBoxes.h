@@ -24,6 +24,14 @@ struct BoxSpec {
 // layers 1 … 4 within each rail.
 std::array<BoxSpec, kCushionBoxCount> cushionBoxes(const CTableLayout& layout);
 
+// What a box covers of the bed.
+Rect footprint(const BoxSpec& box);
+
+// The rectangle the cushions span. No cushion lies beyond it, so a ball
+// whose centre is outside it has left the table: it got between the
+// outermost layers where two rails meet behind a corner pocket.
+Rect cushionBounds(const std::array<BoxSpec, kCushionBoxCount>& boxes);
+
 BoxSpec bedBox();
 
 } // namespace desk

@@ -2,6 +2,7 @@
 
 #include "desk/model/Units.h"
 #include "desk/physics/PhysicsWorld.h"
+#include "desk/physics/RestingOverlaps.h"
 #include "desk/physics/VelocityRule.h"
 
 #include <algorithm>
@@ -30,7 +31,8 @@ double intoMinusTwoPiZero(double a) {
 } // namespace
 
 CShotEngine::CShotEngine(const CViewGeometry& view)
-    : m_view(view), m_world(std::make_unique<CPhysicsWorld>(m_layout, m_params.ballDensity())) {
+    : m_view(view), m_world(std::make_unique<CPhysicsWorld>(m_layout, m_params.ballDensity())),
+      m_cushionBounds(cushionBounds(m_world->cushions())) {
     m_statuses.fill(kOnTable);
     m_report.events.reserve(32);
 }
@@ -191,7 +193,18 @@ void CShotEngine::processBall(int i, bool followDraw, LoopKind kind) {
     }
 
     const Vec3 p = m_world->position(i);
-    const int pocket = m_layout.pocketAt(p.x, p.y);
+    int pocket = m_layout.pocketAt(p.x, p.y);
+    if (pocket < 0 && hasLeftTheTable(i, p)) {
+        // Beyond every cushion: a fast ball that skirted a corner pocket
+        // without ending a step in its zone got out behind it, where the
+        // outermost layers of its two rails end. The pocket takes it, and it
+        // is put in the middle of the pocket, so that a cue ball's record
+        // shows it there as every pocketed cue ball's does.
+        pocket = m_layout.nearestPocket(p.x, p.y);
+        const Rect& zone = m_layout.pocketZone(pocket);
+        m_world->setPosition(i, (zone.left + zone.right) / 2, (zone.bottom + zone.top) / 2,
+                            kBallRadius);
+    }
     if (pocket >= 0) {
         m_judge.pocketed(i);
         if (i == kCueBall) {
@@ -224,6 +237,13 @@ void CShotEngine::processBall(int i, bool followDraw, LoopKind kind) {
         nextMotion({m_world->linearVelocity(i), m_world->angularVelocity(i)}, ctx);
     m_world->setLinearVelocity(i, next.linear);
     m_world->setAngularVelocity(i, next.angular);
+}
+
+bool CShotEngine::hasLeftTheTable(int i, const Vec3& p) const {
+    // A ball pocketed earlier, in this shot or before, waits in its tray
+    // slot below the table and has not left it.
+    const bool onTable = m_statuses[static_cast<std::size_t>(i)] == kOnTable && !m_judge.isGone(i);
+    return onTable && !m_cushionBounds.contains(p.x, p.y);
 }
 
 const StepReport& CShotEngine::step(LoopKind kind) {
@@ -273,6 +293,25 @@ void CShotEngine::finishShot() {
         m_touchedCushion[static_cast<std::size_t>(i)] = false;
         const Vec3 p = m_world->position(i);
         m_world->setPosition(i, p.x, p.y, kBallRadius);
+    }
+    separateRestingBalls();
+}
+
+void CShotEngine::separateRestingBalls() {
+    RestingBalls balls;
+    for (int i = 0; i < kBallCount; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const Vec3 p = m_world->position(i);
+        balls.centres[k] = {p.x, p.y};
+        balls.onTable[k] = m_inPlay[k] && m_statuses[k] == kOnTable;
+    }
+    const RestingBalls before = balls;
+    if (!separateResting(balls, m_world->cushions()))
+        return;
+    for (int i = 0; i < kBallCount; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (balls.centres[k].x != before.centres[k].x || balls.centres[k].y != before.centres[k].y)
+            m_world->setPosition(i, balls.centres[k].x, balls.centres[k].y, kBallRadius);
     }
 }
 

@@ -96,7 +96,8 @@ public:
     // Without a running shot nothing is stepped and the report is finished.
     const StepReport& step(LoopKind kind = LoopKind::Worker);
     // The end-of-shot handling: rebuild, complete the shot record and the
-    // statuses (pocketed balls become 2), put every ball to rest on the bed.
+    // statuses (pocketed balls become 2), put every ball to rest on the bed,
+    // out of the other balls and the cushions.
     void finishShot();
     bool running() const { return m_bRunning; }
     int stepCount() const { return m_nStepCount; }
@@ -127,6 +128,8 @@ private:
     void onBallContact(int first, int second) override;
     bool followDrawApplies(bool touchedNothingBefore) const;
     void processBall(int i, bool followDraw, LoopKind kind);
+    bool hasLeftTheTable(int i, const Vec3& p) const;
+    void separateRestingBalls();
     void putAt(int i, double x, double y);
     void addEvent(ShotEvent::Kind kind, int value = 0);
 
@@ -135,6 +138,7 @@ private:
     CPhysicsParams m_params;
     std::unique_ptr<CPhysicsWorld> m_world;
     CShotJudge m_judge;
+    Rect m_cushionBounds;
 
     std::array<bool, kBallCount> m_inPlay{};
     std::array<bool, kBallCount> m_touchedCushion{};

@@ -32,11 +32,16 @@ void CShotJudge::pocketed(int ball) {
     m_record.m_bGone[ball] = 1;
 }
 
+bool CShotJudge::isGone(int ball) const {
+    if (ball == kCueBall)
+        return m_record.m_bWhiteGone == 1;
+    return ball >= 0 && ball < kObjectBallCount && m_record.m_bGone[ball] == 1;
+}
+
 void CShotJudge::complete(int myGroup, const std::array<bool, kBallCount>& touchedCushion,
                           BallStatuses& statuses) {
     for (int i = 0; i < kBallCount; ++i) {
-        const bool gone = (i == kCueBall) ? m_record.m_bWhiteGone == 1 : m_record.m_bGone[i] == 1;
-        if (!gone)
+        if (!isGone(i))
             continue;
         statuses[static_cast<std::size_t>(i)] = kPocketedThisShot;
         if (isGroup(myGroup) && groupOf(i) == otherGroup(myGroup))

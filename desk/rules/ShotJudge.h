@@ -32,6 +32,8 @@ public:
     void complete(int myGroup, const std::array<bool, kBallCount>& touchedCushion,
                   BallStatuses& statuses);
 
+    // Whether `ball` has entered a pocket zone in this shot.
+    bool isGone(int ball) const;
     bool cueTouchedNothing() const { return m_record.m_bIsTouch_Nothing == 1; }
     const JudgeRecord& record() const { return m_record; }
 

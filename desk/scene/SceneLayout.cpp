@@ -1,8 +1,10 @@
 #include "desk/scene/SceneLayout.h"
 
 #include "desk/control/Aiming.h"
+#include "desk/model/TableLayout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <numeric>
 
@@ -18,6 +20,7 @@ constexpr int kRowStep = 16;
 constexpr int kFieldStep = 35; // group mark → score → chances
 constexpr int kClockGap = 45;  // chances → clock
 
+constexpr PixelBox kTableArea{6, 2, 788, 450};
 constexpr PixelBox kStartButton{400, 250, 464, 282};
 constexpr PixelBox kBanner{160, 100, 605, 130};
 constexpr int kBarLeft = 24;
@@ -25,15 +28,6 @@ constexpr int kBarTop = 484;
 constexpr int kBarWidth = 16;
 constexpr int kBarHeight = 100;
 constexpr int kFillWidth = 11;
-
-constexpr std::array<PixelBox, CSceneLayout::kPocketLights> kLightFields{{
-    {13, 19, 63, 69},
-    {255, 11, 305, 61},
-    {556, 19, 606, 69},
-    {558, 286, 608, 336},
-    {284, 305, 334, 355},
-    {13, 294, 63, 344},
-}};
 
 int validLoc(int loc) {
     return loc == 1 ? 1 : 0;
@@ -67,9 +61,15 @@ PixelBox CSceneLayout::chancesField(int loc) const {
 }
 
 PixelBox CSceneLayout::clockField(int loc) const {
+    // Scaled from its design place as a whole, so that it stays over the
+    // clock window of the stretched table picture.
+    const int designLeft = kGroup.left + 2 * kFieldStep + kClockGap;
     const PixelBox chances = chancesField(loc);
-    const int left = chances.left + sx(kClockGap);
-    return {left, chances.top, left + kClockWidth, chances.bottom};
+    return {sx(designLeft), chances.top, sx(designLeft + kClockWidth), chances.bottom};
+}
+
+PixelBox CSceneLayout::tableArea() const {
+    return {sx(kTableArea.left), sy(kTableArea.top), sx(kTableArea.right), sy(kTableArea.bottom)};
 }
 
 PixelBox CSceneLayout::startButton() const {
@@ -99,8 +99,15 @@ PixelBox CSceneLayout::powerFill(int power) const {
 PixelBox CSceneLayout::pocketLightField(int pocket) const {
     if (pocket < 0 || pocket >= kPocketLights)
         return {};
-    const PixelBox& f = kLightFields[static_cast<std::size_t>(pocket)];
-    return {sx(f.left), sy(f.top), sx(f.right), sy(f.bottom)};
+    // Centred on the pocket's zone, where a ball that drops disappears.
+    static const CTableLayout table;
+    const Rect& zone = table.pocketZone(pocket);
+    const ScreenPoint c =
+        m_geometry.worldToScreen((zone.left + zone.right) / 2, (zone.bottom + zone.top) / 2);
+    const int half = kLightSize / 2;
+    const int left = static_cast<int>(std::lround(c.x)) - half;
+    const int top = static_cast<int>(std::lround(c.y)) - half;
+    return {left, top, left + kLightSize, top + kLightSize};
 }
 
 std::array<GlyphPlacement, 5> CSceneLayout::clockGlyphs(int loc, int seconds) const {

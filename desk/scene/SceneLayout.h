@@ -43,10 +43,11 @@ public:
     static constexpr double kGlyphScaleX = 0.25;
     static constexpr double kGlyphScaleY = 0.4;
     static constexpr int kGlyphAdvance = 8;
-    static constexpr int kClockWidth = 80; // not scaled
+    static constexpr int kClockWidth = 80; // design pixels
     static constexpr int kShadowSize = 25;
     // Pocket-light frames (200 × 200) are drawn at half size, not scaled.
     static constexpr double kLightScale = 0.5;
+    static constexpr int kLightSize = 100; // 200 × kLightScale
     static constexpr int kPocketLights = 6;
 
     // A non-positive size falls back to the design window.
@@ -70,12 +71,16 @@ public:
     PixelBox chancesField(int loc) const;
     PixelBox clockField(int loc) const;
 
+    // The table with its wooden rails, above the console: the cue and the
+    // aim line are drawn inside it only.
+    PixelBox tableArea() const;
     PixelBox startButton() const;
     PixelBox banner() const;
     PixelBox powerBar() const;
     // The fill of the power bar for power 0 … 2000, growing from the bar's
     // bottom; empty for no power.
     PixelBox powerFill(int power) const;
+    // Where pocket k's light is drawn: a kLightSize square over the pocket.
     PixelBox pocketLightField(int pocket) const;
 
     // The five glyphs of a turn clock at `seconds` counted seconds in the

@@ -105,7 +105,7 @@ CMD5Checksum::Digest CMD5Checksum::Final() {
     Digest out{};
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
-            out[i * 4 + j] = uint8_t(m_state[i] >> (8 * j));
+            out[static_cast<std::size_t>(i * 4 + j)] = uint8_t(m_state[i] >> (8 * j));
     Reset();
     return out;
 }

@@ -15,8 +15,8 @@
 
 namespace platform {
 
-inline constexpr const char* kSoundOrganisation = "vorlan";
-inline constexpr const char* kSoundApplication = "insound";
+inline constexpr QLatin1String kSoundOrganisation("vorlan");
+inline constexpr QLatin1String kSoundApplication("insound");
 // The sound value is read into a buffer of this many bytes; a longer value
 // counts as unreadable.
 inline constexpr std::size_t kSoundValueBuffer = 20;

@@ -48,23 +48,23 @@ TEST(ComponentRegistry, RegistersPluginsFromTheirMetadata) {
     PluginFolder folder{"TestWidget", "Refusing", "Malformed", "Foreign"};
     {
         // Something that only looks like a library.
-        QFile junk(folder.dir() + "/libjunk.so");
+        QFile junk(folder.dir() + QStringLiteral("/libjunk.so"));
         ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
         junk.write("\x7f"
                    "ELF but not really");
     }
-    const CComponentRegistry registry({folder.dir(), "/nonexistent/plugins"});
+    const CComponentRegistry registry({folder.dir(), QStringLiteral("/nonexistent/plugins")});
     ASSERT_EQ(registry.components().size(), 2u);
 
     const platform::ComponentInfo* info = registry.findClass(kWidgetClass);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->filePath, folder.path("TestWidget"));
-    EXPECT_EQ(info->progId, "Test.Widget.1");
-    EXPECT_EQ(info->versionIndependentProgId, "Test.Widget");
-    EXPECT_EQ(info->windowName, "Test.Widget");
-    EXPECT_EQ(info->displayName, "Widget Class");
+    EXPECT_EQ(info->progId, QStringLiteral("Test.Widget.1"));
+    EXPECT_EQ(info->versionIndependentProgId, QStringLiteral("Test.Widget"));
+    EXPECT_EQ(info->windowName, QStringLiteral("Test.Widget"));
+    EXPECT_EQ(info->displayName, QStringLiteral("Widget Class"));
     EXPECT_EQ(info->typeLibId, kWidgetLib);
-    EXPECT_EQ(info->typeLibName, "TESTWIDGETLib");
+    EXPECT_EQ(info->typeLibName, QStringLiteral("TESTWIDGETLib"));
     EXPECT_EQ(info->typeLibMajor, 1);
     EXPECT_EQ(info->typeLibMinor, 6);
 
@@ -114,7 +114,7 @@ TEST(ComponentRegistry, CreatesTheControlInsideItsParent) {
     const auto created = registry.createControl(kWidgetClass, &host);
     ASSERT_TRUE(created) << platform::describe(created.error);
     EXPECT_EQ(created.error, ComponentError::None);
-    EXPECT_EQ(created.control->objectName(), "TestWidget");
+    EXPECT_EQ(created.control->objectName(), QStringLiteral("TestWidget"));
     EXPECT_EQ(created.control->parentWidget(), &host);
     EXPECT_TRUE(QPluginLoader(folder.path("TestWidget")).isLoaded());
 
@@ -167,9 +167,10 @@ TEST(ComponentRegistry, EnvironmentFoldersComeBeforeThePluginsBesideTheProgram) 
     qputenv(CComponentRegistry::kPathVariable, saved);
 
     ASSERT_EQ(path.size(), 3);
-    EXPECT_EQ(path[0], "/opt/a");
-    EXPECT_EQ(path[1], "/opt/b");
-    EXPECT_EQ(path[2], QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../plugins"));
+    EXPECT_EQ(path[0], QStringLiteral("/opt/a"));
+    EXPECT_EQ(path[1], QStringLiteral("/opt/b"));
+    EXPECT_EQ(path[2], QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                       QStringLiteral("/../plugins")));
 }
 
 TEST(ComponentRegistry, MismatchTextIsTheOneThePlayerSees) {

@@ -38,8 +38,10 @@ TEST(MessageBoxHook, AnswersFromTheScriptThenWithTheDefaultButton) {
     CScopedMessageBoxHook hook;
     hook.answer(MsgResult::No);
     hook.answer(MsgResult::Cancel);
-    EXPECT_EQ(MessageBox(nullptr, "a", {}, MsgIcon::Question, MsgButtons::YesNo), MsgResult::No);
-    EXPECT_EQ(MessageBox(nullptr, "b", {}, MsgIcon::None, MsgButtons::OkCancel), MsgResult::Cancel);
+    EXPECT_EQ(MessageBox(nullptr, QStringLiteral("a"), {}, MsgIcon::Question, MsgButtons::YesNo),
+              MsgResult::No);
+    EXPECT_EQ(MessageBox(nullptr, QStringLiteral("b"), {}, MsgIcon::None, MsgButtons::OkCancel),
+              MsgResult::Cancel);
     struct Case {
         MsgButtons buttons;
         MsgResult expected;
@@ -51,7 +53,8 @@ TEST(MessageBoxHook, AnswersFromTheScriptThenWithTheDefaultButton) {
                              {MsgButtons::RetryCancel, MsgResult::Retry},
                              {MsgButtons::AbortRetryIgnore, MsgResult::Abort}};
     for (const Case& c : defaults)
-        EXPECT_EQ(MessageBox(nullptr, "c", {}, MsgIcon::None, c.buttons), c.expected);
+        EXPECT_EQ(MessageBox(nullptr, QStringLiteral("c"), {}, MsgIcon::None, c.buttons),
+                  c.expected);
     EXPECT_EQ(hook.count(), 8u);
 }
 
@@ -60,13 +63,14 @@ TEST(MessageBoxHook, NestedHooksAnswerNewestFirstAndRestoreOnExit) {
     {
         CScopedMessageBoxHook inner;
         inner.answer(MsgResult::No);
-        EXPECT_EQ(MessageBox(nullptr, "inner", {}, MsgIcon::None, MsgButtons::YesNo),
-                  MsgResult::No);
+        EXPECT_EQ(
+            MessageBox(nullptr, QStringLiteral("inner"), {}, MsgIcon::None, MsgButtons::YesNo),
+            MsgResult::No);
         EXPECT_EQ(inner.count(), 1u);
     }
-    MessageBox(nullptr, "outer");
+    MessageBox(nullptr, QStringLiteral("outer"));
     ASSERT_EQ(outer.count(), 1u);
-    EXPECT_EQ(outer.last().text, "outer");
+    EXPECT_EQ(outer.last().text, QStringLiteral("outer"));
 }
 
 TEST(MessageBoxHook, CallbackSeesTheCallWhileTheBoxWouldBeOpen) {
@@ -74,10 +78,10 @@ TEST(MessageBoxHook, CallbackSeesTheCallWhileTheBoxWouldBeOpen) {
     int seen = 0;
     hook.onCall([&](const platform::MessageBoxCall& call) {
         ++seen;
-        EXPECT_EQ(call.text, "x");
+        EXPECT_EQ(call.text, QStringLiteral("x"));
         EXPECT_EQ(hook.count(), 1u);
     });
-    MessageBox(nullptr, "x");
+    MessageBox(nullptr, QStringLiteral("x"));
     EXPECT_EQ(seen, 1);
 }
 
@@ -113,15 +117,16 @@ TEST(MessageBoxWidget, ReturnsTheButtonThePlayerPressed) {
     QString caption;
     EXPECT_EQ(pressWhenShown(QMessageBox::No, &icon, &caption,
                              [] {
-                                 return MessageBox(nullptr, "q", "cap", MsgIcon::Question,
+                                 return MessageBox(nullptr, QStringLiteral("q"),
+                                                   QStringLiteral("cap"), MsgIcon::Question,
                                                    MsgButtons::YesNoCancel);
                              }),
               MsgResult::No);
     EXPECT_EQ(icon, QMessageBox::Question);
-    EXPECT_EQ(caption, "cap");
+    EXPECT_EQ(caption, QStringLiteral("cap"));
     EXPECT_EQ(pressWhenShown(QMessageBox::Retry, &icon, &caption,
                              [] {
-                                 return MessageBox(nullptr, "r", {}, MsgIcon::Error,
+                                 return MessageBox(nullptr, QStringLiteral("r"), {}, MsgIcon::Error,
                                                    MsgButtons::RetryCancel);
                              }),
               MsgResult::Retry);
@@ -131,12 +136,15 @@ TEST(MessageBoxWidget, ReturnsTheButtonThePlayerPressed) {
 TEST(MessageBoxWidget, ClosingWithoutAButtonCancelsOrConfirms) {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString caption;
+    EXPECT_EQ(pressWhenShown(QMessageBox::NoButton, &icon, &caption,
+                             [] {
+                                 return MessageBox(nullptr, QStringLiteral("c"), {}, MsgIcon::None,
+                                                   MsgButtons::OkCancel);
+                             }),
+              MsgResult::Cancel);
     EXPECT_EQ(pressWhenShown(
                   QMessageBox::NoButton, &icon, &caption,
-                  [] { return MessageBox(nullptr, "c", {}, MsgIcon::None, MsgButtons::OkCancel); }),
-              MsgResult::Cancel);
-    EXPECT_EQ(pressWhenShown(QMessageBox::NoButton, &icon, &caption,
-                             [] { return MessageBox(nullptr, "o", {}, MsgIcon::Warning); }),
+                  [] { return MessageBox(nullptr, QStringLiteral("o"), {}, MsgIcon::Warning); }),
               MsgResult::Ok);
     EXPECT_EQ(icon, QMessageBox::Warning);
 }

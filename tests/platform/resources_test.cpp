@@ -55,92 +55,101 @@ TEST(ResourcePack, NumbersAreReadAsDecimalTextAndMissingOnesAreZero) {
 
 TEST(ResourcePack, LoadsBitmapsIconsAndWavesByName) {
     const CResourcePack pack = openTestPack();
-    const QImage border = pack.LoadBitmap("IDB_BORDER41");
+    const QImage border = pack.LoadBitmap(QStringLiteral("IDB_BORDER41"));
     ASSERT_FALSE(border.isNull());
     EXPECT_EQ(border.size(), QSize(4, 3));
     EXPECT_EQ(border.pixelColor(3, 2), QColor(180, 200, 200));
     EXPECT_EQ(border.pixelColor(0, 0), QColor(0, 0, 200));
-    EXPECT_EQ(pack.LoadBitmap("idb_border41").size(), QSize(4, 3)); // stored in upper case
-    EXPECT_EQ(pack.LoadBitmap("TABLE_BK2").pixelColor(1, 1), QColor(10, 20, 30)); // PNG
+    EXPECT_EQ(pack.LoadBitmap(QStringLiteral("idb_border41")).size(),
+              QSize(4, 3)); // stored in upper case
+    EXPECT_EQ(pack.LoadBitmap(QStringLiteral("TABLE_BK2")).pixelColor(1, 1),
+              QColor(10, 20, 30)); // PNG
 
-    const QIcon close = pack.LoadIcon("CAPTION_CLOSE");
+    const QIcon close = pack.LoadIcon(QStringLiteral("CAPTION_CLOSE"));
     ASSERT_FALSE(close.isNull());
     EXPECT_EQ(close.pixmap(16, 16).toImage().pixelColor(8, 8), QColor(255, 0, 0));
-    EXPECT_FALSE(pack.LoadIcon("IDI_2").isNull()); // PNG icon
+    EXPECT_FALSE(pack.LoadIcon(QStringLiteral("IDI_2")).isNull()); // PNG icon
 
-    const QByteArray wave = pack.LoadWave("IDW_FAIL");
+    const QByteArray wave = pack.LoadWave(QStringLiteral("IDW_FAIL"));
     EXPECT_EQ(wave.size(), 52);
     EXPECT_TRUE(wave.startsWith("RIFF"));
-    EXPECT_EQ(pack.WaveUrl("IDW_FAIL").scheme(), "qrc");
+    EXPECT_EQ(pack.WaveUrl(QStringLiteral("IDW_FAIL")).scheme(), QStringLiteral("qrc"));
 }
 
 TEST(ResourcePack, MissingEntriesAndPacksGiveNothing) {
     const CResourcePack pack = openTestPack();
     const CResourcePack none;
-    const CResourcePack absent = CResourcePack::openFile("/nonexistent/billiardres01.rcc");
+    const CResourcePack absent =
+        CResourcePack::openFile(QStringLiteral("/nonexistent/billiardres01.rcc"));
     EXPECT_FALSE(absent.isLoaded());
     for (const CResourcePack* p : {&pack, &none, &absent}) {
-        EXPECT_TRUE(p->LoadBitmap("IDB_TITLE2").isNull());
-        EXPECT_TRUE(p->LoadIcon("IDI_EXIT").isNull());
-        EXPECT_TRUE(p->LoadWave("IDW_ONLINE").isEmpty());
-        EXPECT_TRUE(p->WaveUrl("IDW_ONLINE").isEmpty());
+        EXPECT_TRUE(p->LoadBitmap(QStringLiteral("IDB_TITLE2")).isNull());
+        EXPECT_TRUE(p->LoadIcon(QStringLiteral("IDI_EXIT")).isNull());
+        EXPECT_TRUE(p->LoadWave(QStringLiteral("IDW_ONLINE")).isEmpty());
+        EXPECT_TRUE(p->WaveUrl(QStringLiteral("IDW_ONLINE")).isEmpty());
     }
     EXPECT_EQ(none.LoadString(101), "");
     EXPECT_EQ(none.LoadNumber(101, 19), 0);
     // Entries of one kind are not found as another, and names stay in their folder.
-    EXPECT_TRUE(pack.LoadBitmap("CAPTION_CLOSE").isNull());
-    EXPECT_TRUE(pack.LoadWave("../wave/IDW_FAIL").isEmpty());
-    EXPECT_TRUE(pack.LoadBitmap("").isNull());
+    EXPECT_TRUE(pack.LoadBitmap(QStringLiteral("CAPTION_CLOSE")).isNull());
+    EXPECT_TRUE(pack.LoadWave(QStringLiteral("../wave/IDW_FAIL")).isEmpty());
+    EXPECT_TRUE(pack.LoadBitmap(QStringLiteral("")).isNull());
 }
 
 // Each pack has its own root: two packs with the same entries coexist, and
 // closing one leaves the other and the icons already loaded intact.
 TEST(ResourcePack, PacksAreIndependentAndUnregisterWhenClosed) {
     CResourcePack first = openTestPack();
-    const QIcon icon = first.LoadIcon("CAPTION_CLOSE");
+    const QIcon icon = first.LoadIcon(QStringLiteral("CAPTION_CLOSE"));
     {
         const CResourcePack second = openTestPack();
         ASSERT_TRUE(second.isLoaded());
         EXPECT_EQ(second.LoadString(101), "16777215");
     }
     EXPECT_EQ(first.LoadString(101), "16777215");
-    EXPECT_FALSE(first.LoadBitmap("IDB_BORDER41").isNull());
+    EXPECT_FALSE(first.LoadBitmap(QStringLiteral("IDB_BORDER41")).isNull());
 
-    const QUrl url = first.WaveUrl("IDW_FAIL");
+    const QUrl url = first.WaveUrl(QStringLiteral("IDW_FAIL"));
     CResourcePack moved = std::move(first);
     EXPECT_FALSE(first.isLoaded());
     EXPECT_TRUE(moved.isLoaded());
-    EXPECT_TRUE(QFile::exists(":" + url.path()));
+    EXPECT_TRUE(QFile::exists(QStringLiteral(":") + url.path()));
     moved = CResourcePack();
-    EXPECT_FALSE(QFile::exists(":" + url.path()));
+    EXPECT_FALSE(QFile::exists(QStringLiteral(":") + url.path()));
     EXPECT_EQ(icon.pixmap(16, 16).toImage().pixelColor(8, 8), QColor(255, 0, 0));
 }
 
 // The program looks for a pack in the game folder and then in its own folder.
 TEST(ResourcePack, OpensTheFirstValidPackAlongTheFolders) {
     QTemporaryDir game, program, empty;
-    ASSERT_TRUE(QFile::copy(TEST_PACK, program.filePath("billiardres01.rcc")));
-    ASSERT_TRUE(QDir(program.path()).mkpath("room"));
-    ASSERT_TRUE(QFile::copy(TEST_PACK, program.filePath("room/heada.rcc")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_PACK),
+                            program.filePath(QStringLiteral("billiardres01.rcc"))));
+    ASSERT_TRUE(QDir(program.path()).mkpath(QStringLiteral("room")));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(TEST_PACK), program.filePath(QStringLiteral("room/heada.rcc"))));
     {
-        QFile broken(game.filePath("picture11.rcc"));
+        QFile broken(game.filePath(QStringLiteral("picture11.rcc")));
         ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
         broken.write("not a resource pack");
     }
-    ASSERT_TRUE(QFile::copy(TEST_PACK, program.filePath("picture11.rcc")));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(TEST_PACK), program.filePath(QStringLiteral("picture11.rcc"))));
 
-    CResourcePack pack = CResourcePack::open("billiardres01.rcc", {empty.path(), program.path()});
-    EXPECT_EQ(pack.filePath(), program.filePath("billiardres01.rcc"));
-    pack = CResourcePack::open("picture11.rcc", {game.path(), program.path()});
-    EXPECT_EQ(pack.filePath(), program.filePath("picture11.rcc")); // the broken one is passed over
-    pack = CResourcePack::open("room/heada.rcc", {program.path()});
+    CResourcePack pack =
+        CResourcePack::open(QStringLiteral("billiardres01.rcc"), {empty.path(), program.path()});
+    EXPECT_EQ(pack.filePath(), program.filePath(QStringLiteral("billiardres01.rcc")));
+    pack = CResourcePack::open(QStringLiteral("picture11.rcc"), {game.path(), program.path()});
+    EXPECT_EQ(pack.filePath(),
+              program.filePath(QStringLiteral("picture11.rcc"))); // the broken one is passed over
+    pack = CResourcePack::open(QStringLiteral("room/heada.rcc"), {program.path()});
     EXPECT_EQ(pack.LoadString(1), "3");
 
-    ASSERT_TRUE(QFile::copy(TEST_PACK, game.filePath("billiardres01.rcc")));
-    pack = CResourcePack::open("billiardres01.rcc", {game.path(), program.path()});
-    EXPECT_EQ(pack.filePath(), game.filePath("billiardres01.rcc"));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(TEST_PACK), game.filePath(QStringLiteral("billiardres01.rcc"))));
+    pack = CResourcePack::open(QStringLiteral("billiardres01.rcc"), {game.path(), program.path()});
+    EXPECT_EQ(pack.filePath(), game.filePath(QStringLiteral("billiardres01.rcc")));
 
-    pack = CResourcePack::open("billiardres11.rcc", {game.path(), program.path()});
+    pack = CResourcePack::open(QStringLiteral("billiardres11.rcc"), {game.path(), program.path()});
     EXPECT_FALSE(pack.isLoaded());
     EXPECT_EQ(pack.LoadNumber(101, 19), 0);
 }

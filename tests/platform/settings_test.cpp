@@ -21,10 +21,10 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_home->path());
     }
 
-    QString filePath() const { return m_home->filePath("vorlan/insound.conf"); }
+    QString filePath() const { return m_home->filePath(QStringLiteral("vorlan/insound.conf")); }
 
     void writeFile(const QByteArray& content) const {
-        QDir(m_home->path()).mkpath("vorlan");
+        QDir(m_home->path()).mkpath(QStringLiteral("vorlan"));
         QFile file(filePath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(content);
@@ -79,15 +79,15 @@ TEST_F(UserSettings, StoredTextIsReadAsADecimalNumberWithinTwentyBytes) {
 
 TEST_F(UserSettings, UnreadableFileMeansSoundOnAndCannotBeWritten) {
     // A folder where the file should be can be neither read nor written.
-    QDir(m_home->path()).mkpath("vorlan/insound.conf");
+    QDir(m_home->path()).mkpath(QStringLiteral("vorlan/insound.conf"));
     EXPECT_EQ(platform::readSoundSetting(), 1);
     EXPECT_FALSE(platform::writeSoundSetting(0));
     EXPECT_EQ(platform::readSoundSetting(), 1);
 }
 
 TEST_F(UserSettings, KeysAreSeparatePerApplication) {
-    const platform::CUserSettingsKey other("vorlan", "other");
-    ASSERT_TRUE(other.setDefault("0"));
+    const platform::CUserSettingsKey other(QStringLiteral("vorlan"), QStringLiteral("other"));
+    ASSERT_TRUE(other.setDefault(QStringLiteral("0")));
     EXPECT_EQ(other.queryDefault(20), std::optional<std::string>("0"));
     EXPECT_EQ(other.queryDefault(1), std::nullopt);
     EXPECT_EQ(platform::readSoundSetting(), 1);

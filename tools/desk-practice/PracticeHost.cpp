@@ -1,6 +1,7 @@
 #include "tools/desk-practice/PracticeHost.h"
 
 #include "desk/model/StandardRack.h"
+#include "platform/text/Gbk.h"
 
 #include <QTimer>
 #include <algorithm>
@@ -24,13 +25,17 @@ desk::SphereRecords copyRecords(desk::SphereRecordSpan info) {
 
 } // namespace
 
+std::string rackedAgainPrompt() {
+    return platform::gbk::fromUtf8("台面已清空,重新摆球开球");
+}
+
 bool tableCleared(const desk::SphereRecords& records) {
     return std::all_of(records.begin(), records.begin() + desk::kObjectBallCount,
                        [](const SphereRecord& r) { return r.m_nStatus != desk::kOnTable; });
 }
 
-CPracticeHost::CPracticeHost(desk::IDesk& desk, Settings settings)
-    : m_desk(desk), m_settings(std::move(settings)), m_nNextSeed(m_settings.seed) {
+CPracticeHost::CPracticeHost(desk::IDesk& desk, Settings settings, desk::control::IDeskSite* site)
+    : m_desk(desk), m_site(site), m_settings(std::move(settings)), m_nNextSeed(m_settings.seed) {
     m_desk.Advise(this);
 }
 
@@ -39,6 +44,8 @@ CPracticeHost::~CPracticeHost() {
 }
 
 void CPracticeHost::Start() {
+    if (m_site)
+        m_site->SetTimedTurns(false);
     m_desk.SetResourceDir(m_settings.resourceDir.c_str());
     m_desk.SetSound(m_settings.sound ? 1 : 0);
     m_desk.InitTable(nullptr, 0, static_cast<int16_t>(m_settings.width),
@@ -95,6 +102,8 @@ void CPracticeHost::OnShotResult(desk::SphereRecordSpan info) {
         ShowPlayer();
         if (tableCleared(records)) {
             Rack();
+            if (m_site)
+                m_site->ShowPrompt(rackedAgainPrompt());
             return;
         }
         const bool cueBallDown = records[desk::kCueBall].m_nStatus != desk::kOnTable;

@@ -3,13 +3,16 @@
 // nobody to judge the shots. It answers the desk's events the way a table
 // server would answer the only player at the table: each shot's own result
 // becomes the new position, a pocketed cue ball gives ball in hand, and a
-// cleared table is racked again for a new break.
+// cleared table is racked again for a new break, with a word to say so.
+// Given the desk's site, it turns the turn clock off: alone at the table
+// there is nobody to wait for, so nothing times out.
 //
 // Answers are given from the event loop, after the event has returned, as a
 // server's answer would arrive; the records handed out with an event are
 // copied first, since they are valid only during the call.
 
 #include "desk/control/Desk.h"
+#include "desk/control/DeskSite.h"
 #include "desk/model/SphereRecords.h"
 
 #include <QObject>
@@ -29,7 +32,7 @@ public:
         bool sound = true;
     };
 
-    CPracticeHost(desk::IDesk& desk, Settings settings);
+    CPracticeHost(desk::IDesk& desk, Settings settings, desk::control::IDeskSite* site = nullptr);
     ~CPracticeHost() override;
 
     // Sets the desk up and shows the start button.
@@ -55,6 +58,7 @@ private:
     void ShowPlayer();
 
     desk::IDesk& m_desk;
+    desk::control::IDeskSite* m_site;
     Settings m_settings;
     uint32_t m_nNextSeed;
     desk::BallStatuses m_before{};
@@ -62,6 +66,9 @@ private:
     int m_nShots = 0;
     int m_nPocketed = 0;
 };
+
+// The banner shown when a cleared table is racked again (GBK).
+std::string rackedAgainPrompt();
 
 // Whether every object ball has left the table.
 bool tableCleared(const desk::SphereRecords& records);

@@ -61,8 +61,8 @@ bool parseRack(const std::string& json, desk::SphereRecords& out, std::string& e
     QJsonArray balls;
     if (doc.isArray()) {
         balls = doc.array();
-    } else if (doc.object().value("balls").isArray()) {
-        balls = doc.object().value("balls").toArray();
+    } else if (doc.object().value(QLatin1String("balls")).isArray()) {
+        balls = doc.object().value(QLatin1String("balls")).toArray();
     } else {
         error = "rack must be an array of ball objects or an object with a \"balls\" array";
         return false;
@@ -85,19 +85,21 @@ bool parseRack(const std::string& json, desk::SphereRecords& out, std::string& e
         }
         const QJsonObject b = balls[k].toObject();
         int64_t x = 0, y = 0, status = 0, index = k;
-        if (b.contains("index") && (!integerIn(b.value("index"), 0, 15, index) || index != k)) {
+        if (b.contains(QLatin1String("index")) &&
+            (!integerIn(b.value(QLatin1String("index")), 0, 15, index) || index != k)) {
             error = ballPrefix(k) + "\"index\" must be " + std::to_string(k) +
                     " (balls are listed in ball order)";
             return false;
         }
-        if (!integerIn(b.value("x"), -halfW, halfW, x) ||
-            !integerIn(b.value("y"), -halfH, halfH, y)) {
+        if (!integerIn(b.value(QLatin1String("x")), -halfW, halfW, x) ||
+            !integerIn(b.value(QLatin1String("y")), -halfH, halfH, y)) {
             error = ballPrefix(k) + "\"x\" and \"y\" must be integers within ±" +
                     std::to_string(static_cast<int64_t>(halfW)) + " and ±" +
                     std::to_string(static_cast<int64_t>(halfH));
             return false;
         }
-        if (b.contains("status") && !integerIn(b.value("status"), 0, 2, status)) {
+        if (b.contains(QLatin1String("status")) &&
+            !integerIn(b.value(QLatin1String("status")), 0, 2, status)) {
             error = ballPrefix(k) + "\"status\" must be 0, 1 or 2";
             return false;
         }
@@ -107,9 +109,9 @@ bool parseRack(const std::string& json, desk::SphereRecords& out, std::string& e
         r.m_nY = static_cast<int32_t>(y);
         r.m_nZ = desk::toInterface(desk::kBallRadius);
         r.m_nStatus = static_cast<int16_t>(status);
-        if (b.contains("rotation")) {
-            const QJsonArray rot = b.value("rotation").toArray();
-            bool ok = b.value("rotation").isArray() && rot.size() == 12;
+        if (b.contains(QLatin1String("rotation"))) {
+            const QJsonArray rot = b.value(QLatin1String("rotation")).toArray();
+            bool ok = b.value(QLatin1String("rotation")).isArray() && rot.size() == 12;
             for (int e = 0; ok && e < 12; ++e) {
                 int64_t v = 0;
                 ok = integerIn(rot[e], kInt32Min, kInt32Max, v);

@@ -2,12 +2,15 @@
 #include "billiards/protocol/MessageTable.h"
 
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <set>
 #include <string>
 
 using namespace protocol;
 
 namespace {
+
+using TypeList = std::initializer_list<uint16_t>;
 
 TEST(MessageTable, TrailerExemptionsAreExactlyTheListedTypes) {
     std::set<int> expected = {3002, 3003, 3004, 3009, 3010, 3011, 3016,
@@ -52,14 +55,14 @@ TEST(MessageTable, NamesFollowTheDirection) {
 }
 
 TEST(MessageTable, Groups) {
-    for (uint16_t t : {3009, 3021, 3819})
+    for (uint16_t t : TypeList{3009, 3021, 3819})
         EXPECT_EQ(GroupOf(t), MessageGroup::Chat) << t;
     for (uint16_t t = 601; t <= 646; ++t) {
         if (FindMessage(t)) {
             EXPECT_EQ(GroupOf(t), MessageGroup::Billiards) << t;
         }
     }
-    for (uint16_t t : {3001, 3010, 3011, 3040, 3106, 3806, 3821})
+    for (uint16_t t : TypeList{3001, 3010, 3011, 3040, 3106, 3806, 3821})
         EXPECT_EQ(GroupOf(t), MessageGroup::Table) << t;
     EXPECT_EQ(GroupOf(3012), MessageGroup::Unknown);
 }
@@ -69,17 +72,17 @@ TEST(MessageTable, PersonFamilies) {
     EXPECT_EQ(PersonFamilyOf(3161), 1);
     EXPECT_EQ(PersonFamilyOf(3257), 3);
     EXPECT_EQ(PersonFamilyOf(3510), 8);
-    for (uint16_t t : {3100, 3105, 3108, 3112, 3512, 3556, 3806})
+    for (uint16_t t : TypeList{3100, 3105, 3108, 3112, 3512, 3556, 3806})
         EXPECT_EQ(PersonFamilyOf(t), -1) << t;
 }
 
 TEST(MessageTable, KeepAliveAndInGameFlags) {
-    for (uint16_t t : {602, 607, 608, 609, 615, 616, 617, 621, 622, 623, 625, 3026, 3031})
+    for (uint16_t t : TypeList{602, 607, 608, 609, 615, 616, 617, 621, 622, 623, 625, 3026, 3031})
         EXPECT_EQ(SendFlagsOf(t), KeepAlive | InGame) << t;
-    for (uint16_t t : {3011, 3021, 3027, 3032, 3040})
+    for (uint16_t t : TypeList{3011, 3021, 3027, 3032, 3040})
         EXPECT_EQ(SendFlagsOf(t), KeepAlive) << t;
     EXPECT_EQ(SendFlagsOf(3005), InGame);
-    for (uint16_t t : {3001, 3009})
+    for (uint16_t t : TypeList{3001, 3009})
         EXPECT_EQ(SendFlagsOf(t), 0) << t;
 }
 
@@ -105,7 +108,7 @@ TEST(MessageTable, BodySizesOfTheCatalogue) {
         EXPECT_EQ(ServerMinBody(s.type), s.server) << s.type;
     }
     // Lists hold any number of whole records.
-    for (uint16_t t : {3106, 3110, 3806})
+    for (uint16_t t : TypeList{3106, 3110, 3806})
         EXPECT_EQ(ServerMinBody(t), 0u) << t;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <initializer_list>
 
 using namespace protocol;
 using namespace protocol::testing;
@@ -276,7 +277,7 @@ TEST(PersonMessages, ListsReadOnlyWholeRecords) {
 }
 
 TEST(PersonMessages, RefereeBecomesATablePerson) {
-    for (const int16_t kind : {1, 2}) {
+    for (const int16_t kind : std::initializer_list<int16_t>{1, 2}) {
         std::vector<uint8_t> b(48, 0);
         putBE(b, 0, 900, 4);
         putText(b, 4, "judge");

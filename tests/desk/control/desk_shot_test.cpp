@@ -27,34 +27,37 @@ struct SimShot {
 };
 
 SimShot deskSim(uint32_t seed, int32_t arc, int32_t speed, int32_t tip, bool trace = false) {
-    QStringList args{"--seed",  QString::number(seed),  "--arc", QString::number(arc),
-                     "--speed", QString::number(speed), "--tip", QString::number(tip)};
+    QStringList args{QStringLiteral("--seed"), QString::number(seed),     QStringLiteral("--arc"),
+                     QString::number(arc),     QStringLiteral("--speed"), QString::number(speed),
+                     QStringLiteral("--tip"),  QString::number(tip)};
     if (trace)
-        args << "--trace";
+        args << QStringLiteral("--trace");
     QProcess sim;
     sim.start(QStringLiteral(DESK_SIM), args);
     EXPECT_TRUE(sim.waitForFinished(60000));
     const QJsonObject out = QJsonDocument::fromJson(sim.readAllStandardOutput()).object();
     SimShot shot;
-    const QJsonArray balls = out.value("balls").toArray();
+    const QJsonArray balls = out.value(QLatin1String("balls")).toArray();
     EXPECT_EQ(balls.size(), kBallCount);
     for (int i = 0; i < kBallCount && i < balls.size(); ++i) {
         const QJsonObject b = balls[i].toObject();
         SphereRecord& r = shot.balls[static_cast<std::size_t>(i)];
-        r.index = static_cast<int16_t>(b.value("index").toInt());
-        r.m_nX = b.value("x").toInt();
-        r.m_nY = b.value("y").toInt();
+        r.index = static_cast<int16_t>(b.value(QLatin1String("index")).toInt());
+        r.m_nX = b.value(QLatin1String("x")).toInt();
+        r.m_nY = b.value(QLatin1String("y")).toInt();
         r.m_nZ = 1000000;
-        r.m_nStatus = static_cast<int16_t>(b.value("status").toInt());
-        const QJsonArray rot = b.value("rotation").toArray();
+        r.m_nStatus = static_cast<int16_t>(b.value(QLatin1String("status")).toInt());
+        const QJsonArray rot = b.value(QLatin1String("rotation")).toArray();
         for (int k = 0; k < 12 && k < rot.size(); ++k)
             r.rotation[k] = rot[k].toInt();
     }
-    const QJsonObject j = out.value("judge").toObject();
-    const QJsonArray gone = j.value("m_bGone").toArray();
+    const QJsonObject j = out.value(QLatin1String("judge")).toObject();
+    const QJsonArray gone = j.value(QLatin1String("m_bGone")).toArray();
     for (int i = 0; i < 15 && i < gone.size(); ++i)
         shot.judge.m_bGone[i] = static_cast<int16_t>(gone[i].toInt());
-    auto field = [&](const char* name) { return static_cast<int16_t>(j.value(name).toInt()); };
+    auto field = [&](const char* name) {
+        return static_cast<int16_t>(j.value(QLatin1String(name)).toInt());
+    };
     shot.judge.m_bWhiteGone = field("m_bWhiteGone");
     shot.judge.m_bOtherGone = field("m_bOtherGone");
     shot.judge.m_bIsTouch_Nothing = field("m_bIsTouch_Nothing");
@@ -63,7 +66,7 @@ SimShot deskSim(uint32_t seed, int32_t arc, int32_t speed, int32_t tip, bool tra
     shot.judge.m_nFirst_Gone = field("m_nFirst_Gone");
     shot.judge.m_nNum_TouchDesk = field("m_nNum_TouchDesk");
     shot.judge.m_nFirst_Touch = field("m_nFirst_Touch");
-    for (const QJsonValue& step : out.value("trace").toArray()) {
+    for (const QJsonValue& step : out.value(QLatin1String("trace")).toArray()) {
         std::array<int32_t, 2 * kBallCount> xy{};
         const QJsonArray points = step.toArray();
         for (int i = 0; i < kBallCount && i < points.size(); ++i) {

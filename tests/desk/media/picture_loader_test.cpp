@@ -13,10 +13,12 @@ class PictureLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_tmp.isValid());
-        ASSERT_TRUE(QDir(m_tmp.path()).mkpath("image"));
+        ASSERT_TRUE(QDir(m_tmp.path()).mkpath(QStringLiteral("image")));
         ASSERT_TRUE(m_dir.Set(m_tmp.path().toStdString()));
     }
-    QString imagePath(const char* name) const { return m_tmp.path() + "/image/" + name; }
+    QString imagePath(const char* name) const {
+        return m_tmp.path() + QStringLiteral("/image/") + QLatin1String(name);
+    }
     void write(const char* name, const QImage& image, const char* format) {
         ASSERT_TRUE(image.save(imagePath(name), format)) << name;
     }

@@ -33,7 +33,7 @@ inline std::vector<ReplayedShot> replayShots(int shots, uint32_t seed) {
     SphereRecords state{};
     for (int k = 0; k < shots; ++k) {
         if (k % 12 == 0) {
-            engine.placeRack(standardRack(rng()));
+            engine.placeRack(standardRack(static_cast<uint32_t>(rng())));
         } else {
             engine.placeFromRecords(state);
             if (state[kCueBall].m_nStatus == kPocketedThisShot) {

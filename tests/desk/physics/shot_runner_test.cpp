@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Timings, WorkerPacing,
                                            PacingCase{"quick_render", 4, true, true},
                                            PacingCase{"five_ms_render", 5, true, false},
                                            PacingCase{"slow_render", 30, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(ShotRunner, WorkerLoopNeverPausesWhenEveryStepIsSlow) {
     CShotEngine e;

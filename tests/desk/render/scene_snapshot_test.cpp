@@ -68,8 +68,9 @@ TEST_F(SceneSnapshot, ATableFrameFromTheGeneratedResources) {
     int n = 0;
     for (int row = 0; row < 5; ++row)
         for (int k = 0; k <= row; ++k)
-            balls[std::size_t(order[n++])] =
-                QVector3D(12.65f + row * 1.7321f, 5.85f + (k - row / 2.f) * 2.0f, 1.f);
+            balls[std::size_t(order[n++])] = QVector3D(
+                12.65f + static_cast<float>(row) * 1.7321f,
+                5.85f + (static_cast<float>(k) - static_cast<float>(row) / 2.f) * 2.0f, 1.f);
     balls[7] = QVector3D(balls[7].x(), balls[7].y(), 1.f);
     balls[15] = QVector3D(-13.35f, 3.f, 1.f);
     const float cueAngle = 0.08f;

@@ -88,13 +88,14 @@ class SoundEffectsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_tmp.isValid());
-        ASSERT_TRUE(QDir(m_tmp.path()).mkpath("wav"));
+        ASSERT_TRUE(QDir(m_tmp.path()).mkpath(QStringLiteral("wav")));
         for (Effect e : media::soundLoadOrder())
             writeWave(e);
         ASSERT_TRUE(m_dir.Set(m_tmp.path().toStdString()));
     }
     void writeWave(Effect e) {
-        QFile file(m_tmp.path() + "/wav/" + QString::fromLatin1(media::soundFile(e)));
+        QFile file(m_tmp.path() + QStringLiteral("/wav/") +
+                   QString::fromLatin1(media::soundFile(e)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(waveFile(2205));
     }
@@ -162,7 +163,7 @@ TEST_F(SoundEffectsTest, SoundSwitchedOnAfterASilentStartIsHeard) {
 }
 
 TEST_F(SoundEffectsTest, AMissingFileLeavesOnlyThatEffectSilent) {
-    QFile::remove(m_tmp.path() + "/wav/clonem.wav");
+    QFile::remove(m_tmp.path() + QStringLiteral("/wav/clonem.wav"));
     auto sounds = make();
     sounds->LoadAll(m_dir, nullptr);
     EXPECT_FALSE(sounds->IsLoaded(Effect::CueBallDown));
@@ -226,7 +227,7 @@ TEST_F(SoundEffectsTest, AMissingAudioSystemIsReportedAndLeavesTheDeskSilent) {
 // loading and playing (also from another thread) must be silent and safe.
 TEST_F(SoundEffectsTest, QtMultimediaRunsSilentlyWithoutAnAudioDevice) {
     CSoundEffects sounds(makeQtAudioSystem());
-    QFile::remove(m_tmp.path() + "/wav/rgnm.wav");
+    QFile::remove(m_tmp.path() + QStringLiteral("/wav/rgnm.wav"));
     sounds.LoadAll(m_dir, nullptr);
     EXPECT_TRUE(sounds.IsLoaded(Effect::Strike));
     EXPECT_FALSE(sounds.IsLoaded(Effect::GameOver));

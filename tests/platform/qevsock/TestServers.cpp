@@ -168,7 +168,7 @@ void HttpConnectProxy::onConnection(QTcpSocket* s) {
         if (*tunnel)
             return;
         *buffer += s->readAll();
-        const int end = buffer->indexOf("\r\n\r\n");
+        const qsizetype end = buffer->indexOf("\r\n\r\n");
         if (end < 0)
             return;
         const QByteArray head = buffer->left(end);
@@ -193,7 +193,7 @@ void HttpConnectProxy::onConnection(QTcpSocket* s) {
             return;
         }
         const QByteArray target = first.value(1);
-        const int colon = target.lastIndexOf(':');
+        const qsizetype colon = target.lastIndexOf(':');
         *tunnel = true;
         auto* upstream = new QTcpSocket(s);
         connect(upstream, &QTcpSocket::connected, this, [this, s, upstream] {

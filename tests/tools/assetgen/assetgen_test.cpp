@@ -117,11 +117,11 @@ TEST_F(AssetGenerator, TheSameBuildWritesTheSameFiles) {
 
 TEST(AssetGeneratorErrors, AnUnwritableDirectoryIsReported) {
     QTemporaryDir tmp;
-    QFile blocker(tmp.filePath("res"));
+    QFile blocker(tmp.filePath(QStringLiteral("res")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the directory should be
     blocker.close();
     QString error;
-    EXPECT_TRUE(assetgen::generateResources(tmp.filePath("res"), &error).isEmpty());
+    EXPECT_TRUE(assetgen::generateResources(tmp.filePath(QStringLiteral("res")), &error).isEmpty());
     EXPECT_FALSE(error.isEmpty());
 }
 

@@ -16,6 +16,8 @@
 
 namespace {
 
+using namespace Qt::StringLiterals;
+
 constexpr int kTimeoutMs = 60000;
 
 bool waitUntil(const std::function<bool()>& done, int ms = kTimeoutMs) {
@@ -48,17 +50,17 @@ public:
     int exitCode() const { return m_process.exitCode(); }
     const QString& out() const { return m_out; }
     const QString& err() const { return m_err; }
-    int count(const QString& prefix) const {
+    int count(const char* prefix) const {
         int n = 0;
-        for (const QString& line : m_out.split('\n'))
-            n += line.startsWith(prefix);
+        for (const QString& line : m_out.split(u'\n'))
+            n += line.startsWith(QLatin1String(prefix));
         return n;
     }
     // The last complete line that starts with `prefix`.
-    QString lastLine(const QString& prefix) const {
-        const QStringList lines = m_out.left(m_out.lastIndexOf('\n')).split('\n');
+    QString lastLine(const char* prefix) const {
+        const QStringList lines = m_out.left(m_out.lastIndexOf(u'\n')).split(u'\n');
         for (auto it = lines.crbegin(); it != lines.crend(); ++it)
-            if (it->startsWith(prefix))
+            if (it->startsWith(QLatin1String(prefix)))
                 return *it;
         return {};
     }
@@ -95,11 +97,12 @@ protected:
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(config);
         }
-        m_server = std::make_unique<Child>(QStringLiteral(SERVER_BIN),
-                                           QStringList{"--port", "0", "--config", configPath});
+        m_server =
+            std::make_unique<Child>(QStringLiteral(SERVER_BIN),
+                                    QStringList{u"--port"_s, u"0"_s, u"--config"_s, configPath});
         ASSERT_TRUE(m_server->started());
         ASSERT_TRUE(
-            waitUntil([&] { return m_server->out().contains('\n') || m_server->finished(); }));
+            waitUntil([&] { return m_server->out().contains(u'\n') || m_server->finished(); }));
         const QRegularExpression listening(QStringLiteral("listening ([\\d.]+:\\d+)"));
         const auto match = listening.match(m_server->out());
         ASSERT_TRUE(match.hasMatch()) << m_server->err().toStdString();
@@ -107,7 +110,7 @@ protected:
     }
 
     std::unique_ptr<Child> bot(const QStringList& extra) const {
-        QStringList args{"--server", m_address, "--desk", "12"};
+        QStringList args{u"--server"_s, m_address, u"--desk"_s, u"12"_s};
         args += extra;
         return std::make_unique<Child>(QStringLiteral(BOT_BIN), args);
     }
@@ -140,9 +143,9 @@ TEST_F(Loopback, TwoBotsAndAWatcherPlayWholeGamesThroughAKillAndARestart) {
     // Short games: the shot limit decides a game the black has not.
     ASSERT_NO_FATAL_FAILURE(startServer(R"({"maxShotsPerGame": 30, "seed": 2024})"));
 
-    const QStringList seat0{"--id", "101", "--seat", "0", "--games", "2"};
-    const QStringList seat1{"--id", "102", "--seat", "1", "--games", "2"};
-    auto watcher = bot({"--id", "103", "--seat", "0", "--watch"});
+    const QStringList seat0{u"--id"_s, u"101"_s, u"--seat"_s, u"0"_s, u"--games"_s, u"2"_s};
+    const QStringList seat1{u"--id"_s, u"102"_s, u"--seat"_s, u"1"_s, u"--games"_s, u"2"_s};
+    auto watcher = bot({u"--id"_s, u"103"_s, u"--seat"_s, u"0"_s, u"--watch"_s});
     auto player0 = bot(seat0);
     auto player1 = bot(seat1);
     ASSERT_TRUE(watcher->started() && player0->started() && player1->started());
@@ -153,7 +156,8 @@ TEST_F(Loopback, TwoBotsAndAWatcherPlayWholeGamesThroughAKillAndARestart) {
     // race of the protocol, which the bot survives, but whose one shot the
     // other desks would step from another table.)
     ASSERT_TRUE(waitUntil([&] {
-        return (watcher->count("shot ") >= 3 && watcher->lastLine("shot ").endsWith("next=1")) ||
+        return (watcher->count("shot ") >= 3 &&
+                watcher->lastLine("shot ").endsWith(QLatin1String("next=1"))) ||
                watcher->finished();
     })) << watcher->out().toStdString();
     // However fast the bots played meanwhile, the kill falls before the last
@@ -214,8 +218,10 @@ TEST_F(Loopback, FullStrengthBeatsTheWeakestSettingInMostGames) {
     // The shot limit only guards the run against a game that never ends.
     ASSERT_NO_FATAL_FAILURE(startServer(R"({"maxShotsPerGame": 200, "seed": 77})"));
     const QString games = QString::number(kGames);
-    auto strong = bot({"--id", "201", "--seat", "0", "--level", "5", "--games", games});
-    auto weak = bot({"--id", "202", "--seat", "1", "--level", "1", "--games", games});
+    auto strong =
+        bot({u"--id"_s, u"201"_s, u"--seat"_s, u"0"_s, u"--level"_s, u"5"_s, u"--games"_s, games});
+    auto weak =
+        bot({u"--id"_s, u"202"_s, u"--seat"_s, u"1"_s, u"--level"_s, u"1"_s, u"--games"_s, games});
     ASSERT_TRUE(strong->started() && weak->started());
     ASSERT_TRUE(waitUntil([&] { return strong->finished() && weak->finished(); }))
         << strong->out().toStdString() << "\nserver:\n"

@@ -1,4 +1,5 @@
 #include "desk/model/StandardRack.h"
+#include "desk/model/TableLayout.h"
 #include "desk/model/Units.h"
 #include "desk/model/ViewGeometry.h"
 #include "tests/support/Fnv1a.h"
@@ -104,24 +105,24 @@ TEST(DeskSim, TheSameBreakPrintsTheSameBytesInTwoProcesses) {
     EXPECT_EQ(printed, kGoldenBreak) << "actual: 0x" << std::hex << printed;
 
     const QJsonObject result = parse(first.out);
-    const QJsonArray balls = result.value("balls").toArray();
+    const QJsonArray balls = result.value(QLatin1String("balls")).toArray();
     ASSERT_EQ(balls.size(), 16);
     for (int k = 0; k < 16; ++k) {
         const QJsonObject b = balls[k].toObject();
-        EXPECT_EQ(b.value("index").toInt(), k);
-        EXPECT_TRUE(b.value("x").isDouble());
-        EXPECT_TRUE(b.value("y").isDouble());
-        EXPECT_EQ(b.value("rotation").toArray().size(), 12);
+        EXPECT_EQ(b.value(QLatin1String("index")).toInt(), k);
+        EXPECT_TRUE(b.value(QLatin1String("x")).isDouble());
+        EXPECT_TRUE(b.value(QLatin1String("y")).isDouble());
+        EXPECT_EQ(b.value(QLatin1String("rotation")).toArray().size(), 12);
     }
-    const QJsonObject judge = result.value("judge").toObject();
-    EXPECT_EQ(judge.value("m_bGone").toArray().size(), 15);
+    const QJsonObject judge = result.value(QLatin1String("judge")).toObject();
+    EXPECT_EQ(judge.value(QLatin1String("m_bGone")).toArray().size(), 15);
     for (const char* name :
          {"m_bWhiteGone", "m_bOtherGone", "m_bIsTouch_Nothing", "m_bIsTouch_Other",
           "m_bIsTouch_No_Desk", "m_nFirst_Gone", "m_nNum_TouchDesk", "m_nFirst_Touch"})
-        EXPECT_TRUE(judge.value(name).isDouble()) << name;
-    EXPECT_GE(judge.value("m_nFirst_Touch").toInt(), 0);
-    EXPECT_GT(result.value("steps").toInt(), 0);
-    EXPECT_FALSE(result.contains("trace"));
+        EXPECT_TRUE(judge.value(QLatin1String(name)).isDouble()) << name;
+    EXPECT_GE(judge.value(QLatin1String("m_nFirst_Touch")).toInt(), 0);
+    EXPECT_GT(result.value(QLatin1String("steps")).toInt(), 0);
+    EXPECT_FALSE(result.contains(QLatin1String("trace")));
 }
 
 TEST(DeskSim, ARackFileGivesWhatTheSameRackBySeedGives) {
@@ -149,8 +150,8 @@ TEST(DeskSim, TraceListsEveryStepsPositions) {
     const SimRun run = deskSim("--seed 2 --arc 0 --speed 600 --tip 0 --trace");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const QJsonObject result = parse(run.out);
-    const QJsonArray trace = result.value("trace").toArray();
-    EXPECT_EQ(trace.size(), result.value("steps").toInt());
+    const QJsonArray trace = result.value(QLatin1String("trace")).toArray();
+    EXPECT_EQ(trace.size(), result.value(QLatin1String("steps")).toInt());
     ASSERT_FALSE(trace.isEmpty());
     EXPECT_EQ(trace[0].toArray().size(), 16);
     EXPECT_EQ(trace[0].toArray()[15].toArray().size(), 2);
@@ -164,11 +165,31 @@ TEST(DeskSim, TheGroupDecidesWhetherTheFirstContactWasIllegal) {
     const SimRun solids = deskSim("--rack " + file + " --arc 0 --speed 600 --tip 0 --group 0");
     const SimRun stripes = deskSim("--rack " + file + " --arc 0 --speed 600 --tip 0 --group 1");
     ASSERT_EQ(solids.exitCode, 0) << solids.err;
-    const QJsonObject s = parse(solids.out).value("judge").toObject();
-    const QJsonObject t = parse(stripes.out).value("judge").toObject();
-    EXPECT_EQ(s.value("m_nFirst_Touch").toInt(), 9);
-    EXPECT_EQ(s.value("m_bIsTouch_Other").toInt(), 1);
-    EXPECT_EQ(t.value("m_bIsTouch_Other").toInt(), 0);
+    const QJsonObject s = parse(solids.out).value(QLatin1String("judge")).toObject();
+    const QJsonObject t = parse(stripes.out).value(QLatin1String("judge")).toObject();
+    EXPECT_EQ(s.value(QLatin1String("m_nFirst_Touch")).toInt(), 9);
+    EXPECT_EQ(s.value(QLatin1String("m_bIsTouch_Other")).toInt(), 1);
+    EXPECT_EQ(t.value(QLatin1String("m_bIsTouch_Other")).toInt(), 0);
+}
+
+// A full-power shot that skirts the bottom-left pocket and, without ending
+// a step in it, runs on behind it: the pocket takes the cue ball.
+TEST(DeskSim, ACueBallThatSlipsOutBehindACornerPocketIsReportedPocketed) {
+    const std::string file = writeTemp("skirt.json", rackJson({{15, 13.046278, -0.322652}}));
+    const SimRun run = deskSim("--rack " + file + " --arc -2978230 --speed 2000 --tip 0");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const QJsonObject result = parse(run.out);
+    const QJsonObject cue = result.value(QLatin1String("balls")).toArray()[15].toObject();
+    EXPECT_EQ(cue.value(QLatin1String("status")).toInt(), 2);
+    EXPECT_EQ(result.value(QLatin1String("judge"))
+                  .toObject()
+                  .value(QLatin1String("m_bWhiteGone"))
+                  .toInt(),
+              1);
+    EXPECT_LT(result.value(QLatin1String("steps")).toInt(), 1001);
+    const double x = cue.value(QLatin1String("x")).toDouble() / 1e6;
+    const double y = cue.value(QLatin1String("y")).toDouble() / 1e6;
+    EXPECT_EQ(desk::CTableLayout().pocketAt(x, y), 5) << x << ", " << y;
 }
 
 TEST(DeskSim, BadInputGetsOneErrorLineAndExitCodeTwo) {

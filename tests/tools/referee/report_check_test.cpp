@@ -53,7 +53,7 @@ TEST(ReportCheck, EveryRealShotPasses) {
         for (int i = 0; i < desk::kObjectBallCount; ++i)
             onTable += out.balls[static_cast<std::size_t>(i)].m_nStatus == 0;
         if (onTable < 3) {
-            position = CTablePosition::Rack(desk::standardRack(rng()));
+            position = CTablePosition::Rack(desk::standardRack(static_cast<uint32_t>(rng())));
             continue;
         }
         position = CTablePosition::AfterShot(out.balls);

@@ -29,7 +29,7 @@ TEST(ShotReplay, AFreshEngineGivesTheDesksBits) {
     int racks = 0;
     for (int k = 0; k < 120; ++k) {
         if (k % 40 == 0) {
-            state = desk::standardRack(rng());
+            state = desk::standardRack(static_cast<uint32_t>(rng()));
             deskEngine.placeRack(state);
             position = CTablePosition::Rack(state);
             ++racks;

@@ -52,7 +52,7 @@ TEST(Accounts, MalformedFilesAreRefusedWhole) {
     }
     CAccounts accounts;
     QString error;
-    EXPECT_FALSE(accounts.Load("/nonexistent/accounts.json", error));
+    EXPECT_FALSE(accounts.Load(QStringLiteral("/nonexistent/accounts.json"), error));
 }
 
 TEST(Accounts, LongNamesAreCutToWholeCharacters) {

@@ -5,6 +5,8 @@
 namespace server {
 namespace {
 
+using namespace Qt::StringLiterals;
+
 TEST(ServerConfig, DefaultsNeedNoFile) {
     CServerConfig c;
     QString error;
@@ -22,23 +24,28 @@ TEST(ServerConfig, CommandLine) {
         bool ok;
     };
     const Case cases[] = {
-        {{"--port", "0"}, true},      {{"--port", "7200", "--address", "0.0.0.0"}, true},
-        {{"--port", "65536"}, false}, {{"--port", "x"}, false},
-        {{"--port"}, false},          {{"--address", "not an address"}, false},
-        {{"--frobnicate"}, false},    {{"--config", "/nonexistent/server.json"}, false},
+        {{u"--port"_s, u"0"_s}, true},
+        {{u"--port"_s, u"7200"_s, u"--address"_s, u"0.0.0.0"_s}, true},
+        {{u"--port"_s, u"65536"_s}, false},
+        {{u"--port"_s, u"x"_s}, false},
+        {{u"--port"_s}, false},
+        {{u"--address"_s, u"not an address"_s}, false},
+        {{u"--frobnicate"_s}, false},
+        {{u"--config"_s, u"/nonexistent/server.json"_s}, false},
     };
     for (const Case& c : cases) {
         CServerConfig config;
         QString error;
         bool help = false;
         EXPECT_EQ(ParseCommandLine(c.args, config, error, help), c.ok)
-            << c.args.join(' ').toStdString();
+            << c.args.join(u' ').toStdString();
         EXPECT_EQ(error.isEmpty(), c.ok);
     }
     CServerConfig config;
     QString error;
     bool help = false;
-    ASSERT_TRUE(ParseCommandLine({"--port", "7200", "--help", "--bogus"}, config, error, help));
+    ASSERT_TRUE(
+        ParseCommandLine({u"--port"_s, u"7200"_s, u"--help"_s, u"--bogus"_s}, config, error, help));
     EXPECT_TRUE(help);
     EXPECT_FALSE(UsageText().isEmpty());
 }

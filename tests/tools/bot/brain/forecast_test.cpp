@@ -30,7 +30,7 @@ struct Shot {
         if (whiteGone)
             o.balls[desk::kCueBall].m_nStatus = desk::kPocketedThisShot;
         JudgeRecord& j = o.judge;
-        j.m_bIsTouch_Nothing = firstTouch < 0 ? 1 : 0;
+        j.m_bIsTouch_Nothing = static_cast<int16_t>(firstTouch < 0 ? 1 : 0);
         j.m_nFirst_Touch = static_cast<int16_t>(firstTouch);
         j.m_bIsTouch_Other = touchOther ? 1 : 0;
         j.m_bOtherGone = otherGone ? 1 : 0;
@@ -276,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShotsInPlay,
                                                 false,
                                                 0,
                                                 kOpenTable}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& p) { return p.param.name; });
 
 struct BreakCase {
     const char* name;
@@ -311,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"ThreeCushions", {{}, 0, false, false, false, 3}, true, false, false, kOpenTable},
         BreakCase{"CueBallDown", {{2}, 0, false, false, true, 6}, true, false, false, kOpenTable},
         BreakCase{"BlackDown", {{7}, 0, false, false, false, 6}, false, true, false, kOpenTable}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& p) { return p.param.name; });
 
 } // namespace
 } // namespace bot

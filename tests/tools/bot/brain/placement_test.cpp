@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Spots,
                                            SpotCase{"BelowTheBottom", 120, 376, 0, false},
                                            SpotCase{"TwoRadiiFromABall", 120, 200, 2.0, true},
                                            SpotCase{"TooCloseToABall", 120, 200, 1.9, false}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& p) { return p.param.name; });
 
 TEST(Placement, PocketedBallsInTheTrayNeverBlock) {
     // Every object ball pocketed: all of them sit in the tray far below.

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EasyPots,
                                            EasyPot{"StraightIntoTheMiddle", {-0.35, 10}, 4, 6, 0},
                                            EasyPot{"ModestCut", {-18, 10}, 0, 10, 0.4},
                                            EasyPot{"CutTheOtherWay", {20, -2}, 3, 12, -0.5}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& p) { return p.param.name; });
 
 // ---- no foul when a clean shot exists ------------------------------------------
 
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       .on(2, -10, 1)
                       .on(kBlackBall, 10, 5)
                       .on(13, 16, 5)}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& p) { return p.param.name; });
 
 // ---- the black and the open table --------------------------------------------
 
@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
         InHandCase{"CrowdedArea", kStripes, crowdedArea(), false},
         InHandCase{"CueBallLeftOnTheTable", kSolids,
                    Position().cue(10, 10).on(0, -5, 0).on(8, 0, 8), true}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& p) { return p.param.name; });
 
 TEST(ShotBrain, ACueBallOffTheTableIsPlayedFromTheHand) {
     const ShotRequest r = Position().cuePocketed(-27.4, -8).on(3, -10, 12).request(kSolids, false);

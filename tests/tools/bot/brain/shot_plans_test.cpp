@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         Impossible{"FlatIntoTheMiddle", {-20, 16}, {-8, 17}, kTopMiddle, {-20, -5}},
         // The ghost ball would have to stand inside the cushion.
         Impossible{"GhostOffTheTable", {0, 5}, {-25.5, 17.5}, 3, {-20, -5}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& p) { return p.param.name; });
 
 TEST(ShotPlans, OnlyTheShootersBallsEasiestFirst) {
     const TableState t = tableStateFrom(test::Position()

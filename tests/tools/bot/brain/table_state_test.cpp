@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  false},
                       TargetCase{"PocketedBallIsNoTarget", kSolids, 4, false, false},
                       TargetCase{"CueBallIsNoTarget", kOpenTable, desk::kCueBall, false, false}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& p) { return p.param.name; });
 
 TEST(TableState, OwnBalls) {
     EXPECT_TRUE(isOwnBall(kOpenTable, 0));
