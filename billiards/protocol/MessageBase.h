@@ -6,8 +6,8 @@
 
 #include "desk/records/SphereRecord.h"
 #include "platform/text/GbkBytes.h"
-#include "platform/wire/BodyReader.h"
-#include "platform/wire/BodyWriter.h"
+#include "platform/wire/CBodyReader.h"
+#include "platform/wire/CBodyWriter.h"
 
 #include <array>
 #include <cstddef>

@@ -2,7 +2,7 @@
 // The desk control: the pool table as a widget inside the host's window.
 //
 // The host drives it through IDesk and hears from it through _IDeskEvents
-// (desk/control/Desk.h). It keeps the table (the simulation core's engine),
+// (desk/control/IDesk.h). It keeps the table (the simulation core's engine),
 // the two player entries, what is shown (cue stick, aim line, arrow, banner,
 // score list, pocket lights) and the local player's input state, and hands
 // a DeskScene to its renderer whenever something visible changed.
@@ -11,16 +11,16 @@
 // CShotWorker does on its own thread while the UI thread stays responsive.
 
 #include "desk/control/Aiming.h"
-#include "desk/control/Desk.h"
-#include "desk/control/DeskSite.h"
+#include "desk/control/IDesk.h"
+#include "desk/control/IDeskSite.h"
 #include "desk/control/IDeskRenderer.h"
-#include "desk/control/InputRegions.h"
-#include "desk/control/ShotWorker.h"
-#include "desk/control/TurnClock.h"
-#include "desk/media/MediaDirectory.h"
-#include "desk/model/Players.h"
-#include "desk/physics/PhysicsParams.h"
-#include "platform/timers/WindowTimers.h"
+#include "desk/control/CInputRegions.h"
+#include "desk/control/CShotWorker.h"
+#include "desk/control/CTurnClock.h"
+#include "desk/media/CMediaDirectory.h"
+#include "desk/model/CPlayers.h"
+#include "desk/physics/CPhysicsParams.h"
+#include "platform/timers/CWindowTimers.h"
 
 #include <QWidget>
 #include <functional>

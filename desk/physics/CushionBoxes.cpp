@@ -1,6 +1,6 @@
 #include "desk/physics/CushionBoxes.h"
 
-#include "desk/model/ViewGeometry.h"
+#include "desk/model/CViewGeometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // boxes per rail, so that a fast ball that passes one layer within a step is
 // still caught by the next, and one bed box far larger than the table.
 
-#include "desk/model/TableLayout.h"
+#include "desk/model/CTableLayout.h"
 
 #include <array>
 

@@ -9,7 +9,7 @@
 // that are clear of everything are not moved at all.
 
 #include "desk/model/Balls.h"
-#include "desk/model/ViewGeometry.h"
+#include "desk/model/CViewGeometry.h"
 #include "desk/physics/CushionBoxes.h"
 
 #include <array>

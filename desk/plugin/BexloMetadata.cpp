@@ -1,7 +1,7 @@
 // Writes the Bexlo plugin's metadata (Bexlo.json) at build time from the
-// identity in desk/control/Desk.h, the one place the class id, the ProgIDs and
+// identity in desk/control/IDesk.h, the one place the class id, the ProgIDs and
 // the type library's id and version are defined.
-#include "desk/control/Desk.h"
+#include "desk/control/IDesk.h"
 #include "platform/components/ComponentMetadata.h"
 
 #include <QFile>

@@ -11,7 +11,7 @@ namespace desk::control {
 
 class CBexloFactory : public QObject, public platform::IComponentFactory {
     Q_OBJECT
-    // Bexlo.json is written by the build from Desk.h (BexloMetadata.cpp).
+    // Bexlo.json is written by the build from IDesk.h (BexloMetadata.cpp).
     Q_PLUGIN_METADATA(IID BILLIARDS_COMPONENT_FACTORY_IID FILE "Bexlo.json")
     Q_INTERFACES(platform::IComponentFactory)
 

@@ -5,7 +5,7 @@
 // small host program that fills a ComponentInfo from that header and hands it
 // to writeComponentMetadata(), so the ids and versions have one definition.
 
-#include "platform/components/ComponentRegistry.h"
+#include "platform/components/CComponentRegistry.h"
 
 #include <QByteArray>
 

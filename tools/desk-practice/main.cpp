@@ -9,12 +9,12 @@
 //
 // Keys: R racks again, F12 saves a screenshot of the window into --shots.
 
-#include "desk/control/Desk.h"
-#include "desk/control/DeskSite.h"
-#include "platform/components/ComponentRegistry.h"
+#include "desk/control/IDesk.h"
+#include "desk/control/IDeskSite.h"
+#include "platform/components/CComponentRegistry.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/text/Gbk.h"
-#include "tools/desk-practice/PracticeHost.h"
+#include "tools/desk-practice/CPracticeHost.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

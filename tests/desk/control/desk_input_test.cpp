@@ -1,9 +1,9 @@
 // The local player's mouse on a desk made by the registry: aiming and its
 // reports, the spin selector, the power bar, charging, placing the cue ball
 // by hand, the start button and the turn clock.
-#include "DeskHost.h"
+#include "CDeskHost.h"
 #include "desk/model/Units.h"
-#include "desk/model/ViewGeometry.h"
+#include "desk/model/CViewGeometry.h"
 
 #include <QSize>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "desk/model/TableLayout.h"
+#include "desk/model/CTableLayout.h"
 
 #include <gtest/gtest.h>
 

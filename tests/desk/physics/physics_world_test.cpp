@@ -1,6 +1,6 @@
-#include "desk/physics/PhysicsWorld.h"
+#include "desk/physics/CPhysicsWorld.h"
 
-#include "desk/physics/PhysicsParams.h"
+#include "desk/physics/CPhysicsParams.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "desk/physics/ShotEngine.h"
+#include "desk/physics/CShotEngine.h"
 
 #include "TableSetup.h"
 #include "desk/model/StandardRack.h"
 #include "desk/model/Units.h"
-#include "desk/physics/PhysicsWorld.h"
+#include "desk/physics/CPhysicsWorld.h"
 
 #include <algorithm>
 #include <cmath>

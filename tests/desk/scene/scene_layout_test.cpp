@@ -1,6 +1,6 @@
-#include "desk/scene/SceneLayout.h"
+#include "desk/scene/CSceneLayout.h"
 
-#include "desk/model/TableLayout.h"
+#include "desk/model/CTableLayout.h"
 
 #include <gtest/gtest.h>
 #include <utility>

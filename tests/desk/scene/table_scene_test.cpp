@@ -2,7 +2,7 @@
 // Set DESK_SNAPSHOT_DIR=<dir> to keep the frames for looking at.
 
 #include "desk/model/Balls.h"
-#include "desk/model/TableLayout.h"
+#include "desk/model/CTableLayout.h"
 #include "desk/scene/CTableScene.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/text/Gbk.h"

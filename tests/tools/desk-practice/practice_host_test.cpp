@@ -3,12 +3,12 @@
 // the position, a pocketed cue ball gives ball in hand, a cleared table is
 // racked again and a time-out hands the turn back.
 
-#include "tools/desk-practice/PracticeHost.h"
+#include "tools/desk-practice/CPracticeHost.h"
 
 #include "desk/control/Prompts.h"
 #include "desk/model/StandardRack.h"
 #include "desk/model/Units.h"
-#include "tests/desk/control/DeskHost.h"
+#include "tests/desk/control/CDeskHost.h"
 
 #include <QCoreApplication>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "desk/model/StandardRack.h"
-#include "desk/model/TableLayout.h"
+#include "desk/model/CTableLayout.h"
 #include "desk/model/Units.h"
-#include "desk/model/ViewGeometry.h"
+#include "desk/model/CViewGeometry.h"
 #include "tests/support/Fnv1a.h"
 
 #include <QJsonArray>

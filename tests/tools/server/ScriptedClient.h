@@ -6,7 +6,7 @@
 // always for an event, with a deadline.
 
 #include "ParseAs.h"
-#include "billiards/protocol/FrameDecoder.h"
+#include "billiards/protocol/CFrameDecoder.h"
 #include "billiards/protocol/Framing.h"
 #include "billiards/protocol/MessageTable.h"
 #include "billiards/protocol/TableMessages.h"

@@ -9,10 +9,10 @@
 #include "desk/records/DeskStatus.h"
 #include "desk/model/StandardRack.h"
 #include "desk/model/Units.h"
-#include "platform/timers/WindowTimers.h"
-#include "tools/referee/EightBallReferee.h"
+#include "platform/timers/CWindowTimers.h"
+#include "tools/referee/CEightBallReferee.h"
 #include "tools/referee/ShotReplay.h"
-#include "tools/server/GameServer.h"
+#include "tools/server/CGameServer.h"
 #include "tools/server/ServerLog.h"
 
 #include <cstring>

@@ -3,13 +3,13 @@
 // that crossed the bot's strike must not give the bot its turn again, and
 // the strike's verdict must still be checked against the bot's simulation.
 
-#include "tools/bot/client/BotClient.h"
+#include "tools/bot/client/CBotClient.h"
 
 #include "billiards/protocol/Messages.h"
 #include "desk/model/StandardRack.h"
-#include "platform/timers/WindowTimers.h"
+#include "platform/timers/CWindowTimers.h"
 #include "tests/tools/WaitUntil.h"
-#include "tools/server/ClientLink.h"
+#include "tools/server/CClientLink.h"
 
 #include <QCoreApplication>
 #include <QTcpServer>
