@@ -3,6 +3,11 @@ set(CMAKE_AUTOMOC OFF)
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(ODE REQUIRED IMPORTED_TARGET ode)
+# The physics engine's headers sit in the system folders, where any target
+# could include them: the layering check makes a target that includes
+# <ode/...> link the engine itself. Only the physics core (privately) and the
+# tests and benchmarks that reach into its world do.
+set_property(TARGET PkgConfig::ODE PROPERTY BILLIARDS_HEADER_PREFIX "ode/")
 
 find_package(Iconv REQUIRED)
 find_package(Threads REQUIRED)

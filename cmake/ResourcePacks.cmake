@@ -1,3 +1,5 @@
+include(Arguments)
+
 # billiards_resource_pack(<target> DIRECTORY <folder> OUTPUT <file.rcc>)
 # Builds a resource pack (a binary Qt resource file) from every file under
 # <folder>, each stored under its path relative to the folder
@@ -5,7 +7,11 @@
 # layout platform/resources expects.
 function(billiards_resource_pack name)
   cmake_parse_arguments(P "" "DIRECTORY;OUTPUT" "" ${ARGN})
+  billiards_check_arguments(billiards_resource_pack P REQUIRED DIRECTORY OUTPUT)
   get_filename_component(folder ${P_DIRECTORY} ABSOLUTE)
+  if(NOT IS_DIRECTORY ${folder})
+    message(FATAL_ERROR "billiards_resource_pack(${name}): no folder ${folder}")
+  endif()
   file(GLOB_RECURSE files LIST_DIRECTORIES false CONFIGURE_DEPENDS ${folder}/*)
   list(SORT files)
   set(qrc "<RCC>\n  <qresource prefix=\"/\">\n")

@@ -15,7 +15,7 @@
 
 #include "desk/model/StandardRack.h"
 #include "tools/bot/brain/Forecast.h"
-#include "tools/bot/brain/ShotBrain.h"
+#include "tools/bot/brain/CShotBrain.h"
 
 #include <benchmark/benchmark.h>
 #include <vector>

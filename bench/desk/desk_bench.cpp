@@ -8,7 +8,8 @@
 //                   (16 rolling spheres, 25 boxes), collision pass and QuickStep
 
 #include "desk/model/StandardRack.h"
-#include "desk/physics/ShotEngine.h"
+#include "desk/physics/CPhysicsWorld.h"
+#include "desk/physics/CShotEngine.h"
 
 #include <array>
 #include <benchmark/benchmark.h>

@@ -2,8 +2,8 @@
 // stream of server messages through the client's connection, and the frame
 // decoder the table server reads clients with.
 #include "billiards/protocol/BilliardsMessages.h"
-#include "billiards/protocol/FrameDecoder.h"
-#include "billiards/protocol/TableConnection.h"
+#include "billiards/protocol/CFrameDecoder.h"
+#include "billiards/protocol/CTableConnection.h"
 #include "tests/support/platform/qevsock/CFakeQevSock.h"
 
 #include <benchmark/benchmark.h>

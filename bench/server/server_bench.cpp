@@ -11,7 +11,7 @@
 #include "billiards/protocol/BilliardsMessages.h"
 #include "desk/model/StandardRack.h"
 #include "desk/model/Units.h"
-#include "tools/referee/EightBallReferee.h"
+#include "tools/referee/CEightBallReferee.h"
 #include "tools/referee/ReportJudge.h"
 
 #include <benchmark/benchmark.h>

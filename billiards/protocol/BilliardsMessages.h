@@ -6,7 +6,7 @@
 
 #include "billiards/protocol/MessageBase.h"
 #include "billiards/protocol/MessageTable.h"
-#include "desk/rules/JudgeRecord.h"
+#include "desk/records/JudgeRecord.h"
 
 namespace protocol {
 

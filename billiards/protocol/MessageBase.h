@@ -4,10 +4,10 @@
 // description converts the fields to big-endian bytes (Build) and back
 // (Parse), so the two directions can never disagree about a layout.
 
-#include "desk/model/SphereRecord.h"
+#include "desk/records/SphereRecord.h"
 #include "platform/text/GbkBytes.h"
-#include "platform/wire/BodyReader.h"
-#include "platform/wire/BodyWriter.h"
+#include "platform/wire/CBodyReader.h"
+#include "platform/wire/CBodyWriter.h"
 
 #include <array>
 #include <cstddef>

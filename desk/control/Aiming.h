@@ -5,9 +5,8 @@
 
 #include "desk/model/Balls.h"
 #include "desk/model/CuePlacement.h"
-#include "desk/model/ViewGeometry.h"
-#include "desk/physics/PhysicsWorld.h"
-#include "desk/physics/ShotEngine.h"
+#include "desk/model/CViewGeometry.h"
+#include "desk/physics/CShotEngine.h"
 
 #include <array>
 #include <cstdint>

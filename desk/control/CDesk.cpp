@@ -211,7 +211,11 @@ void CDesk::paintEvent(QPaintEvent*) {
 
 void CDesk::StartTurn(int loc) {
     if (m_turnClock.start(loc)) {
-        m_timers.SetTimer(CTurnClock::kTimerId, CTurnClock::kTickMs);
+        // Untimed, the turn is still someone's but its clock never counts.
+        if (m_bTimedTurns)
+            m_timers.SetTimer(CTurnClock::kTimerId, CTurnClock::kTickMs);
+        else
+            m_timers.KillTimer(CTurnClock::kTimerId);
         return;
     }
     m_timers.KillTimer(CTurnClock::kTimerId);

@@ -2,7 +2,7 @@
 // The desk control: the pool table as a widget inside the host's window.
 //
 // The host drives it through IDesk and hears from it through _IDeskEvents
-// (desk/control/Desk.h). It keeps the table (the simulation core's engine),
+// (desk/control/IDesk.h). It keeps the table (the simulation core's engine),
 // the two player entries, what is shown (cue stick, aim line, arrow, banner,
 // score list, pocket lights) and the local player's input state, and hands
 // a DeskScene to its renderer whenever something visible changed.
@@ -11,16 +11,16 @@
 // CShotWorker does on its own thread while the UI thread stays responsive.
 
 #include "desk/control/Aiming.h"
-#include "desk/control/Desk.h"
-#include "desk/control/DeskSite.h"
+#include "desk/control/IDesk.h"
+#include "desk/control/IDeskSite.h"
 #include "desk/control/IDeskRenderer.h"
-#include "desk/control/InputRegions.h"
-#include "desk/control/ShotWorker.h"
-#include "desk/control/TurnClock.h"
-#include "desk/media/MediaDirectory.h"
-#include "desk/model/Players.h"
-#include "desk/physics/PhysicsParams.h"
-#include "platform/timers/WindowTimers.h"
+#include "desk/control/CInputRegions.h"
+#include "desk/control/CShotWorker.h"
+#include "desk/control/CTurnClock.h"
+#include "desk/media/CMediaDirectory.h"
+#include "desk/model/CPlayers.h"
+#include "desk/physics/CPhysicsParams.h"
+#include "platform/timers/CWindowTimers.h"
 
 #include <QWidget>
 #include <functional>
@@ -100,6 +100,8 @@ public:
     void SetRendererFactory(DeskRendererFactory factory) override;
     void SetSoundEffects(std::shared_ptr<sound::ISoundEffects> sounds) override;
     void SetShotClock(std::shared_ptr<IShotClock> clock) override;
+    void SetTimedTurns(bool timed) override { m_bTimedTurns = timed; }
+    void ShowPrompt(std::string text) override;
     DeskScene CurrentScene() const override;
     bool IsShotRunning() const override { return m_bShotRunning; }
 
@@ -112,7 +114,6 @@ protected:
 private:
     // ---- drawing and shown state (CDesk.cpp) ------------------------------
     void Render();
-    void ShowPrompt(std::string text);
     void StartPocketLight(int pocket);
     void OnTimer(int id) override;
     void ShowAimAidsFor(int loc);
@@ -150,6 +151,9 @@ private:
     void Release();
     void OnChargeTick();
     bool IsLegalPlacement(int px, int py) const;
+    // Ball in hand: moves the cue ball after the pointer within the legal
+    // area; false when the desk went away or a shot started meanwhile.
+    bool FollowPointerByHand(int px, int py);
     int PointerPictureAt(int px, int py) const;
     void UpdatePointerPicture(int px, int py);
 
@@ -200,6 +204,7 @@ private:
     PowerState m_power;
     bool m_bCharging = false;
     bool m_bOverSelector = false;
+    bool m_bTimedTurns = true;
     int32_t m_nTip = 0; // cue-tip offset × 1 000 000
     double m_lastReportedAngle = 0;
     PixelPoint m_lastReportedPoint;

@@ -2,10 +2,11 @@
 // charged release, placing the cue ball by hand and the start button.
 #include "desk/control/CDesk.h"
 
-#include "desk/model/DeskStatus.h"
+#include "desk/records/DeskStatus.h"
 #include "desk/model/Units.h"
 
 #include <QMouseEvent>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -49,11 +50,11 @@ void CDesk::OnMouseMove(int px, int py) {
     const bool placing = m_nStatus == DeskStatus::BallInHand;
     if (!IsAiming(m_nStatus) && !placing)
         return;
-    if (m_regions.spinSelector().contains(px, py)) {
-        m_bOverSelector = true;
+    m_bOverSelector = m_regions.onSpinSelector(px, py);
+    // The cue keeps its aim, and a ball in hand its place, while the pointer
+    // visits the controls.
+    if (m_bOverSelector || m_regions.inPanel(py))
         return;
-    }
-    m_bOverSelector = false;
 
     const CViewGeometry& view = m_engine->view();
     const WorldPoint pointer = view.screenToWorld(px, py);
@@ -90,33 +91,20 @@ void CDesk::OnMouseMove(int px, int py) {
             return;
     }
 
-    if (placing) {
-        if (std::abs(px - m_lastReportedPoint.x) > kMovingReportPixels ||
-            std::abs(py - m_lastReportedPoint.y) > kMovingReportPixels) {
-            const int32_t x = toInterface(pointer.x);
-            const int32_t y = toInterface(pointer.y);
-            if (!Fire([x, y](_IDeskEvents& s) { s.Moving(x, y, 0); }))
-                return;
-            m_lastReportedPoint = {px, py};
-        }
-        // The cue ball follows the pointer.
-        if (!m_engine || m_bShotRunning)
-            return;
-        m_engine->placeCueBall(pointer.x, pointer.y, true);
-        m_bCueBallShown = true;
-        m_bCueBallByHand = true;
-        ReplaceCue();
-    }
+    if (placing && !FollowPointerByHand(px, py))
+        return;
     Render();
 }
 
 void CDesk::OnLeftButtonDown(int px, int py) {
     if (!TakesMouse())
         return;
-    if (m_regions.spinSelector().contains(px, py)) {
-        // Only the height matters; the mark goes where the click was.
-        m_nTip = m_regions.tipOffsetAt(py);
-        m_spinMark = CInputRegions::spinMarkAt(px, py);
+    if (m_regions.onSpinSelector(px, py)) {
+        // Only the height matters; the mark goes where the click was, the
+        // ring counting as the selector's nearest edge.
+        const PixelPoint at = m_regions.intoSpinSelector(px, py);
+        m_nTip = m_regions.tipOffsetAt(at.y);
+        m_spinMark = CInputRegions::spinMarkAt(at.x, at.y);
         Render();
         m_bOverSelector = true;
         return;
@@ -144,10 +132,10 @@ void CDesk::OnLeftButtonDown(int px, int py) {
     case DeskStatus::Aiming:
         if (m_turnClock.turnLoc() != 0)
             break;
-        if (m_regions.powerBar().contains(px, py)) {
-            powerBarClick(m_power, py - m_regions.powerBar().top, m_regions.powerBarHeight());
+        if (m_regions.onPowerBar(px, py)) {
+            powerBarClick(m_power, m_regions.powerBarRow(py), m_regions.powerBarHeight());
             Render();
-        } else {
+        } else if (!m_regions.inPanel(py)) {
             m_bCharging = true;
             m_timers.SetTimer(kChargeTimer, kChargeTimerMs);
         }
@@ -198,6 +186,32 @@ void CDesk::OnChargeTick() {
     chargeTick(m_power);
 }
 
+bool CDesk::FollowPointerByHand(int px, int py) {
+    // The ball stops at the edge of the area the rules allow, and where it
+    // would lie on another ball it waits where it was.
+    const PixelRect& area = m_regions.placementArea();
+    const int x = std::clamp(px, area.left, area.right);
+    const int y = std::clamp(py, area.top, area.bottom);
+    const WorldPoint at = m_engine->view().screenToWorld(x, y);
+    if (!clearOfBalls(ObjectBallCentres(), at))
+        return true;
+    if (std::abs(x - m_lastReportedPoint.x) > kMovingReportPixels ||
+        std::abs(y - m_lastReportedPoint.y) > kMovingReportPixels) {
+        const int32_t ix = toInterface(at.x);
+        const int32_t iy = toInterface(at.y);
+        if (!Fire([ix, iy](_IDeskEvents& s) { s.Moving(ix, iy, 0); }))
+            return false;
+        m_lastReportedPoint = {x, y};
+    }
+    if (!m_engine || m_bShotRunning)
+        return false;
+    m_engine->placeCueBall(at.x, at.y, true);
+    m_bCueBallShown = true;
+    m_bCueBallByHand = true;
+    ReplaceCue();
+    return true;
+}
+
 bool CDesk::IsLegalPlacement(int px, int py) const {
     if (!m_engine || m_turnClock.turnLoc() != 0 || !m_regions.placementArea().contains(px, py))
         return false;
@@ -209,7 +223,8 @@ int CDesk::PointerPictureAt(int px, int py) const {
         return 0;
     if (m_nStatus == DeskStatus::BallInHand)
         return IsLegalPlacement(px, py) ? 1 : 2;
-    if (m_nStatus != DeskStatus::BeforeGame && !m_regions.spinSelector().contains(px, py))
+    if (m_nStatus != DeskStatus::BeforeGame && !m_regions.onSpinSelector(px, py) &&
+        !m_regions.inPanel(py))
         return 1;
     return 0;
 }

@@ -312,8 +312,8 @@ void CDesk::BallMoved(int16_t loc, int32_t x, int32_t y, int32_t) {
 void CDesk::Guo_InPlay(int16_t loc_guo, int16_t loc_next, int16_t num) {
     // The charging flag stays until the next release, as the button is still down.
     m_timers.KillTimer(kChargeTimer);
-    m_power.power = 0;
-    m_power.rising = true;
+    // The cue comes back to the ball: no pull-back is left over.
+    m_power = PowerState{};
     m_players.giveTurnChances(loc_next, num);
     StartTurn(loc_next);
     ShowPrompt(prompts::gaveUp(NameOf(loc_guo), NameOf(loc_next), num));
@@ -371,8 +371,8 @@ void CDesk::ApplyShotResult(int loc, int gan_num, SphereRecordSpan info, int ise
     ResetSpin();
     StartTurn(loc);
     m_players.giveTurnChances(loc, gan_num);
-    m_power.power = 0;
-    m_power.rising = true;
+    // The cue comes back to the ball: no pull-back is left over.
+    m_power = PowerState{};
     if (placing)
         ShowPrompt(prompts::placeCueBall(NameOf(loc)));
     else if (iserror != 0)

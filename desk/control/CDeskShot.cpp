@@ -31,8 +31,8 @@ void CDesk::Strike(int32_t arc, int32_t speed) {
     m_bCueBallByHand = false;
     if (m_engine->strike({arc, speed, m_nTip}))
         PlaySound(sound::Effect::Strike);
-    m_power.power = 0;
-    m_power.rising = true;
+    // The cue comes back to the ball: no pull-back is left over.
+    m_power = PowerState{};
     m_bShotRunning = true;
 
     CShotWorker::Handlers handlers;

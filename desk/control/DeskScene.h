@@ -7,10 +7,10 @@
 // Positions are world units (the renderer converts them with the view
 // geometry of the table size); marks are window pixels; texts are GBK bytes.
 
-#include "desk/control/Desk.h"
+#include "desk/control/IDesk.h"
 #include "desk/model/Balls.h"
-#include "desk/model/ViewGeometry.h"
-#include "desk/physics/PhysicsWorld.h"
+#include "desk/model/Vec3.h"
+#include "desk/model/CViewGeometry.h"
 
 #include <QImage>
 #include <array>

@@ -6,7 +6,7 @@
 // while the table scene draws with the graphics device.
 
 #include "desk/control/DeskScene.h"
-#include "desk/media/MediaDirectory.h"
+#include "desk/media/CMediaDirectory.h"
 
 #include <functional>
 #include <memory>

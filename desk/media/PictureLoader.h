@@ -5,7 +5,7 @@
 // drawing skips.
 
 #include "desk/media/FrameGrid.h"
-#include "desk/media/MediaDirectory.h"
+#include "desk/media/CMediaDirectory.h"
 #include "desk/media/MediaFiles.h"
 
 #include <QImage>

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <ode/rotation.h>
 
 namespace desk {
 
@@ -32,15 +31,25 @@ BallPosition restPosition(int ball) {
     return {2.5 * ball - 10.0, 0.0};
 }
 
+Rotation rotationAboutAxis(double ax, double ay, double az, double angle) {
+    // Through the unit quaternion, in the physics engine's own order of
+    // operations, so that the matrix matches the engine's to the bit.
+    const double half = angle * 0.5;
+    const double s = std::sin(half) * (1.0 / std::sqrt(ax * ax + ay * ay + az * az));
+    const double q0 = std::cos(half);
+    const double q1 = ax * s;
+    const double q2 = ay * s;
+    const double q3 = az * s;
+    const double qq1 = 2 * q1 * q1;
+    const double qq2 = 2 * q2 * q2;
+    const double qq3 = 2 * q3 * q3;
+    return {1 - qq2 - qq3,           2 * (q1 * q2 - q0 * q3), 2 * (q1 * q3 + q0 * q2), 0,
+            2 * (q1 * q2 + q0 * q3), 1 - qq1 - qq3,           2 * (q2 * q3 - q0 * q1), 0,
+            2 * (q1 * q3 - q0 * q2), 2 * (q2 * q3 + q0 * q1), 1 - qq1 - qq2,           0};
+}
+
 const Rotation& startOrientation() {
-    static const Rotation r = [] {
-        dMatrix3 m;
-        dRFromAxisAndAngle(m, 1, 3, 1, 29.5);
-        Rotation out{};
-        for (std::size_t k = 0; k < out.size(); ++k)
-            out[k] = m[k];
-        return out;
-    }();
+    static const Rotation r = rotationAboutAxis(1, 3, 1, 29.5);
     return r;
 }
 

@@ -62,6 +62,10 @@ struct BallPosition {
 };
 BallPosition restPosition(int ball);
 
+// The rotation by `angle` radians about the axis (ax, ay, az), which need not
+// be of unit length but must not be zero.
+Rotation rotationAboutAxis(double ax, double ay, double az, double angle);
+
 // The orientation every ball takes when it is (re)placed: 29.5 radians about
 // the axis (1, 3, 1).
 const Rotation& startOrientation();

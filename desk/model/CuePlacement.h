@@ -9,8 +9,8 @@
 // is sent, and the bot chooses one, with this same rule.
 
 #include "desk/model/Balls.h"
-#include "desk/model/TableLayout.h"
-#include "desk/model/ViewGeometry.h"
+#include "desk/model/CTableLayout.h"
+#include "desk/model/CViewGeometry.h"
 
 #include <array>
 

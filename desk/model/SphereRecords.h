@@ -4,7 +4,7 @@
 // never consulted on reading, and exactly sixteen records are read.
 
 #include "desk/model/Balls.h"
-#include "desk/model/SphereRecord.h"
+#include "desk/records/SphereRecord.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "desk/model/StandardRack.h"
 
-#include "desk/model/TableLayout.h"
+#include "desk/model/CTableLayout.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,8 @@
 #include "desk/physics/CushionBoxes.h"
 
-#include "desk/model/ViewGeometry.h"
+#include "desk/model/CViewGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -88,6 +89,20 @@ std::array<BoxSpec, kCushionBoxCount> cushionBoxes(const CTableLayout& layout) {
         }
     }
     return boxes;
+}
+
+Rect footprint(const BoxSpec& box) {
+    return {box.cx - box.sx / 2, box.cx + box.sx / 2, box.cy - box.sy / 2, box.cy + box.sy / 2};
+}
+
+Rect cushionBounds(const std::array<BoxSpec, kCushionBoxCount>& boxes) {
+    Rect bounds = footprint(boxes.front());
+    for (const BoxSpec& box : boxes) {
+        const Rect f = footprint(box);
+        bounds = {std::min(bounds.left, f.left), std::max(bounds.right, f.right),
+                  std::min(bounds.bottom, f.bottom), std::max(bounds.top, f.top)};
+    }
+    return bounds;
 }
 
 BoxSpec bedBox() {

@@ -3,7 +3,7 @@
 // boxes per rail, so that a fast ball that passes one layer within a step is
 // still caught by the next, and one bed box far larger than the table.
 
-#include "desk/model/TableLayout.h"
+#include "desk/model/CTableLayout.h"
 
 #include <array>
 
@@ -23,6 +23,14 @@ struct BoxSpec {
 // In rail order (left, right, top-left, top-right, bottom-left, bottom-right),
 // layers 1 … 4 within each rail.
 std::array<BoxSpec, kCushionBoxCount> cushionBoxes(const CTableLayout& layout);
+
+// What a box covers of the bed.
+Rect footprint(const BoxSpec& box);
+
+// The rectangle the cushions span. No cushion lies beyond it, so a ball
+// whose centre is outside it has left the table: it got between the
+// outermost layers where two rails meet behind a corner pocket.
+Rect cushionBounds(const std::array<BoxSpec, kCushionBoxCount>& boxes);
 
 BoxSpec bedBox();
 

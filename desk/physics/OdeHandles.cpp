@@ -4,14 +4,22 @@
 
 namespace desk::ode {
 
+namespace {
+thread_local bool threadReady = false;
+} // namespace
+
 void ensureReady() {
     static std::once_flag once;
     std::call_once(once, [] { dInitODE2(0); });
-    thread_local bool threadReady = false;
     if (!threadReady) {
         dAllocateODEDataForThread(dAllocateMaskAll);
         threadReady = true;
     }
+}
+
+void releaseThread() {
+    dCleanupODEAllDataForThread();
+    threadReady = false;
 }
 
 SpaceHandle makeSimpleSpace(dSpaceID parent) {

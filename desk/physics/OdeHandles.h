@@ -12,6 +12,9 @@ namespace desk::ode {
 // collision code keeps per thread. Call it on every thread before touching a
 // world: the shot worker steps the world on a thread of its own.
 void ensureReady();
+// Frees the calling thread's collision data again; ensureReady() makes it
+// anew if the thread touches a world after all.
+void releaseThread();
 
 struct WorldDeleter {
     void operator()(dxWorld* w) const { dWorldDestroy(w); }

@@ -8,7 +8,7 @@
 // whose calls are blocking sends to the window thread; the window thread's
 // shot-ended handler calls CShotEngine::finishShot().
 
-#include "desk/physics/ShotEngine.h"
+#include "desk/physics/CShotEngine.h"
 
 #include <cstdint>
 

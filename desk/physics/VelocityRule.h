@@ -5,7 +5,7 @@
 // fast cue ball run free until its first contact, and gives follow or draw
 // right after the cue ball's first contact.
 
-#include "desk/physics/PhysicsWorld.h"
+#include "desk/model/Vec3.h"
 
 namespace desk {
 

@@ -9,4 +9,14 @@ void CDrawContext::Fill(const QRect& rect, QRgb colour) {
     m_device.Clear(rect, colour);
 }
 
+void CDrawContext::Clip(const QRect& rect) {
+    m_sprites.Flush();
+    m_device.Clip(rect);
+}
+
+void CDrawContext::Unclip() {
+    m_sprites.Flush();
+    m_device.Unclip();
+}
+
 } // namespace desk::render

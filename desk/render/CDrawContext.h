@@ -42,6 +42,9 @@ public:
         m_meshes.Draw(mesh, model, texture, material);
     }
     void Flush() { m_sprites.Flush(); }
+    // Whatever is drawn up to Unclip stays inside `rect`.
+    void Clip(const QRect& rect);
+    void Unclip();
 
 private:
     CRenderDevice& m_device;

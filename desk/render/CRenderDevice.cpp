@@ -272,6 +272,21 @@ void CRenderDevice::Clear(const QRect& rect, QRgb colour) {
     gl->glDisable(GL_SCISSOR_TEST);
 }
 
+void CRenderDevice::Clip(const QRect& rect) {
+    if (!m_bInFrame)
+        return;
+    const QRect area = rect.intersected(QRect(0, 0, m_width, m_height));
+    QOpenGLExtraFunctions* gl = Gl();
+    gl->glEnable(GL_SCISSOR_TEST);
+    gl->glScissor(area.x(), m_height - area.y() - area.height(), std::max(area.width(), 0),
+                  std::max(area.height(), 0));
+}
+
+void CRenderDevice::Unclip() {
+    if (m_bInFrame)
+        Gl()->glDisable(GL_SCISSOR_TEST);
+}
+
 void CRenderDevice::EndFrame() {
     if (!m_bInFrame)
         return;

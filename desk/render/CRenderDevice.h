@@ -81,6 +81,10 @@ public:
     bool BeginFrame();
     void Clear(QRgb colour);
     void Clear(const QRect& rect, QRgb colour);
+    // Later drawing of the frame only reaches `rect` (window pixels) until
+    // Unclip; a rectangle clear ends the clip.
+    void Clip(const QRect& rect);
+    void Unclip();
     void EndFrame();
     PresentResult Present();
     // Up to five attempts to get a new context; false leaves the device lost

@@ -7,7 +7,7 @@
 // control's own GL window. When the driver cannot draw into a window at all,
 // the frame is read back and painted as an image: slow, but the desk works.
 
-#include "desk/render/DeviceMessages.h"
+#include "desk/render/CDeviceMessages.h"
 
 #include <vector>
 

@@ -17,7 +17,7 @@
 #include "desk/control/IDeskRenderer.h"
 #include "desk/render/CDrawContext.h"
 #include "desk/render/CRenderDevice.h"
-#include "desk/scene/SceneLayout.h"
+#include "desk/scene/CSceneLayout.h"
 
 #include <QCursor>
 #include <QPointer>

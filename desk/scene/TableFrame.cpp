@@ -2,7 +2,7 @@
 #include "desk/scene/CTableScene.h"
 
 #include "desk/media/PictureLoader.h"
-#include "desk/model/DeskStatus.h"
+#include "desk/records/DeskStatus.h"
 
 #include <QString>
 #include <cmath>
@@ -55,8 +55,10 @@ ScreenPoint CTableScene::OnScreen(double x, double y) const {
 void CTableScene::DrawFrame(const DeskScene& scene) {
     DrawBackground(scene);
     m_draw->Picture(Picture(PictureId::Desk), 0, {0, 0}, {m_layout.unitX(), m_layout.unitY()});
+    m_draw->Clip(toRect(m_layout.tableArea()));
     DrawCue(scene);
     const QPointF aimDirection = DrawAimLine(scene);
+    m_draw->Unclip();
     DrawBalls(scene);
     DrawScoreList(scene);
     DrawPowerBar(scene);

@@ -1,6 +1,6 @@
 #include "desk/sound/CSoundEffects.h"
 
-#include "desk/media/MediaDirectory.h"
+#include "desk/media/CMediaDirectory.h"
 #include "platform/msgbox/MessageBox.h"
 
 #include <QFile>

@@ -5,7 +5,7 @@
 // playing. Play may be called from the shot worker; the sound is started on
 // the thread that made this object (the UI thread).
 
-#include "desk/sound/AudioSystem.h"
+#include "desk/sound/IAudioSystem.h"
 #include "desk/sound/ISoundEffects.h"
 
 #include <QObject>

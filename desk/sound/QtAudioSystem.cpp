@@ -1,4 +1,4 @@
-#include "desk/sound/AudioSystem.h"
+#include "desk/sound/IAudioSystem.h"
 
 #include <QFileInfo>
 #include <QSoundEffect>

@@ -1,9 +1,9 @@
 #include "FuzzTargets.h"
 
-#include "billiards/protocol/FrameDecoder.h"
+#include "billiards/protocol/CFrameDecoder.h"
 #include "billiards/protocol/MessageDispatch.h"
-#include "billiards/protocol/TableConnection.h"
-#include "platform/timers/WindowTimers.h"
+#include "billiards/protocol/CTableConnection.h"
+#include "platform/timers/CWindowTimers.h"
 #include "tests/support/platform/qevsock/CFakeQevSock.h"
 
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "platform/components/ComponentRegistry.h"
+#include "platform/components/CComponentRegistry.h"
 
 #include <QCoreApplication>
 #include <QDir>

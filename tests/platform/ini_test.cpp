@@ -1,4 +1,4 @@
-#include "platform/ini/IniFile.h"
+#include "platform/ini/CIniFile.h"
 
 #include <cstdio>
 #include <fstream>

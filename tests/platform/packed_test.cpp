@@ -1,5 +1,5 @@
-#include "desk/model/SphereRecord.h"
-#include "desk/rules/JudgeRecord.h"
+#include "desk/records/JudgeRecord.h"
+#include "desk/records/SphereRecord.h"
 #include "platform/packed/Packed.h"
 
 #include <array>

@@ -1,4 +1,4 @@
-#include "platform/resources/ResourcePack.h"
+#include "platform/resources/CResourcePack.h"
 
 #include "platform/text/Gbk.h"
 

@@ -1,4 +1,4 @@
-#include "platform/timers/WindowTimers.h"
+#include "platform/timers/CWindowTimers.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
-#include "platform/wire/BodyReader.h"
-#include "platform/wire/BodyWriter.h"
+#include "platform/wire/CBodyReader.h"
+#include "platform/wire/CBodyWriter.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // billiards-bot: a headless eight-ball player (or watcher) for one table of
 // a billiards-server. See tools/server/README.md for how to run one.
 
-#include "tools/bot/BotOptions.h"
-#include "tools/bot/BotPlayer.h"
-#include "tools/bot/client/BotClient.h"
+#include "tools/bot/CBotOptions.h"
+#include "tools/bot/CBotPlayer.h"
+#include "tools/bot/client/CBotClient.h"
 
 #include <QCoreApplication>
 #include <QTimer>

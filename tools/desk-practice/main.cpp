@@ -9,11 +9,12 @@
 //
 // Keys: R racks again, F12 saves a screenshot of the window into --shots.
 
-#include "desk/control/Desk.h"
-#include "platform/components/ComponentRegistry.h"
+#include "desk/control/IDesk.h"
+#include "desk/control/IDeskSite.h"
+#include "platform/components/CComponentRegistry.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/text/Gbk.h"
-#include "tools/desk-practice/PracticeHost.h"
+#include "tools/desk-practice/CPracticeHost.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -120,6 +121,10 @@ int main(int argc, char** argv) {
     if (settings.width < 200 || settings.height < 150 || settings.width > 4000 ||
         settings.height > 3000)
         return fail(QStringLiteral("--size out of range (200x150 … 4000x3000)"));
+    // The table picture and the world view are laid out for 4:3; another
+    // shape would draw the balls away from the table they roll on.
+    if (settings.width * 3 != settings.height * 4)
+        return fail(QStringLiteral("--size must be 4:3, e.g. 800x600 or 1024x768"));
     settings.name = platform::gbk::fromUtf8(parser.value(nameOption).toStdString());
     settings.sound = !parser.isSet(muteOption);
     if (!QDir(parser.value(resOption)).exists())
@@ -143,7 +148,8 @@ int main(int argc, char** argv) {
     window.setFixedSize(settings.width, settings.height);
     created.control->move(0, 0);
 
-    practice::CPracticeHost host(*desk, settings);
+    practice::CPracticeHost host(*desk, settings,
+                                 qobject_cast<desk::control::IDeskSite*>(created.control));
     window.SetHost(&host);
     window.show();
     host.Start();

@@ -4,7 +4,7 @@
 // positions after every step. All numbers are interface integers.
 
 #include "desk/model/SphereRecords.h"
-#include "desk/rules/JudgeRecord.h"
+#include "desk/records/JudgeRecord.h"
 
 #include <array>
 #include <string>

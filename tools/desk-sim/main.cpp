@@ -6,7 +6,7 @@
 #include "ResultJson.h"
 #include "desk/model/StandardRack.h"
 #include "desk/model/Units.h"
-#include "desk/physics/ShotEngine.h"
+#include "desk/physics/CShotEngine.h"
 
 #include <cstdio>
 #include <string>

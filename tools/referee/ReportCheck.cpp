@@ -1,9 +1,9 @@
 #include "tools/referee/ReportCheck.h"
 
 #include "desk/model/CuePlacement.h"
-#include "desk/model/TableLayout.h"
+#include "desk/model/CTableLayout.h"
 #include "desk/model/Units.h"
-#include "desk/model/ViewGeometry.h"
+#include "desk/model/CViewGeometry.h"
 
 #include <cmath>
 #include <cstdlib>

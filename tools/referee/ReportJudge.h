@@ -5,8 +5,8 @@
 // size stepped it a little differently; an impossible one is replaced by the
 // replay.
 
-#include "desk/physics/ShotEngine.h"
-#include "tools/referee/EightBallReferee.h"
+#include "desk/physics/CShotEngine.h"
+#include "tools/referee/CEightBallReferee.h"
 #include "tools/referee/ReportCheck.h"
 #include "tools/referee/ShotReplay.h"
 

@@ -13,7 +13,7 @@
 // shooter's desk was in, and the replay gives the shooter's bits.
 
 #include "desk/model/SphereRecords.h"
-#include "desk/physics/ShotEngine.h"
+#include "desk/physics/CShotEngine.h"
 
 #include <cstdint>
 #include <optional>

@@ -9,7 +9,7 @@
 //
 //   Agreeing → Break → BreakFlight → Aim ⇄ Flight, BallInHand → … → Agreeing
 
-#include "desk/model/DeskStatus.h"
+#include "desk/records/DeskStatus.h"
 
 #include <cstdint>
 

@@ -3,12 +3,12 @@
 // server that holds it, the stage its games are in, its timers, who is at
 // it and how to reach them, and its log.
 
-#include "platform/timers/WindowTimers.h"
+#include "platform/timers/CWindowTimers.h"
 #include "tools/server/CTableBroadcast.h"
 #include "tools/server/CTableCodes.h"
 #include "tools/server/CTableRoster.h"
 #include "tools/server/ITableHost.h"
-#include "tools/server/ServerConfig.h"
+#include "tools/server/CServerConfig.h"
 
 #include <QString>
 #include <cstdint>

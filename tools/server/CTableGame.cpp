@@ -2,7 +2,7 @@
 
 #include "billiards/protocol/MessageDispatch.h"
 #include "desk/model/StandardRack.h"
-#include "tools/server/Accounts.h"
+#include "tools/server/CAccounts.h"
 #include "tools/server/CServerStats.h"
 #include "tools/server/CTableContext.h"
 #include "tools/server/CTableShots.h"

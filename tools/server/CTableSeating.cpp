@@ -1,7 +1,7 @@
 #include "tools/server/CTableSeating.h"
 #include "billiards/protocol/TableCodes.h"
 
-#include "tools/server/Accounts.h"
+#include "tools/server/CAccounts.h"
 #include "tools/server/CTableContext.h"
 #include "tools/server/CTableExits.h"
 #include "tools/server/CTableGame.h"

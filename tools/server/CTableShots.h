@@ -6,7 +6,7 @@
 
 #include "billiards/protocol/Messages.h"
 #include "desk/model/SphereRecords.h"
-#include "tools/referee/EightBallReferee.h"
+#include "tools/referee/CEightBallReferee.h"
 #include "tools/referee/ReportJudge.h"
 #include "tools/referee/ShotReplay.h"
 

@@ -1,9 +1,9 @@
 // billiards-server: the game server of the eight-ball tables. See
 // tools/server/README.md for the connection flow and how to run it.
 
-#include "tools/server/ClientLink.h"
-#include "tools/server/GameServer.h"
-#include "tools/server/ServerConfig.h"
+#include "tools/server/CClientLink.h"
+#include "tools/server/CGameServer.h"
+#include "tools/server/CServerConfig.h"
 #include "tools/server/ServerLog.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "billiards/protocol/FrameDecoder.h"
+#include "billiards/protocol/CFrameDecoder.h"
 
 #include <gtest/gtest.h>
 #include <numeric>

@@ -4,7 +4,7 @@
 #include "billiards/protocol/ChatLine.h"
 #include "billiards/protocol/ConnectionTexts.h"
 #include "billiards/protocol/TableCodes.h"
-#include "billiards/protocol/TableConnection.h"
+#include "billiards/protocol/CTableConnection.h"
 #include "platform/text/Gbk.h"
 #include "support/ProtocolFakes.h"
 

@@ -1,8 +1,8 @@
 // The Bexlo library as the program finds it: registered by class id with its
 // type library, making a desk control that answers IDesk.
-#include "desk/control/Desk.h"
-#include "desk/control/DeskSite.h"
-#include "platform/components/ComponentRegistry.h"
+#include "desk/control/IDesk.h"
+#include "desk/control/IDeskSite.h"
+#include "platform/components/CComponentRegistry.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>

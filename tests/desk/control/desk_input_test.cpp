@@ -1,10 +1,11 @@
 // The local player's mouse on a desk made by the registry: aiming and its
 // reports, the spin selector, the power bar, charging, placing the cue ball
 // by hand, the start button and the turn clock.
-#include "DeskHost.h"
+#include "CDeskHost.h"
 #include "desk/model/Units.h"
-#include "desk/model/ViewGeometry.h"
+#include "desk/model/CViewGeometry.h"
 
+#include <QSize>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
@@ -55,8 +56,9 @@ TEST_F(DeskInputTest, TheOtherDesksHearOfTheCueOnlyPastThirtyDegrees) {
     aim();
     auto at = [](double degrees) {
         const double a = degrees * std::numbers::pi / 180;
-        return QPoint(kCueX + static_cast<int>(std::lround(200 * std::cos(a))),
-                      kCueY + static_cast<int>(std::lround(200 * std::sin(a))));
+        // Short of the console under the table, which never aims.
+        return QPoint(kCueX + static_cast<int>(std::lround(150 * std::cos(a))),
+                      kCueY + static_cast<int>(std::lround(150 * std::sin(a))));
     };
     host.move(at(0).x(), at(0).y());
     host.move(at(29).x(), at(29).y());
@@ -161,6 +163,105 @@ TEST_F(DeskInputTest, PowerBarClickSetsThePowerWithoutAShot) {
     EXPECT_FALSE(host.site->IsShotRunning());
 }
 
+// The controls answer on all of their drawn artwork: the bar's frame and
+// scale, the selector's ring; the frame's ends count as the bar's ends and
+// the ring as the selector's nearest edge.
+TEST_F(DeskInputTest, ControlsAnswerOnTheirWholeArtwork) {
+    aim();
+    struct Case {
+        int x, y;
+        int power;
+    };
+    for (const Case& c : {Case{21, 481, 2000}, Case{52, 534, 1000}, Case{43, 587, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        host.press(c.x, c.y);
+        host.release(c.x, c.y);
+        EXPECT_EQ(scene().power, c.power);
+    }
+    struct Spin {
+        int x, y;
+        int32_t tip;
+        control::PixelPoint mark;
+    };
+    for (const Spin& c : {Spin{719, 490, 500000, {715, 491}}, Spin{719, 550, -750000, {715, 541}},
+                          Spin{690, 515, 0, {690, 511}}}) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        host.press(c.x, c.y);
+        host.release(c.x, c.y);
+        EXPECT_EQ(scene().spinMark, c.mark);
+        charge(0);
+        host.release(kCueX, 100);
+        ASSERT_NE(host.sink.last("Begin_OnPlay"), nullptr);
+        EXPECT_EQ(host.sink.last("Begin_OnPlay")->args[4], c.tip);
+        host.waitForShot();
+        aim();
+    }
+    EXPECT_TRUE(host.sink.events.empty());
+}
+
+// Presses and moves all over the console under the table, at three window
+// sizes: the cue keeps its aim, and nothing strikes.
+TEST(DeskInputConsole, NoPressOnTheConsoleAimsOrStrikes) {
+    for (const QSize size : {QSize(800, 600), QSize(1024, 768), QSize(640, 480)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        platform::CManualTimerDriver timers;
+        CDeskHost host(size.width(), size.height());
+        IDesk& desk = *host.desk;
+        desk.SetStatus(DeskStatus::Aiming);
+        desk.StartOneHand(0, 16, tableWith(0, 0));
+        desk.StartChoice(0);
+        host.move(size.width() / 2, size.height() / 8);
+        const double angle = host.scene().cue.angle;
+        host.sink.clear();
+        const int top = size.height() * 454 / 600;
+        for (int y = top; y < size.height(); y += 5)
+            for (int x = 0; x < size.width(); x += 7) {
+                host.move(x, y);
+                host.press(x, y);
+                timers.advance(100);
+                host.release(x, y);
+            }
+        EXPECT_EQ(host.sink.count("StartCrash"), 0);
+        EXPECT_EQ(host.sink.count("Begin_OnPlay"), 0);
+        EXPECT_EQ(host.sink.count("Turn_OnPlay"), 0);
+        EXPECT_FALSE(host.site->IsShotRunning());
+        EXPECT_EQ(host.scene().cue.angle, angle);
+        // The table above the console still charges and strikes.
+        host.press(size.width() / 2, size.height() / 8);
+        host.release(size.width() / 2, size.height() / 8);
+        EXPECT_EQ(host.sink.count("Begin_OnPlay"), 1);
+        host.waitForShot();
+    }
+}
+
+// Ball in hand: the cue ball stops at the edge of the legal area, never goes
+// into the console or onto another ball, and says so to the others.
+TEST_F(DeskInputTest, BallInHandFollowsThePointerOnlyWithinTheLegalArea) {
+    const WorldPoint blocker = worldAt(120, 200);
+    placing({{3, blocker.x, blocker.y}});
+    const auto cueAt = [this] {
+        const Vec3 p = scene().balls[kCueBall].position; // scene() is a copy
+        return WorldPoint{p.x, p.y};
+    };
+    host.move(100, 300);
+    host.move(400, 300); // past the head string: held at the area's edge
+    EXPECT_NEAR(cueAt().x, worldAt(190, 300).x, 1e-9);
+    EXPECT_NEAR(cueAt().y, worldAt(190, 300).y, 1e-9);
+    const WorldPoint reported{fromInterface(int32_t(host.sink.last("Moving")->args[0])),
+                              fromInterface(int32_t(host.sink.last("Moving")->args[1]))};
+    EXPECT_NEAR(reported.x, worldAt(190, 300).x, 1e-5);
+    host.move(5, 20); // beyond the top-left rails
+    EXPECT_NEAR(cueAt().x, worldAt(72, 76).x, 1e-9);
+    EXPECT_NEAR(cueAt().y, worldAt(72, 76).y, 1e-9);
+    host.move(100, 520); // over the console: the ball stays
+    EXPECT_NEAR(cueAt().x, worldAt(72, 76).x, 1e-9);
+    const int moving = host.sink.count("Moving");
+    host.move(120, 200); // onto the other ball: the ball stays
+    EXPECT_NEAR(cueAt().x, worldAt(72, 76).x, 1e-9);
+    EXPECT_EQ(host.sink.count("Moving"), moving);
+    EXPECT_EQ(host.sink.count("Moved"), 0);
+}
+
 TEST_F(DeskInputTest, ChargingSwingsThePowerEveryFiftyMilliseconds) {
     aim();
     charge(350);
@@ -168,6 +269,24 @@ TEST_F(DeskInputTest, ChargingSwingsThePowerEveryFiftyMilliseconds) {
     EXPECT_NEAR(scene().cue.pullBack, 2.1, 1e-9);
     timers.advance(1100 - 350); // up to 2000 in 20 ticks, then down
     EXPECT_EQ(scene().power, 1800);
+}
+
+// No pull-back is left over from a strike or a charge given up: the cue
+// comes back to the ball.
+TEST_F(DeskInputTest, TheCueComesBackToTheBallAfterTheStrike) {
+    aim();
+    charge(350);
+    ASSERT_GT(scene().cue.pullBack, 2.0);
+    host.release(kCueX, 100);
+    host.waitForShot();
+    EXPECT_DOUBLE_EQ(scene().cue.pullBack, kBallRadius);
+
+    aim();
+    charge(350);
+    desk.Guo_InPlay(1, 0, 1);
+    EXPECT_DOUBLE_EQ(scene().cue.pullBack, kBallRadius);
+    host.release(kCueX, 100);
+    host.waitForShot();
 }
 
 TEST_F(DeskInputTest, AReleaseWithoutPowerStillShoots) {

@@ -1,11 +1,11 @@
 // The IDesk methods through a control made by the registry: what each one
 // shows, whose turn it gives, and what it refuses.
-#include "DeskHost.h"
+#include "CDeskHost.h"
 #include "desk/model/StandardRack.h"
 #include "desk/model/Units.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/text/Gbk.h"
-#include "platform/timers/WindowTimers.h"
+#include "platform/timers/CWindowTimers.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

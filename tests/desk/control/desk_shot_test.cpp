@@ -1,7 +1,7 @@
 // Shots on desks made by the registry: the release and its report, the same
 // shot replayed on other desks, the worker's hand-overs to the UI thread,
 // CrashLoop, and a desk that goes away while its shot runs.
-#include "DeskHost.h"
+#include "CDeskHost.h"
 #include "desk/model/StandardRack.h"
 #include "desk/model/Units.h"
 

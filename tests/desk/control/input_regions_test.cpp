@@ -1,4 +1,4 @@
-#include "desk/control/InputRegions.h"
+#include "desk/control/CInputRegions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "desk/control/TurnClock.h"
+#include "desk/control/CTurnClock.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "desk/media/MediaDirectory.h"
+#include "desk/media/CMediaDirectory.h"
 #include "desk/media/MediaFiles.h"
 
 #include <gtest/gtest.h>

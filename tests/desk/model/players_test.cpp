@@ -1,4 +1,4 @@
-#include "desk/model/Players.h"
+#include "desk/model/CPlayers.h"
 
 #include <gtest/gtest.h>
 #include <string>

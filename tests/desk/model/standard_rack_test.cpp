@@ -1,6 +1,6 @@
 #include "desk/model/StandardRack.h"
 
-#include "desk/model/TableLayout.h"
+#include "desk/model/CTableLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +51,26 @@ TEST(StandardRack, FifteenTouchingBallsInATriangleOnTheFootSpot) {
                 std::min(nearest, std::hypot(at(r, a).x - at(r, b).x, at(r, a).y - at(r, b).y));
         }
         EXPECT_NEAR(nearest, 2.0, 1e-5) << a;
+    }
+}
+
+// As the records carry them, in whole millionths: touching balls may lie
+// exactly 2 apart, never closer.
+TEST(StandardRack, NoTwoBallsCloserThanTheirDiameterInTheRecords) {
+    for (uint32_t seed : {0u, 3u, 17u, 2024u}) {
+        const SphereRecords r = standardRack(seed);
+        int touching = 0;
+        for (std::size_t a = 0; a < r.size(); ++a) {
+            for (std::size_t b = a + 1; b < r.size(); ++b) {
+                const int64_t dx = int64_t{r[a].m_nX} - r[b].m_nX;
+                const int64_t dy = int64_t{r[a].m_nY} - r[b].m_nY;
+                const int64_t squared = dx * dx + dy * dy;
+                EXPECT_GE(squared, int64_t{4'000'000'000'000}) << seed << ": " << a << ", " << b;
+                if (squared < int64_t{4'000'100'000'000})
+                    ++touching;
+            }
+        }
+        EXPECT_EQ(touching, 30) << seed; // every neighbour pair of the triangle
     }
 }
 

@@ -1,4 +1,4 @@
-#include "desk/model/TableLayout.h"
+#include "desk/model/CTableLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +54,29 @@ TEST(TableLayout, PointsOutsideEveryZoneAreNotPocketed) {
     EXPECT_EQ(t.pocketAt(z.left, z.bottom - 1e-9), -1);
     // Below the table, where the tray row lies.
     EXPECT_EQ(t.pocketAt(-23.446, -20.948), -1);
+}
+
+TEST(TableLayout, NearestPocketOfPointsAroundTheTable) {
+    const CTableLayout t;
+    struct Case {
+        const char* name;
+        double x, y;
+        int pocket;
+    };
+    const Case cases[] = {
+        {"behind the bottom-left corner", -29.5, -11.6, 5},
+        {"behind the top-left corner", -29.6, 23.2, 0},
+        {"behind the top-right corner", 29.0, 23.1, 2},
+        {"behind the bottom-right corner", 28.9, -11.5, 3},
+        {"below the bottom middle", -0.3, -12.0, 4},
+        {"above the top middle", -0.3, 23.0, 1},
+        {"on the cloth nearer the top", 0, 10.0, 1},
+        {"far away", -113.5, -358.6, 5},
+        {"inside a zone", -27.6, -8.05, 5},
+        {"on a zone's corner", -1.65, -7.85, 4},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(t.nearestPocket(c.x, c.y), c.pocket) << c.name;
 }
 
 TEST(TableLayout, RailsRunBetweenTheirVertices) {

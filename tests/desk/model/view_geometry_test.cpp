@@ -1,4 +1,4 @@
-#include "desk/model/ViewGeometry.h"
+#include "desk/model/CViewGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // shot record. Two processes of the same build must print the same hashes.
 
 #include "desk/model/StandardRack.h"
-#include "desk/physics/ShotEngine.h"
+#include "desk/physics/CShotEngine.h"
 #include "tests/support/Fnv1a.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // earlier, unless the test puts it on the table.
 
 #include "desk/model/SphereRecords.h"
-#include "desk/model/ViewGeometry.h"
+#include "desk/model/CViewGeometry.h"
 
 namespace desk::test {
 

@@ -42,6 +42,14 @@ TEST(CushionBoxes, InnerFacesLieHalfAUnitOutsideTheRailLines) {
     EXPECT_DOUBLE_EQ(boxes[16].cy + boxes[16].sy / 2, -6.75 - 0.5);
 }
 
+TEST(CushionBoxes, BoundsSpanTheOutermostLayers) {
+    const Rect b = cushionBounds(cushionBoxes(CTableLayout()));
+    EXPECT_NEAR(b.left, -30.85, 1e-12);
+    EXPECT_NEAR(b.right, 30.15, 1e-12);
+    EXPECT_NEAR(b.bottom, -11.25, 1e-12);
+    EXPECT_NEAR(b.top, 22.95, 1e-12);
+}
+
 TEST(CushionBoxes, BedCoversFarMoreThanTheTableWithItsTopAtZero) {
     const BoxSpec bed = bedBox();
     EXPECT_NEAR(bed.sx, 485.88, 1e-2);

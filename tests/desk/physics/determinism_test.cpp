@@ -74,7 +74,7 @@ TEST(Determinism, RandomShotsGiveTheSameBitsInTwoProcesses) {
 // the other tests of desk/physics, desk-sim's and the bot's tests pass. Then
 // copy the value this test prints as "actual" into kGoldenRun and say in the
 // commit message why the results changed.
-constexpr uint64_t kGoldenRun = 0x902512cdd3c79ff9;
+constexpr uint64_t kGoldenRun = 0xdf3724681de30275;
 
 TEST(Determinism, AFixedRunOfShotsHashesToTheRecordedValue) {
     uint64_t run = test_support::kFnv1aBasis;

@@ -1,6 +1,6 @@
-#include "desk/physics/PhysicsWorld.h"
+#include "desk/physics/CPhysicsWorld.h"
 
-#include "desk/physics/PhysicsParams.h"
+#include "desk/physics/CPhysicsParams.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -138,6 +138,24 @@ TEST(PhysicsWorld, ManyWorldsComeAndGoAndEachCollidesLikeTheFirst) {
         EXPECT_EQ(r.cushions, firstCushions) << "world " << n;
         EXPECT_TRUE(r.balls.empty()) << "world " << n;
     }
+}
+
+// The model builds rotations without the engine; every ball placed with one
+// must start exactly as if the engine had built it, or shots drift apart.
+TEST(PhysicsWorld, TheModelsAxisRotationsMatchTheEnginesToTheBit) {
+    struct Case {
+        double ax, ay, az, angle;
+    };
+    const Case cases[] = {{1, 3, 1, 29.5}, {0, 0, 1, 1.25}, {-2, 0.5, 7, -3.0}, {1, 1, 1, 100.0}};
+    for (const Case& c : cases) {
+        dMatrix3 engine;
+        dRFromAxisAndAngle(engine, c.ax, c.ay, c.az, c.angle);
+        const Rotation model = rotationAboutAxis(c.ax, c.ay, c.az, c.angle);
+        for (std::size_t k = 0; k < model.size(); ++k)
+            EXPECT_EQ(model[k], engine[k])
+                << c.ax << " " << c.ay << " " << c.az << " " << c.angle << " element " << k;
+    }
+    EXPECT_EQ(startOrientation(), rotationAboutAxis(1, 3, 1, 29.5));
 }
 
 } // namespace

@@ -1,13 +1,18 @@
-#include "desk/physics/ShotEngine.h"
+#include "desk/physics/CShotEngine.h"
 
 #include "TableSetup.h"
 #include "desk/model/StandardRack.h"
 #include "desk/model/Units.h"
+#include "desk/physics/CPhysicsWorld.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <random>
+#include <string>
+#include <tuple>
 
 namespace desk {
 namespace {
@@ -280,6 +285,169 @@ TEST(ShotEngine, ABallDrivenIntoACornerPocketGoesDownThroughTheJaws) {
     EXPECT_EQ(out.balls[kCueBall].m_nStatus, kOnTable);
 }
 
+// ---- no ball leaves the table ---------------------------------------------------
+
+// The cue ball alone, struck at full power so that it skirts the bottom-left
+// pocket without ending a step in its zone and runs on behind it, where the
+// outermost layers of the left and bottom rails leave an opening.
+constexpr double kSkirtX = 13.046278, kSkirtY = -0.322652;
+constexpr int32_t kSkirtArc = -2978230;
+
+int countEvents(const std::vector<ShotEvent>& events, const ShotEvent& e) {
+    return static_cast<int>(std::count(events.begin(), events.end(), e));
+}
+
+// Where a peer reads ball `i` of the records: on the table inside the
+// outline (a pocket mouth included), out of every zone and every cushion; or
+// pocketed, the cue ball in a zone and an object ball that went down in
+// this shot in its tray slot.
+void expectOnTheTableOrPocketed(const SphereRecords& records, int i, const std::string& what) {
+    const CTableLayout layout;
+    const SphereRecord& r = records[static_cast<std::size_t>(i)];
+    const BallPlacement p = placementFrom(r);
+    if (r.m_nStatus == kOnTable) {
+        EXPECT_TRUE(insideOutline(layout, p.x, p.y))
+            << what << ": ball " << i << " off the table at " << p.x << ", " << p.y;
+        EXPECT_EQ(layout.pocketAt(p.x, p.y), -1) << what << ": ball " << i;
+        for (const BoxSpec& b : cushionBoxes(layout))
+            EXPECT_GE(distanceToBox(p.x, p.y, b), kBallRadius) << what << ": ball " << i;
+    } else if (i == kCueBall) {
+        EXPECT_GE(layout.pocketAt(p.x, p.y), 0) << what << ": at " << p.x << ", " << p.y;
+    } else if (r.m_nStatus == kPocketedThisShot) {
+        EXPECT_EQ(r.m_nX, toInterface(CViewGeometry().traySlot(i).x)) << what << ": ball " << i;
+    }
+}
+
+TEST(ShotEngine, ABallThatSlipsOutBehindACornerPocketGoesDownThatPocket) {
+    CShotEngine e;
+    e.placeRack(TableSetup().on(kCueBall, kSkirtX, kSkirtY).records);
+    std::vector<ShotEvent> events;
+    const ShotOutcome out = e.runShot({kSkirtArc, kMaxPower, 0}, [&](const StepReport& r) {
+        events.insert(events.end(), r.events.begin(), r.events.end());
+    });
+    EXPECT_LT(out.steps, 100);
+    EXPECT_EQ(out.judge.m_bWhiteGone, 1);
+    EXPECT_EQ(out.balls[kCueBall].m_nStatus, kPocketedThisShot);
+    const BallPlacement p = placementFrom(out.balls[kCueBall]);
+    EXPECT_EQ(CTableLayout().pocketAt(p.x, p.y), 5);
+    EXPECT_EQ(countEvents(events, light(5)), 1);
+    EXPECT_EQ(countEvents(events, {ShotEvent::Kind::CueBallGone, 0}), 1);
+    EXPECT_EQ(countEvents(events, sound(Sound::CuePocketed)), 1);
+}
+
+TEST(ShotEngine, NoAimAroundTheSkirtingShotLeavesTheCueBallOffTheTable) {
+    struct Range {
+        int32_t from, to, step;
+    };
+    // Every aim of the narrow window that used to escape, then a wider ring
+    // around it.
+    const Range ranges[] = {{-2978640, -2978120, 1}, {-2990000, -2965000, 100}};
+    CShotEngine e;
+    int pocketed = 0;
+    for (const Range& range : ranges) {
+        for (int32_t arc = range.from; arc <= range.to; arc += range.step) {
+            e.placeRack(TableSetup().on(kCueBall, kSkirtX, kSkirtY).records);
+            const ShotOutcome out = e.runShot({arc, kMaxPower, 0});
+            expectOnTheTableOrPocketed(out.balls, kCueBall, "arc " + std::to_string(arc));
+            pocketed += out.judge.m_bWhiteGone;
+        }
+    }
+    RecordProperty("pocketed", pocketed);
+}
+
+struct OffTableCase {
+    const char* name;
+    double x, y;
+    int pocket;
+};
+
+void PrintTo(const OffTableCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FoundOffTheTable : public ::testing::TestWithParam<std::tuple<OffTableCase, LoopKind>> {};
+
+TEST_P(FoundOffTheTable, AnObjectBallGoesDownTheNearestPocketAndTrayBallsStayWhereTheyAre) {
+    const auto& [c, kind] = GetParam();
+    CShotEngine e;
+    e.placeRack(TableSetup().on(kCueBall, 0, 5.65).on(6, c.x, c.y).records);
+    e.strike({0, 0, 0});
+    std::vector<ShotEvent> events;
+    for (;;) {
+        const StepReport& r = e.step(kind);
+        events.insert(events.end(), r.events.begin(), r.events.end());
+        if (r.finished)
+            break;
+    }
+    e.finishShot();
+    EXPECT_EQ(events, (std::vector<ShotEvent>{sound(Sound::BallPocketed), light(c.pocket)}));
+    EXPECT_EQ(e.judge().m_nFirst_Gone, 6);
+    EXPECT_EQ(e.statuses()[6], kPocketedThisShot);
+    const SphereRecords out = e.records();
+    expectOnTheTableOrPocketed(out, 6, c.name);
+    // The other balls wait in the tray, below the table, and are not pocketed again.
+    for (int i = 0; i < kObjectBallCount; ++i) {
+        if (i != 6) {
+            EXPECT_EQ(e.statuses()[static_cast<std::size_t>(i)], kPocketedEarlier) << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corners, FoundOffTheTable,
+    ::testing::Combine(::testing::Values(OffTableCase{"behind_bottom_left", -29.5, -11.6, 5},
+                                         OffTableCase{"behind_top_left", -29.6, 23.2, 0},
+                                         OffTableCase{"behind_top_right", 29.0, 23.1, 2},
+                                         OffTableCase{"behind_bottom_right", 28.9, -11.5, 3},
+                                         OffTableCase{"far_away", -113.5, -358.6, 5}),
+                       ::testing::Values(LoopKind::Worker, LoopKind::Synchronous)),
+    [](const auto& test) {
+        return std::string(std::get<0>(test.param).name) +
+               (std::get<1>(test.param) == LoopKind::Worker ? "_worker" : "_synchronous");
+    });
+
+// Balls racked touching, shots at random from each rack on: no shot leaves
+// two balls closer than their diameter or a ball inside a cushion, as a peer
+// reads the records (the interface's integers, or the values it takes them for).
+TEST(ShotEngine, NoShotLeavesBallsInsideEachOtherOrInACushion) {
+    std::mt19937 rng(99);
+    const auto draw = [&rng](int32_t lo, int32_t hi) {
+        return lo + static_cast<int32_t>(rng() % static_cast<uint32_t>(hi - lo + 1));
+    };
+    CShotEngine e;
+    for (uint32_t rack = 0; rack < 30; ++rack) {
+        e.placeRack(standardRack(rack));
+        for (int shot = 0; shot < 4; ++shot) {
+            const Strike s{draw(-6283185, 0), draw(100, 2000), draw(-750000, 500000)};
+            const std::string what =
+                "rack " + std::to_string(rack) + " shot " + std::to_string(shot);
+            const ShotOutcome out = e.runShot(s);
+            for (int i = 0; i < kBallCount; ++i) {
+                expectOnTheTableOrPocketed(out.balls, i, what);
+                const SphereRecord& a = out.balls[static_cast<std::size_t>(i)];
+                for (int j = i + 1; j < kBallCount; ++j) {
+                    const SphereRecord& b = out.balls[static_cast<std::size_t>(j)];
+                    if (a.m_nStatus != kOnTable || b.m_nStatus != kOnTable)
+                        continue;
+                    const int64_t dx = int64_t{a.m_nX} - b.m_nX;
+                    const int64_t dy = int64_t{a.m_nY} - b.m_nY;
+                    EXPECT_GE(dx * dx + dy * dy, int64_t{4'000'000'000'000})
+                        << what << ": balls " << i << " and " << j;
+                    const BallPlacement pa = placementFrom(a);
+                    const BallPlacement pb = placementFrom(b);
+                    EXPECT_GE(std::hypot(pa.x - pb.x, pa.y - pb.y), 2 * kBallRadius)
+                        << what << ": balls " << i << " and " << j;
+                }
+            }
+            e.placeFromRecords(out.balls);
+            if (out.balls[kCueBall].m_nStatus == kPocketedThisShot) {
+                const BallPosition spot = breakSpot();
+                e.placeCueBall(spot.x, spot.y, true);
+            }
+        }
+    }
+}
+
 // ---- follow and draw -----------------------------------------------------------
 
 struct FollowCase {
@@ -460,7 +628,7 @@ TEST(ShotEngine, BreaksScatterThePackAndNoBallLeavesTheTableButIntoAPocket) {
                     << "seed " << seed << " ball " << i << " at " << p.x << ", " << p.y;
                 EXPECT_EQ(layout.pocketAt(p.x, p.y), -1);
                 for (const BoxSpec& b : boxes)
-                    EXPECT_GE(distanceToBox(p.x, p.y, b), 1.0 - 0.05)
+                    EXPECT_GE(distanceToBox(p.x, p.y, b), 1.0)
                         << "seed " << seed << " ball " << i << " inside a cushion";
             } else if (i == kCueBall) {
                 EXPECT_EQ(r.m_nStatus, kPocketedThisShot);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <ode/ode.h>
 
 int main(int argc, char** argv) {
     int shots = 100;

@@ -1,4 +1,4 @@
-#include "desk/render/DeviceMessages.h"
+#include "desk/render/CDeviceMessages.h"
 #include "platform/msgbox/MessageBox.h"
 
 #include <QApplication>

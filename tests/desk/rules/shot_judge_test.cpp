@@ -1,4 +1,4 @@
-#include "desk/rules/ShotJudge.h"
+#include "desk/rules/CShotJudge.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,9 @@
-#include "desk/scene/SceneLayout.h"
+#include "desk/scene/CSceneLayout.h"
+
+#include "desk/model/CTableLayout.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace desk::scene {
 namespace {
@@ -38,7 +41,7 @@ TEST(SceneLayout, PlayerPanelFieldsScaleWithTheWindow) {
          {426, 652, 459, 678},
          {470, 652, 503, 678},
          {514, 652, 547, 678},
-         {571, 652, 651, 678},
+         {573, 652, 675, 678},
          {289, 652, 309, 678}},
         {1024,
          768,
@@ -47,7 +50,7 @@ TEST(SceneLayout, PlayerPanelFieldsScaleWithTheWindow) {
          {426, 672, 459, 698},
          {470, 672, 503, 698},
          {514, 672, 547, 698},
-         {571, 672, 651, 698},
+         {573, 672, 675, 698},
          {289, 672, 309, 698}},
     };
     for (const Case& c : cases) {
@@ -62,22 +65,41 @@ TEST(SceneLayout, PlayerPanelFieldsScaleWithTheWindow) {
     }
 }
 
-TEST(SceneLayout, ButtonBannerBarAndLightsScale) {
+TEST(SceneLayout, ButtonBannerAndBarScale) {
     const CSceneLayout design(800, 600);
     EXPECT_EQ(design.startButton(), (PixelBox{400, 250, 464, 282}));
     EXPECT_EQ(design.banner(), (PixelBox{160, 100, 605, 130}));
     EXPECT_EQ(design.powerBar(), (PixelBox{24, 484, 40, 584}));
-    EXPECT_EQ(design.pocketLightField(1), (PixelBox{255, 11, 305, 61}));
 
     const CSceneLayout large(1024, 768);
     EXPECT_EQ(large.startButton(), (PixelBox{512, 320, 593, 360}));
     EXPECT_EQ(large.banner(), (PixelBox{204, 128, 774, 166}));
-    EXPECT_EQ(large.pocketLightField(3), (PixelBox{714, 366, 778, 430}));
     EXPECT_TRUE(large.pocketLightField(6).empty());
     EXPECT_TRUE(large.pocketLightField(-1).empty());
 
     // No window yet: the design size, never a division by zero.
     EXPECT_EQ(CSceneLayout(0, 0).startButton(), design.startButton());
+}
+
+// Each light is a 100-pixel square centred on its pocket's zone at any size.
+TEST(SceneLayout, PocketLightsSitOnTheirPockets) {
+    const CTableLayout table;
+    for (const auto& [w, h] : {std::pair{640, 480}, std::pair{800, 600}, std::pair{1024, 768}}) {
+        const CSceneLayout layout(w, h);
+        for (int k = 0; k < CSceneLayout::kPocketLights; ++k) {
+            SCOPED_TRACE(testing::Message() << w << "x" << h << " pocket " << k);
+            const Rect& zone = table.pocketZone(k);
+            const ScreenPoint c = layout.geometry().worldToScreen((zone.left + zone.right) / 2,
+                                                                  (zone.bottom + zone.top) / 2);
+            const PixelBox light = layout.pocketLightField(k);
+            EXPECT_EQ(light.width(), 100);
+            EXPECT_EQ(light.height(), 100);
+            EXPECT_NEAR(light.left + 50, c.x, 1.0);
+            EXPECT_NEAR(light.top + 50, c.y, 1.0);
+        }
+    }
+    // Top-left pocket at the design size.
+    EXPECT_EQ(CSceneLayout(800, 600).pocketLightField(0), (PixelBox{-12, -3, 88, 97}));
 }
 
 TEST(SceneLayout, PowerFillGrowsFromTheBottomOfTheBar) {
@@ -113,7 +135,7 @@ TEST(SceneLayout, TurnClockGlyphs) {
     }
     // The other player's clock sits in the row below, the glyphs unscaled.
     const auto below = CSceneLayout(1024, 768).clockGlyphs(1, 75);
-    EXPECT_EQ(below[0].left, 571 + 20);
+    EXPECT_EQ(below[0].left, 573 + 31);
     EXPECT_DOUBLE_EQ(below[0].top, (26 - 12.8) * 0.5 + 672);
 }
 

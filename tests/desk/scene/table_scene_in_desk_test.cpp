@@ -3,9 +3,9 @@
 // by it sounds the effects in the order the shot makes them.
 
 #include "desk/model/StandardRack.h"
-#include "desk/physics/ShotEngine.h"
+#include "desk/physics/CShotEngine.h"
 #include "desk/scene/CTableScene.h"
-#include "tests/desk/control/DeskHost.h"
+#include "tests/desk/control/CDeskHost.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>

@@ -2,14 +2,17 @@
 // Set DESK_SNAPSHOT_DIR=<dir> to keep the frames for looking at.
 
 #include "desk/model/Balls.h"
+#include "desk/model/CTableLayout.h"
 #include "desk/scene/CTableScene.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/text/Gbk.h"
 
 #include <QGuiApplication>
+#include <QSize>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
+#include <numbers>
 
 namespace desk::scene {
 namespace {
@@ -195,6 +198,33 @@ TEST_F(TableSceneTest, TurnClockGlyphs) {
     EXPECT_LE(below.bottom(), 546);
 }
 
+// The digits stay inside the clock windows of the table picture, both rows,
+// whatever the window size: the windows are 50 × 18 design pixels at
+// (463, 509) and (463, 528).
+TEST_F(TableSceneTest, TurnClockStaysInItsWindowAtAnySize) {
+    for (const QSize size : {QSize(800, 600), QSize(1024, 768), QSize(1280, 960)}) {
+        make(size.width(), size.height());
+        const auto sx = [&](int v) { return v * size.width() / 800; };
+        const auto sy = [&](int v) { return v * size.height() / 600; };
+        DeskScene s = emptyScene(size.width(), size.height());
+        const QImage nothing = draw(s);
+        for (int loc = 0; loc < 2; ++loc) {
+            SCOPED_TRACE(testing::Message()
+                         << size.width() << "x" << size.height() << " loc " << loc);
+            s.turnLoc = loc;
+            s.clockSeconds = 88;
+            const QRect glyphs = differences(nothing, draw(s, "clock_sized"));
+            ASSERT_FALSE(glyphs.isEmpty());
+            const int top = sy(loc == 0 ? 509 : 528);
+            EXPECT_TRUE(QRect(sx(463), top, sx(513) - sx(463), sy(18) + 1).contains(glyphs))
+                << glyphs.x() << "," << glyphs.y() << " " << glyphs.width() << "x"
+                << glyphs.height();
+            // Centred across the window, within a glyph's slack.
+            EXPECT_NEAR(glyphs.center().x(), (sx(463) + sx(513)) / 2.0, 3.0);
+        }
+    }
+}
+
 TEST_F(TableSceneTest, StartButtonOnALargerClient) {
     make(1024, 768);
     DeskScene s = emptyScene(1024, 768);
@@ -256,6 +286,25 @@ TEST_F(TableSceneTest, ScoreListKeepsItsPlaceAtAnySize) {
     EXPECT_GT(darkPixels(with, QRect(220, 184, 100, 30)), 5) << "an unterminated name, bounded";
 }
 
+// A cue pulled back from a ball near the bottom rail and an aim line running
+// off the table stay on the table: the console below is untouched.
+TEST_F(TableSceneTest, CueAndAimLineStayOnTheTable) {
+    make(800, 600);
+    DeskScene s = emptyScene(800, 600);
+    placeBall(s, kCueBall, 0.0, -5.0);
+    const QImage bare = draw(s);
+    s.subtype = 1;
+    // Aiming down: the line runs into the console; aiming up: the stick does.
+    for (const double angle : {-std::numbers::pi / 2, std::numbers::pi / 2}) {
+        SCOPED_TRACE(angle);
+        s.cue = {true, {0.0, -5.0, kBallRadius}, angle, 6.0};
+        s.aimLine = {true, {0.0, -5.0}, {0.0, -40.0}};
+        const QRect changed = differences(bare, draw(s, angle < 0 ? "cue_down" : "cue_up"));
+        ASSERT_FALSE(changed.isEmpty());
+        EXPECT_LE(changed.bottom(), 450) << "the console starts at 454";
+    }
+}
+
 // Display variant 1 draws a broad aim band and the target arrow; variant 2
 // a thin line and no arrow.
 TEST_F(TableSceneTest, DisplayVariants) {
@@ -301,20 +350,43 @@ TEST_F(TableSceneTest, DisplayVariants) {
                     .isEmpty());
 }
 
-// Pocket-light frames are drawn at half their size from the top-left of
-// their field, scaled with the window only in where the field lies; the
-// ring of a ball that is no legal target is tinted.
-TEST_F(TableSceneTest, PocketLightsAndTheTargetRing) {
+// Pocket-light frames are drawn at half their size, centred on the pocket
+// they belong to at every window size.
+TEST_F(TableSceneTest, PocketLightsSitOnTheirPockets) {
+    const CTableLayout table;
+    for (const QSize size : {QSize(640, 480), QSize(800, 600), QSize(1024, 768)}) {
+        make(size.width(), size.height());
+        const QImage bare = draw(emptyScene(size.width(), size.height()));
+        const CViewGeometry view(size.width(), size.height());
+        for (int k = 0; k < CSceneLayout::kPocketLights; ++k) {
+            SCOPED_TRACE(testing::Message()
+                         << size.width() << "x" << size.height() << " pocket " << k);
+            DeskScene s = emptyScene(size.width(), size.height());
+            s.pocketLights[static_cast<std::size_t>(k)] = {true, 4};
+            const QRect light = differences(bare, draw(s, "pocket_light"));
+            ASSERT_FALSE(light.isEmpty());
+            const Rect& zone = table.pocketZone(k);
+            const ScreenPoint pocket =
+                view.worldToScreen((zone.left + zone.right) / 2, (zone.bottom + zone.top) / 2);
+            // The glow is round: where the window cuts it off, only the far
+            // edge tells where its centre lies.
+            EXPECT_LE(light.width(), 100);
+            EXPECT_GT(light.width(), 30) << "the last, largest frame";
+            if (light.left() > 0 && light.right() < size.width() - 1) {
+                EXPECT_NEAR(light.center().x(), pocket.x, 3.0);
+            }
+            if (light.top() > 0 && light.bottom() < size.height() - 1) {
+                EXPECT_NEAR(light.center().y(), pocket.y, 3.0);
+            }
+            EXPECT_TRUE(QRect(int(pocket.x) - 51, int(pocket.y) - 51, 103, 103).contains(light));
+        }
+    }
+}
+
+// The ring of a ball that is no legal target is tinted.
+TEST_F(TableSceneTest, TheTargetRing) {
     make(1024, 768);
     DeskScene s = emptyScene(1024, 768);
-    const QImage bare = draw(s);
-    s.pocketLights[3] = {true, 4};
-    const QRect light = differences(bare, draw(s, "pocket_light_3"));
-    ASSERT_FALSE(light.isEmpty());
-    EXPECT_TRUE(QRect(714, 366, 100, 100).contains(light)) << "field (714, 366), 100 × 100";
-    EXPECT_GT(light.width(), 60) << "the last, largest frame";
-
-    s = emptyScene(1024, 768);
     placeBall(s, 8, 0.0, 0.0);
     s.targetBall = 8;
     s.targetLegal = true;

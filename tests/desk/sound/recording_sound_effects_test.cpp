@@ -1,4 +1,4 @@
-#include "desk/media/MediaDirectory.h"
+#include "desk/media/CMediaDirectory.h"
 #include "tests/support/desk/sound/CRecordingSoundEffects.h"
 
 #include <gtest/gtest.h>

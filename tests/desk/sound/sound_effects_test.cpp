@@ -1,4 +1,4 @@
-#include "desk/media/MediaDirectory.h"
+#include "desk/media/CMediaDirectory.h"
 #include "desk/sound/CSoundEffects.h"
 #include "platform/msgbox/MessageBox.h"
 

@@ -4,7 +4,7 @@
 
 class CForeignPlugin : public QObject {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID "org.example.SomethingElse/1.0" FILE "test_widget.json")
+    Q_PLUGIN_METADATA(IID "org.example.SomethingElse/1.0" FILE "TestWidget.json")
 };
 
 #include "ForeignPlugin.moc"

@@ -6,7 +6,7 @@
 
 class CRefusingFactory : public QObject, public platform::IComponentFactory {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID BILLIARDS_COMPONENT_FACTORY_IID FILE "refusing.json")
+    Q_PLUGIN_METADATA(IID BILLIARDS_COMPONENT_FACTORY_IID FILE "Refusing.json")
     Q_INTERFACES(platform::IComponentFactory)
 
 public:

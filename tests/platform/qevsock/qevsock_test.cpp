@@ -1,8 +1,8 @@
 // The socket component against real sockets on 127.0.0.1: a scripted server,
 // and the same server behind a SOCKS5 and an HTTP CONNECT proxy.
 #include "TestServers.h"
-#include "platform/qevsock/QevSock.h"
-#include "platform/timers/WindowTimers.h"
+#include "platform/qevsock/CQevSock.h"
+#include "platform/timers/CWindowTimers.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>

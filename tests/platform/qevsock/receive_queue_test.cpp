@@ -1,4 +1,4 @@
-#include "platform/qevsock/ReceiveQueue.h"
+#include "platform/qevsock/CReceiveQueue.h"
 
 #include <gtest/gtest.h>
 #include <numeric>

@@ -1,4 +1,4 @@
-#include "tools/bot/BotOptions.h"
+#include "tools/bot/CBotOptions.h"
 
 #include <gtest/gtest.h>
 

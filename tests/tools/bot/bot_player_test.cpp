@@ -5,11 +5,11 @@
 // after the verdict and steps every later shot to the bit. The server runs in
 // this process; the brain is held at a gate, so the timing is the test's.
 
-#include "tools/bot/BotPlayer.h"
+#include "tools/bot/CBotPlayer.h"
 
-#include "platform/timers/WindowTimers.h"
+#include "platform/timers/CWindowTimers.h"
 #include "tests/tools/WaitUntil.h"
-#include "tools/server/GameServer.h"
+#include "tools/server/CGameServer.h"
 #include "tools/server/ServerLog.h"
 
 #include <condition_variable>

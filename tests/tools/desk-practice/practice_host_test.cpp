@@ -3,11 +3,12 @@
 // the position, a pocketed cue ball gives ball in hand, a cleared table is
 // racked again and a time-out hands the turn back.
 
-#include "tools/desk-practice/PracticeHost.h"
+#include "tools/desk-practice/CPracticeHost.h"
 
+#include "desk/control/Prompts.h"
 #include "desk/model/StandardRack.h"
 #include "desk/model/Units.h"
-#include "tests/desk/control/DeskHost.h"
+#include "tests/desk/control/CDeskHost.h"
 
 #include <QCoreApplication>
 #include <cstring>
@@ -37,7 +38,7 @@ class PracticeHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(host.desk, nullptr);
-        m_practice = std::make_unique<CPracticeHost>(*host.desk, settings());
+        m_practice = std::make_unique<CPracticeHost>(*host.desk, settings(), host.site);
         m_practice->Start();
     }
     // The host answers from the event loop, as a server's answer arrives.
@@ -140,6 +141,8 @@ TEST_F(PracticeHostTest, AClearedTableIsRackedAgain) {
     EXPECT_EQ(practice().Pocketed(), 15);
     EXPECT_EQ(s.players[0].score, 15);
     EXPECT_EQ(s.status, BreakAiming);
+    EXPECT_TRUE(s.banner.shown);
+    EXPECT_EQ(s.banner.text, rackedAgainPrompt());
     for (int i = 0; i < desk::kBallCount; ++i)
         EXPECT_TRUE(s.balls[static_cast<std::size_t>(i)].shown) << i;
     // The next rack is another shuffle.
@@ -152,7 +155,29 @@ TEST_F(PracticeHostTest, AClearedTableIsRackedAgain) {
     }
 }
 
+// Alone at the table nothing is timed: no clock, no hurry, no time-out.
+TEST_F(PracticeHostTest, NoTurnClockWhenPractisingAlone) {
+    startGame();
+    const std::string banner = scene().banner.text;
+    timers.advance(120000);
+    settle();
+    const auto s = scene();
+    EXPECT_EQ(host.sink.count("Guo"), 0);
+    EXPECT_EQ(s.clockSeconds, 0);
+    EXPECT_EQ(s.turnLoc, 0);
+    EXPECT_EQ(s.status, BreakAiming);
+    EXPECT_TRUE(host.sounds->Played().empty());
+    EXPECT_NE(s.banner.text, desk::control::prompts::gaveUp("Ann", "Ann", 1));
+    // Still the player's turn: a shot is taken as ever.
+    host.press(400, 100);
+    host.release(400, 100);
+    EXPECT_EQ(host.sink.count("Begin_OnStart"), 1);
+    host.waitForShot();
+}
+
+// On a timed desk the host still hands a timed-out turn back.
 TEST_F(PracticeHostTest, ATimeOutHandsTheTurnBack) {
+    host.site->SetTimedTurns(true);
     startGame();
     timers.advance(30000);
     ASSERT_EQ(host.sink.count("Guo"), 1);

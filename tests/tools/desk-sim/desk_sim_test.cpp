@@ -1,6 +1,7 @@
 #include "desk/model/StandardRack.h"
+#include "desk/model/CTableLayout.h"
 #include "desk/model/Units.h"
-#include "desk/model/ViewGeometry.h"
+#include "desk/model/CViewGeometry.h"
 #include "tests/support/Fnv1a.h"
 
 #include <QJsonArray>
@@ -169,6 +170,26 @@ TEST(DeskSim, TheGroupDecidesWhetherTheFirstContactWasIllegal) {
     EXPECT_EQ(s.value(QLatin1String("m_nFirst_Touch")).toInt(), 9);
     EXPECT_EQ(s.value(QLatin1String("m_bIsTouch_Other")).toInt(), 1);
     EXPECT_EQ(t.value(QLatin1String("m_bIsTouch_Other")).toInt(), 0);
+}
+
+// A full-power shot that skirts the bottom-left pocket and, without ending
+// a step in it, runs on behind it: the pocket takes the cue ball.
+TEST(DeskSim, ACueBallThatSlipsOutBehindACornerPocketIsReportedPocketed) {
+    const std::string file = writeTemp("skirt.json", rackJson({{15, 13.046278, -0.322652}}));
+    const SimRun run = deskSim("--rack " + file + " --arc -2978230 --speed 2000 --tip 0");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const QJsonObject result = parse(run.out);
+    const QJsonObject cue = result.value(QLatin1String("balls")).toArray()[15].toObject();
+    EXPECT_EQ(cue.value(QLatin1String("status")).toInt(), 2);
+    EXPECT_EQ(result.value(QLatin1String("judge"))
+                  .toObject()
+                  .value(QLatin1String("m_bWhiteGone"))
+                  .toInt(),
+              1);
+    EXPECT_LT(result.value(QLatin1String("steps")).toInt(), 1001);
+    const double x = cue.value(QLatin1String("x")).toDouble() / 1e6;
+    const double y = cue.value(QLatin1String("y")).toDouble() / 1e6;
+    EXPECT_EQ(desk::CTableLayout().pocketAt(x, y), 5) << x << ", " << y;
 }
 
 TEST(DeskSim, BadInputGetsOneErrorLineAndExitCodeTwo) {

@@ -1,4 +1,4 @@
-#include "tools/referee/EightBallReferee.h"
+#include "tools/referee/CEightBallReferee.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -3,8 +3,8 @@
 #include "desk/model/CuePlacement.h"
 #include "desk/model/StandardRack.h"
 #include "desk/model/Units.h"
-#include "desk/model/ViewGeometry.h"
-#include "desk/physics/ShotEngine.h"
+#include "desk/model/CViewGeometry.h"
+#include "desk/physics/CShotEngine.h"
 #include "tools/referee/ShotReplay.h"
 
 #include <functional>

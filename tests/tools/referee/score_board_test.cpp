@@ -1,4 +1,4 @@
-#include "tools/referee/ScoreBoard.h"
+#include "tools/referee/CScoreBoard.h"
 
 #include <gtest/gtest.h>
 

@@ -5,16 +5,16 @@
 
 #include "CFakeTableLink.h"
 #include "billiards/protocol/Messages.h"
-#include "desk/model/TableLayout.h"
+#include "desk/model/CTableLayout.h"
 #include "desk/model/Units.h"
-#include "desk/physics/ShotEngine.h"
-#include "platform/timers/WindowTimers.h"
+#include "desk/physics/CShotEngine.h"
+#include "platform/timers/CWindowTimers.h"
 #include "tools/referee/ReportCheck.h"
 #include "tools/referee/ShotReplay.h"
-#include "tools/server/Accounts.h"
+#include "tools/server/CAccounts.h"
 #include "tools/server/CServerStats.h"
+#include "tools/server/CTable.h"
 #include "tools/server/ServerLog.h"
-#include "tools/server/Table.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

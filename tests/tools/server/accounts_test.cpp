@@ -1,4 +1,4 @@
-#include "tools/server/Accounts.h"
+#include "tools/server/CAccounts.h"
 
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkBytes.h"

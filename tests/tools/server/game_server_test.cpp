@@ -3,17 +3,17 @@
 // negotiation, dropping and coming back, watchers, chat and magic actions,
 // and input that must drop a client without harming anybody else.
 
-#include "RawSocketClient.h"
+#include "CRawSocketClient.h"
 #include "ScriptedClient.h"
 #include "billiards/protocol/Messages.h"
 #include "billiards/protocol/TableCodes.h"
-#include "desk/model/DeskStatus.h"
 #include "desk/model/StandardRack.h"
 #include "desk/model/Units.h"
-#include "platform/timers/WindowTimers.h"
-#include "tools/referee/EightBallReferee.h"
+#include "desk/records/DeskStatus.h"
+#include "platform/timers/CWindowTimers.h"
+#include "tools/referee/CEightBallReferee.h"
 #include "tools/referee/ShotReplay.h"
-#include "tools/server/GameServer.h"
+#include "tools/server/CGameServer.h"
 #include "tools/server/ServerLog.h"
 
 #include <cstring>
@@ -416,7 +416,7 @@ TEST_P(GracefulCloseTest, BothLeavingAtOnceHearTheTableEndWithoutAReset) {
     a = &client();
     a->login(kIdA, kDesk, 0);
     ASSERT_TRUE(a->next(msg::Person_State_Server));
-    testing::RawSocketClient late(server->Port());
+    testing::CRawSocketClient late(server->Port());
     ASSERT_TRUE(late.connected());
     late.login(kIdB, kDesk, 1);
     ASSERT_TRUE(a->next(msg::Game_Start_Server));
@@ -460,7 +460,7 @@ TEST_P(GracefulCloseTest, BothLeavingAtOnceHearTheTableEndWithoutAReset) {
 INSTANTIATE_TEST_SUITE_P(Peers, GracefulCloseTest,
                          ::testing::Values(CloseCase{"PlayerCloses", true},
                                            CloseCase{"PlayerNeverCloses", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(GameServerTest, ADroppedPlayerComesBackToTheGame) {
     seatBoth();

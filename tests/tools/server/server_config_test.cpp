@@ -1,4 +1,4 @@
-#include "tools/server/ServerConfig.h"
+#include "tools/server/CServerConfig.h"
 
 #include <gtest/gtest.h>
 

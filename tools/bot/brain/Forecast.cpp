@@ -1,7 +1,7 @@
 #include "tools/bot/brain/Forecast.h"
 
 #include "tools/bot/brain/TableState.h"
-#include "tools/referee/EightBallReferee.h"
+#include "tools/referee/CEightBallReferee.h"
 #include "tools/referee/ReportJudge.h"
 
 namespace bot {

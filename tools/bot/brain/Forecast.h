@@ -4,7 +4,7 @@
 // the simulation's final balls and shot record exactly as it judges a
 // shooter's report. The forecast only reads its verdict.
 
-#include "desk/physics/ShotEngine.h"
+#include "desk/physics/CShotEngine.h"
 
 namespace bot {
 

@@ -1,6 +1,6 @@
 #include "tools/bot/brain/ShotPlans.h"
 
-#include "desk/model/TableLayout.h"
+#include "desk/model/CTableLayout.h"
 
 #include <algorithm>
 #include <cmath>

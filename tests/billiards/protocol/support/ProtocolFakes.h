@@ -4,7 +4,7 @@
 // record messages, and a server side that builds frames with its own key and
 // sequence numbers.
 
-#include "billiards/protocol/FrameDecoder.h"
+#include "billiards/protocol/CFrameDecoder.h"
 #include "billiards/protocol/IConnectionReporter.h"
 #include "billiards/protocol/TableMessages.h"
 #include "tests/support/platform/qevsock/CFakeQevSock.h"

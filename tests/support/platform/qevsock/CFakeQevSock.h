@@ -5,7 +5,7 @@
 // as with the real component. Everything it is told is written down.
 
 #include "platform/qevsock/IQevSock.h"
-#include "platform/qevsock/ReceiveQueue.h"
+#include "platform/qevsock/CReceiveQueue.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,10 +4,10 @@
 // wherever the test says.
 
 #include "desk/model/SphereRecords.h"
-#include "desk/model/ViewGeometry.h"
-#include "desk/physics/ShotEngine.h"
-#include "tools/bot/brain/ShotBrain.h"
-#include "tools/referee/EightBallReferee.h"
+#include "desk/model/CViewGeometry.h"
+#include "desk/physics/CShotEngine.h"
+#include "tools/bot/brain/CShotBrain.h"
+#include "tools/referee/CEightBallReferee.h"
 #include "tools/referee/ReportJudge.h"
 
 namespace bot::test {

@@ -1,4 +1,4 @@
-#include "tools/bot/brain/AimNoise.h"
+#include "tools/bot/brain/CAimNoise.h"
 
 #include "desk/model/Units.h"
 

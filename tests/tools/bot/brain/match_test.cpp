@@ -3,11 +3,11 @@
 // chances, and the black. Every shot is played from the position the way the
 // desks replay it. The strong brain must pocket far more per visit and win.
 
-#include "tools/bot/brain/ShotBrain.h"
+#include "tools/bot/brain/CShotBrain.h"
 
 #include "desk/model/StandardRack.h"
 #include "tools/bot/brain/Placement.h"
-#include "tools/referee/EightBallReferee.h"
+#include "tools/referee/CEightBallReferee.h"
 #include "tools/referee/ReportJudge.h"
 
 #include <array>

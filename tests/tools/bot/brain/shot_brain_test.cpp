@@ -1,4 +1,4 @@
-#include "tools/bot/brain/ShotBrain.h"
+#include "tools/bot/brain/CShotBrain.h"
 
 #include "Positions.h"
 #include "desk/model/StandardRack.h"

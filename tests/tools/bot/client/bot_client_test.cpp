@@ -5,13 +5,13 @@
 // the bot's simulation; a verdict without input leaves the turn to the
 // position message that follows it.
 
-#include "tools/bot/client/BotClient.h"
+#include "tools/bot/client/CBotClient.h"
 
 #include "billiards/protocol/Messages.h"
 #include "desk/model/StandardRack.h"
-#include "platform/timers/WindowTimers.h"
+#include "platform/timers/CWindowTimers.h"
 #include "tests/tools/WaitUntil.h"
-#include "tools/server/ClientLink.h"
+#include "tools/server/CClientLink.h"
 
 #include <QCoreApplication>
 #include <QTcpServer>

@@ -1,0 +1,98 @@
+#include "desk/control/CInputRegions.h"
+
+#include "desk/model/CuePlacement.h"
+#include "desk/model/Units.h"
+
+#include <algorithm>
+
+namespace desk::control {
+
+namespace {
+constexpr int kSelectorLeft = 694;
+constexpr int kSelectorTop = 495;
+constexpr int kSelectorSize = 50;
+constexpr int kSelectorSpan = 40; // the vertical extent the tip offset is measured over
+constexpr int kBarLeft = 24;
+constexpr int kBarTop = 484;
+constexpr int kBarWidth = 16; // not scaled
+constexpr int kBarHeight = 100;
+// The artwork of the table picture round the controls, in design pixels.
+constexpr int kPanelTop = 454;
+constexpr int kSelectorRing = 31; // ring radius round the selector's centre
+constexpr int kBarArtLeft = 20;   // the frame, 4 pixels round the bar
+constexpr int kBarArtTop = 480;
+constexpr int kBarArtRight = 54; // the longest ticks of the scale
+constexpr int kBarArtBottom = 588;
+} // namespace
+
+CInputRegions::CInputRegions(int width, int height)
+    : m_nHeight(height), m_nPanelTop(scaleY(kPanelTop, height)) {
+    const int selLeft = scaleX(kSelectorLeft, width);
+    const int selTop = scaleY(kSelectorTop, height);
+    m_selector = {selLeft, selTop, selLeft + scaleX(kSelectorSize, width),
+                  selTop + scaleY(kSelectorSize, height)};
+
+    const int barLeft = scaleX(kBarLeft, width);
+    const int barTop = scaleY(kBarTop, height);
+    m_nBarHeight = scaleY(kBarHeight, height);
+    m_powerBar = {barLeft, barTop, barLeft + kBarWidth, barTop + m_nBarHeight};
+    m_powerBarArt = {scaleX(kBarArtLeft, width), scaleY(kBarArtTop, height),
+                     std::max(scaleX(kBarArtRight, width), m_powerBar.right),
+                     scaleY(kBarArtBottom, height)};
+
+    const int centreX = kSelectorLeft + kSelectorSize / 2;
+    const int centreY = kSelectorTop + kSelectorSize / 2;
+    m_selectorArt = {
+        scaleX(centreX - kSelectorRing, width), scaleY(centreY - kSelectorRing, height),
+        scaleX(centreX + kSelectorRing, width), scaleY(centreY + kSelectorRing, height)};
+
+    m_startButton = {scaleX(400, width), scaleY(250, height), scaleX(464, width),
+                     scaleY(282, height)};
+
+    const PixelArea placement = cuePlacementPixels(width, height);
+    m_placement = {placement.left, placement.top, placement.right, placement.bottom};
+}
+
+int32_t CInputRegions::tipOffsetAt(int py) const {
+    const int g = scaleY(kSelectorSpan, m_nHeight);
+    if (g <= 0)
+        return 0;
+    const int64_t fromCentre = g / 2 - (py - m_selector.top);
+    // Integer arithmetic truncates exactly where a double product could land
+    // a hair below a whole millionth.
+    return static_cast<int32_t>(fromCentre * 1000000 / g);
+}
+
+bool CInputRegions::onSpinSelector(int px, int py) const {
+    if (m_selector.contains(px, py))
+        return true;
+    // The ring is an ellipse once the window is not 4:3.
+    const double rx = (m_selectorArt.right - m_selectorArt.left) / 2.0;
+    const double ry = (m_selectorArt.bottom - m_selectorArt.top) / 2.0;
+    if (rx <= 0 || ry <= 0)
+        return false;
+    const double dx = (px - (m_selectorArt.left + rx)) / rx;
+    const double dy = (py - (m_selectorArt.top + ry)) / ry;
+    return dx * dx + dy * dy <= 1.0;
+}
+
+PixelPoint CInputRegions::intoSpinSelector(int px, int py) const {
+    return {std::clamp(px, m_selector.left, m_selector.right),
+            std::clamp(py, m_selector.top, m_selector.bottom)};
+}
+
+bool CInputRegions::onPowerBar(int px, int py) const {
+    return m_powerBar.contains(px, py) || m_powerBarArt.contains(px, py);
+}
+
+int CInputRegions::powerBarRow(int py) const {
+    return std::clamp(py, m_powerBar.top, m_powerBar.bottom) - m_powerBar.top;
+}
+
+PixelPoint CInputRegions::centredSpinMark() const {
+    const int cx = m_selector.left + (m_selector.right - m_selector.left) / 2;
+    const int cy = m_selector.top + (m_selector.bottom - m_selector.top) / 2;
+    return spinMarkAt(cx, cy);
+}
+
+} // namespace desk::control

@@ -1,0 +1,17 @@
+#pragma once
+// What a collision pass of the physics world tells its caller, one call per
+// contact point. Apart from the world so that the shot engine can listen
+// without its header pulling in the engine behind the world.
+
+namespace desk {
+
+class IContactListener {
+public:
+    virtual void onCushionContact(int ball) = 0;
+    virtual void onBallContact(int first, int second) = 0;
+
+protected:
+    ~IContactListener() = default;
+};
+
+} // namespace desk
