@@ -586,6 +586,29 @@ TEST_F(GameServerTest, TheSecondPlayerMustComeWithinTheStartUpLimit) {
     EXPECT_TRUE(alone.waitClosed());
 }
 
+// The lone player's client reconnects by itself while it waits: the server
+// keeps the table, and its start-up limit, for him.
+TEST_F(GameServerTest, ALonePlayerWhoReconnectsStillHearsTheStartUpLimit) {
+    config.limits.startupMs = config.limits.watchdogMs / 2;
+    server.reset();
+    start();
+    ScriptedClient* alone = &client();
+    alone->login(kIdA, kDesk, 0);
+    ASSERT_TRUE(alone->next(msg::Person_State_Server));
+    timers.advance(config.limits.startupMs / 2);
+    clients.clear(); // his connection goes
+    ASSERT_TRUE(waitUntil([&] { return server->Connections() == 0; }));
+    ASSERT_TRUE(server->Table(kDesk)) << "the table went with his connection";
+    alone = &client();
+    alone->login(kIdA, kDesk, 0);
+    ASSERT_TRUE(alone->next(msg::Person_State_Server));
+    timers.advance(config.limits.startupMs - config.limits.startupMs / 2);
+    const auto abort = alone->nextMsg<CGame_Abort_Server>();
+    ASSERT_TRUE(abort);
+    EXPECT_EQ(abort->m_nMode, AbortMode::StartupFailed);
+    EXPECT_TRUE(alone->waitClosed());
+}
+
 TEST_F(GameServerTest, AWatcherSeesTheTableAndIsAnnounced) {
     seatBoth();
     ScriptedClient& w = client();
