@@ -3,15 +3,19 @@
 // and prints what they showed, one row per fault:
 //
 //   fault-runner [--games N] [--slow-games N] [--parallel P] [--only A,B] [--seed S]
+//                [--logs DIR]
 //
 // --slow-games is the number for slicing and the slow link (default twice
-// --games); --parallel plays that many games (tables) at once.
+// --games); --parallel plays that many games (tables) at once; --logs keeps
+// the server's log of each fault as DIR/<fault>.log.
 
 #include "tests/support/faults/CFaultRun.h"
 #include "tests/support/faults/StandardFaults.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <cstdio>
 
 namespace {
@@ -22,6 +26,7 @@ struct Options {
     int parallel = 1;
     uint32_t seed = 1;
     QStringList only;
+    QString logs;
 };
 
 bool parse(const QStringList& args, Options& o) {
@@ -36,6 +41,8 @@ bool parse(const QStringList& args, Options& o) {
             o.parallel = value.toInt();
         else if (key == QLatin1String("--seed"))
             o.seed = value.toUInt();
+        else if (key == QLatin1String("--logs"))
+            o.logs = value;
         else if (key == QLatin1String("--only"))
             o.only = value.split(QLatin1Char(','));
         else
@@ -53,7 +60,7 @@ int main(int argc, char** argv) {
     Options o;
     if (!parse(args, o)) {
         std::fputs("usage: fault-runner [--games N] [--slow-games N] [--parallel P] "
-                   "[--only A,B] [--seed S]\n",
+                   "[--only A,B] [--seed S] [--logs DIR]\n",
                    stderr);
         return 2;
     }
@@ -88,6 +95,11 @@ int main(int argc, char** argv) {
                     f.serverPeakKiB / 1024.0, f.strongWins, f.games, f.injected,
                     static_cast<double>(took.elapsed()) / 60000.0);
         std::fflush(stdout);
+        if (!o.logs.isEmpty()) {
+            QFile log(QDir(o.logs).filePath(plan.name + QStringLiteral(".log")));
+            if (log.open(QIODevice::WriteOnly))
+                log.write(f.serverLog.toUtf8());
+        }
         if (f.reportsDiffering || f.replayMismatches || f.stalls || f.crashes ||
             f.finished != f.games) {
             ++bad;

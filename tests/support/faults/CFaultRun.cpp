@@ -186,6 +186,7 @@ CFaultRunFigures RunFaultGames(const CFaultRunSetup& setup) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     f.crashes += server.failed() ? 1 : 0;
     const QString& log = server.err();
+    f.serverLog = log;
     const QRegularExpression totals(
         QStringLiteral("(\\d+) games, (\\d+) shots judged, (\\d+) reports differed"));
     const auto t = totals.match(log);

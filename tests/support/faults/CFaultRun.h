@@ -48,6 +48,7 @@ struct CFaultRunFigures {
     int serverPeakKiB = 0;
     int injected = 0; // one-off faults that happened
     QString trouble;  // the logs of what went wrong, for a reader
+    QString serverLog;
 };
 
 CFaultRunFigures RunFaultGames(const CFaultRunSetup& setup);
