@@ -5,10 +5,9 @@
 // the report of its own simulation of it).
 //
 // The brain thinks on a thread of its own while the client goes on
-// receiving: a message that changes the turn meanwhile (a player who came
-// back rebuilds every table) makes the choice stale, and the bot thinks
-// again about the turn as it now stands instead of striking on a position
-// the others no longer hold.
+// receiving: a message that changes the turn meanwhile makes the choice
+// stale, and the bot thinks again about the turn as it now stands instead
+// of striking on a position the others no longer hold.
 //
 // With ball in hand the brain chooses the spot and the strike together; the
 // strike is kept until the server has echoed the placement and is then

@@ -40,6 +40,10 @@ public:
     void ClearCuePlacement() { m_cue.reset(); }
 
     Kind kind() const { return m_kind; }
+    // Whether a desk that rebuilds its table from DisplayRecords() (a
+    // position message) is brought to this very state: only a rack or a
+    // rebuilt table without a cue ball placed since.
+    bool RebuildsAlike() const { return m_kind == Kind::Rack && !m_cue; }
     const desk::SphereRecords& records() const { return m_records; }
     const std::optional<CuePlacement>& cuePlacement() const { return m_cue; }
     // The records as every desk holds them: a placed cue ball at its place

@@ -1,24 +1,18 @@
 #include "tools/server/CClientLink.h"
 
 #include "billiards/protocol/TableMessages.h"
-
-#include <QTimer>
+#include "tools/server/SocketCloser.h"
 
 namespace server {
 
 namespace {
-// How long a closing socket may take to hand over what is queued.
-constexpr int kLingerMs = 5000;
-int g_lingering = 0;
-
-void forget(QTcpSocket* s) {
-    --g_lingering;
-    s->deleteLater();
-}
+// How long a closing connection may take to hand over what is queued and
+// to hear the peer close.
+constexpr int kCloseMs = 3000;
 } // namespace
 
 int CClientLink::LingeringSockets() {
-    return g_lingering;
+    return SocketsClosing();
 }
 
 CClientLink::CClientLink(std::unique_ptr<QTcpSocket> socket, ILinkOwner& owner, uint64_t id,
@@ -39,27 +33,8 @@ CClientLink::CClientLink(std::unique_ptr<QTcpSocket> socket, ILinkOwner& owner, 
 
 CClientLink::~CClientLink() {
     m_timers.KillAll();
-    QTcpSocket* s = m_socket.release();
-    QObject::disconnect(s, nullptr, nullptr, nullptr);
-    // Let the socket hand over what is still queued, then go; a peer that
-    // never takes it is cut off after a while.
-    if (s->state() == QAbstractSocket::UnconnectedState) {
-        s->deleteLater();
-        return;
-    }
-    ++g_lingering;
-    // Both ends may come: whichever is first lets go, the other never fires.
-    QObject::connect(s, &QAbstractSocket::disconnected, s, [s] {
-        QObject::disconnect(s, nullptr, nullptr, nullptr);
-        forget(s);
-    });
-    QTimer::singleShot(kLingerMs, s, [s] {
-        QObject::disconnect(s, nullptr, nullptr, nullptr);
-        s->abort();
-        forget(s);
-    });
-    if (!m_bClosed)
-        s->disconnectFromHost();
+    if (m_socket)
+        CloseGracefully(std::move(m_socket), kCloseMs);
 }
 
 void CClientLink::write(const std::vector<uint8_t>& bytes) {
@@ -100,7 +75,7 @@ void CClientLink::Close(const QString& reason) {
         return;
     m_bClosed = true;
     m_timers.KillAll();
-    m_socket->disconnectFromHost();
+    CloseGracefully(std::move(m_socket), kCloseMs);
     m_owner.OnLinkClosed(*this, reason);
 }
 
@@ -133,10 +108,6 @@ bool CClientLink::accept(const protocol::CFrame& frame, QString& why) {
 }
 
 void CClientLink::onReadyRead() {
-    if (m_bClosed) {
-        m_socket->readAll();
-        return;
-    }
     const QByteArray bytes = m_socket->readAll();
     m_decoder.Feed(
         std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), std::size_t(bytes.size())));

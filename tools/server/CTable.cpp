@@ -23,16 +23,27 @@ void CTable::Shutdown() {
     m_exits.Shutdown();
 }
 
+// A new game or rack needs no rebuilt table: the waiting get theirs alone.
 void CTable::GameDecided(int winner, const QString& why) {
     m_game.FinishGame(winner, why);
+    m_recovery.BringInWaiting();
 }
 
 void CTable::Rerack(int breaker) {
     m_game.StartRack(breaker);
+    m_recovery.BringInWaiting();
 }
 
 void CTable::ResyncAll() {
     m_recovery.ResyncAll();
+}
+
+bool CTable::NewcomersWaiting() const {
+    return m_recovery.AnyWaiting();
+}
+
+void CTable::TurnPassed() {
+    m_recovery.BringInWaiting();
 }
 
 void CTable::OnTimer(int id) {

@@ -5,7 +5,7 @@
 //   CTableSeating   arrivals, players coming back, dropped connections
 //   CTableGame      the series of games: agreeing, racks, scores
 //   CTableShots     the shots of a rack: relays, checked reports, verdicts
-//   CTableRecovery  the one recovery message a returning client needs
+//   CTableRecovery  the table a watcher or a returning player is given
 //   CTableExits     leaving, exit negotiation, the end of the table
 //   CTableMessages  chat, magic actions, play-time notices
 //
@@ -66,6 +66,8 @@ private:
     void GameDecided(int winner, const QString& why) override;
     void Rerack(int breaker) override;
     void ResyncAll() override;
+    bool NewcomersWaiting() const override;
+    void TurnPassed() override;
 
     // Hands a message to the part it concerns: NotTaken when the sender may
     // not send it.

@@ -12,7 +12,6 @@
 namespace server {
 
 using namespace protocol;
-using Stage = CTableCodes::Stage;
 
 CTableSeating::CTableSeating(CTableContext& table, const Parts& parts)
     : m_table(table), m_parts(parts) {}
@@ -83,13 +82,7 @@ void CTableSeating::welcomeBack(ITableLink& link, int seat) {
     m_table.Log(m_table.Who(seat) + QStringLiteral(" is back (") +
                 QLatin1String(CTableCodes::StageName(m_table.CurrentStage())) + QLatin1Char(')'));
     m_table.Send().PersonState(m_table.Roster().PersonId(seat), protocol::PersonState::Back);
-    // Everybody is brought to the position the returning desk rebuilds, so
-    // all desks step the next shot alike. A shot in flight is only replayed
-    // by the one who missed it.
-    if (m_table.ShotInFlight() || m_table.CurrentStage() == Stage::Agreeing)
-        m_parts.recovery.SendTo(&link);
-    else
-        m_parts.recovery.ResyncAll();
+    m_parts.recovery.BringIn(link);
     m_parts.messages.ArmPlayTime(seat);
     if (m_parts.shots.ToPlay() == seat)
         m_parts.shots.ArmTurnTimer();
@@ -125,7 +118,7 @@ void CTableSeating::admitWatcher(ITableLink& link, const CTable_Login& login) {
     m_table.Send().ToAllBut(&link, arrive);
     m_table.Send().PersonState(person.id, protocol::PersonState::Watching);
     if (m_table.Running())
-        m_parts.recovery.SendTo(&link);
+        m_parts.recovery.BringIn(link);
 }
 
 void CTableSeating::startTable() {
@@ -146,6 +139,7 @@ void CTableSeating::startTable() {
 // ---- departures ---------------------------------------------------------------------
 
 void CTableSeating::OnLinkClosed(const ITableLink& link) {
+    m_parts.recovery.Forget(link);
     CTableRoster& roster = m_table.Roster();
     const int w = roster.WatcherOf(link);
     if (w >= 0) {
@@ -188,6 +182,9 @@ void CTableSeating::playerDropped(int seat) {
     // gone: it need not wait for him.
     if (shooter && m_table.ShotInFlight())
         m_parts.shots.JudgeWithReplay(QStringLiteral("the shooter dropped"));
+    // Nobody can strike while the player to move is away.
+    else if (shooter)
+        m_parts.recovery.BringInWaiting();
 }
 
 void CTableSeating::removeWatcher(std::size_t index, bool tellHimToo) {

@@ -166,7 +166,18 @@ void CTableShots::judge(Shot kind, const desk::SphereRecords& balls,
     m_table.Timers().KillTimer(CTableCodes::kFlightTimer);
     const referee::Verdict v = kind == Shot::Break ? m_referee.Break(facts) : m_referee.Shot(facts);
     ++m_nShots;
-    sendVerdict(kind, v, balls);
+    const int limit = m_table.Config().maxShotsPerGame;
+    const bool limitReached = limit > 0 && m_nShots >= limit;
+    const bool goesOn = !v.GameOver() && !v.rerack && !limitReached;
+    // The verdict of a shot in play has no room for the groups, and a
+    // newcomer's table can only be rebuilt with everybody's: then every desk
+    // rebuilds from the position message after the verdict. The verdict
+    // itself takes input from everybody, so that no strike can be made from
+    // the table before the rebuilt one; the position message hands on the
+    // turn.
+    const bool rebuild =
+        goesOn && ((v.groupsDecided && kind == Shot::Play) || m_listener.NewcomersWaiting());
+    sendVerdict(kind, v, balls, rebuild ? desk::DeskStatus::NoInput : v.nextStatus);
     m_position = referee::CTablePosition::AfterShot(balls);
     logVerdict(kind, v);
 
@@ -178,22 +189,18 @@ void CTableShots::judge(Shot kind, const desk::SphereRecords& balls,
         m_listener.Rerack(v.shooter);
         return;
     }
-    const int limit = m_table.Config().maxShotsPerGame;
-    if (limit > 0 && m_nShots >= limit) {
+    if (limitReached) {
         m_listener.GameDecided(shotLimitWinner(), QStringLiteral("shot limit"));
         return;
     }
     m_table.SetStage(v.nextStatus == desk::DeskStatus::BallInHand ? Stage::BallInHand : Stage::Aim);
-    if (v.groupsDecided && kind == Shot::Play) {
-        // The verdict of a shot in play carries no groups: the desks learn
-        // theirs from the position message.
+    if (rebuild)
         m_listener.ResyncAll();
-    }
     ArmTurnTimer();
 }
 
 void CTableShots::sendVerdict(Shot kind, const referee::Verdict& v,
-                              const desk::SphereRecords& balls) {
+                              const desk::SphereRecords& balls, int16_t status) {
     const int16_t error = v.IsFoul() ? 1 : 0;
     const uint16_t next =
         v.nextSeat < 0 ? static_cast<uint16_t>(v.shooter) : static_cast<uint16_t>(v.nextSeat);
@@ -204,7 +211,7 @@ void CTableShots::sendVerdict(Shot kind, const referee::Verdict& v,
         m.gan_num = static_cast<int16_t>(v.chances);
         m.m_nSeatNo_Mono = SolidsSeatWire();
         m.m_nSeatNo_Hua = StripesSeatWire();
-        m.m_nStatus = v.nextStatus;
+        m.m_nStatus = status;
         m.iserror = error;
         m_table.Send().ToAll(m);
     } else {
@@ -212,7 +219,7 @@ void CTableShots::sendVerdict(Shot kind, const referee::Verdict& v,
         m.m_Sphere = balls;
         m.m_nSeatNo = next;
         m.gan_num = static_cast<int16_t>(v.chances);
-        m.m_nStatus = v.nextStatus;
+        m.m_nStatus = status;
         m.iserror = error;
         m_table.Send().ToAll(m);
     }
@@ -307,6 +314,7 @@ void CTableShots::applyTimeOut(bool placing, const QString& why) {
     m_table.Log(why + QStringLiteral(": foul (time out), seat %1 to play with %2 chance(s)")
                           .arg(v.nextSeat)
                           .arg(v.chances));
+    m_listener.TurnPassed();
     ArmTurnTimer();
 }
 

@@ -29,6 +29,11 @@ public:
         virtual void Rerack(int breaker) = 0;
         // Every desk must rebuild its table from the server's position.
         virtual void ResyncAll() = 0;
+        // Newcomers wait for the next table every desk rebuilds with them.
+        virtual bool NewcomersWaiting() const = 0;
+        // The player to move changed without a shot: the waiting may be
+        // served now.
+        virtual void TurnPassed() = 0;
     };
 
     enum class Shot : uint8_t { Break, Play };
@@ -37,7 +42,6 @@ public:
 
     const referee::CEightBallReferee& Referee() const { return m_referee; }
     const referee::CTablePosition& Position() const { return m_position; }
-    const protocol::CRecoverShot& ShotInFlight() const { return m_strike; }
     int ToPlay() const { return m_referee.ToPlay(); }
     int ShotsThisGame() const { return m_nShots; }
     // The seats of the groups as the wire names them (0xFFFF while open).
@@ -72,7 +76,8 @@ public:
 private:
     void judgeReport(int seat, const referee::ReportedShot& report);
     void judge(Shot kind, const desk::SphereRecords& balls, const referee::ShotFacts& facts);
-    void sendVerdict(Shot kind, const referee::Verdict& v, const desk::SphereRecords& balls);
+    void sendVerdict(Shot kind, const referee::Verdict& v, const desk::SphereRecords& balls,
+                     int16_t status);
     void logVerdict(Shot kind, const referee::Verdict& v) const;
     void applyTimeOut(bool placing, const QString& why);
     int shotLimitWinner() const;

@@ -1,8 +1,9 @@
-// A bot whose choice goes stale while it thinks: the other player comes back
-// in the middle of its thinking and the server rebuilds every table. The bot
-// must think again and strike on the rebuilt table, so that the server's
-// replay and every client agree with its report to the bit. The server runs
-// in this process; the brain is held at a gate, so the timing is the test's.
+// A player comes back while the other one thinks about his shot: the strike
+// may already be on its way, so no table is rebuilt under it. The thinker
+// strikes on the table he thought about, the server judges the strike from
+// that very table, and the returning player gets his table, with everybody,
+// after the verdict and steps every later shot to the bit. The server runs in
+// this process; the brain is held at a gate, so the timing is the test's.
 
 #include "tools/bot/CBotPlayer.h"
 
@@ -91,7 +92,7 @@ struct CSeat {
     int shotTurns = 0;
 };
 
-TEST(BotPlayer, ThinksAgainWhenTheTableIsRebuiltWhileItThinks) {
+TEST(BotPlayer, AReturningPlayerWaitsForTheVerdictOfTheShotBeingThoughtAbout) {
     server::SetLogToStderr(false);
     platform::CManualTimerDriver timers; // no watchdog or turn clock runs out meanwhile
     server::CServerConfig config;
@@ -117,27 +118,32 @@ TEST(BotPlayer, ThinksAgainWhenTheTableIsRebuiltWhileItThinks) {
     const int other = 1 - held;
     CSeat& thinker = *seats[held];
     const int turns = thinker.shotTurns;
+    const int recoveries = thinker.client.RecoveriesReceived();
     const uint64_t judged = server.Stats().shotsJudged;
     const int compared = thinker.client.ShotsCompared();
 
-    // The other player drops and comes back: every table is rebuilt, the
-    // thinker's included, and its turn is given again.
+    // The other player drops and comes back; he waits for his table.
     seats[other].reset();
     seats[other] = std::make_unique<CSeat>(server.Port(), static_cast<uint16_t>(other), gate);
-    ASSERT_TRUE(waitUntil(
-        [&] { return thinker.client.RecoveriesReceived() >= 1 && thinker.shotTurns > turns; }));
-    EXPECT_EQ(server.Stats().shotsJudged, judged) << "nothing was struck meanwhile";
+    CSeat& returner = *seats[other];
+    ASSERT_TRUE(waitUntil([&] { return returner.client.View().interrupted; }));
+    EXPECT_FALSE(tools::testing::waitUntil(
+        [&] { return thinker.client.RecoveriesReceived() > recoveries; }, 200))
+        << "a table rebuilt under a strike";
+    EXPECT_EQ(thinker.shotTurns, turns);
+    EXPECT_EQ(server.Stats().shotsJudged, judged);
 
     gate.open();
     ASSERT_TRUE(waitUntil([&] {
-        return thinker.client.ShotsCompared() > compared &&
-               seats[other]->client.ShotsCompared() >= 1;
+        return thinker.client.ShotsCompared() > compared && returner.client.ShotsCompared() >= 1;
     }));
-    EXPECT_EQ(thinker.player.StaleChoices(), 1);
-    EXPECT_EQ(server.Stats().reportDifferences, 0u) << "the strike was made on the rebuilt table";
+    EXPECT_GE(returner.client.RecoveriesReceived(), 1);
+    EXPECT_GT(thinker.client.RecoveriesReceived(), recoveries) << "every desk rebuilds with him";
+    EXPECT_EQ(thinker.player.StaleChoices(), 0);
+    EXPECT_EQ(server.Stats().reportDifferences, 0u) << "a strike judged from another table";
     EXPECT_EQ(server.Stats().reportsReplaced, 0u);
     EXPECT_EQ(thinker.client.ShotMismatches(), 0);
-    EXPECT_EQ(seats[other]->client.ShotMismatches(), 0);
+    EXPECT_EQ(returner.client.ShotMismatches(), 0);
     EXPECT_EQ(thinker.client.NetworkFaults(), 0);
 
     server::SetLogToStderr(true);

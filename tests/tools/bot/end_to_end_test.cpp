@@ -6,6 +6,7 @@
 // it comes back, gets its recovery message and the games go on. And a bot at
 // full strength beats one at the weakest setting through the real server.
 
+#include "tests/support/faults/CChildProcess.h"
 #include "tests/tools/WaitUntil.h"
 
 #include <QProcess>
@@ -24,58 +25,7 @@ bool waitUntil(const std::function<bool()>& done, int ms = kTimeoutMs) {
     return tools::testing::waitUntil(done, ms);
 }
 
-// A child process whose standard output is collected line by line.
-class Child {
-public:
-    Child(const QString& program, const QStringList& args) {
-        m_process.setProgram(program);
-        m_process.setArguments(args);
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        QObject::connect(&m_process, &QProcess::readyReadStandardOutput,
-                         [this] { m_out += QString::fromUtf8(m_process.readAllStandardOutput()); });
-        QObject::connect(&m_process, &QProcess::readyReadStandardError,
-                         [this] { m_err += QString::fromUtf8(m_process.readAllStandardError()); });
-        m_process.start();
-    }
-    ~Child() {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-    bool started() { return m_process.waitForStarted(10000); }
-    bool finished() const { return m_process.state() == QProcess::NotRunning; }
-    void terminate() { m_process.terminate(); }
-    void kill() { m_process.kill(); }
-    int exitCode() const { return m_process.exitCode(); }
-    const QString& out() const { return m_out; }
-    const QString& err() const { return m_err; }
-    int count(const char* prefix) const {
-        int n = 0;
-        for (const QString& line : m_out.split(u'\n'))
-            n += line.startsWith(QLatin1String(prefix));
-        return n;
-    }
-    // The last complete line that starts with `prefix`.
-    QString lastLine(const char* prefix) const {
-        const QStringList lines = m_out.left(m_out.lastIndexOf(u'\n')).split(u'\n');
-        for (auto it = lines.crbegin(); it != lines.crend(); ++it)
-            if (it->startsWith(QLatin1String(prefix)))
-                return *it;
-        return {};
-    }
-    // A number from the summary line: "summary games=2 compared=40 …".
-    int summary(const QString& key) const {
-        const QRegularExpression re(QStringLiteral("summary .*\\b%1=(-?\\d+)").arg(key));
-        const auto m = re.match(m_out);
-        return m.hasMatch() ? m.captured(1).toInt() : -1;
-    }
-
-private:
-    QProcess m_process;
-    QString m_out;
-    QString m_err;
-};
+using Child = faults::CChildProcess;
 
 // The totals the server logs when it shuts down.
 struct ServerTotals {
@@ -150,16 +100,10 @@ TEST_F(Loopback, TwoBotsAndAWatcherPlayWholeGamesThroughAKillAndARestart) {
     auto player1 = bot(seat1);
     ASSERT_TRUE(watcher->started() && player0->started() && player1->started());
 
-    // A few shots into the game, seat 1's bot dies while it is to play and
-    // comes back. (Were seat 0 to play, its strike could cross the position
-    // message that rebuilds every table for the returning player: a real
-    // race of the protocol, which the bot survives, but whose one shot the
-    // other desks would step from another table.)
-    ASSERT_TRUE(waitUntil([&] {
-        return (watcher->count("shot ") >= 3 &&
-                watcher->lastLine("shot ").endsWith(QLatin1String("next=1"))) ||
-               watcher->finished();
-    })) << watcher->out().toStdString();
+    // A few shots into the game, seat 1's bot dies and comes back, whoever
+    // is to play: no table is rebuilt under a strike on its way.
+    ASSERT_TRUE(waitUntil([&] { return watcher->count("shot ") >= 3 || watcher->finished(); }))
+        << watcher->out().toStdString();
     // However fast the bots played meanwhile, the kill falls before the last
     // game is over.
     ASSERT_LT(watcher->count("game-over"), 2);

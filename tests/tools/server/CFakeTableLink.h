@@ -47,6 +47,8 @@ public:
     bool Closed() const { return m_bClosed; }
     const QString& CloseReason() const { return m_sCloseReason; }
 
+    // Everything received, in order.
+    const std::vector<Sent>& Messages() const { return m_sent; }
     // Every type received, in order.
     std::vector<uint16_t> Types() const {
         std::vector<uint16_t> out;

@@ -167,8 +167,11 @@ protected:
         ADD_FAILURE() << "no legal spot for the cue ball";
     }
 
-    void reach(Reach r) {
+    // With `withWatcher`, one watches seat 0 from before the first game.
+    void reach(Reach r, bool withWatcher = false) {
         seatBoth();
+        if (withWatcher)
+            watcher = &login(kIdW, 0, 0);
         if (r == Reach::Agreeing)
             return;
         if (r == Reach::BreakAim || r == Reach::BreakFlight) {
@@ -219,6 +222,7 @@ protected:
     std::vector<std::unique_ptr<CFakeTableLink>> links;
     CFakeTableLink* a = nullptr;
     CFakeTableLink* b = nullptr;
+    CFakeTableLink* watcher = nullptr;
 
 private:
     std::mt19937 m_rng{77};

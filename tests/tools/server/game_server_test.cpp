@@ -3,6 +3,7 @@
 // negotiation, dropping and coming back, watchers, chat and magic actions,
 // and input that must drop a client without harming anybody else.
 
+#include "RawSocketClient.h"
 #include "ScriptedClient.h"
 #include "billiards/protocol/Messages.h"
 #include "billiards/protocol/TableCodes.h"
@@ -101,12 +102,7 @@ protected:
     CCrash_End_InStart_Server breakHonestly(const COneHand_Start_Server& rack,
                                             const desk::Strike& strike) {
         const int s = rack.m_nSeatNo;
-        CCrash_Begin_InStart begin;
-        begin.m_nSeatNo = static_cast<uint16_t>(s);
-        begin.arc = strike.arc;
-        begin.speed = strike.speed;
-        begin.z = strike.tip;
-        seat(s).sendMsg(begin);
+        sendStrike<CCrash_Begin_InStart>(s, strike);
         desk::CShotEngine engine;
         const desk::ShotOutcome out = referee::ReplayShot(
             engine, referee::CTablePosition::Rack(records(rack.m_Sphere)), -1, strike);
@@ -116,6 +112,35 @@ protected:
         EXPECT_TRUE(verdict);
         EXPECT_TRUE(seat(s).next(msg::Crash_End_InStart_Server));
         return verdict.value_or(CCrash_End_InStart_Server{});
+    }
+
+    // The strike of seat `s`, at the break or in play.
+    template <class TBegin> void sendStrike(int s, const desk::Strike& strike) {
+        TBegin begin;
+        begin.m_nSeatNo = static_cast<uint16_t>(s);
+        begin.arc = strike.arc;
+        begin.speed = strike.speed;
+        begin.z = strike.tip;
+        seat(s).sendMsg(begin);
+    }
+
+    // Seat `s` strikes in play from `position` and reports the replay.
+    desk::ShotOutcome shootHonestly(int s, const referee::CTablePosition& position, int group,
+                                    const desk::Strike& shot) {
+        sendStrike<CCrash_Begin_InPlay>(s, shot);
+        desk::CShotEngine engine;
+        const desk::ShotOutcome out = referee::ReplayShot(engine, position, group, shot);
+        seat(s).sendMsg(
+            CCrash_End_InPlay::FromDesk(static_cast<uint16_t>(s), 16, out.balls.data(), out.judge));
+        return out;
+    }
+
+    // Recovery messages (641 … 646) among everything `c` received.
+    static int recoveries(const ScriptedClient& c) {
+        int n = 0;
+        for (uint16_t t : c.received())
+            n += t >= msg::Recover_Idle && t <= msg::Recover_Moving;
+        return n;
     }
 
     CServerConfig config;
@@ -241,16 +266,7 @@ TEST_F(GameServerTest, AGameFromAgreeingToTheScoreList) {
     }
     const int group = referee::GroupOfSeat(next, SeatFromWire(verdict.m_nSeatNo_Mono),
                                            SeatFromWire(verdict.m_nSeatNo_Hua));
-    const desk::Strike shot{-1500000, 700, 0};
-    CCrash_Begin_InPlay begin;
-    begin.m_nSeatNo = static_cast<uint16_t>(next);
-    begin.arc = shot.arc;
-    begin.speed = shot.speed;
-    seat(next).sendMsg(begin);
-    desk::CShotEngine engine;
-    const desk::ShotOutcome out = referee::ReplayShot(engine, position, group, shot);
-    seat(next).sendMsg(
-        CCrash_End_InPlay::FromDesk(static_cast<uint16_t>(next), 16, out.balls.data(), out.judge));
+    const desk::ShotOutcome out = shootHonestly(next, position, group, {-1500000, 700, 0});
     const auto shotVerdict = seat(1 - next).nextMsg<CCrash_End_InPlay_Server>();
     ASSERT_TRUE(shotVerdict);
     EXPECT_TRUE(same(records(shotVerdict->m_Sphere), out.balls));
@@ -385,35 +401,96 @@ TEST_F(GameServerTest, LeavingBetweenGamesIsANormalExit) {
     EXPECT_TRUE(a->waitClosed());
 }
 
+// The table's last message reaches a player who leaves at the same moment
+// as the other, whatever his system does with unread data on a reset: the
+// server hands over what is queued, shuts only its sending half, reads and
+// drops what still comes, and closes after the player (or a short time).
+struct CloseCase {
+    const char* name;
+    bool playerCloses; // or he never does, and the server lets him go
+};
+
+class GracefulCloseTest : public GameServerTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(GracefulCloseTest, BothLeavingAtOnceHearTheTableEndWithoutAReset) {
+    a = &client();
+    a->login(kIdA, kDesk, 0);
+    ASSERT_TRUE(a->next(msg::Person_State_Server));
+    testing::RawSocketClient late(server->Port());
+    ASSERT_TRUE(late.connected());
+    late.login(kIdB, kDesk, 1);
+    ASSERT_TRUE(a->next(msg::Game_Start_Server));
+    ASSERT_TRUE(late.next(msg::Game_Start_Server));
+
+    // Seat 0 leaves first and ends the table; seat 1's own leaving comes
+    // after the server has closed its side, and he reads nothing meanwhile.
+    late.holdReads();
+    CExit_Game leave;
+    leave.m_nPersonId = kIdA;
+    a->sendMsg(leave);
+    ASSERT_TRUE(a->next(msg::Exit_Game));
+    ASSERT_TRUE(a->waitClosed());
+    leave.m_nPersonId = kIdB;
+    leave.m_nSeatNo = 1;
+    late.sendMsg(leave);
+    EXPECT_TRUE(waitUntil([&] { return late.tcpState() == TCP_CLOSE_WAIT; }))
+        << "the server shut its sending half";
+    EXPECT_FALSE(waitUntil([&] { return late.tcpState() != TCP_CLOSE_WAIT; }, 300))
+        << "a reset for what came after";
+    EXPECT_EQ(late.pendingError(), 0);
+
+    if (GetParam().playerCloses) {
+        EXPECT_EQ(late.readToEnd(2000), 0) << "the stream ends cleanly";
+        late.closeNow();
+        EXPECT_TRUE(waitUntil([] { return CClientLink::LingeringSockets() == 0; }, 1000))
+            << "the server closes once the player has";
+    } else {
+        EXPECT_TRUE(waitUntil([] { return CClientLink::LingeringSockets() == 0; }, 6000))
+            << "the server lets a player who never closes go";
+        EXPECT_EQ(late.pendingError(), 0);
+        EXPECT_EQ(late.readToEnd(2000), 0) << "the stream ends cleanly";
+    }
+    const auto end = late.nextMsg<CGame_End_Server>(0, 0);
+    ASSERT_TRUE(end) << "the table's last message was lost";
+    EXPECT_EQ(end->m_nPersonId, static_cast<int32_t>(kIdA));
+    EXPECT_EQ(end->m_nReason, GameEndReason::Normal);
+    EXPECT_EQ(late.faults(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, GracefulCloseTest,
+                         ::testing::Values(CloseCase{"PlayerCloses", true},
+                                           CloseCase{"PlayerNeverCloses", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(GameServerTest, ADroppedPlayerComesBackToTheGame) {
     seatBoth();
     const COneHand_Start_Server rack = agreeBoth();
     const CCrash_End_InStart_Server verdict = breakHonestly(rack, kBreak);
+    // The player to move drops: nobody can strike until he is back.
+    const int mover = verdict.m_nSeatNo;
+    ScriptedClient& other = seat(1 - mover);
     a->clear();
     b->clear();
-    clients.erase(clients.begin()); // seat 0's connection dies
-    const auto offline = b->nextMsg<CPerson_Offline_Server>();
+    std::erase_if(clients, [&](const auto& c) { return c.get() == &seat(mover); });
+    const auto offline = other.nextMsg<CPerson_Offline_Server>();
     ASSERT_TRUE(offline);
-    EXPECT_EQ(offline->m_nPersonId, kIdA);
+    const uint32_t moverId = mover == 0 ? kIdA : kIdB;
+    EXPECT_EQ(offline->m_nPersonId, moverId);
 
     ScriptedClient& back = client();
-    a = &back;
-    back.login(kIdA, kDesk, 0);
+    back.login(moverId, kDesk, static_cast<uint16_t>(mover));
     const auto state = back.nextMsg<CPerson_State_Server>();
     ASSERT_TRUE(state);
-    EXPECT_EQ(state->m_nPersonId, kIdA);
+    EXPECT_EQ(state->m_nPersonId, moverId);
     EXPECT_EQ(state->m_nState, PersonState::Back);
-    ASSERT_TRUE(b->next(msg::Person_State_Server));
+    ASSERT_TRUE(other.next(msg::Person_State_Server));
     // Exactly one recovery message: the position of the table after the break.
     const uint16_t expectedType = verdict.m_nStatus == DeskStatus::BallInHand
                                       ? msg::Recover_Moving
                                       : msg::Recover_Turn_OnPlay;
     const auto recovery = back.next(expectedType);
     ASSERT_TRUE(recovery);
-    int recoveries = 0;
-    for (uint16_t t : back.received())
-        recoveries += t >= msg::Recover_Idle && t <= msg::Recover_Moving;
-    EXPECT_EQ(recoveries, 1);
+    EXPECT_EQ(recoveries(back), 1);
     CRecoverHead head;
     if (expectedType == msg::Recover_Turn_OnPlay) {
         CRecover_Turn_OnPlay m;
@@ -434,7 +511,7 @@ TEST_F(GameServerTest, ADroppedPlayerComesBackToTheGame) {
                   verdict.m_Sphere[static_cast<std::size_t>(i)].m_nStatus);
     }
     // The other desk is brought to the same rebuilt position.
-    EXPECT_TRUE(b->next(expectedType));
+    EXPECT_TRUE(other.next(expectedType));
     EXPECT_EQ(back.faults(), 0);
 }
 
@@ -458,10 +535,25 @@ TEST_F(GameServerTest, AShooterBackDuringHisShotGetsItJudgedFromTheReplay) {
     const auto state = back.nextMsg<CPerson_State_Server>();
     ASSERT_TRUE(state);
     EXPECT_EQ(state->m_nState, PersonState::Back);
-    EXPECT_TRUE(back.next(verdict->m_nStatus == DeskStatus::BallInHand ? msg::Recover_Moving
-                                                                       : msg::Recover_Turn_OnPlay));
-    EXPECT_FALSE(back.has(msg::Recover_Crash_OnKai));
     EXPECT_TRUE(a->waitClosed()) << "the old connection is dropped";
+
+    // When the other player is to aim, his strike may be on its way: the
+    // returning desk gets its table, with everybody, after that shot.
+    const int next = verdict->m_nSeatNo;
+    if (next == 1 && verdict->m_nStatus == DeskStatus::Aiming) {
+        EXPECT_EQ(recoveries(back), 0);
+        const int group = referee::GroupOfSeat(1, SeatFromWire(verdict->m_nSeatNo_Mono),
+                                               SeatFromWire(verdict->m_nSeatNo_Hua));
+        shootHonestly(1, referee::CTablePosition::AfterShot(records(verdict->m_Sphere)), group,
+                      {-1500000, 700, 0});
+        const auto shotVerdict = b->nextMsg<CCrash_End_InPlay_Server>();
+        ASSERT_TRUE(shotVerdict);
+        EXPECT_EQ(shotVerdict->m_nStatus, DeskStatus::NoInput)
+            << "the position message hands on the turn";
+    }
+    EXPECT_TRUE(waitUntil([&] { return recoveries(back) == 1; }));
+    EXPECT_FALSE(back.has(msg::Recover_Crash_OnKai));
+    EXPECT_EQ(server->Stats().reportDifferences, 0u);
 }
 
 TEST_F(GameServerTest, APlayerWhoDoesNotComeBackEndsTheGame) {

@@ -17,13 +17,13 @@ struct ReturnCase {
     const char* name;
     TableTest::Reach stage;
     int returner;
-    uint16_t recovery;
-    bool toEverybody; // a rebuilt table for every desk, or the position for him alone
+    uint16_t recovery; // 0: he waits for the next verdict
+    bool toEverybody;  // a rebuilt table for every desk, or the position for him alone
 };
 
 class ReturnTest : public TableTest, public ::testing::WithParamInterface<ReturnCase> {};
 
-TEST_P(ReturnTest, AReturningPlayerGetsOneRecoveryMessage) {
+TEST_P(ReturnTest, AReturningPlayerGetsOneRecoveryMessageOrWaitsForTheVerdict) {
     const ReturnCase& c = GetParam();
     reach(c.stage);
     seat(c.returner).Close(QStringLiteral("gone"));
@@ -35,15 +35,14 @@ TEST_P(ReturnTest, AReturningPlayerGetsOneRecoveryMessage) {
     int recoveries = 0;
     for (uint16_t t : back.Types())
         recoveries += t >= msg::Recover_Idle && t <= msg::Recover_Moving;
-    EXPECT_EQ(recoveries, 1);
-    EXPECT_TRUE(back.Has(c.recovery));
-    EXPECT_EQ(other.Has(c.recovery), c.toEverybody);
-    if (c.recovery == msg::Recover_Crash_OnKai) {
-        EXPECT_EQ(back.Last<CRecover_Crash_OnKai>()->speed, kBreak.speed);
+    EXPECT_EQ(recoveries, c.recovery != 0 ? 1 : 0);
+    if (c.recovery != 0) {
+        EXPECT_TRUE(back.Has(c.recovery));
+        EXPECT_EQ(other.Has(c.recovery), c.toEverybody);
+    } else {
+        EXPECT_TRUE(logged("waits for the next verdict"));
     }
-    if (c.recovery == msg::Recover_Crash_OnPlay) {
-        EXPECT_EQ(back.Last<CRecover_Crash_OnPlay>()->speed, kPlay.speed);
-    }
+    EXPECT_FALSE(back.Has(msg::Game_Abort_Server)) << "his person state tells him to wait";
     EXPECT_EQ(stats.shotsJudged, c.stage == Reach::Agreeing || c.stage == Reach::BreakAim ||
                                          c.stage == Reach::BreakFlight
                                      ? 0u
@@ -51,15 +50,23 @@ TEST_P(ReturnTest, AReturningPlayerGetsOneRecoveryMessage) {
         << "a shot in flight waits for its shooter's report";
 }
 
+// Seat 0 breaks; seat 1 has the ball in hand after the break, then aims
+// (TableTest::Reach).
 INSTANTIATE_TEST_SUITE_P(
     Stages, ReturnTest,
-    ::testing::Values(ReturnCase{"Agreeing", Reach::Agreeing, 1, msg::Recover_Idle, false},
-                      ReturnCase{"BreakAim", Reach::BreakAim, 0, msg::Recover_Turn_OnKai, true},
-                      ReturnCase{"BreakFlight", Reach::BreakFlight, 1, msg::Recover_Crash_OnKai,
-                                 false},
-                      ReturnCase{"Aim", Reach::Aim, 0, msg::Recover_Turn_OnPlay, true},
-                      ReturnCase{"Flight", Reach::Flight, 0, msg::Recover_Crash_OnPlay, false},
-                      ReturnCase{"BallInHand", Reach::BallInHand, 0, msg::Recover_Moving, true}),
+    ::testing::Values(
+        ReturnCase{"Agreeing", Reach::Agreeing, 1, msg::Recover_Idle, false},
+        // Every desk holds the rack as it was dealt: nobody else rebuilds.
+        ReturnCase{"BreakAimBreaker", Reach::BreakAim, 0, msg::Recover_Turn_OnKai, false},
+        ReturnCase{"BreakAimOther", Reach::BreakAim, 1, msg::Recover_Turn_OnKai, false},
+        ReturnCase{"BreakFlight", Reach::BreakFlight, 1, 0, false},
+        // The other player may be striking at this very moment.
+        ReturnCase{"AimOther", Reach::Aim, 0, 0, false},
+        // Nobody else can strike: every desk rebuilds with him.
+        ReturnCase{"AimMover", Reach::Aim, 1, msg::Recover_Turn_OnPlay, true},
+        ReturnCase{"Flight", Reach::Flight, 0, 0, false},
+        ReturnCase{"BallInHandOther", Reach::BallInHand, 0, msg::Recover_Moving, true},
+        ReturnCase{"BallInHandPlacer", Reach::BallInHand, 1, msg::Recover_Moving, true}),
     caseName<ReturnCase>);
 
 // ---- watchers ----------------------------------------------------------------------

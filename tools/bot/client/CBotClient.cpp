@@ -347,10 +347,14 @@ void CBotClient::onVerdict(const SphereArray& wire, int seat, int chances, int16
 void CBotClient::onRecovery(const CRecoverHead& head, int16_t status, int chances,
                             std::optional<int> solids, std::optional<int> stripes,
                             const CRecoverShot* shot) {
+    // The groups hold whatever the message came across: the desks learn a
+    // group assigned in play from a position message alone.
+    if (solids || stripes)
+        setGroups(solids.value_or(referee::kNoSeat), stripes.value_or(referee::kNoSeat));
     if (!m_view.interrupted && m_pending && m_pending->own && !m_pending->recovered) {
-        // The position was sent before our strike reached the server (a
-        // player came back meanwhile): the server judges the strike all the
-        // same and its verdict follows. The turn this message shows is over.
+        // A position message sent before our strike reached the server: the
+        // server judges the strike all the same and its verdict follows. The
+        // table and the turn this message shows are over.
         log(QStringLiteral("a position message crossed our shot; waiting for its verdict"));
         return;
     }
@@ -364,8 +368,6 @@ void CBotClient::onRecovery(const CRecoverHead& head, int16_t status, int chance
     m_view.chances = chances;
     m_view.scores[0] = head.m_nScore[0];
     m_view.scores[1] = head.m_nScore[1];
-    if (solids || stripes)
-        setGroups(solids.value_or(referee::kNoSeat), stripes.value_or(referee::kNoSeat));
     m_pending.reset();
     if (shot) {
         // The shot in flight is replayed here; the shooter's desk reports it.

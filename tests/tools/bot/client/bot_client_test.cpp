@@ -1,7 +1,9 @@
 // The bot's client against a scripted server built from the server's own
 // connection class (keyed trailers, sequence numbers): a position message
-// that crossed the bot's strike must not give the bot its turn again, and
-// the strike's verdict must still be checked against the bot's simulation.
+// that crossed the bot's strike must not give the bot its turn again, yet
+// its groups hold, and the strike's verdict must still be checked against
+// the bot's simulation; a verdict without input leaves the turn to the
+// position message that follows it.
 
 #include "tools/bot/client/CBotClient.h"
 
@@ -87,54 +89,88 @@ CRecover_Turn_OnPlay aimingPosition(const desk::SphereRecords& balls) {
     return m;
 }
 
-TEST(BotClient, APositionThatCrossedItsStrikeWaitsForTheStrikesVerdict) {
+// The bot at seat 0 of the scripted server, striking whenever it may.
+class BotClientTest : public ::testing::Test {
+protected:
+    static constexpr desk::Strike kStrike{-3141592, 900, 0};
+
+    BotClientTest() : client(settings(server.Port())) {
+        client.Callbacks().shotTurn = [this] {
+            ++shotTurns;
+            client.Shoot(kStrike);
+        };
+    }
+    static CBotSettings settings(quint16 port) {
+        CBotSettings s;
+        s.port = port;
+        s.id = 41;
+        s.desk = 2;
+        s.seat = 0;
+        return s;
+    }
+
+    // Logged in; the table as every desk rebuilds it; the bot strikes and
+    // reports. Returns the report.
+    CCrash_End_InPlay strikeOnARebuiltTable(const desk::SphereRecords& rack) {
+        client.Connect();
+        EXPECT_TRUE(waitUntil([&] { return server.LoggedIn(); }));
+        server.Link().Send(aimingPosition(rack));
+        EXPECT_TRUE(waitUntil([&] { return server.Count(msg::Crash_End_InPlay) == 1; }));
+        EXPECT_EQ(shotTurns, 1);
+        CCrash_End_InPlay report;
+        const CFrame* sent = server.Last(msg::Crash_End_InPlay);
+        EXPECT_TRUE(sent && report.Parse(sent->body));
+        return report;
+    }
+
+    // The verdict on the bot's report: it stands.
+    static CCrash_End_InPlay_Server verdictOn(const CCrash_End_InPlay& report, uint16_t next,
+                                              int16_t status) {
+        CCrash_End_InPlay_Server verdict;
+        verdict.m_Sphere = report.m_Sphere;
+        verdict.m_nSeatNo = next;
+        verdict.gan_num = 1;
+        verdict.m_nStatus = status;
+        return verdict;
+    }
+
+    // The server relays the bot's strike.
+    void relayStrike() {
+        CCrash_Begin_InPlay relay;
+        relay.m_nSeatNo = 0;
+        relay.arc = kStrike.arc;
+        relay.speed = kStrike.speed;
+        relay.z = kStrike.tip;
+        relay.m_nStatus = desk::DeskStatus::InFlight;
+        server.Link().Send(relay);
+    }
+
     platform::CManualTimerDriver timers;
     CScriptedServer server;
-    CBotSettings settings;
-    settings.port = server.Port();
-    settings.id = 41;
-    settings.desk = 2;
-    settings.seat = 0;
-    CBotClient client(settings);
+    CBotClient client;
     int shotTurns = 0;
-    const desk::Strike strike{-3141592, 900, 0};
-    client.Callbacks().shotTurn = [&] {
-        ++shotTurns;
-        client.Shoot(strike);
-    };
-    client.Connect();
-    ASSERT_TRUE(waitUntil([&] { return server.LoggedIn(); }));
+};
 
-    // The table as every desk rebuilds it; the bot strikes and reports.
+TEST_F(BotClientTest, APositionThatCrossedItsStrikeWaitsForTheStrikesVerdict) {
     const desk::SphereRecords rack = desk::standardRack(9);
-    server.Link().Send(aimingPosition(rack));
-    ASSERT_TRUE(waitUntil([&] { return server.Count(msg::Crash_End_InPlay) == 1; }));
-    EXPECT_EQ(shotTurns, 1);
-    CCrash_End_InPlay report;
-    ASSERT_TRUE(report.Parse(server.Last(msg::Crash_End_InPlay)->body));
+    const CCrash_End_InPlay report = strikeOnARebuiltTable(rack);
+    ASSERT_FALSE(HasFailure());
 
     // The server had sent the same position again before the strike reached
-    // it (a player came back), then relays the strike and sends its verdict,
+    // it, with the groups, then relays the strike and sends its verdict,
     // which lets the bot's report stand and passes the turn.
-    server.Link().Send(aimingPosition(rack));
-    CCrash_Begin_InPlay relay;
-    relay.m_nSeatNo = 0;
-    relay.arc = strike.arc;
-    relay.speed = strike.speed;
-    relay.z = strike.tip;
-    relay.m_nStatus = desk::DeskStatus::InFlight;
-    server.Link().Send(relay);
-    CCrash_End_InPlay_Server verdict;
-    verdict.m_Sphere = report.m_Sphere;
-    verdict.m_nSeatNo = 1;
-    verdict.gan_num = 1;
-    verdict.m_nStatus = desk::DeskStatus::Aiming;
-    server.Link().Send(verdict);
+    CRecover_Turn_OnPlay crossing = aimingPosition(rack);
+    crossing.m_nSeatNo_Mono = 1;
+    crossing.m_nSeatNo_Hua = 0;
+    server.Link().Send(crossing);
+    relayStrike();
+    server.Link().Send(verdictOn(report, 1, desk::DeskStatus::Aiming));
 
     ASSERT_TRUE(waitUntil([&] { return client.ShotsCompared() == 1; }))
         << "the crossing position must not drop the shot awaiting its verdict";
     EXPECT_EQ(client.ShotMismatches(), 0);
     EXPECT_EQ(client.View().turnSeat, 1);
+    EXPECT_EQ(client.View().myGroup, desk::kStripes) << "the groups of the crossing position";
     // Whatever the bot sends now comes after anything the crossing position
     // could have made it send.
     QCoreApplication::processEvents();
@@ -142,6 +178,32 @@ TEST(BotClient, APositionThatCrossedItsStrikeWaitsForTheStrikesVerdict) {
     ASSERT_TRUE(waitUntil([&] { return server.Count(msg::Chat_Line) >= 1; }));
     EXPECT_EQ(server.Count(msg::Crash_Begin_InPlay), 1) << "one strike, not a second one";
     EXPECT_EQ(shotTurns, 1);
+    EXPECT_EQ(client.NetworkFaults(), 0);
+}
+
+TEST_F(BotClientTest, AVerdictWithoutInputLeavesTheTurnToThePositionAfterIt) {
+    const desk::SphereRecords rack = desk::standardRack(9);
+    const CCrash_End_InPlay report = strikeOnARebuiltTable(rack);
+    ASSERT_FALSE(HasFailure());
+    relayStrike();
+
+    // The bot keeps the turn, but the verdict takes input from every desk
+    // until the position message with its group.
+    server.Link().Send(verdictOn(report, 0, desk::DeskStatus::NoInput));
+    ASSERT_TRUE(waitUntil([&] { return client.ShotsCompared() == 1; }));
+    EXPECT_EQ(client.ShotMismatches(), 0);
+    client.Chat("between");
+    ASSERT_TRUE(waitUntil([&] { return server.Count(msg::Chat_Line) >= 1; }));
+    EXPECT_EQ(shotTurns, 1) << "a strike before the position message";
+
+    CRecover_Turn_OnPlay position = aimingPosition(rack);
+    position.m_Sphere = report.m_Sphere;
+    position.m_nSeatNo_Mono = 0;
+    position.m_nSeatNo_Hua = 1;
+    server.Link().Send(position);
+    ASSERT_TRUE(waitUntil([&] { return server.Count(msg::Crash_End_InPlay) == 2; }));
+    EXPECT_EQ(shotTurns, 2);
+    EXPECT_EQ(client.View().myGroup, desk::kSolids);
     EXPECT_EQ(client.NetworkFaults(), 0);
 }
 

@@ -1,0 +1,134 @@
+#pragma once
+// What a test client makes of the bytes a server sent it: frames, checked
+// the way the real client checks them (sequence numbers rising, keyed
+// trailers over the last accepted sequence number and the connection key),
+// every fault counted, and the sending side that the connection set-up keys.
+// Waiting is always for an event, with a deadline; the transport feeds the
+// bytes from the event loop.
+
+#include "ParseAs.h"
+#include "billiards/protocol/CFrameDecoder.h"
+#include "billiards/protocol/Framing.h"
+#include "billiards/protocol/MessageTable.h"
+#include "billiards/protocol/TableMessages.h"
+#include "tests/tools/WaitUntil.h"
+#include "tools/server/ITableLink.h"
+
+#include <deque>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace server::testing {
+
+using tools::testing::waitUntil;
+
+class CServerFrames {
+public:
+    virtual ~CServerFrames() = default;
+
+    void login(uint32_t id, uint16_t desk, uint16_t seat, int16_t watchNo = -1) {
+        protocol::CTable_Login m;
+        m.m_nPersonId = id;
+        m.m_nDeskNo = desk;
+        m.m_nSeatNo = seat;
+        m.m_nWatchNo = watchNo;
+        send(protocol::msg::Table_Login, m.Build());
+    }
+    // Sends with the next seq and the trailer the client uses for the type.
+    void send(uint16_t type, const std::vector<uint8_t>& body) {
+        sendRaw(m_sender.Next(type, body, protocol::ClientTrailerKind(type)));
+    }
+    template <class M> void sendMsg(const M& m) { send(MessageType(m), m.Build()); }
+    virtual void sendRaw(const std::vector<uint8_t>& bytes) = 0;
+
+    // The next received frame of `type` (earlier frames of other types are
+    // kept), waiting for it.
+    std::optional<protocol::CFrame> next(uint16_t type, int ms = 5000) {
+        std::optional<protocol::CFrame> found;
+        waitUntil(
+            [&] {
+                for (auto it = m_frames.begin(); it != m_frames.end(); ++it) {
+                    if (it->header.type == type) {
+                        found = *it;
+                        m_frames.erase(it);
+                        return true;
+                    }
+                }
+                return false;
+            },
+            ms);
+        return found;
+    }
+    // Parses the next frame of the message's type.
+    template <class M> std::optional<M> nextMsg(uint16_t type = 0, int ms = 5000) {
+        type = wantedType<M>(type);
+        const auto f = next(type, ms);
+        if (!f)
+            return std::nullopt;
+        return parseAs<M>(type, f->body);
+    }
+    // Whether a frame of `type` is already here (without waiting).
+    bool has(uint16_t type) const {
+        for (const auto& f : m_frames)
+            if (f.header.type == type)
+                return true;
+        return false;
+    }
+    void clear() { m_frames.clear(); }
+    // Every type received so far, in order.
+    const std::vector<uint16_t>& received() const { return m_types; }
+
+    int faults() const { return m_nFaults; }
+    uint32_t key() const { return m_sender.Key(); }
+    protocol::CFrameSender& sender() { return m_sender; }
+
+protected:
+    void feed(std::span<const uint8_t> bytes) {
+        m_decoder.Feed(bytes);
+        protocol::CFrame f;
+        for (;;) {
+            const auto status = m_decoder.Next(f);
+            if (status == protocol::CFrameDecoder::Status::NeedMore)
+                return;
+            if (status == protocol::CFrameDecoder::Status::BadLength) {
+                ++m_nFaults;
+                return;
+            }
+            check(f);
+            m_types.push_back(f.header.type);
+            m_frames.push_back(f);
+        }
+    }
+
+private:
+    void check(const protocol::CFrame& f) {
+        if (f.header.seq != 0) {
+            if (f.header.seq > m_nLastSeq)
+                m_nLastSeq = f.header.seq;
+            else
+                ++m_nFaults;
+        }
+        if (f.header.type == protocol::msg::Connection_Key_Server) {
+            protocol::CConnection_Key_Server m;
+            if (m.Parse(f.body)) {
+                m_sender.SetKey(m.m_nKey);
+                m_sender.SetCounter(m.m_nSendCounter);
+                m_nLastSeq = m.m_nLastSeq;
+            }
+            return;
+        }
+        if (f.hasTrailer && !protocol::IsTrailerExempt(f.header.type) &&
+            !protocol::KeyedTrailerMatches(f.Payload(), m_nLastSeq, m_sender.Key()))
+            ++m_nFaults;
+    }
+
+    protocol::CFrameDecoder m_decoder;
+    protocol::CFrameSender m_sender;
+    uint32_t m_nLastSeq = 0;
+    std::deque<protocol::CFrame> m_frames;
+    std::vector<uint16_t> m_types;
+    int m_nFaults = 0;
+};
+
+} // namespace server::testing

@@ -1,0 +1,75 @@
+#include "tools/server/SocketCloser.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <sys/socket.h>
+#include <vector>
+
+namespace server {
+
+namespace {
+
+class CSocketCloser;
+std::vector<std::unique_ptr<CSocketCloser>> g_closers;
+
+class CSocketCloser final : public QObject {
+public:
+    explicit CSocketCloser(std::unique_ptr<QTcpSocket> socket) : m_socket(std::move(socket)) {}
+
+    void Start(int timeoutMs) {
+        if (m_socket->state() != QAbstractSocket::ConnectedState) {
+            finish();
+            return;
+        }
+        QTcpSocket* s = m_socket.get();
+        connect(s, &QTcpSocket::readyRead, this, [s] { s->readAll(); });
+        connect(s, &QTcpSocket::bytesWritten, this, [this] { shutWhenFlushed(); });
+        connect(s, &QTcpSocket::disconnected, this, [this] { finish(); });
+        connect(s, &QAbstractSocket::errorOccurred, this, [this] { finish(); });
+        QTimer::singleShot(timeoutMs, this, [this] { finish(); });
+        s->readAll();
+        shutWhenFlushed();
+    }
+
+private:
+    void shutWhenFlushed() {
+        if (m_bShut || m_socket->bytesToWrite() > 0)
+            return;
+        m_bShut = true;
+        // The end of the stream follows the last byte handed to the system.
+        ::shutdown(static_cast<int>(m_socket->socketDescriptor()), SHUT_WR);
+    }
+
+    void finish() {
+        if (m_bDone)
+            return;
+        m_bDone = true;
+        QObject::disconnect(m_socket.get(), nullptr, this, nullptr);
+        if (m_socket->state() != QAbstractSocket::UnconnectedState) {
+            m_socket->readAll();
+            m_socket->abort();
+        }
+        // Not from inside the socket's own signal.
+        QTimer::singleShot(0, qApp, [this] {
+            std::erase_if(g_closers, [this](const auto& c) { return c.get() == this; });
+        });
+    }
+
+    std::unique_ptr<QTcpSocket> m_socket;
+    bool m_bShut = false;
+    bool m_bDone = false;
+};
+
+} // namespace
+
+void CloseGracefully(std::unique_ptr<QTcpSocket> socket, int timeoutMs) {
+    QObject::disconnect(socket.get(), nullptr, nullptr, nullptr);
+    g_closers.push_back(std::make_unique<CSocketCloser>(std::move(socket)));
+    g_closers.back()->Start(timeoutMs);
+}
+
+int SocketsClosing() {
+    return static_cast<int>(g_closers.size());
+}
+
+} // namespace server
