@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
                     qPrintable(plan.name), f.games, f.finished, f.reconnects, f.stalls,
                     f.reportsDiffering, f.replayMismatches, f.fouls, f.opponentBallFouls, f.crashes,
                     f.serverPeakKiB / 1024.0, f.strongWins, f.games, f.injected,
-                    took.elapsed() / 60000.0);
+                    static_cast<double>(took.elapsed()) / 60000.0);
         std::fflush(stdout);
         if (f.reportsDiffering || f.replayMismatches || f.stalls || f.crashes ||
             f.finished != f.games) {

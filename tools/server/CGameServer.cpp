@@ -130,10 +130,7 @@ void CGameServer::scheduleCollect() {
 void CGameServer::collect() {
     m_bCollectPosted = false;
     std::erase_if(m_links, [](const auto& entry) { return entry.second->Closed(); });
-    std::erase_if(m_tables, [](const auto& entry) {
-        const CTable& t = *entry.second;
-        return !t.HasLinks() && (t.Ended() || t.CurrentStage() == CTable::Stage::Waiting);
-    });
+    std::erase_if(m_tables, [](const auto& entry) { return entry.second->Idle(); });
 }
 
 void CGameServer::Shutdown(std::function<void()> done) {

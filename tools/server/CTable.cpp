@@ -24,6 +24,12 @@ void CTable::Shutdown() {
 }
 
 // A new game or rack needs no rebuilt table: the waiting get theirs alone.
+bool CTable::Idle() {
+    const bool waitsForNobody =
+        CurrentStage() == Stage::Waiting && !m_context.Timers().IsActive(kStartupTimer);
+    return !HasLinks() && (Ended() || waitsForNobody);
+}
+
 void CTable::GameDecided(int winner, const QString& why) {
     m_game.FinishGame(winner, why);
     m_recovery.BringInWaiting();

@@ -17,6 +17,7 @@
 #include "billiards/protocol/MessageDispatch.h"
 #include "billiards/protocol/Messages.h"
 #include "platform/timers/CWindowTimers.h"
+#include "tools/server/CServerConfig.h"
 #include "tools/server/CServerStats.h"
 #include "tools/server/CTableCodes.h"
 #include "tools/server/CTableContext.h"
@@ -28,7 +29,6 @@
 #include "tools/server/CTableShots.h"
 #include "tools/server/ITableHost.h"
 #include "tools/server/ITableLink.h"
-#include "tools/server/CServerConfig.h"
 
 #include <cstdint>
 
@@ -55,6 +55,9 @@ public:
     Stage CurrentStage() const { return m_context.CurrentStage(); }
     bool Ended() const { return m_context.Ended(); }
     bool HasLinks() const { return !m_context.Roster().Links().empty(); }
+    // Nobody is at it, and it has ended or waits for nobody (no start-up
+    // limit runs for a player whose connection dropped): it may go.
+    bool Idle();
     const CTableRoster& Roster() const { return m_context.Roster(); }
     const referee::CScoreBoard& Scores() const { return m_game.Scores(); }
     const referee::CEightBallReferee& Referee() const { return m_shots.Referee(); }

@@ -73,6 +73,12 @@ void CTableSeating::admitPlayer(ITableLink& link, const CTable_Login& login) {
         startTable();
     } else {
         m_table.Send().PersonState(roster.PersonId(s), protocol::PersonState::AtSeat);
+        // Somebody new at an empty table has the whole start-up limit; a
+        // player whose connection dropped while he waited has what was left
+        // of his (his client reconnects by itself every 45 s while it waits).
+        if (login.m_nPersonId != m_nDroppedWhileWaiting)
+            m_table.Timers().KillTimer(CTableCodes::kStartupTimer);
+        m_nDroppedWhileWaiting = 0;
         if (!m_table.Timers().IsActive(CTableCodes::kStartupTimer))
             m_table.Timers().SetTimer(CTableCodes::kStartupTimer, m_table.Limits().startupMs);
     }
@@ -162,8 +168,10 @@ void CTableSeating::OnLinkClosed(const ITableLink& link) {
     CPerson_Leave_Server leave;
     leave.m_nPersonId = link.PersonId();
     m_table.Send().ToAll(leave);
+    // The start-up limit runs on for him: the table ends at it unless the
+    // second player came meanwhile.
     if (!roster.AnySeatTaken())
-        m_table.Timers().KillTimer(CTableCodes::kStartupTimer);
+        m_nDroppedWhileWaiting = link.PersonId();
 }
 
 void CTableSeating::playerDropped(int seat) {

@@ -7,6 +7,7 @@
 #include "billiards/protocol/Messages.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace server {
 
@@ -48,6 +49,7 @@ private:
 
     CTableContext& m_table;
     Parts m_parts;
+    uint32_t m_nDroppedWhileWaiting = 0; // the lone player whose connection dropped
 };
 
 } // namespace server

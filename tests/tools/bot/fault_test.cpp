@@ -55,6 +55,6 @@ TEST_P(FaultTest, AShortGameThroughTheFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultTest, ::testing::ValuesIn(faults::StandardFaults()),
-                         [](const auto& info) { return info.param.name.toStdString(); });
+                         [](const auto& test) { return test.param.name.toStdString(); });
 
 } // namespace

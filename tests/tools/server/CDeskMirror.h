@@ -9,8 +9,8 @@
 #include "billiards/protocol/MessageDispatch.h"
 #include "billiards/protocol/Messages.h"
 #include "billiards/protocol/TableCodes.h"
-#include "desk/records/DeskStatus.h"
 #include "desk/physics/CShotEngine.h"
+#include "desk/records/DeskStatus.h"
 #include "tools/referee/CEightBallReferee.h"
 #include "tools/referee/ShotReplay.h"
 

@@ -13,8 +13,8 @@
 #include "tools/referee/ShotReplay.h"
 #include "tools/server/CAccounts.h"
 #include "tools/server/CServerStats.h"
-#include "tools/server/ServerLog.h"
 #include "tools/server/CTable.h"
+#include "tools/server/ServerLog.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // scripts, and checks everything the server sends the way the real client
 // does (CServerFrames).
 
-#include "ServerFrames.h"
+#include "CServerFrames.h"
 
 #include <QTcpSocket>
 

@@ -3,13 +3,13 @@
 // negotiation, dropping and coming back, watchers, chat and magic actions,
 // and input that must drop a client without harming anybody else.
 
-#include "RawSocketClient.h"
+#include "CRawSocketClient.h"
 #include "ScriptedClient.h"
 #include "billiards/protocol/Messages.h"
 #include "billiards/protocol/TableCodes.h"
-#include "desk/records/DeskStatus.h"
 #include "desk/model/StandardRack.h"
 #include "desk/model/Units.h"
+#include "desk/records/DeskStatus.h"
 #include "platform/timers/CWindowTimers.h"
 #include "tools/referee/CEightBallReferee.h"
 #include "tools/referee/ShotReplay.h"
@@ -416,7 +416,7 @@ TEST_P(GracefulCloseTest, BothLeavingAtOnceHearTheTableEndWithoutAReset) {
     a = &client();
     a->login(kIdA, kDesk, 0);
     ASSERT_TRUE(a->next(msg::Person_State_Server));
-    testing::RawSocketClient late(server->Port());
+    testing::CRawSocketClient late(server->Port());
     ASSERT_TRUE(late.connected());
     late.login(kIdB, kDesk, 1);
     ASSERT_TRUE(a->next(msg::Game_Start_Server));
@@ -460,7 +460,7 @@ TEST_P(GracefulCloseTest, BothLeavingAtOnceHearTheTableEndWithoutAReset) {
 INSTANTIATE_TEST_SUITE_P(Peers, GracefulCloseTest,
                          ::testing::Values(CloseCase{"PlayerCloses", true},
                                            CloseCase{"PlayerNeverCloses", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(GameServerTest, ADroppedPlayerComesBackToTheGame) {
     seatBoth();
@@ -584,6 +584,29 @@ TEST_F(GameServerTest, TheSecondPlayerMustComeWithinTheStartUpLimit) {
     EXPECT_EQ(abort->m_nMode, AbortMode::StartupFailed);
     EXPECT_NE(abort->m_nKind, AbortKind::PlayerLeft);
     EXPECT_TRUE(alone.waitClosed());
+}
+
+// The lone player's client reconnects by itself while it waits: the server
+// keeps the table, and its start-up limit, for him.
+TEST_F(GameServerTest, ALonePlayerWhoReconnectsStillHearsTheStartUpLimit) {
+    config.limits.startupMs = config.limits.watchdogMs / 2;
+    server.reset();
+    start();
+    ScriptedClient* alone = &client();
+    alone->login(kIdA, kDesk, 0);
+    ASSERT_TRUE(alone->next(msg::Person_State_Server));
+    timers.advance(config.limits.startupMs / 2);
+    clients.clear(); // his connection goes
+    ASSERT_TRUE(waitUntil([&] { return server->Connections() == 0; }));
+    ASSERT_TRUE(server->Table(kDesk)) << "the table went with his connection";
+    alone = &client();
+    alone->login(kIdA, kDesk, 0);
+    ASSERT_TRUE(alone->next(msg::Person_State_Server));
+    timers.advance(config.limits.startupMs - config.limits.startupMs / 2);
+    const auto abort = alone->nextMsg<CGame_Abort_Server>();
+    ASSERT_TRUE(abort);
+    EXPECT_EQ(abort->m_nMode, AbortMode::StartupFailed);
+    EXPECT_TRUE(alone->waitClosed());
 }
 
 TEST_F(GameServerTest, AWatcherSeesTheTableAndIsAnnounced) {

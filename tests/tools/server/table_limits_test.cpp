@@ -182,8 +182,11 @@ TEST_F(TableTest, TheSecondPlayerMustComeWithinTheStartUpLimit) {
 }
 
 TEST_F(TableTest, ALonePlayerWhoLeavesStopsTheStartUpClock) {
-    login(kIdA, 0).Close(QStringLiteral("gone"));
-    EXPECT_TRUE(logged("left before the game"));
+    CFakeTableLink& lone = login(kIdA, 0);
+    CLeave_Seat leave;
+    leave.m_nPersonId = kIdA;
+    send(lone, leave);
+    EXPECT_TRUE(logged("leaves the seat"));
     clock.advance(config.limits.startupMs);
     EXPECT_EQ(tablesEnded, 0);
     EXPECT_EQ(table().CurrentStage(), Stage::Waiting);
@@ -193,6 +196,49 @@ TEST_F(TableTest, ALonePlayerWhoLeavesStopsTheStartUpClock) {
     EXPECT_FALSE(next.Has(msg::Game_Abort_Server));
     clock.advance(1);
     EXPECT_TRUE(next.Has(msg::Game_Abort_Server));
+}
+
+// A lone player's client reconnects by itself every 45 s while it waits:
+// coming back does not give him the limit afresh, or the table would never
+// end. Somebody else who sits down at the empty table has the whole limit.
+struct DroppedCase {
+    const char* name;
+    bool heComesBack; // or somebody else sits down
+};
+
+class DroppedWhileWaitingTest : public TableTest,
+                                public ::testing::WithParamInterface<DroppedCase> {};
+
+TEST_P(DroppedWhileWaitingTest, TheStartUpLimitRunsFromHisFirstArrival) {
+    const DroppedCase& c = GetParam();
+    const int limit = config.limits.startupMs;
+    const int before = limit * 3 / 8;
+    login(kIdA, 0);
+    clock.advance(before);
+    links.back()->Close(QStringLiteral("reconnecting"));
+    EXPECT_TRUE(logged("left before the game"));
+    CFakeTableLink& back = login(c.heComesBack ? kIdA : kIdB, 0);
+    const int left = c.heComesBack ? limit - before : limit;
+    clock.advance(left - 1);
+    EXPECT_FALSE(back.Has(msg::Game_Abort_Server));
+    clock.advance(1);
+    const auto abort = back.Last<CGame_Abort_Server>();
+    ASSERT_TRUE(abort);
+    EXPECT_EQ(abort->m_nMode, AbortMode::StartupFailed);
+    EXPECT_EQ(tablesEnded, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Comers, DroppedWhileWaitingTest,
+                         ::testing::Values(DroppedCase{"HeComesBack", true},
+                                           DroppedCase{"SomebodyElse", false}),
+                         caseName<DroppedCase>);
+
+TEST_F(TableTest, ATableWhoseLonePlayerDroppedEndsAtTheLimitWithNobodyThere) {
+    login(kIdA, 0).Close(QStringLiteral("gone"));
+    EXPECT_FALSE(table().Idle()) << "his client comes back while the limit runs";
+    clock.advance(config.limits.startupMs);
+    EXPECT_EQ(tablesEnded, 1);
+    EXPECT_TRUE(table().Idle());
 }
 } // namespace
 } // namespace server::testing

@@ -3,7 +3,7 @@
 // reading (what the server sends then waits in the system), and it tells a
 // clean end of the stream from a reset and sees the connection's TCP state.
 
-#include "ServerFrames.h"
+#include "CServerFrames.h"
 
 #include <QSocketNotifier>
 #include <arpa/inet.h>
@@ -17,9 +17,9 @@
 
 namespace server::testing {
 
-class RawSocketClient : public CServerFrames {
+class CRawSocketClient : public CServerFrames {
 public:
-    explicit RawSocketClient(quint16 port) : m_fd(::socket(AF_INET, SOCK_STREAM, 0)) {
+    explicit CRawSocketClient(quint16 port) : m_fd(::socket(AF_INET, SOCK_STREAM, 0)) {
         sockaddr_in to{};
         to.sin_family = AF_INET;
         to.sin_port = htons(port);
@@ -29,9 +29,9 @@ public:
         m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
         QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { readSome(); });
     }
-    ~RawSocketClient() override { closeNow(); }
-    RawSocketClient(const RawSocketClient&) = delete;
-    RawSocketClient& operator=(const RawSocketClient&) = delete;
+    ~CRawSocketClient() override { closeNow(); }
+    CRawSocketClient(const CRawSocketClient&) = delete;
+    CRawSocketClient& operator=(const CRawSocketClient&) = delete;
 
     bool connected() const { return m_bConnected; }
 
