@@ -27,7 +27,8 @@ constexpr int32_t kTrayXTolerance = 20;
 constexpr double kTrayYTolerance = 2.0;
 // Balls come to rest in the pocket mouths, beyond the playing rectangle.
 constexpr double kCushionMargin = 1.5;
-// The engine lets resting balls sink into each other by a few thousandths.
+// This engine separates resting balls, but a report may come from a build
+// that let them sink into each other by a few hundredths.
 constexpr double kOverlapTolerance = 0.05;
 // Where the cue ball is tested against a pocket zone, the interface's
 // truncation may have moved it just across the zone's edge.
