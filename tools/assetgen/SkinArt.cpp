@@ -245,7 +245,7 @@ QImage drawTablePattern() {
         for (int x = 0; x < n; ++x) {
             const double v = 0.6 * periodic(x * cells / double(n), y * cells / double(n), 21) +
                              0.4 * hashNoise(x, y, 22);
-            image.setPixel(x, y, mix(QColor(20, 58, 40), QColor(34, 84, 58), v).rgb());
+            image.setPixel(x, y, mix(QColor(25, 66, 46), QColor(32, 80, 56), v).rgb());
         }
     return image;
 }
