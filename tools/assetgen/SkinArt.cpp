@@ -120,6 +120,15 @@ void drawEightBall(QPainter& p, QPointF centre, double r) {
                QStringLiteral("8"));
 }
 
+// A cog in the current pen: a ring of radius `r` and eight teeth out to `outer`.
+void drawCog(QPainter& p, QPointF centre, double r, double outer) {
+    p.drawEllipse(centre, r, r);
+    for (int i = 0; i < 8; ++i) {
+        const QPointF dir(std::cos(i * std::numbers::pi / 4), std::sin(i * std::numbers::pi / 4));
+        p.drawLine(centre + dir * (r * 1.3), centre + dir * outer);
+    }
+}
+
 // A round-cornered tile with a gradient, the base of every small icon.
 void iconTile(QPainter& p, const QRectF& r, const QColor& colour) {
     QLinearGradient g(r.topLeft(), r.bottomLeft());
@@ -286,12 +295,7 @@ QImage drawShowElementIcon(int k) {
         p.drawLine(QPointF(6, 10.5), QPointF(5, 13));
         break;
     default: // settings: a cog
-        p.drawEllipse(QPointF(8, 8), 3.2, 3.2);
-        for (int i = 0; i < 8; ++i) {
-            const double a = i * std::numbers::pi / 4;
-            p.drawLine(QPointF(8 + 4 * std::cos(a), 8 + 4 * std::sin(a)),
-                       QPointF(8 + 5.5 * std::cos(a), 8 + 5.5 * std::sin(a)));
-        }
+        drawCog(p, QPointF(8, 8), 3.2, 5.5);
     }
     return image;
 }
@@ -466,12 +470,7 @@ QImage drawSetupButton(bool lit) {
     iconTile(p, QRectF(0, 0, 24, 24), lit ? QColor(40, 92, 70) : QColor(70, 80, 76));
     p.setPen(QPen(c, 2.2, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QPointF(12, 12), 4.5, 4.5);
-    for (int i = 0; i < 8; ++i) {
-        const double a = i * std::numbers::pi / 4;
-        p.drawLine(QPointF(12 + 6 * std::cos(a), 12 + 6 * std::sin(a)),
-                   QPointF(12 + 8.5 * std::cos(a), 12 + 8.5 * std::sin(a)));
-    }
+    drawCog(p, QPointF(12, 12), 4.5, 8.5);
     return image;
 }
 

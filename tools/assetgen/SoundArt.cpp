@@ -218,18 +218,21 @@ QByteArray synthFail() {
     return wave(s);
 }
 
-QByteArray synthOnline() {
+namespace {
+// A player arriving rises a fifth, one leaving falls by it.
+QByteArray twoNotes(double first, double second) {
     Samples s = silence(0.5);
-    addTone(s, 0.0, 0.16, 659.3, 0.5);
-    addTone(s, 0.14, 0.3, 987.8, 0.55);
+    addTone(s, 0.0, 0.16, first, 0.5);
+    addTone(s, 0.14, 0.3, second, 0.55);
     return wave(s);
 }
+} // namespace
 
+QByteArray synthOnline() {
+    return twoNotes(659.3, 987.8);
+}
 QByteArray synthOffline() {
-    Samples s = silence(0.5);
-    addTone(s, 0.0, 0.16, 987.8, 0.5);
-    addTone(s, 0.14, 0.3, 659.3, 0.55);
-    return wave(s);
+    return twoNotes(987.8, 659.3);
 }
 
 } // namespace assetgen
