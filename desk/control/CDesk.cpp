@@ -128,6 +128,11 @@ void CDesk::ResetSpin() {
 }
 
 void CDesk::ShowPrompt(std::string text) {
+    SetBanner(std::move(text));
+    Render();
+}
+
+void CDesk::SetBanner(std::string text) {
     m_banner.shown = true;
     m_banner.text = std::move(text);
     m_timers.SetTimer(kBannerTimer, kBannerMs);

@@ -121,6 +121,8 @@ private:
     void HideAimAids();
     void ReplaceCue();
     void ResetSpin();
+    // The banner for its few seconds; the caller draws the frame.
+    void SetBanner(std::string text);
     void StartTurn(int loc);
     void StopTurn();
     bool OnTurnClockTick();

@@ -35,8 +35,8 @@ public:
     // no clock: no time is shown and nothing times out. Used from the next
     // turn on.
     virtual void SetTimedTurns(bool timed) = 0;
-    // A message in the banner over the table (GBK), shown as the desk's own
-    // prompts are.
+    // A message in the banner over the table (GBK), shown at once and for as
+    // long as the desk's own prompts are.
     virtual void ShowPrompt(std::string text) = 0;
     // The aiming guide while the local player aims: the ghost ball at the
     // first contact, the aim line stopping there and the short paths of the

@@ -64,9 +64,9 @@ void CPracticeHost::SetGuide(bool shown, bool announce) {
     if (!m_site)
         return;
     m_settings.guide = shown;
-    m_site->SetAimingGuide(shown);
     if (announce)
         m_site->ShowPrompt(guidePrompt(shown));
+    m_site->SetAimingGuide(shown);
 }
 
 bool CPracticeHost::Resize(int width, int height) {

@@ -143,6 +143,8 @@ TEST_F(PracticeHostTest, AClearedTableIsRackedAgain) {
     EXPECT_EQ(s.status, BreakAiming);
     EXPECT_TRUE(s.banner.shown);
     EXPECT_EQ(s.banner.text, rackedAgainPrompt());
+    // On the screen at once, not only with the next move of the pointer.
+    EXPECT_EQ(host.frames->last.banner.text, rackedAgainPrompt());
     for (int i = 0; i < desk::kBallCount; ++i)
         EXPECT_TRUE(s.balls[static_cast<std::size_t>(i)].shown) << i;
     // The next rack is another shuffle.
@@ -198,6 +200,8 @@ TEST_F(PracticeHostTest, TheAimingGuideComesOnlyWhenAskedFor) {
     EXPECT_TRUE(practice().Guide());
     EXPECT_TRUE(scene().aimGuide.shown);
     EXPECT_EQ(scene().banner.text, guidePrompt(true));
+    EXPECT_TRUE(host.frames->last.aimGuide.shown) << "drawn at once";
+    EXPECT_EQ(host.frames->last.banner.text, guidePrompt(true));
     practice().SetGuide(false);
     EXPECT_FALSE(scene().aimGuide.shown);
     EXPECT_EQ(scene().banner.text, guidePrompt(false));
