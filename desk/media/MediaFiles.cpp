@@ -19,6 +19,7 @@ constexpr std::array<PictureSheet, kPictureCount> kSheets = {{
     {"ver.bmp", 16, 32, 2, 18, 1, 1, true},
     {"line.bmp", 64, 32, 64, 20, 1, 1, true},
     {"arrow.bmp", 64, 32, 64, 20, 1, 1, true},
+    {"rails.png", 1024, 1024, 800, 600, 1, 1, true},
 }};
 
 constexpr std::array<std::string_view, kBallCount> kBallFiles = {

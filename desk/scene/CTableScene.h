@@ -4,8 +4,9 @@
 // At Create it makes the graphics device inside the control's widget, the two
 // text faces, the ball sphere and the cue stick, and loads the pictures and
 // textures of the resource directory. Each Render composes one whole frame
-// from a DeskScene: the table picture, the cue stick, the aim line, the
-// sixteen balls with their shadows, and over them the heads-up elements (score
+// from a DeskScene: the table picture, the aim line, the sixteen balls with
+// their shadows, the rails and cushions, the cue stick, and over them the
+// heads-up elements (score
 // list, power bar, spin mark, prompt banner, player panel, turn clock, start
 // button, target ring and arrow, pocket lights), in that order, later ones
 // covering earlier ones (there is no depth buffer).

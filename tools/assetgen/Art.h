@@ -7,6 +7,7 @@
 namespace assetgen {
 
 QImage drawTable();          // desk.png, 1024 × 1024, the table in 800 × 600
+QImage drawRails();          // rails.png: desk.png's table without cloth, holes or band
 QImage drawBall(int index);  // ball picture of ball index 0 … 15
 QImage drawCue();            // cue.bmp
 QImage drawPocketLight();    // light.png
