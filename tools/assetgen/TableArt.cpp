@@ -28,6 +28,8 @@ namespace {
 // How deep the cushion rubber is drawn behind its nose, in world units; the
 // wood of the rails begins there.
 constexpr double kRubberDepth = 1.35;
+// How far behind the middle of a hole the cloth reaches, in world units.
+constexpr double kClothBehindHole = 0.6;
 // The leather rim round each hole, in world units.
 constexpr double kRimWidth = 0.45;
 // Everything of the table lies above this design row; the band starts below.
@@ -63,8 +65,9 @@ QPainterPath holePath(const PocketShape& pocket, double grow = 0) {
     return worldToScreen().map(path);
 }
 
-// The cloth: inside the noses and jaws, up to the middle of each hole, so
-// that behind a hole the rails show.
+// The cloth: inside the noses and jaws, up to a little behind the middle of
+// each hole (where a ball about to drop may still reach), so that behind a
+// hole the rails show.
 QPainterPath clothPath() {
     QPainterPath cloth;
     cloth.setFillRule(Qt::WindingFill);
@@ -72,7 +75,7 @@ QPainterPath clothPath() {
     cloth.closeSubpath();
     cloth = cloth.simplified();
     for (const PocketShape& pocket : tableShape().pockets) {
-        const QPointF c = pocket.zone.center();
+        const QPointF c = pocket.zone.center() + pocket.back * kClothBehindHole;
         const QPointF along(-pocket.back.y(), pocket.back.x());
         constexpr double far = 100;
         QPainterPath behind;

@@ -13,8 +13,8 @@ using desk::Rail;
 
 // A hole reaches this far beyond its zone on every side, with corners rounded
 // no more than still keeps the zone's corners inside.
-constexpr double kHoleMargin = 0.3;
-constexpr double kHoleRounding = 1.0;
+constexpr double kHoleMargin = 0.35;
+constexpr double kHoleRounding = 0.8;
 
 constexpr std::array<Rail, desk::kRailCount> kRing = {
     Rail::TopLeft, Rail::TopRight, Rail::Right, Rail::BottomRight, Rail::BottomLeft, Rail::Left};
