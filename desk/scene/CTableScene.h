@@ -33,7 +33,7 @@ class CTableScene final : public control::IDeskRenderer, private render::IDevice
 public:
     static constexpr QRgb kClearColour = 0xFF3174BB;
     static constexpr QRgb kPowerBarColour = 0xFF794920;
-    static constexpr QRgb kShadowTint = 0x337F7F7F;
+    static constexpr QRgb kShadowTint = 0xB3FFFFFF; // the shadow picture at 70 %
     static constexpr QRgb kIllegalTargetTint = 0xFFB6C9B9;
     static constexpr QRgb kStripTint = 0x7FFFFFFF;
     static constexpr QRgb kListTint = 0x4CFFFFFF;

@@ -12,7 +12,7 @@ QImage drawBall(int index);  // ball picture of ball index 0 … 15
 QImage drawCue();            // cue.bmp
 QImage drawPocketLight();    // light.png
 QImage drawStartButton();    // gamestart.bmp
-QImage drawShadow();         // shade.bmp
+QImage drawShadow();         // shade.png
 QImage drawDigits();         // sz.bmp
 QImage drawSpinMark();       // star.bmp
 QImage drawTargetRing();     // maskball.bmp
