@@ -11,7 +11,9 @@
 #include "tools/assetgen/ArtCommon.h"
 #include "tools/assetgen/TableShape.h"
 
+#include "desk/model/Balls.h"
 #include "desk/model/StandardRack.h"
+#include "desk/render/SceneSetup.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -35,12 +37,19 @@ constexpr double kRimWidth = 0.45;
 // Everything of the table lies above this design row; the band starts below.
 constexpr int kTableBottom = 452;
 
-// World units (y up) to design pixels (y down): the view is affine.
+// World units (y up) to design pixels (y down) in the plane of the ball
+// centres, where the cushions touch the balls: the camera sees it a little
+// larger than the cloth, and the balls are drawn in it.
 const QTransform& worldToScreen() {
     static const QTransform t = [] {
-        const QPointF o = toScreen(0, 0);
-        const QPointF x = toScreen(1, 0) - o;
-        const QPointF y = toScreen(0, 1) - o;
+        auto project = [](double x, double y) {
+            return desk::render::CCamera::Project(
+                QVector3D(float(x), float(y), float(desk::kBallRadius)), desk::kDesignWidth,
+                desk::kDesignHeight);
+        };
+        const QPointF o = project(0, 0);
+        const QPointF x = project(1, 0) - o;
+        const QPointF y = project(0, 1) - o;
         return QTransform(x.x(), x.y(), y.x(), y.y(), o.x(), o.y());
     }();
     return t;

@@ -1,14 +1,14 @@
 // The generated table picture against the table the physics plays on,
-// sampled where the desk shows it (world points through the view geometry of
-// the 800 × 600 design window): holes round the pocket zones, noses on the
-// faces of the cushion boxes, and the rails picture, drawn over the balls,
-// never hiding a ball where the cushions let it lie but hiding the part of
-// one pressed into a cushion.
+// sampled where the desk shows it (world points at the height of the ball
+// centres through the desk's camera, at the 800 × 600 design size): holes round the pocket zones,
+// noses on the faces of the cushion boxes, and the rails picture, drawn over the balls, never
+// hiding a ball where the cushions let it lie but hiding the part of one pressed into a cushion.
 
 #include "desk/model/Balls.h"
 #include "desk/model/CTableLayout.h"
-#include "desk/model/CViewGeometry.h"
+#include "desk/model/Units.h"
 #include "desk/physics/CushionBoxes.h"
+#include "desk/render/SceneSetup.h"
 #include "tests/tools/assetgen/GeneratedResources.h"
 
 #include <QImage>
@@ -34,16 +34,18 @@ protected:
         ASSERT_FALSE(m_desk.isNull());
         ASSERT_FALSE(m_rails.isNull());
     }
-    // The picture's pixel under a world point.
+    // The picture's pixel under a world point at the height of the ball
+    // centres, where the cushions meet the balls, as the desk's camera sees it.
     static QRgb at(const QImage& picture, World p) {
-        const desk::ScreenPoint s = kView.worldToScreen(p.x, p.y);
-        return picture.pixel(int(std::floor(s.x)), int(std::floor(s.y)));
+        const QPointF s = desk::render::CCamera::Project(
+            QVector3D(float(p.x), float(p.y), float(desk::kBallRadius)), desk::kDesignWidth,
+            desk::kDesignHeight);
+        return picture.pixel(int(std::floor(s.x())), int(std::floor(s.y())));
     }
     static std::string where(World p) {
         return "at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
     }
 
-    static inline const desk::CViewGeometry kView{desk::kDesignWidth, desk::kDesignHeight};
     const QImage m_desk = generatedPicture(PictureId::Desk);
     const QImage m_rails = generatedPicture(PictureId::Rails);
     const desk::CTableLayout m_layout;
