@@ -194,6 +194,9 @@ DeskScene CDesk::CurrentScene() const {
 
     s.cue = m_cue;
     s.cue.pullBack = std::clamp(m_power.pullBack, kBallRadius, kFullPullBack);
+    if (!m_cue.shown)
+        if (const std::optional<SceneCue> stroke = m_stroke.At(m_clock->nowMs()))
+            s.cue = *stroke;
     s.aimLine = m_aimLine;
     s.arrow = m_arrow;
     s.aimGuide = AimGuideFor(balls);

@@ -14,6 +14,7 @@
 #include "desk/control/CInputRegions.h"
 #include "desk/control/CShotWorker.h"
 #include "desk/control/CTurnClock.h"
+#include "desk/control/CueStroke.h"
 #include "desk/control/IDesk.h"
 #include "desk/control/IDeskRenderer.h"
 #include "desk/control/IDeskSite.h"
@@ -197,6 +198,7 @@ private:
     bool m_bCueBallShown = false; // the cue ball of the rack is drawn
     bool m_bCueBallByHand = false;
     SceneCue m_cue;
+    CCueStroke m_stroke;   // the stick moving into the ball just after a strike
     int32_t m_nCueArc = 0; // the cue angle as the interface carries it
     SceneAimLine m_aimLine;
     SceneArrow m_arrow;

@@ -2,6 +2,8 @@
 // shot with its report, and the synchronous run of CrashLoop.
 #include "desk/control/CDesk.h"
 
+#include <algorithm>
+
 namespace desk::control {
 
 namespace {
@@ -26,6 +28,9 @@ void CDesk::Strike(int32_t arc, int32_t speed) {
     CancelShot();
     StopTurn();
     m_nTargetBall = -1;
+    SceneCue struck = m_cue;
+    struck.pullBack = std::clamp(m_power.pullBack, kBallRadius, kFullPullBack);
+    m_stroke.Start(struck, m_clock->nowMs());
     m_cue.shown = false;
     m_aimLine.shown = false;
     m_bCueBallByHand = false;
@@ -48,6 +53,7 @@ void CDesk::CancelShot() {
     if (!m_bShotRunning)
         return;
     m_worker.stop();
+    m_stroke.Stop();
     m_bShotRunning = false;
     m_engine->finishShot();
     if (m_pendingGroup) {
@@ -74,6 +80,7 @@ void CDesk::OnShotEvent(const ShotEvent& event) {
 }
 
 void CDesk::OnShotEnded() {
+    m_stroke.Stop();
     m_bShotRunning = false;
     m_engine->finishShot();
     if (m_pendingGroup) {

@@ -8,7 +8,7 @@ constexpr std::array<PictureSheet, kPictureCount> kSheets = {{
     {"desk.png", 1024, 1024, 800, 600, 1, 1, true},
     {"light.png", 1024, 512, 200, 200, 5, 5, true},
     {"gamestart.bmp", 64, 64, 64, 32, 1, 2, true},
-    {"shade.bmp", 32, 32, 32, 32, 1, 1, true},
+    {"shade.png", 32, 32, 32, 32, 1, 1, true},
     {"sz.bmp", 128, 128, 32, 32, 4, 11, true},
     {"star.bmp", 8, 8, 8, 8, 1, 1, true},
     {"maskball.bmp", 32, 32, 32, 32, 1, 1, true},
@@ -19,6 +19,7 @@ constexpr std::array<PictureSheet, kPictureCount> kSheets = {{
     {"ver.bmp", 16, 32, 2, 18, 1, 1, true},
     {"line.bmp", 64, 32, 64, 20, 1, 1, true},
     {"arrow.bmp", 64, 32, 64, 20, 1, 1, true},
+    {"rails.png", 1024, 1024, 800, 600, 1, 1, true},
 }};
 
 constexpr std::array<std::string_view, kBallCount> kBallFiles = {

@@ -38,8 +38,9 @@ enum class PictureId {
     VerticalRule,
     Line,
     Arrow,
+    Rails, // the table's rails and cushions alone, drawn over the balls
 };
-inline constexpr int kPictureCount = 14;
+inline constexpr int kPictureCount = 15;
 
 // In the order the desk loads them.
 std::span<const PictureSheet, kPictureCount> pictureSheets();

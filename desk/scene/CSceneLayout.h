@@ -44,7 +44,7 @@ public:
     static constexpr double kGlyphScaleY = 0.4;
     static constexpr int kGlyphAdvance = 8;
     static constexpr int kClockWidth = 80; // design pixels
-    static constexpr int kShadowSize = 25;
+    static constexpr int kShadowSize = 34; // a ball is 26 across: the soft rim shows
     // Pocket-light frames (200 × 200) are drawn at half size, not scaled.
     static constexpr double kLightScale = 0.5;
     static constexpr int kLightSize = 100; // 200 × kLightScale

@@ -4,8 +4,9 @@
 // At Create it makes the graphics device inside the control's widget, the two
 // text faces, the ball sphere and the cue stick, and loads the pictures and
 // textures of the resource directory. Each Render composes one whole frame
-// from a DeskScene: the table picture, the cue stick, the aim line, the
-// sixteen balls with their shadows, and over them the heads-up elements (score
+// from a DeskScene: the table picture, the aim line, the sixteen balls with
+// their shadows, the rails and cushions, the cue stick, and over them the
+// heads-up elements (score
 // list, power bar, spin mark, prompt banner, player panel, turn clock, start
 // button, target ring and arrow, pocket lights), in that order, later ones
 // covering earlier ones (there is no depth buffer).
@@ -33,7 +34,7 @@ class CTableScene final : public control::IDeskRenderer, private render::IDevice
 public:
     static constexpr QRgb kClearColour = 0xFF3174BB;
     static constexpr QRgb kPowerBarColour = 0xFF794920;
-    static constexpr QRgb kShadowTint = 0x337F7F7F;
+    static constexpr QRgb kShadowTint = 0xB3FFFFFF; // the shadow picture at 70 %
     static constexpr QRgb kIllegalTargetTint = 0xFFB6C9B9;
     static constexpr QRgb kStripTint = 0x7FFFFFFF;
     static constexpr QRgb kListTint = 0x4CFFFFFF;

@@ -54,14 +54,20 @@ ScreenPoint CTableScene::OnScreen(double x, double y) const {
 
 void CTableScene::DrawFrame(const DeskScene& scene) {
     DrawBackground(scene);
-    m_draw->Picture(Picture(PictureId::Desk), 0, {0, 0}, {m_layout.unitX(), m_layout.unitY()});
+    const QPointF unit(m_layout.unitX(), m_layout.unitY());
+    m_draw->Picture(Picture(PictureId::Desk), 0, {0, 0}, unit);
     m_draw->Clip(toRect(m_layout.tableArea()));
     m_guide.DrawPlacementArea(*m_draw, m_layout, scene);
-    DrawCue(scene);
     const QPointF aimDirection = DrawAimLine(scene);
     m_guide.DrawAimGuide(*m_draw, m_layout, scene);
     m_draw->Unclip();
     DrawBalls(scene);
+    // The rails and cushions over the balls: a ball pressed into a cushion
+    // slips under its rubber, as seen from above. The cue lies over them.
+    m_draw->Picture(Picture(PictureId::Rails), 0, {0, 0}, unit);
+    m_draw->Clip(toRect(m_layout.tableArea()));
+    DrawCue(scene);
+    m_draw->Unclip();
     DrawScoreList(scene);
     DrawPowerBar(scene);
     m_draw->Picture(Picture(PictureId::Star), 0, QPointF(scene.spinMark.x, scene.spinMark.y),

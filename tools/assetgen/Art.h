@@ -7,11 +7,12 @@
 namespace assetgen {
 
 QImage drawTable();          // desk.png, 1024 × 1024, the table in 800 × 600
+QImage drawRails();          // rails.png: desk.png's table without cloth, holes or band
 QImage drawBall(int index);  // ball picture of ball index 0 … 15
 QImage drawCue();            // cue.bmp
 QImage drawPocketLight();    // light.png
 QImage drawStartButton();    // gamestart.bmp
-QImage drawShadow();         // shade.bmp
+QImage drawShadow();         // shade.png
 QImage drawDigits();         // sz.bmp
 QImage drawSpinMark();       // star.bmp
 QImage drawTargetRing();     // maskball.bmp

@@ -1,14 +1,16 @@
 #include "tools/assetgen/ArtCommon.h"
 
+#include "desk/model/CViewGeometry.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace assetgen {
 
 QPointF toScreen(double x, double y) {
-    const double h = 2.0 * 85.0 * std::tan(15.0 * 3.14159265358979 / 180.0);
-    const double w = h * 800.0 / 600.0;
-    return {(w / 2 + x) * 800.0 / w, (h / 2 - y) * 600.0 / h};
+    static const desk::CViewGeometry design(desk::kDesignWidth, desk::kDesignHeight);
+    const desk::ScreenPoint p = design.worldToScreen(x, y);
+    return {p.x, p.y};
 }
 
 QImage canvas(int width, int height) {

@@ -3,6 +3,8 @@
 // design screen, deterministic noise, and finishing pictures for the desk's
 // colour key (opaque black is transparent, so drawn black must not be).
 
+#include "desk/model/CViewGeometry.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -12,10 +14,10 @@
 
 namespace assetgen {
 
-// World units to design pixels of the 800 × 600 screen (camera straight
-// above, the visible world 60.7352 × 45.5514 units).
+// World units to design pixels of the 800 × 600 screen, as the desk's view
+// geometry maps them.
 QPointF toScreen(double x, double y);
-inline constexpr double kPixelsPerUnit = 800.0 / 60.7352;
+inline const double kPixelsPerUnit = 800.0 / desk::CViewGeometry::visibleWidth();
 
 // Pictures drawn with alpha become sheets for the colour key: BMP sheets get
 // opaque black where nothing was drawn; PNG sheets keep their alpha. Drawn

@@ -46,6 +46,8 @@ QImage drawSheet(PictureId id) {
         return drawAimLine();
     case PictureId::Arrow:
         return drawArrow();
+    case PictureId::Rails:
+        return drawRails();
     }
     return {};
 }

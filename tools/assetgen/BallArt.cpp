@@ -1,9 +1,16 @@
 // Ball pictures: the ball's surface unrolled the way the desk wraps it round
 // its sphere (longitude across, pole to pole down). Each texel is worked out
 // on the sphere itself, so the number discs come out round on the ball.
+//
+// The art is laid out on the ball as the player first sees it: every ball is
+// racked in the same start orientation, and in it the number disc faces the
+// camera with the number upright and the stripe running across the screen.
+// The discs are large, so that the numbers read at 800 × 600.
 
 #include "tools/assetgen/Art.h"
 #include "tools/assetgen/ArtCommon.h"
+
+#include "desk/model/Balls.h"
 
 #include <QPainter>
 #include <QVector3D>
@@ -17,17 +24,21 @@ namespace {
 
 constexpr int kWidth = 256;
 constexpr int kHeight = 128;
-constexpr double kDiscRadius = 0.46; // radians
-constexpr double kStripeHalf = 0.58; // |y| below this is the stripe
+constexpr double kDiscRadius = 0.72; // radians
+constexpr double kStripeHalf = 0.8;  // |y| below this is the stripe (design frame)
 constexpr int kGlyphSize = 128;
 
+// Ball colours, chosen to stand apart from the cloth: the green is darker and
+// bluer than the felt, which a true green would melt into.
 const std::array<QColor, 8> kColours = {QColor(0xF4, 0xC4, 0x10), QColor(0x1A, 0x3E, 0xB0),
                                         QColor(0xD0, 0x1E, 0x1C), QColor(0x5E, 0x2A, 0x8C),
-                                        QColor(0xF0, 0x6A, 0x14), QColor(0x12, 0x7C, 0x3C),
+                                        QColor(0xF0, 0x6A, 0x14), QColor(0x05, 0x55, 0x4C),
                                         QColor(0x80, 0x22, 0x1E), QColor(0x16, 0x16, 0x18)};
 const QColor kIvory(0xFA, 0xF7, 0xEE);
+const QColor kInk(0x10, 0x10, 0x10);
 
-// The picture's point (u, v) on the ball, as the desk's sphere maps it.
+// The picture's point (u, v) on the ball, in the ball's own frame, as the
+// desk's sphere mesh maps it.
 QVector3D direction(double u, double v) {
     const double theta = 2 * std::numbers::pi * (1 - u);
     const double phi = std::numbers::pi * v;
@@ -35,29 +46,58 @@ QVector3D direction(double u, double v) {
             float(std::cos(theta) * std::sin(phi))};
 }
 
+// The design frame: x to the right of the screen, y up the screen, z towards
+// the camera, for a ball in its start orientation. The desk draws a ball with
+// its rotation (ball frame to world) after mirroring the ball's x, so a world
+// axis a is the ball-frame direction mirror(Rᵀ a).
+struct DesignFrame {
+    QVector3D right, up, towards;
+
+    static DesignFrame start() {
+        const desk::Rotation& r = desk::startOrientation();
+        // Rᵀ a for world axis a is row a of the rows the engine keeps.
+        auto ballFrame = [&r](int axis) {
+            const auto k = static_cast<std::size_t>(4 * axis);
+            return QVector3D(-float(r[k]), float(r[k + 1]), float(r[k + 2]));
+        };
+        return {ballFrame(0), ballFrame(1), ballFrame(2)};
+    }
+    QVector3D toDesign(QVector3D d) const {
+        return {QVector3D::dotProduct(d, right), QVector3D::dotProduct(d, up),
+                QVector3D::dotProduct(d, towards)};
+    }
+};
+
 QImage numberGlyph(int number) {
     QImage glyph(kGlyphSize, kGlyphSize, QImage::Format_ARGB32);
     glyph.fill(0xFFFFFFFF);
     QPainter painter(&glyph);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(artFont(number >= 10 ? 70 : 84, true));
-    painter.setPen(QColor(0x10, 0x10, 0x10));
-    painter.drawText(QRect(0, 0, kGlyphSize, kGlyphSize), Qt::AlignCenter, QString::number(number));
+    // A heavy, plain face: the numbers are seen about 12 pixels high.
+    QFont face(QStringLiteral("DejaVu Sans"));
+    face.setPixelSize(number >= 10 ? 84 : 96);
+    face.setBold(true);
+    face.setStyleStrategy(QFont::PreferAntialias);
+    painter.setFont(face);
+    painter.setPen(kInk);
+    // Two digits are squeezed across to keep their height inside the disc.
+    if (number >= 10) {
+        painter.translate(kGlyphSize / 2.0, 0);
+        painter.scale(0.8, 1.0);
+        painter.translate(-kGlyphSize / 2.0, 0);
+    }
+    painter.drawText(QRect(-8, -4, kGlyphSize + 16, kGlyphSize), Qt::AlignCenter,
+                     QString::number(number));
+    painter.resetTransform();
     if (number == 6 || number == 9) {
         // Underline so that 6 and 9 cannot be told apart only by turning.
-        painter.fillRect(QRect(40, 106, 48, 7), QColor(0x10, 0x10, 0x10));
+        painter.fillRect(QRect(42, 104, 44, 8), kInk);
     }
     return glyph;
 }
 
-struct Disc {
-    QVector3D centre;
-    QVector3D across; // the picture's u direction at the centre
-    QVector3D down;   // the picture's v direction
-};
-
-QRgb shade(int index, const QImage& glyph, const std::array<Disc, 2>& discs, QVector3D d) {
+QRgb shade(int index, const QImage& glyph, const DesignFrame& frame, QVector3D d) {
     const bool cueBall = index == 15;
     const bool stripe = index >= 8 && index <= 14;
     const QColor colour = cueBall ? kIvory : kColours[std::size_t(stripe ? index - 8 : index)];
@@ -71,21 +111,19 @@ QRgb shade(int index, const QImage& glyph, const std::array<Disc, 2>& discs, QVe
         }
         return colour.rgb();
     }
-    for (const Disc& disc : discs) {
-        const double angle =
-            std::acos(std::clamp(QVector3D::dotProduct(d, disc.centre), -1.f, 1.f));
-        if (angle > kDiscRadius)
-            continue;
+    const QVector3D e = frame.toDesign(d);
+    // One disc faces the camera, the other the cloth; the far one reads
+    // upright once the ball has rolled half over about the screen's up axis.
+    const double towards = std::abs(e.z());
+    if (std::acos(std::min(towards, 1.0)) <= kDiscRadius) {
         // Gnomonic projection onto the disc's tangent plane, in disc radii.
-        const QVector3D p = d / QVector3D::dotProduct(d, disc.centre) - disc.centre;
-        const double gx = QVector3D::dotProduct(p, disc.across) / std::tan(kDiscRadius);
-        const double gy = QVector3D::dotProduct(p, disc.down) / std::tan(kDiscRadius);
-        const int px = std::clamp(int((gx * 0.5 + 0.5) * kGlyphSize), 0, kGlyphSize - 1);
-        const int py = std::clamp(int((gy * 0.5 + 0.5) * kGlyphSize), 0, kGlyphSize - 1);
-        const QRgb ink = glyph.pixel(px, py);
-        return mix(QColor(0x10, 0x10, 0x10), kIvory, qGray(ink) / 255.0).rgb();
+        const double across = (e.z() > 0 ? e.x() : -e.x()) / towards / std::tan(kDiscRadius);
+        const double down = -e.y() / towards / std::tan(kDiscRadius);
+        const int px = std::clamp(int((across * 0.5 + 0.5) * kGlyphSize), 0, kGlyphSize - 1);
+        const int py = std::clamp(int((down * 0.5 + 0.5) * kGlyphSize), 0, kGlyphSize - 1);
+        return mix(kInk, kIvory, qGray(glyph.pixel(px, py)) / 255.0).rgb();
     }
-    if (stripe && std::abs(d.y()) > kStripeHalf)
+    if (stripe && std::abs(e.y()) > kStripeHalf)
         return kIvory.rgb();
     return colour.rgb();
 }
@@ -94,14 +132,7 @@ QRgb shade(int index, const QImage& glyph, const std::array<Disc, 2>& discs, QVe
 
 QImage drawBall(int index) {
     const QImage glyph = numberGlyph(index + 1);
-    // Discs on the two sides of the ball, at u = 1/4 and u = 3/4 on the equator.
-    std::array<Disc, 2> discs;
-    for (int k = 0; k < 2; ++k) {
-        const double u = 0.25 + 0.5 * k;
-        const QVector3D centre = direction(u, 0.5);
-        const QVector3D across = (direction(u + 1e-4, 0.5) - centre).normalized();
-        discs[std::size_t(k)] = {centre, across, QVector3D(0, -1, 0)};
-    }
+    const DesignFrame frame = DesignFrame::start();
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     constexpr int kSamples = 3;
     for (int y = 0; y < kHeight; ++y) {
@@ -111,7 +142,7 @@ QImage drawBall(int index) {
                 for (int sx = 0; sx < kSamples; ++sx) {
                     const double u = (x + (sx + 0.5) / kSamples) / kWidth;
                     const double v = (y + (sy + 0.5) / kSamples) / kHeight;
-                    const QRgb c = shade(index, glyph, discs, direction(u, v));
+                    const QRgb c = shade(index, glyph, frame, direction(u, v));
                     r += qRed(c);
                     g += qGreen(c);
                     b += qBlue(c);

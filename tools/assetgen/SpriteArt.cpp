@@ -159,20 +159,22 @@ QImage drawStartButton() {
 }
 
 QImage drawShadow() {
-    // Dark in the middle, lighter towards the rim: drawn at low alpha, this
-    // gives a soft shadow.
+    // Black, opaque in the middle and fading to nothing at the rim: the desk
+    // draws it under each ball a little larger than the ball, so a soft
+    // shadow shows round it.
     QImage sheet = canvas(32, 32);
     QPainter painter(&sheet);
     painter.setRenderHint(QPainter::Antialiasing);
-    QRadialGradient g(QPointF(16, 16), 15);
-    g.setColorAt(0.0, QColor(0x0C, 0x0C, 0x0C));
-    g.setColorAt(0.7, QColor(0x20, 0x20, 0x20));
-    g.setColorAt(1.0, QColor(0x58, 0x58, 0x58));
+    QRadialGradient g(QPointF(16, 16), 16);
+    g.setColorAt(0.0, QColor(0, 0, 0, 255));
+    g.setColorAt(0.55, QColor(0, 0, 0, 230));
+    g.setColorAt(0.8, QColor(0, 0, 0, 110));
+    g.setColorAt(1.0, QColor(0, 0, 0, 0));
     painter.setPen(Qt::NoPen);
     painter.setBrush(g);
-    painter.drawEllipse(QPointF(16, 16), 15, 15);
+    painter.drawEllipse(QPointF(16, 16), 16, 16);
     painter.end();
-    return finishBmpSheet(sheet);
+    return finishPngSheet(sheet);
 }
 
 QImage drawDigits() {

@@ -1,16 +1,26 @@
 // The table picture: rails, cushions, cloth and pockets over the playing
 // area, and the heads-up band below it (player panel, power bar frame, tray
-// for pocketed balls, spin selector). Everything is placed from the table's
-// outline so that the pockets sit where balls drop.
+// for pocketed balls, spin selector). The cushions, jaws and holes are drawn
+// from the table the physics plays on (TableShape), so that balls touch the
+// noses drawn and drop where the holes are. The rails picture is the same
+// table without its cloth and holes: the desk draws it over the balls, so a
+// ball pressed into a cushion or a jaw is hidden under the rubber, as from
+// above it would be.
 
 #include "desk/model/CuePlacement.h"
 #include "tools/assetgen/Art.h"
 #include "tools/assetgen/ArtCommon.h"
+#include "tools/assetgen/TableShape.h"
+
+#include "desk/model/Balls.h"
+#include "desk/model/StandardRack.h"
+#include "desk/render/SceneSetup.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QTransform>
 #include <array>
 #include <cmath>
 
@@ -18,50 +28,91 @@ namespace assetgen {
 
 namespace {
 
-// The table outline (cushion noses and pocket mouths), world units, before
-// the table's shift of (−0.35, +5.65).
-constexpr std::array<QPointF, 40> kOutline = {{
-    {-2.9, 12.8},   {-1.3, 14.1},   {-1.1, 15.5},   {-0.5, 16.1},  {0.5, 16.1},    {1.1, 15.5},
-    {1.3, 14.1},    {2.4, 12.8},    {24.1, 12.8},   {26.1, 14.5},  {27.3, 14.7},   {28.4, 13.6},
-    {28.2, 12.7},   {26, 10.5},     {26, -10.5},    {28.2, -12.7}, {28.4, -13.6},  {27.3, -14.7},
-    {26.1, -14.5},  {24.1, -12.4},  {2.4, -12.4},   {1.3, -13.7},  {1.1, -15.1},   {0.5, -15.7},
-    {-0.5, -15.7},  {-1.1, -15.1},  {-1.3, -13.7},  {-2.4, -12.4}, {-24.1, -12.4}, {-26.1, -14.5},
-    {-27.3, -14.7}, {-28.4, -13.6}, {-28.2, -12.7}, {-26, -10.5},  {-26, 10.5},    {-28.2, 12.7},
-    {-28.4, 13.6},  {-27.3, 14.7},  {-26.1, 14.5},  {-24.6, 12.8},
-}};
-constexpr double kShiftX = -0.35;
-constexpr double kShiftY = 5.65;
+// How deep the cushion rubber is drawn behind its nose, in world units; the
+// wood of the rails begins there.
+constexpr double kRubberDepth = 1.35;
+// How far behind the middle of a hole the cloth reaches, in world units.
+constexpr double kClothBehindHole = 0.6;
+// The leather rim round each hole, in world units.
+constexpr double kRimWidth = 0.45;
+// Everything of the table lies above this design row; the band starts below.
+constexpr int kTableBottom = 452;
 
-QPointF outlinePoint(int i) {
-    return toScreen(kOutline[std::size_t(i)].x() + kShiftX, kOutline[std::size_t(i)].y() + kShiftY);
+// World units (y up) to design pixels (y down) in the plane of the ball
+// centres, where the cushions touch the balls: the camera sees it a little
+// larger than the cloth, and the balls are drawn in it.
+const QTransform& worldToScreen() {
+    static const QTransform t = [] {
+        auto project = [](double x, double y) {
+            return desk::render::CCamera::Project(
+                QVector3D(float(x), float(y), float(desk::kBallRadius)), desk::kDesignWidth,
+                desk::kDesignHeight);
+        };
+        const QPointF o = project(0, 0);
+        const QPointF x = project(1, 0) - o;
+        const QPointF y = project(0, 1) - o;
+        return QTransform(x.x(), x.y(), y.x(), y.y(), o.x(), o.y());
+    }();
+    return t;
 }
 
-// Pocket holes: the middle of each pocket's back wall, pushed a little out.
-struct Pocket {
-    QPointF centre;
-    double radius;
-};
+QPointF onScreen(QPointF world) {
+    return worldToScreen().map(world);
+}
 
-std::array<Pocket, 6> pockets() {
-    auto average = [](std::initializer_list<int> ids) {
-        QPointF sum;
-        for (int id : ids)
-            sum += outlinePoint(id);
-        return sum / double(ids.size());
-    };
-    return {{
-        {average({35, 36, 37, 38}), 17.5},
-        {average({2, 3, 4, 5}) + QPointF(0, 2), 16.0},
-        {average({9, 10, 11, 12}), 17.5},
-        {average({15, 16, 17, 18}), 17.5},
-        {average({22, 23, 24, 25}) - QPointF(0, 2), 16.0},
-        {average({29, 30, 31, 32}), 17.5},
-    }};
+QPolygonF onScreen(const QPolygonF& world) {
+    return worldToScreen().map(world);
+}
+
+QRectF onScreen(const QRectF& world) {
+    return worldToScreen().mapRect(world);
+}
+
+QPainterPath holePath(const PocketShape& pocket, double grow = 0) {
+    QPainterPath path;
+    const double r = pocket.holeRounding + grow;
+    path.addRoundedRect(pocket.hole.adjusted(-grow, -grow, grow, grow), r, r);
+    return worldToScreen().map(path);
+}
+
+// The cloth: inside the noses and jaws, up to a little behind the middle of
+// each hole (where a ball about to drop may still reach), so that behind a
+// hole the rails show.
+QPainterPath clothPath() {
+    QPainterPath cloth;
+    cloth.setFillRule(Qt::WindingFill);
+    cloth.addPolygon(tableShape().cloth);
+    cloth.closeSubpath();
+    cloth = cloth.simplified();
+    for (const PocketShape& pocket : tableShape().pockets) {
+        const QPointF c = pocket.zone.center() + pocket.back * kClothBehindHole;
+        const QPointF along(-pocket.back.y(), pocket.back.x());
+        constexpr double far = 100;
+        QPainterPath behind;
+        behind.addPolygon(QPolygonF{{c + along * far, c + along * far + pocket.back * far,
+                                     c - along * far + pocket.back * far, c - along * far}});
+        behind.closeSubpath();
+        cloth = cloth.subtracted(behind);
+    }
+    return worldToScreen().map(cloth);
+}
+
+// The rubber of one rail: from its nose back to kRubberDepth, cut at both
+// ends by the jaws.
+QPolygonF rubber(const RailShape& rail) {
+    const int behind = int(std::ceil(kRubberDepth));
+    QPolygonF world;
+    world << rail.jawAt(rail.first, kRubberDepth);
+    for (int k = behind - 1; k >= 0; --k)
+        world << rail.first[std::size_t(k)];
+    for (int k = 0; k < behind; ++k)
+        world << rail.second[std::size_t(k)];
+    world << rail.jawAt(rail.second, kRubberDepth);
+    return onScreen(world);
 }
 
 const QColor kCloth(0x1F, 0x7A, 0x45);
 const QColor kClothEdge(0x15, 0x5C, 0x33);
-const QColor kCushion(0x17, 0x63, 0x38);
 
 void paintWood(QImage& image, const QPainterPath& area) {
     // Mahogany with a slow grain running along the rails.
@@ -116,10 +167,10 @@ void paintCloth(QImage& image, const QPainterPath& area) {
 }
 
 void paintSights(QPainter& painter) {
-    // Mother-of-pearl diamonds on the rails, at quarters of each rail.
-    const QPointF topLeft = toScreen(-26.35, 18.45);
-    const QPointF bottomRight = toScreen(25.65, -6.75);
-    const double railMid = 15.0; // from the cushion nose into the wood
+    // Mother-of-pearl diamonds in the middle of the wood, at eighths of the
+    // long rails and quarters of the short ones, between the noses.
+    const QRectF noses = onScreen(tableShape().noses);
+    const QRectF wood(6, 2, 782, 448);
     auto diamond = [&painter](QPointF c) {
         QPainterPath path;
         path.moveTo(c + QPointF(0, -4));
@@ -132,57 +183,104 @@ void paintSights(QPainter& painter) {
         g.setColorAt(1, QColor(0xC8, 0xC0, 0xA8));
         painter.fillPath(path, g);
     };
-    const double left = topLeft.x();
-    const double right = bottomRight.x();
-    const double top = topLeft.y();
-    const double bottom = bottomRight.y();
+    const double rubber = kRubberDepth * kPixelsPerUnit;
+    const double top = (wood.top() + noses.top() - rubber) / 2;
+    const double bottom = (wood.bottom() + noses.bottom() + rubber) / 2;
+    const double left = (wood.left() + noses.left() - rubber) / 2;
+    const double right = (wood.right() + noses.right() + rubber) / 2;
     for (int k = 1; k < 8; ++k) {
         if (k == 4)
             continue; // the middle pockets
-        const double x = left + (right - left) * k / 8.0;
-        diamond({x, top - railMid - 10});
-        diamond({x, bottom + railMid + 10});
+        const double x = noses.left() + noses.width() * k / 8.0;
+        diamond({x, top});
+        diamond({x, bottom});
     }
     for (int k = 1; k < 4; ++k) {
-        const double y = top + (bottom - top) * k / 4.0;
-        diamond({left - railMid - 10, y});
-        diamond({right + railMid + 10, y});
+        const double y = noses.top() + noses.height() * k / 4.0;
+        diamond({left, y});
+        diamond({right, y});
     }
 }
 
-void paintPockets(QPainter& painter) {
-    for (const Pocket& pocket : pockets()) {
-        // Leather-lined rim, then the dark hole with depth.
-        QRadialGradient rim(pocket.centre, pocket.radius + 5);
-        rim.setColorAt(0.75, QColor(0x2A, 0x1A, 0x10));
-        rim.setColorAt(1.0, QColor(0x4A, 0x30, 0x1E, 0));
-        painter.setBrush(rim);
+void paintRubber(QPainter& painter) {
+    for (const RailShape& rail : tableShape().rails) {
+        const QPolygonF shape = rubber(rail);
+        const QPointF nose = onScreen(rail.first[0]);
+        const QPointF back = onScreen(rail.first[0] + rail.outward * kRubberDepth);
+        // Lit along the nose, falling into shade towards the wood.
+        QLinearGradient fall(nose, back);
+        fall.setColorAt(0.0, QColor(0x2C, 0x8E, 0x56));
+        fall.setColorAt(0.25, QColor(0x1B, 0x72, 0x41));
+        fall.setColorAt(1.0, QColor(0x0E, 0x4A, 0x28));
+        painter.setPen(QPen(QColor(0x24, 0x0E, 0x05), 1.5));
+        painter.setBrush(fall);
+        painter.drawPolygon(shape);
+    }
+}
+
+void paintRims(QPainter& painter) {
+    // Leather round each hole; the cloth covers the part of it in the mouth.
+    for (const PocketShape& pocket : tableShape().pockets) {
+        QRadialGradient leather(onScreen(pocket.zone.center()),
+                                (pocket.hole.width() / 2 + kRimWidth) * kPixelsPerUnit * 1.3);
+        leather.setColorAt(0.0, QColor(0x3A, 0x26, 0x18));
+        leather.setColorAt(0.7, QColor(0x2A, 0x1A, 0x10));
+        leather.setColorAt(1.0, QColor(0x1A, 0x10, 0x0A));
+        painter.setPen(QPen(QColor(0x55, 0x3A, 0x22), 1));
+        painter.setBrush(leather);
+        painter.drawPath(holePath(pocket, kRimWidth));
+    }
+}
+
+void paintHoles(QPainter& painter) {
+    for (const PocketShape& pocket : tableShape().pockets) {
+        const QRectF hole = onScreen(pocket.hole);
+        // Deeper towards the back of the pocket, away from the cloth.
+        QRadialGradient depth(hole.center(), std::max(hole.width(), hole.height()) * 0.6);
+        depth.setColorAt(0.0, QColor(0x03, 0x03, 0x03));
+        depth.setColorAt(0.75, QColor(0x0A, 0x08, 0x07));
+        depth.setColorAt(1.0, QColor(0x1E, 0x17, 0x12));
         painter.setPen(Qt::NoPen);
-        painter.drawEllipse(pocket.centre, pocket.radius + 5, pocket.radius + 5);
-        QRadialGradient hole(pocket.centre + QPointF(0, 3), pocket.radius);
-        hole.setColorAt(0.0, QColor(0x04, 0x04, 0x04));
-        hole.setColorAt(0.8, QColor(0x0C, 0x0A, 0x08));
-        hole.setColorAt(1.0, QColor(0x22, 0x1A, 0x14));
-        painter.setBrush(hole);
-        painter.drawEllipse(pocket.centre, pocket.radius, pocket.radius);
+        painter.setBrush(depth);
+        painter.drawPath(holePath(pocket));
     }
 }
 
-// The head string, faint, where the ball in hand stops: the placement rule
-// owns the line (desk::kHeadStringDesignX, in the design pixels this picture
-// is drawn in).
+void paintCushionShade(QPainter& painter) {
+    // The cushions throw a soft shadow onto the cloth along their noses.
+    painter.save();
+    const QPainterPath cloth = clothPath();
+    painter.setClipPath(cloth);
+    painter.setBrush(Qt::NoBrush);
+    for (int w = 6; w >= 2; w -= 2) {
+        painter.setPen(QPen(QColor(0, 0, 0, 22), w));
+        painter.drawPath(cloth);
+    }
+    painter.restore();
+}
+
+// The head string, faint, from nose to nose where the ball in hand stops: the
+// placement rule owns the line (desk::kHeadStringDesignX, in the design
+// pixels this picture is drawn in).
 void paintHeadString(QPainter& painter) {
     // Through the middle of the pixel column, so that it is one column wide.
     const double x = desk::kHeadStringDesignX + 0.5;
+    const QRectF noses = tableShape().noses;
     painter.setPen(QPen(QColor(255, 255, 255, 40), 1));
-    painter.drawLine(QPointF(x, toScreen(0, 18.45).y()), QPointF(x, toScreen(0, -6.75).y()));
+    painter.drawLine(QPointF(x, toScreen(0, noses.bottom()).y()),
+                     QPointF(x, toScreen(0, noses.top()).y()));
 }
 
 void paintSpots(QPainter& painter) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(255, 255, 255, 110));
-    for (double x : {-13.35, -0.35, 12.65})
-        painter.drawEllipse(toScreen(x, 5.85), 2.0, 2.0);
+    const desk::Rect& play = desk::CTableLayout::playingRect();
+    const desk::BallPosition foot = desk::footSpot();
+    const double spotY = toScreen(foot.x, foot.y).y();
+    // The head spot sits on the drawn head string.
+    painter.drawEllipse(QPointF(desk::kHeadStringDesignX + 0.5, spotY), 2.0, 2.0);
+    for (double x : {(play.left + play.right) / 2, foot.x})
+        painter.drawEllipse(toScreen(x, foot.y), 2.0, 2.0);
     paintHeadString(painter);
 }
 
@@ -273,11 +371,9 @@ void paintBand(QPainter& painter) {
     panelText(painter, QRect(689, 460, 60, 16), QString::fromUtf8("加塞"), label);
 }
 
-} // namespace
-
-QImage drawTable() {
+// The table without the band: wood, rubber, rims, cloth, holes and marks.
+QImage paintTable() {
     QImage image = canvas(800, 600);
-
     // Rails: one rounded slab of wood round the whole table.
     QPainterPath rails;
     rails.addRoundedRect(QRectF(6, 2, 782, 448), 28, 28);
@@ -285,44 +381,54 @@ QImage drawTable() {
 
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    // A dark line where the wood meets the cushions.
-    const QPointF noseTopLeft = toScreen(-26.35, 18.45);
-    const QPointF noseBottomRight = toScreen(25.65, -6.75);
-    const QRectF noses(noseTopLeft, noseBottomRight);
-    painter.setPen(QPen(QColor(0x2A, 0x10, 0x06), 2));
-    painter.setBrush(kCushion);
-    painter.drawRoundedRect(noses.adjusted(-14, -14, 14, 14), 6, 6);
-    // Cushion rubber with its lit top edge.
-    painter.setPen(QPen(QColor(0x2E, 0x8E, 0x55), 1.2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(noses.adjusted(-6, -6, 6, 6));
+    paintRubber(painter);
+    paintRims(painter);
+    paintSights(painter);
     painter.end();
 
-    // Cloth over the playing area and into the pocket mouths.
-    QPainterPath cloth;
-    cloth.moveTo(outlinePoint(0));
-    for (int i = 1; i < int(kOutline.size()); ++i)
-        cloth.lineTo(outlinePoint(i));
-    cloth.closeSubpath();
-    paintCloth(image, cloth);
+    paintCloth(image, clothPath());
 
     painter.begin(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    // The cushions throw a soft shadow onto the cloth.
-    painter.setPen(QPen(QColor(0, 0, 0, 45), 3));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(cloth);
+    paintCushionShade(painter);
     paintSpots(painter);
-    paintPockets(painter);
-    paintSights(painter);
-    paintBand(painter);
+    paintHoles(painter);
     painter.end();
+    return image;
+}
 
+QImage toSheet(const QImage& image) {
     QImage sheet = canvas(1024, 1024);
-    painter.begin(&sheet);
+    QPainter painter(&sheet);
     painter.drawImage(0, 0, image);
     painter.end();
     return finishPngSheet(sheet);
+}
+
+} // namespace
+
+QImage drawTable() {
+    QImage image = paintTable();
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintBand(painter);
+    painter.end();
+    return toSheet(image);
+}
+
+QImage drawRails() {
+    QImage image = paintTable();
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawPath(clothPath());
+    for (const PocketShape& pocket : tableShape().pockets)
+        painter.drawPath(holePath(pocket));
+    painter.drawRect(QRectF(0, kTableBottom, 800, 600 - kTableBottom));
+    painter.end();
+    return toSheet(image);
 }
 
 } // namespace assetgen

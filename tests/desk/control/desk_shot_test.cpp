@@ -132,7 +132,9 @@ TEST_F(DeskShotTest, ChargedBreakIsReportedAsDeskSimComputesIt) {
     EXPECT_EQ(host.sink.events[2].args, (std::vector<int64_t>{arc, 1300, 0, 0, 0}));
     EXPECT_EQ(host.scene().status, DeskStatus::BreakInFlight);
     EXPECT_TRUE(host.site->IsShotRunning());
-    EXPECT_FALSE(host.scene().cue.shown);
+    // The stick is only drawn finishing its stroke now, no longer aimed
+    // (TheCueStrokesIntoTheBallAndWaitsAtItForTheNextShot follows it).
+    EXPECT_FALSE(host.scene().aimLine.shown);
     EXPECT_EQ(host.scene().turnLoc, 0);
     EXPECT_EQ(host.scene().clockSeconds, 0);
 
@@ -155,6 +157,50 @@ TEST_F(DeskShotTest, ChargedBreakIsReportedAsDeskSimComputesIt) {
     EXPECT_GT(host.frames->frames, 100);
     EXPECT_EQ(host.sounds->Played().front(), Effect::Strike);
     EXPECT_EQ(host.scene().status, DeskStatus::BreakInFlight); // until the verdict
+}
+
+// At the strike the stick is drawn moving from its pull-back into the ball
+// for a moment, then leaves the table while the balls run; when the player's
+// next turn comes it waits at the cue ball, no longer pulled back.
+TEST_F(DeskShotTest, TheCueStrokesIntoTheBallAndWaitsAtItForTheNextShot) {
+    dealBreak();
+    const Vec3 cueBall = scene().balls[kCueBall].position;
+    const QPoint towardsRack = host.pixelAt(footSpot().x, footSpot().y + 0.4);
+    host.move(towardsRack.x(), towardsRack.y());
+    host.press(towardsRack.x(), towardsRack.y());
+    timers.advance(650);
+    const control::SceneCue charged = scene().cue;
+    ASSERT_TRUE(charged.shown);
+    ASSERT_GT(charged.pullBack, 3.0);
+    host.frames->cues.clear();
+    host.release(towardsRack.x(), towardsRack.y());
+    host.waitForShot();
+
+    const std::vector<control::SceneCue>& cues = host.frames->cues;
+    ASSERT_GT(cues.size(), 20u);
+    std::size_t stroke = 0;
+    double last = charged.pullBack;
+    for (; stroke < cues.size() && cues[stroke].shown; ++stroke) {
+        SCOPED_TRACE(stroke);
+        EXPECT_EQ(cues[stroke].angle, charged.angle);
+        EXPECT_EQ(cues[stroke].ballPoint.x, cueBall.x);
+        EXPECT_EQ(cues[stroke].ballPoint.y, cueBall.y);
+        EXPECT_LE(cues[stroke].pullBack, last) << "the stick only moves into the ball";
+        EXPECT_GE(cues[stroke].pullBack, kBallRadius);
+        last = cues[stroke].pullBack;
+    }
+    EXPECT_GE(stroke, 3u) << "the stroke is seen over a few frames";
+    EXPECT_LT(last, charged.pullBack);
+    for (std::size_t k = stroke; k < cues.size(); ++k)
+        ASSERT_FALSE(cues[k].shown) << "frame " << k << ": the stick stays off while balls run";
+
+    const FiredEvent breakEnd = *host.sink.last("End_OnStart");
+    desk.EndCrashWithStatus(0, 1, 16, breakEnd.records, 0, DeskStatus::Aiming);
+    const control::DeskScene next = scene();
+    ASSERT_TRUE(next.cue.shown);
+    EXPECT_EQ(next.cue.pullBack, kBallRadius);
+    EXPECT_NEAR(next.cue.ballPoint.x, next.balls[kCueBall].position.x, 1e-9);
+    EXPECT_NEAR(next.cue.ballPoint.y, next.balls[kCueBall].position.y, 1e-9);
 }
 
 // One player's desk through a game's first turns, driven as the table logic

@@ -135,7 +135,7 @@ TEST_F(SceneSnapshot, ATableFrameFromTheGeneratedResources) {
     const QRgb cloth = image.pixel(300, 300);
     EXPECT_GT(qGreen(cloth), qRed(cloth) + 30);
     EXPECT_EQ(image.pixel(2, 598), kClearColour);
-    const QRgb rail = image.pixel(200, 30);
+    const QRgb rail = image.pixel(200, 15);
     EXPECT_GT(qRed(rail), qBlue(rail) + 20);
     EXPECT_EQ(image.pixel(30, 500), 0xFF794920u) << "above the fill";
     const QRgb fill = image.pixel(30, 570);

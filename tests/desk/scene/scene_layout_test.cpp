@@ -151,17 +151,17 @@ TEST(SceneLayout, ShadowsFallAwayFromTheLight) {
         CSceneLayout::Point topLeft;
     };
     const Case cases[] = {
-        {{389.9, 225.9}, false, {377, 213}},         // under the light: straight below
-        {{109.0, 105.0}, false, {97 - 7, 93 - 4}},   // up and left
-        {{669.0, 345.0}, false, {657 + 6, 333 + 4}}, // down and right
-        {{109.0, 105.0}, true, {97 - 4, 93 - 3}},    // in hand: shorter
-        {{388.0, 226.0}, false, {376 - 0, 214 + 0}}, // one pixel off: no push
+        {{389.9, 225.9}, false, {372, 208}},         // under the light: straight below
+        {{109.0, 105.0}, false, {92 - 7, 88 - 4}},   // up and left
+        {{669.0, 345.0}, false, {652 + 6, 328 + 4}}, // down and right
+        {{109.0, 105.0}, true, {92 - 4, 88 - 3}},    // in hand: shorter
+        {{388.0, 226.0}, false, {371 - 0, 209 + 0}}, // one pixel off: no push
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.centre.x << "," << c.centre.y << " " << c.byHand);
         EXPECT_EQ(layout.shadowTopLeft(c.centre, c.byHand), c.topLeft);
     }
-    EXPECT_EQ(CSceneLayout(1024, 768).shadowWidth(), 32);
+    EXPECT_EQ(CSceneLayout(1024, 768).shadowWidth(), 43);
 }
 
 TEST(SceneLayout, ScoreListKeepsItsPixels) {

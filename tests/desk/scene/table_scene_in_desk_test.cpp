@@ -60,7 +60,7 @@ TEST(TableSceneInDesk, TheBexloPluginDrawsTheTableInItsWindow) {
     const QRgb cloth = table.pixel(300, 300);
     EXPECT_GT(qGreen(cloth), qRed(cloth) + 30) << "cloth";
     EXPECT_EQ(table.pixel(2, 598), scene::CTableScene::kClearColour) << "keyed corner";
-    const QRgb rail = table.pixel(200, 30);
+    const QRgb rail = table.pixel(200, 15);
     EXPECT_GT(qRed(rail), qBlue(rail) + 20) << "wooden rail";
 
     // The start button goes when the player is ready.

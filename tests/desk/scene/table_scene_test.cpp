@@ -3,16 +3,20 @@
 
 #include "desk/model/Balls.h"
 #include "desk/model/CTableLayout.h"
+#include "desk/render/SceneSetup.h"
 #include "desk/scene/CTableScene.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/text/Gbk.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QSize>
 #include <QWidget>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 #include <numbers>
+#include <string>
 
 namespace desk::scene {
 namespace {
@@ -125,13 +129,15 @@ TEST_F(TableSceneTest, ABallAtItsScreenPosition) {
     make(800, 600);
     const QImage table = draw(emptyScene(800, 600));
     const QImage coloured = draw(s, "one_ball");
+    // The body's colour round the number disc, which faces the camera.
     int orange = 0;
-    for (int dy = -8; dy <= 8; dy += 4)
-        for (int dx = -8; dx <= 8; dx += 4) {
-            const QRgb c = coloured.pixel(centre + QPoint(dx, dy));
-            orange += qRed(c) > 170 && qGreen(c) > 50 && qGreen(c) < qRed(c) - 40 && qBlue(c) < 90;
-        }
-    EXPECT_GE(orange, 12) << "of 25 samples on the ball";
+    for (int k = 0; k < 16; ++k) {
+        const double a = k * std::numbers::pi / 8;
+        const QRgb c = coloured.pixel(centre + QPoint(int(std::lround(10 * std::cos(a))),
+                                                      int(std::lround(10 * std::sin(a)))));
+        orange += qRed(c) > 170 && qGreen(c) > 50 && qGreen(c) < qRed(c) - 40 && qBlue(c) < 90;
+    }
+    EXPECT_GE(orange, 10) << "of 16 samples round the ball's disc";
     const QRect changed = differences(table, coloured);
     EXPECT_TRUE(changed.contains(centre));
     EXPECT_LE(changed.width(), 34) << "a ball and its shadow, nothing else";
@@ -431,6 +437,161 @@ TEST_F(TableSceneTest, ALostDeviceIsRecoveredWithEverythingIntact) {
     EXPECT_EQ(scene.Device().GetState(), render::CRenderDevice::State::Ready);
     EXPECT_TRUE(differences(before, draw(s)).isEmpty());
     EXPECT_EQ(m_boxes.count(), 0u);
+}
+
+// ---- the balls as the player sees them ------------------------------------------------
+
+// CIE L*a*b* distance of two colours (sRGB, D65): about 2 is a just visible
+// difference, above 20 two colours are clearly apart.
+double labDistance(QRgb a, QRgb b) {
+    auto lab = [](QRgb c) {
+        auto linear = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        const double r = linear(qRed(c)), g = linear(qGreen(c)), bl = linear(qBlue(c));
+        const double x = (0.4124 * r + 0.3576 * g + 0.1805 * bl) / 0.95047;
+        const double y = 0.2126 * r + 0.7152 * g + 0.0722 * bl;
+        const double z = (0.0193 * r + 0.1192 * g + 0.9505 * bl) / 1.08883;
+        auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
+        return std::array<double, 3>{116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+    };
+    const auto p = lab(a), q = lab(b);
+    return std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
+}
+
+// The dark, colourless strokes of a ball's number within `radius` of the
+// middle of its disc, in a square mask round that point.
+QImage numberInk(const QImage& frame, QPoint middle, int radius) {
+    QImage ink(2 * radius + 1, 2 * radius + 1, QImage::Format_ARGB32);
+    ink.fill(Qt::black);
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const QColor c = QColor::fromRgb(frame.pixel(middle + QPoint(dx, dy)));
+            if (dx * dx + dy * dy <= radius * radius && c.value() < 110 && c.hsvSaturation() < 90)
+                ink.setPixelColor(dx + radius, dy + radius, Qt::white);
+        }
+    return ink;
+}
+
+QRect inkBounds(const QImage& ink) {
+    QRect r;
+    for (int y = 0; y < ink.height(); ++y)
+        for (int x = 0; x < ink.width(); ++x)
+            if (qGray(ink.pixel(x, y)) > 127)
+                r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+// How well an ink mask matches the number drawn upright (or turned half
+// round) into the mask's bounding box: intersection over union.
+double matchNumber(const QImage& ink, int number, bool turned) {
+    const QRect box = inkBounds(ink);
+    QImage big(200, 200, QImage::Format_ARGB32);
+    big.fill(Qt::black);
+    QPainter painter(&big);
+    QFont face(QStringLiteral("DejaVu Sans"));
+    face.setPixelSize(120);
+    face.setBold(true);
+    painter.setFont(face);
+    painter.setPen(Qt::white);
+    painter.drawText(big.rect(), Qt::AlignCenter, QString::number(number));
+    QRect glyph = inkBounds(big);
+    if (number == 6 || number == 9) // told apart by a bar underneath
+        painter.fillRect(QRectF(glyph.left() + 0.125 * glyph.width(),
+                                glyph.bottom() + 0.13 * glyph.height(), 0.75 * glyph.width(),
+                                0.11 * glyph.height()),
+                         Qt::white);
+    painter.end();
+    glyph = inkBounds(big);
+    QImage reference = big.copy(glyph).scaled(box.size());
+    if (turned)
+        reference = reference.mirrored(true, true);
+    int both = 0, either = 0;
+    for (int y = 0; y < box.height(); ++y)
+        for (int x = 0; x < box.width(); ++x) {
+            const bool a = qGray(ink.pixel(box.left() + x, box.top() + y)) > 127;
+            const bool b = qGray(reference.pixel(x, y)) > 127;
+            both += a && b;
+            either += a || b;
+        }
+    return either ? double(both) / either : 0.0;
+}
+
+// Every ball racked (start orientation) shows its number upright, facing the
+// camera and at least 9 pixels high at 800 × 600; every ball stands out from
+// the cloth under it; each throws a soft shadow that shows round it.
+TEST_F(TableSceneTest, BallsShowTheirNumbersAndStandOutFromTheCloth) {
+    auto spot = [](int i) { return WorldPoint{-18.0 + 6.0 * (i % 8), 12.0 - 8.0 * (i / 8)}; };
+    DeskScene s = emptyScene(800, 600);
+    for (int i = 0; i < kBallCount; ++i)
+        placeBall(s, i, spot(i).x, spot(i).y);
+    // At 1600 × 1200 the numbers are large enough to compare with a drawn one.
+    for (const int width : {800, 1600}) {
+        SCOPED_TRACE(width);
+        const int height = width * 3 / 4;
+        make(width, height);
+        s.width = width;
+        s.height = height;
+        const QImage table = draw(emptyScene(width, height));
+        const QImage balls = draw(s, width == 800 ? "ball_pictures" : "ball_pictures_large");
+        const CViewGeometry view(width, height);
+        const int radius = int(view.worldToScreen(kBallRadius, 0).x - view.worldToScreen(0, 0).x);
+        for (int i = 0; i < kBallCount; ++i) {
+            SCOPED_TRACE("ball " + std::to_string(i + 1));
+            // The camera sees the ball's centre above the cloth, and its disc
+            // at the top of the ball.
+            auto seen = [&](double z) {
+                const QPointF p = render::CCamera::Project(
+                    QVector3D(float(spot(i).x), float(spot(i).y), float(z)), width, height);
+                return QPoint(int(p.x()), int(p.y()));
+            };
+            const QPoint centre = seen(kBallRadius);
+            const QPoint top = seen(2 * kBallRadius);
+
+            int apart = 0, all = 0;
+            for (int dy = -radius; dy <= radius; ++dy)
+                for (int dx = -radius; dx <= radius; ++dx) {
+                    if (dx * dx + dy * dy > (radius - 2) * (radius - 2))
+                        continue;
+                    const QPoint p = centre + QPoint(dx, dy);
+                    apart += labDistance(balls.pixel(p), table.pixel(p)) > 20;
+                    ++all;
+                }
+            EXPECT_GT(apart, all * 9 / 10) << "of " << all << " pixels differ from the cloth";
+
+            // The shadow: a darker rim round the ball, fading outwards.
+            auto darkening = [&](double r) {
+                double sum = 0;
+                for (int k = 0; k < 32; ++k) {
+                    const double a = k * std::numbers::pi / 16;
+                    const QPoint p = centre + QPoint(int(std::lround(r * std::cos(a))),
+                                                     int(std::lround(r * std::sin(a))));
+                    sum += qGray(table.pixel(p)) - qGray(balls.pixel(p));
+                }
+                return sum / 32;
+            };
+            const double near = darkening(radius * 1.2);
+            EXPECT_GT(near, 8) << "a shadow shows round the ball";
+            EXPECT_GT(near, darkening(radius * 1.5) + 4) << "and fades outwards";
+
+            if (i == kCueBall || i == kBlackBall) // no number / ink on black
+                continue;
+            const int reach = radius * 7 / 10;
+            const QImage ink = numberInk(balls, top, reach);
+            const QRect box = inkBounds(ink);
+            EXPECT_GE(box.height(), 9 * width / 800) << "the number's height";
+            EXPECT_LE(std::abs(box.center().x() - reach), 2 * width / 800) << "faces the camera";
+            EXPECT_LE(std::abs(box.center().y() - reach), 2 * width / 800) << "faces the camera";
+            if (width == 800)
+                continue;
+            const double upright = matchNumber(ink, i + 1, false);
+            EXPECT_GT(upright, 0.5) << "reads as its number";
+            if (i + 1 != 11) { // looks the same turned round
+                EXPECT_GT(upright, matchNumber(ink, i + 1, true) + 0.05) << "upright";
+            }
+        }
+    }
 }
 
 } // namespace

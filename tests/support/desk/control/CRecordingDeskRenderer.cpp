@@ -19,6 +19,7 @@ void CRecordingDeskRenderer::Render(const DeskScene& scene) {
     if (std::this_thread::get_id() != m_owner)
         ++m_record->foreignThreadFrames;
     m_record->last = scene;
+    m_record->cues.push_back(scene.cue);
 }
 
 void CRecordingDeskRenderer::SetPointerPicture(int picture) {

@@ -22,6 +22,7 @@ public:
         std::string resourceDir;
         int frames = 0;
         DeskScene last;
+        std::vector<SceneCue> cues; // the cue of every frame, in order
         std::vector<int> pointerPictures;
         // Frames drawn on a thread other than the one that created the renderer.
         int foreignThreadFrames = 0;
