@@ -10,9 +10,12 @@ CServerLifetime::CServerLifetime(QDBusConnection bus, std::chrono::milliseconds 
     m_Watcher.setConnection(m_Bus);
     m_Watcher.setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
     connect(&m_Watcher, &QDBusServiceWatcher::serviceUnregistered, this, &CServerLifetime::Release);
+    // The second is a promise to the hall: no early coarse firing.
+    m_IdleTimer.setTimerType(Qt::PreciseTimer);
     m_IdleTimer.setSingleShot(true);
     m_IdleTimer.setInterval(idleDelay);
     connect(&m_IdleTimer, &QTimer::timeout, this, &CServerLifetime::IdleTimeout);
+    m_GraceTimer.setTimerType(Qt::PreciseTimer);
     m_GraceTimer.setSingleShot(true);
     m_GraceTimer.setInterval(gracePeriod);
     connect(&m_GraceTimer, &QTimer::timeout, this, &CServerLifetime::IdleTimeout);
