@@ -88,6 +88,10 @@ void CPlaytableApp::PlayNamedSound(const QString& name) {
 CMainFrame& CPlaytableApp::OpenMainFrame() {
     if (!m_pMainFrame) {
         m_pMainFrame = std::make_unique<CMainFrame>(m_Settings);
+        // Without a window manager "maximised" means nothing: start with the
+        // whole screen, which is what maximised gives anyway.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            m_pMainFrame->setGeometry(screen->availableGeometry());
         m_pMainFrame->showMaximized();
     }
     return *m_pMainFrame;
