@@ -4,6 +4,7 @@
 
 #include "billiards/app/ChatTextFormat.h"
 #include "billiards/app/LobbyRecords.h"
+#include "tests/billiards/app/support/LobbyPersons.h"
 
 #include <array>
 #include <cstring>
@@ -14,6 +15,7 @@ namespace {
 
 using billiards::recordFromBytes;
 using billiards::recordText;
+using test_support::gbkRun;
 
 template <std::size_t N> struct CGolden {
     std::array<std::byte, N> bytes{};
@@ -28,14 +30,6 @@ template <std::size_t N> struct CGolden {
     }
     std::span<const std::byte> span() const { return bytes; }
 };
-
-// "台" in GBK, repeated: a full field of double-byte characters.
-std::string gbkRun(std::size_t chars) {
-    std::string s;
-    for (std::size_t i = 0; i < chars; ++i)
-        s += "\xCC\xA8";
-    return s;
-}
 
 CGolden<284> goldenPerson() {
     CGolden<284> g;

@@ -4,6 +4,7 @@
 
 #include "billiards/app/CTableSettings.h"
 #include "billiards/app/LevelNames.h"
+#include "tests/billiards/app/support/LobbyPersons.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -14,28 +15,11 @@ namespace {
 using billiards::CPersonList;
 using billiards::CTableSettings;
 
-PERSON person(uint32_t id, const char* username, int16_t status = 3, int16_t desk = 1,
-              int16_t seat = 0) {
-    PERSON p{};
-    p.id = id;
-    std::strncpy(p.username, username, sizeof p.username);
-    std::strncpy(p.nickname, username, sizeof p.nickname);
-    p.status = status;
-    p.deskno = desk;
-    p.seatno = seat;
-    p.watchno = -1;
-    return p;
-}
-
-std::string gbkRun(std::size_t chars) {
-    std::string s;
-    for (std::size_t i = 0; i < chars; ++i)
-        s += "\xCC\xA8";
-    return s;
-}
+using test_support::gbkRun;
+using test_support::lobbyPerson;
 
 TEST(PersonList, CopiesEveryFieldAndBoundsTheTexts) {
-    PERSON p = person(7, "");
+    PERSON p = lobbyPerson(7, "");
     std::memcpy(p.username, (gbkRun(16) + "xy").data(), 34); // 34 bytes, no terminator
     std::memcpy(p.nickname, gbkRun(17).data(), 34);          // a cut would split a character
     std::memcpy(p.school_name, gbkRun(10).data(), 20);
@@ -119,14 +103,14 @@ TEST(PersonList, EveryoneButAWatcherSitsAtTheTable) {
         int16_t stored;
     } cases[] = {{0, 4}, {1, 4}, {3, 4}, {4, 4}, {5, 5}, {6, 4}, {-1, 4}, {11, 4}};
     for (const auto& c : cases)
-        EXPECT_EQ(billiards::tablePersonFromLobby(person(1, "a", c.given)).status, c.stored)
+        EXPECT_EQ(billiards::tablePersonFromLobby(lobbyPerson(1, "a", c.given)).status, c.stored)
             << c.given;
 }
 
 TEST(PersonList, ASecondPersonWithTheSameIdIsIgnored) {
     CPersonList list;
-    ASSERT_TRUE(list.AddPerson(person(5, "first")));
-    EXPECT_EQ(list.AddPerson(person(5, "second", 5)), nullptr);
+    ASSERT_TRUE(list.AddPerson(lobbyPerson(5, "first")));
+    EXPECT_EQ(list.AddPerson(lobbyPerson(5, "second", 5)), nullptr);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_STREQ(list[0].username, "first");
     EXPECT_EQ(list[0].status, 4);
@@ -134,9 +118,9 @@ TEST(PersonList, ASecondPersonWithTheSameIdIsIgnored) {
 
 TEST(PersonList, OwnPersonByNameIsTheLastAndByIdTheFirst) {
     CPersonList list;
-    list.AddPerson(person(1, "ann"));
-    list.AddPerson(person(2, "bob"));
-    list.AddPerson(person(3, "ann"));
+    list.AddPerson(lobbyPerson(1, "ann"));
+    list.AddPerson(lobbyPerson(2, "bob"));
+    list.AddPerson(lobbyPerson(3, "ann"));
     EXPECT_EQ(list.FindLastByUserName("ann")->id, 3u);
     EXPECT_EQ(list.FindLastByUserName("bob")->id, 2u);
     EXPECT_EQ(list.FindLastByUserName("an"), nullptr);
@@ -147,18 +131,18 @@ TEST(PersonList, OwnPersonByNameIsTheLastAndByIdTheFirst) {
 
 TEST(PersonList, RecordsStayWhereTheyAreWhileTheListGrows) {
     CPersonList list;
-    TablePerson* first = list.AddPerson(person(1, "ann"));
+    TablePerson* first = list.AddPerson(lobbyPerson(1, "ann"));
     for (uint32_t id = 2; id < 100; ++id)
-        list.AddPerson(person(id, "x"));
+        list.AddPerson(lobbyPerson(id, "x"));
     EXPECT_EQ(list.FindFirstById(1), first);
 }
 
 TEST(PersonList, PersonAtATablePosition) {
     CTableSettings s;
-    s.m_Persons.AddPerson(person(1, "p-desk1-seat0", 3, 1, 0));
-    s.m_Persons.AddPerson(person(2, "w-desk1-seat0", 5, 1, 0));
-    s.m_Persons.AddPerson(person(3, "p-desk2-seat0", 3, 2, 0));
-    s.m_Persons.AddPerson(person(4, "p-desk2-seat1", 3, 2, 1));
+    s.m_Persons.AddPerson(lobbyPerson(1, "p-desk1-seat0", 3, 1, 0));
+    s.m_Persons.AddPerson(lobbyPerson(2, "w-desk1-seat0", 5, 1, 0));
+    s.m_Persons.AddPerson(lobbyPerson(3, "p-desk2-seat0", 3, 2, 0));
+    s.m_Persons.AddPerson(lobbyPerson(4, "p-desk2-seat1", 3, 2, 1));
     const struct {
         int doubleMode, reviewMode;
         int16_t desk, seat, status;

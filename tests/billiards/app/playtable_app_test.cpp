@@ -5,6 +5,7 @@
 #include "billiards/app/CMainFrame.h"
 #include "billiards/app/CPlaytableApp.h"
 #include "platform/text/Gbk.h"
+#include "tests/billiards/app/support/LobbyPersons.h"
 
 #include <QApplication>
 #include <QDir>
@@ -186,13 +187,8 @@ TEST(PlaytableApp, ProgramDirectoryDefaultsToTheRunningProgramsFolder) {
 }
 
 PERSON lobbyPerson(uint32_t id, const QString& nick, const char* user, int16_t seat) {
-    PERSON p{};
-    p.id = id;
-    const QByteArray gbk = platform::gbk::fromUnicode(nick);
-    std::memcpy(p.nickname, gbk.constData(), std::size_t(gbk.size()));
-    std::strcpy(p.username, user);
-    p.seatno = seat;
-    p.deskno = 3;
+    PERSON p = test_support::lobbyPerson(id, user, 3, 3, seat);
+    platform::gbk::copyToField(p.nickname, platform::gbk::fromUnicodeStd(nick));
     return p;
 }
 

@@ -8,6 +8,7 @@
 #include "billiards/app/CStartGameAdaptor.h"
 #include "billiards/app/ITableWindowHooks.h"
 #include "platform/text/Gbk.h"
+#include "tests/billiards/app/support/LobbyPersons.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -45,12 +46,7 @@ std::string gbk(const QString& s) {
 }
 
 QByteArray person(uint32_t id, const char* username, int16_t seat = 0, int16_t status = 3) {
-    PERSON p{};
-    p.id = id;
-    std::strncpy(p.username, username, sizeof p.username - 1);
-    std::strncpy(p.nickname, username, sizeof p.nickname - 1);
-    p.seatno = seat;
-    p.status = status;
+    const PERSON p = test_support::lobbyPerson(id, username, status, 1, seat);
     return QByteArray(reinterpret_cast<const char*>(&p), sizeof p);
 }
 
