@@ -128,9 +128,34 @@ void CDesk::ResetSpin() {
 }
 
 void CDesk::ShowPrompt(std::string text) {
+    SetBanner(std::move(text));
+    Render();
+}
+
+void CDesk::SetBanner(std::string text) {
     m_banner.shown = true;
     m_banner.text = std::move(text);
     m_timers.SetTimer(kBannerTimer, kBannerMs);
+}
+
+void CDesk::SetAimingGuide(bool shown) {
+    m_bAimGuide = shown;
+    Render();
+}
+
+SceneAimGuide CDesk::AimGuideFor(const BallSnapshot& balls) const {
+    const BallView& cueBall = balls[kCueBall];
+    if (!m_bAimGuide || !m_engine || m_bWatching || m_bShotRunning || !IsAiming(m_nStatus) ||
+        m_turnClock.turnLoc() != 0 || !m_bCueBallShown || !cueBall.inPlay || !m_cue.shown)
+        return {};
+    GuideTable table;
+    table.cueBall = {cueBall.position.x, cueBall.position.y};
+    for (int i = 0; i < kObjectBallCount; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        table.balls[k] = {balls[k].position.x, balls[k].position.y};
+        table.onTable[k] = balls[k].inPlay && balls[k].status == kOnTable;
+    }
+    return {true, solveAimGuide(table, m_cue.angle, m_engine->layout())};
 }
 
 void CDesk::StartPocketLight(int pocket) {
@@ -171,6 +196,13 @@ DeskScene CDesk::CurrentScene() const {
     s.cue.pullBack = std::clamp(m_power.pullBack, kBallRadius, kFullPullBack);
     s.aimLine = m_aimLine;
     s.arrow = m_arrow;
+    s.aimGuide = AimGuideFor(balls);
+    if (s.aimGuide.shown) {
+        // The aim line runs from the cue ball to the ghost ball.
+        s.aimLine.shown = true;
+        s.aimLine.from = {balls[kCueBall].position.x, balls[kCueBall].position.y};
+        s.aimLine.to = s.aimGuide.guide.ghost;
+    }
     s.targetBall = m_nTargetBall;
     s.targetLegal = m_nTargetBall >= 0 && isLegalTarget(m_nTargetBall, m_nMyGroup, statuses);
     s.power = m_power.power;

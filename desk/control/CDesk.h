@@ -11,12 +11,12 @@
 // CShotWorker does on its own thread while the UI thread stays responsive.
 
 #include "desk/control/Aiming.h"
-#include "desk/control/IDesk.h"
-#include "desk/control/IDeskSite.h"
-#include "desk/control/IDeskRenderer.h"
 #include "desk/control/CInputRegions.h"
 #include "desk/control/CShotWorker.h"
 #include "desk/control/CTurnClock.h"
+#include "desk/control/IDesk.h"
+#include "desk/control/IDeskRenderer.h"
+#include "desk/control/IDeskSite.h"
 #include "desk/media/CMediaDirectory.h"
 #include "desk/model/CPlayers.h"
 #include "desk/physics/CPhysicsParams.h"
@@ -102,6 +102,7 @@ public:
     void SetShotClock(std::shared_ptr<IShotClock> clock) override;
     void SetTimedTurns(bool timed) override { m_bTimedTurns = timed; }
     void ShowPrompt(std::string text) override;
+    void SetAimingGuide(bool shown) override;
     DeskScene CurrentScene() const override;
     bool IsShotRunning() const override { return m_bShotRunning; }
 
@@ -120,6 +121,8 @@ private:
     void HideAimAids();
     void ReplaceCue();
     void ResetSpin();
+    // The banner for its few seconds; the caller draws the frame.
+    void SetBanner(std::string text);
     void StartTurn(int loc);
     void StopTurn();
     bool OnTurnClockTick();
@@ -127,6 +130,9 @@ private:
     Vec3 CueBallPosition() const;
     BallSnapshot CurrentBalls() const;
     BallCentres ObjectBallCentres() const;
+    // The guide for the balls as they stand, when it is on and the local
+    // player aims.
+    SceneAimGuide AimGuideFor(const BallSnapshot& balls) const;
     // False when a sink destroyed the control: the caller must return at once.
     bool Fire(const std::function<void(_IDeskEvents&)>& call);
     void PlaySound(sound::Effect effect);
@@ -205,6 +211,7 @@ private:
     bool m_bCharging = false;
     bool m_bOverSelector = false;
     bool m_bTimedTurns = true;
+    bool m_bAimGuide = false;
     int32_t m_nTip = 0; // cue-tip offset × 1 000 000
     double m_lastReportedAngle = 0;
     PixelPoint m_lastReportedPoint;

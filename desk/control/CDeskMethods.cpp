@@ -181,8 +181,8 @@ void CDesk::PlaceRack(int loc, SphereRecordSpan info, bool recover) {
     if (!recover)
         m_players.giveTurnChances(loc, 1);
     ShowAimAidsFor(loc);
-    ShowPrompt(m_nStatus == DeskStatus::BallInHand ? prompts::placeCueBall(NameOf(loc))
-                                                   : prompts::playShot(NameOf(loc)));
+    SetBanner(m_nStatus == DeskStatus::BallInHand ? prompts::placeCueBall(NameOf(loc))
+                                                  : prompts::playShot(NameOf(loc)));
     m_bCueBallShown = (*records)[kCueBall].m_nStatus != kPocketedThisShot;
     m_bCueBallByHand = false;
     ResetSpin();
@@ -228,7 +228,7 @@ void CDesk::SetMyColor(int16_t color) {
         m_pendingGroup = m_nMyGroup;
     else if (m_engine)
         m_engine->setMyGroup(m_nMyGroup);
-    ShowPrompt(prompts::myGroup(color));
+    SetBanner(prompts::myGroup(color));
     Render();
 }
 
@@ -304,7 +304,7 @@ void CDesk::BallMoved(int16_t loc, int32_t x, int32_t y, int32_t) {
     if (loc == 0)
         ShowAimAidsFor(0);
     const int chances = CPlayers::isLoc(loc) ? m_players.entry(loc).m_nChances : 0;
-    ShowPrompt(prompts::playWithChances(NameOf(loc), chances));
+    SetBanner(prompts::playWithChances(NameOf(loc), chances));
     StartTurn(loc);
     Render();
 }
@@ -316,7 +316,7 @@ void CDesk::Guo_InPlay(int16_t loc_guo, int16_t loc_next, int16_t num) {
     m_power = PowerState{};
     m_players.giveTurnChances(loc_next, num);
     StartTurn(loc_next);
-    ShowPrompt(prompts::gaveUp(NameOf(loc_guo), NameOf(loc_next), num));
+    SetBanner(prompts::gaveUp(NameOf(loc_guo), NameOf(loc_next), num));
     ShowAimAidsFor(loc_next);
     PlaySound(sound::Effect::GiveUp);
     Render();
@@ -325,7 +325,7 @@ void CDesk::Guo_InPlay(int16_t loc_guo, int16_t loc_next, int16_t num) {
 void CDesk::Guo_InMoving(int16_t loc_guo, int16_t loc_next, int16_t num) {
     m_players.giveTurnChances(loc_next, num);
     StartTurn(loc_next);
-    ShowPrompt(prompts::timedOut(NameOf(loc_guo), NameOf(loc_next), num));
+    SetBanner(prompts::timedOut(NameOf(loc_guo), NameOf(loc_next), num));
     PlaySound(sound::Effect::GiveUp);
     Render();
 }
@@ -374,11 +374,11 @@ void CDesk::ApplyShotResult(int loc, int gan_num, SphereRecordSpan info, int ise
     // The cue comes back to the ball: no pull-back is left over.
     m_power = PowerState{};
     if (placing)
-        ShowPrompt(prompts::placeCueBall(NameOf(loc)));
+        SetBanner(prompts::placeCueBall(NameOf(loc)));
     else if (iserror != 0)
-        ShowPrompt(prompts::foulThenPlay(NameOf(1 - loc), NameOf(loc), gan_num));
+        SetBanner(prompts::foulThenPlay(NameOf(1 - loc), NameOf(loc), gan_num));
     else
-        ShowPrompt(prompts::playWithChances(NameOf(loc), gan_num));
+        SetBanner(prompts::playWithChances(NameOf(loc), gan_num));
     Render();
 }
 

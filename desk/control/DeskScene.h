@@ -9,8 +9,9 @@
 
 #include "desk/control/IDesk.h"
 #include "desk/model/Balls.h"
-#include "desk/model/Vec3.h"
 #include "desk/model/CViewGeometry.h"
+#include "desk/model/Vec3.h"
+#include "desk/physics/AimGuide.h"
 
 #include <QImage>
 #include <array>
@@ -56,6 +57,13 @@ struct SceneArrow {
     WorldPoint tip;
 };
 
+// The aiming guide (desk::solveAimGuide), shown only where the host asked
+// for it and the local player aims.
+struct SceneAimGuide {
+    bool shown = false;
+    AimGuide guide;
+};
+
 struct ScenePlayer {
     std::string name; // GBK
     int16_t score = 0;
@@ -96,6 +104,7 @@ struct DeskScene {
     SceneCue cue;
     SceneAimLine aimLine;
     SceneArrow arrow;
+    SceneAimGuide aimGuide;
     int targetBall = -1;      // ball under the pointer, −1 none
     bool targetLegal = false; // a legal first target for the local player
 

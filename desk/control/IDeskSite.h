@@ -35,9 +35,14 @@ public:
     // no clock: no time is shown and nothing times out. Used from the next
     // turn on.
     virtual void SetTimedTurns(bool timed) = 0;
-    // A message in the banner over the table (GBK), shown as the desk's own
-    // prompts are.
+    // A message in the banner over the table (GBK), shown at once and for as
+    // long as the desk's own prompts are.
     virtual void ShowPrompt(std::string text) = 0;
+    // The aiming guide while the local player aims: the ghost ball at the
+    // first contact, the aim line stopping there and the short paths of the
+    // two balls after it. Off by default, since it is an aid for practice;
+    // a game against other people leaves it off. Takes effect at once.
+    virtual void SetAimingGuide(bool shown) = 0;
 
     // The scene as the next frame would show it.
     virtual DeskScene CurrentScene() const = 0;
@@ -47,5 +52,5 @@ public:
 
 } // namespace desk::control
 
-#define BEXLO_IDESKSITE_IID "org.vorlan.Bexlo.IDeskSite/1.0"
+#define BEXLO_IDESKSITE_IID "org.vorlan.Bexlo.IDeskSite/1.1"
 Q_DECLARE_INTERFACE(desk::control::IDeskSite, BEXLO_IDESKSITE_IID)

@@ -7,16 +7,33 @@
 namespace desk {
 
 namespace {
-constexpr int kHeadString = 205;
-constexpr int kInset = 15;
+
+// The area of the design window: the placement inset inside the table
+// picture's margins, and short of the head string.
+constexpr int kDesignLeft = kTableMarginLeft + kPlacementInset;
+constexpr int kDesignTop = kTableMarginTop + kPlacementInset;
+constexpr int kDesignRight = kHeadStringDesignX - kPlacementInset;
+constexpr int kDesignBottom = kDesignHeight - kTableMarginBottom - kPlacementInset;
+
+// A design pixel edge in a window `size` pixels across whose design size is
+// `design`, rounded towards the inside of the area: every window shows the
+// design area's world rectangle or a little less, never more.
+int inwardFromLow(int designPixels, int size, int design) {
+    const int64_t scaled = static_cast<int64_t>(designPixels) * size;
+    return static_cast<int>((scaled + design - 1) / design);
+}
+
+int inwardFromHigh(int designPixels, int size, int design) {
+    return static_cast<int>(static_cast<int64_t>(designPixels) * size / design);
+}
+
 } // namespace
 
 PixelArea cuePlacementPixels(int width, int height) {
-    const int insetX = scaleX(kInset, width);
-    const int insetY = scaleY(kInset, height);
-    return {scaleX(kTableMarginLeft, width) + insetX, scaleY(kTableMarginTop, height) + insetY,
-            scaleX(kHeadString, width) - insetX,
-            height - scaleY(kTableMarginBottom, height) - insetY};
+    return {inwardFromLow(kDesignLeft, width, kDesignWidth),
+            inwardFromLow(kDesignTop, height, kDesignHeight),
+            inwardFromHigh(kDesignRight, width, kDesignWidth),
+            inwardFromHigh(kDesignBottom, height, kDesignHeight)};
 }
 
 Rect cuePlacementArea(const CViewGeometry& view) {
@@ -24,6 +41,10 @@ Rect cuePlacementArea(const CViewGeometry& view) {
     const WorldPoint a = view.screenToWorld(p.left, p.top);
     const WorldPoint b = view.screenToWorld(p.right, p.bottom);
     return {std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y)};
+}
+
+double headStringX() {
+    return CViewGeometry().screenToWorld(kHeadStringDesignX, 0).x;
 }
 
 bool clearOfBalls(const BallCentres& balls, WorldPoint p, double margin) {

@@ -2,8 +2,14 @@
 // Ball in hand: where a player may put the cue ball. The area is the strip
 // behind the head string inside the table picture: 15 design pixels in from
 // its left, top and bottom margins, and 15 short of the head string at
-// x = 205, scaled to the client window like every other region. The cue ball
-// must also keep two radii from the centre of every object ball.
+// x = 205, so that the whole ball (13.2 design pixels across its radius) lies
+// behind the line the table picture draws there. The cue ball must also keep
+// two radii from the centre of every object ball.
+//
+// A window of another size gets the design area mapped onto it with every
+// edge rounded inwards: what it accepts lies within the design area's world
+// rectangle, so it never puts the ball against a cushion and never sends a
+// placement a design-sized desk would refuse.
 //
 // The desk tests a pointer against it; the table server checks a placement it
 // is sent, and the bot chooses one, with this same rule.
@@ -15,6 +21,14 @@
 #include <array>
 
 namespace desk {
+
+// The head string in design pixels from the left edge: the table picture
+// draws it there and the placement area ends kPlacementInset short of it.
+inline constexpr int kHeadStringDesignX = 205;
+inline constexpr int kPlacementInset = 15;
+
+// The head string in world units.
+double headStringX();
 
 // A rectangle of window pixels, every edge inclusive.
 struct PixelArea {

@@ -17,6 +17,7 @@
 #include "desk/control/IDeskRenderer.h"
 #include "desk/render/CDrawContext.h"
 #include "desk/render/CRenderDevice.h"
+#include "desk/scene/CGuideOverlay.h"
 #include "desk/scene/CSceneLayout.h"
 
 #include <QCursor>
@@ -95,6 +96,7 @@ private:
     std::vector<render::CPicture> m_pictures;
     std::vector<render::CGlTexture> m_ballTextures;
     render::CGlTexture m_cueTexture;
+    CGuideOverlay m_guide;
     // The host's picture behind the table, made again when it changes.
     render::CPicture m_background;
     qint64 m_nBackgroundKey = 0;

@@ -56,8 +56,10 @@ void CTableScene::DrawFrame(const DeskScene& scene) {
     DrawBackground(scene);
     m_draw->Picture(Picture(PictureId::Desk), 0, {0, 0}, {m_layout.unitX(), m_layout.unitY()});
     m_draw->Clip(toRect(m_layout.tableArea()));
+    m_guide.DrawPlacementArea(*m_draw, m_layout, scene);
     DrawCue(scene);
     const QPointF aimDirection = DrawAimLine(scene);
+    m_guide.DrawAimGuide(*m_draw, m_layout, scene);
     m_draw->Unclip();
     DrawBalls(scene);
     DrawScoreList(scene);

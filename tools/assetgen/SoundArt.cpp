@@ -3,6 +3,7 @@
 // the clock and the end of the game. 22 050 Hz, 16-bit mono PCM.
 
 #include "tools/assetgen/Art.h"
+#include "tools/assetgen/SkinArt.h"
 
 #include <QtEndian>
 #include <algorithm>
@@ -186,6 +187,52 @@ QByteArray synthGameOver() {
     for (double f : {523.25, 659.25, 783.99, 1046.5})
         addTone(s, 0.62, 0.66, f, 0.3);
     return wave(s);
+}
+
+} // namespace assetgen
+
+namespace assetgen {
+
+// The table window's cues: short chimes that do not sound like the balls.
+
+QByteArray synthAdvert() {
+    Samples s = silence(0.6);
+    addTone(s, 0.0, 0.18, 880.0, 0.5);
+    addTone(s, 0.12, 0.18, 1108.7, 0.5);
+    addTone(s, 0.24, 0.34, 1318.5, 0.55);
+    return wave(s);
+}
+
+QByteArray synthMessage() {
+    Samples s = silence(0.45);
+    addRing(s, 0.0, 1568.0, 0.6, 0.09);
+    addRing(s, 0.11, 2093.0, 0.6, 0.12);
+    return wave(s);
+}
+
+QByteArray synthFail() {
+    Samples s = silence(0.42);
+    addTone(s, 0.0, 0.16, 311.1, 0.6);
+    addTone(s, 0.18, 0.22, 233.1, 0.6);
+    addBurst(s, 0.0, 0.08, 0.05, 0.9, 11);
+    return wave(s);
+}
+
+namespace {
+// A player arriving rises a fifth, one leaving falls by it.
+QByteArray twoNotes(double first, double second) {
+    Samples s = silence(0.5);
+    addTone(s, 0.0, 0.16, first, 0.5);
+    addTone(s, 0.14, 0.3, second, 0.55);
+    return wave(s);
+}
+} // namespace
+
+QByteArray synthOnline() {
+    return twoNotes(659.3, 987.8);
+}
+QByteArray synthOffline() {
+    return twoNotes(987.8, 659.3);
 }
 
 } // namespace assetgen

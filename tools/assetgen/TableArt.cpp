@@ -3,6 +3,7 @@
 // for pocketed balls, spin selector). Everything is placed from the table's
 // outline so that the pockets sit where balls drop.
 
+#include "desk/model/CuePlacement.h"
 #include "tools/assetgen/Art.h"
 #include "tools/assetgen/ArtCommon.h"
 
@@ -167,14 +168,22 @@ void paintPockets(QPainter& painter) {
     }
 }
 
+// The head string, faint, where the ball in hand stops: the placement rule
+// owns the line (desk::kHeadStringDesignX, in the design pixels this picture
+// is drawn in).
+void paintHeadString(QPainter& painter) {
+    // Through the middle of the pixel column, so that it is one column wide.
+    const double x = desk::kHeadStringDesignX + 0.5;
+    painter.setPen(QPen(QColor(255, 255, 255, 40), 1));
+    painter.drawLine(QPointF(x, toScreen(0, 18.45).y()), QPointF(x, toScreen(0, -6.75).y()));
+}
+
 void paintSpots(QPainter& painter) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(255, 255, 255, 110));
     for (double x : {-13.35, -0.35, 12.65})
         painter.drawEllipse(toScreen(x, 5.85), 2.0, 2.0);
-    // The head string, faint.
-    painter.setPen(QPen(QColor(255, 255, 255, 40), 1));
-    painter.drawLine(toScreen(-13.35, 18.45), toScreen(-13.35, -6.75));
+    paintHeadString(painter);
 }
 
 // --- the heads-up band ---------------------------------------------------

@@ -1,8 +1,11 @@
-// assetgen <resource directory>: draws every picture and synthesises every
-// sound the desk loads, so that a build tree holds a complete resource
-// directory. Deterministic: the same build writes the same files.
+// assetgen <resource directory> [<pack directory>]: draws every picture and
+// synthesises every sound the desk loads, so that a build tree holds a
+// complete resource directory; with a pack directory, also the sources of
+// the table window's resource packs (rcc packs them) and the skin's images.
+// Deterministic: the same build writes the same files.
 
 #include "tools/assetgen/AssetGenerator.h"
+#include "tools/assetgen/SkinPacks.h"
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -12,12 +15,15 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: assetgen <resource directory>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: assetgen <resource directory> [<pack directory>]\n");
         return 2;
     }
+    const QString resources = QString::fromLocal8Bit(argv[1]);
     QString error;
-    const QStringList files = assetgen::generateResources(QString::fromLocal8Bit(argv[1]), &error);
+    QStringList files = assetgen::generateResources(resources, &error);
+    if (error.isEmpty() && argc == 3)
+        files += assetgen::generateSkinPacks(QString::fromLocal8Bit(argv[2]), resources, &error);
     if (!error.isEmpty()) {
         std::fprintf(stderr, "assetgen: cannot write %s\n", qPrintable(error));
         return 1;

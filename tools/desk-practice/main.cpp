@@ -5,9 +5,11 @@
 // drop, without a server.
 //
 //   desk-practice [--res DIR] [--seed N] [--size WxH] [--player NAME] [--mute]
-//                 [--shots DIR]
+//                 [--guide] [--shots DIR]
 //
-// Keys: R racks again, F12 saves a screenshot of the window into --shots.
+// Keys: R racks again, G turns the aiming guide on and off, F12 saves a
+// screenshot of the window into --shots. The window may be resized: the
+// table takes the largest 4:3 size that fits and stays centred.
 
 #include "desk/control/IDesk.h"
 #include "desk/control/IDeskSite.h"
@@ -15,27 +17,47 @@
 #include "platform/msgbox/MessageBox.h"
 #include "platform/text/Gbk.h"
 #include "tools/desk-practice/CPracticeHost.h"
+#include "tools/desk-practice/TableSize.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
-#include <QRegularExpression>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <memory>
 
 namespace {
 
-// The window round the desk: keys for the player, nothing else.
+// Interactive resizing sends a stream of sizes; the table is made again
+// once the stream pauses, not for every one of them.
+constexpr int kResizeSettleMs = 150;
+// While a shot runs the table keeps its size; the new one is tried again.
+constexpr int kResizeRetryMs = 250;
+
+// The window round the desk: keys for the player, and the table kept 4:3
+// and centred in whatever size the window is given.
 class CPracticeWindow final : public QWidget {
 public:
     CPracticeWindow(QString shotsDir) : m_shotsDir(std::move(shotsDir)) {
         setWindowTitle(QString::fromUtf8("台球练习 - desk-practice"));
+        setMinimumSize(practice::kSmallestTable);
+        QPalette dark = palette();
+        dark.setColor(QPalette::Window, QColor(0x20, 0x24, 0x2A));
+        setPalette(dark);
+        setAutoFillBackground(true);
+        m_settle.setSingleShot(true);
+        connect(&m_settle, &QTimer::timeout, this, [this] { FitTable(); });
     }
-    void SetHost(practice::CPracticeHost* host) { m_host = host; }
+    void SetTable(practice::CPracticeHost* host, QWidget* control) {
+        m_host = host;
+        m_control = control;
+        CentreTable();
+    }
 
     // Everything on screen, the GL frame included, as the X server shows it.
     QString SaveScreenshot() {
@@ -57,6 +79,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override {
         if (event->key() == Qt::Key_R && m_host) {
             m_host->Rack();
+        } else if (event->key() == Qt::Key_G && m_host) {
+            m_host->SetGuide(!m_host->Guide());
         } else if (event->key() == Qt::Key_F12) {
             const QString path = SaveScreenshot();
             if (!path.isEmpty())
@@ -65,10 +89,32 @@ protected:
             QWidget::keyPressEvent(event);
         }
     }
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        CentreTable();
+        m_settle.start(kResizeSettleMs);
+    }
 
 private:
+    void CentreTable() {
+        if (m_control && m_host)
+            m_control->move(practice::centredOrigin(size(), {m_host->Width(), m_host->Height()}));
+    }
+    void FitTable() {
+        const QSize table = practice::tableSizeFor(size());
+        if (!m_host || table.isEmpty())
+            return;
+        if (!m_host->Resize(table.width(), table.height())) {
+            m_settle.start(kResizeRetryMs);
+            return;
+        }
+        CentreTable();
+    }
+
     QString m_shotsDir;
     practice::CPracticeHost* m_host = nullptr;
+    QPointer<QWidget> m_control;
+    QTimer m_settle;
     int m_nShot = 0;
 };
 
@@ -84,7 +130,11 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("desk-practice"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("A pool table to practise on alone."));
+    parser.setApplicationDescription(QStringLiteral(
+        "A pool table to practise on alone.\n\n"
+        "Keys: R racks again, G turns the aiming guide on and off, F12 saves a screenshot.\n"
+        "The window may be resized: the table takes the largest 4:3 size that fits and stays "
+        "centred."));
     parser.addHelpOption();
     const QCommandLineOption resOption(
         QStringLiteral("res"), QStringLiteral("Resource directory (image/, wav/)."),
@@ -93,17 +143,24 @@ int main(int argc, char** argv) {
     const QCommandLineOption seedOption(QStringLiteral("seed"),
                                         QStringLiteral("Shuffle of the first rack."),
                                         QStringLiteral("n"), QStringLiteral("1"));
-    const QCommandLineOption sizeOption(QStringLiteral("size"),
-                                        QStringLiteral("Table size in pixels (4:3)."),
-                                        QStringLiteral("WxH"), QStringLiteral("800x600"));
+    const QCommandLineOption sizeOption(
+        QStringLiteral("size"),
+        QStringLiteral("Table size in pixels, 4:3 only (e.g. 800x600, 1024x768, 1280x960), "
+                       "from 200x150 to 4000x3000; any other shape is refused."),
+        QStringLiteral("WxH"), QStringLiteral("800x600"));
     // Not "--name": the X11 platform takes that one for itself.
     const QCommandLineOption nameOption(QStringLiteral("player"), QStringLiteral("Player name."),
                                         QStringLiteral("name"), QString::fromUtf8("练习者"));
     const QCommandLineOption muteOption(QStringLiteral("mute"), QStringLiteral("No sound."));
+    const QCommandLineOption guideOption(
+        QStringLiteral("guide"),
+        QStringLiteral("Start with the aiming guide on (ghost ball at the first contact and the "
+                       "paths after it); G turns it on and off."));
     const QCommandLineOption shotsOption(QStringLiteral("shots"),
                                          QStringLiteral("Folder for F12 screenshots."),
                                          QStringLiteral("dir"), QStringLiteral("."));
-    parser.addOptions({resOption, seedOption, sizeOption, nameOption, muteOption, shotsOption});
+    parser.addOptions(
+        {resOption, seedOption, sizeOption, nameOption, muteOption, guideOption, shotsOption});
     parser.process(app);
 
     practice::CPracticeHost::Settings settings;
@@ -112,21 +169,14 @@ int main(int argc, char** argv) {
     settings.seed = parser.value(seedOption).toUInt(&ok);
     if (!ok)
         return fail(QStringLiteral("--seed wants a number"));
-    const auto size = QRegularExpression(QStringLiteral("^(\\d{2,4})x(\\d{2,4})$"))
-                          .match(parser.value(sizeOption));
-    if (!size.hasMatch())
-        return fail(QStringLiteral("--size wants WxH, e.g. 800x600"));
-    settings.width = size.captured(1).toInt();
-    settings.height = size.captured(2).toInt();
-    if (settings.width < 200 || settings.height < 150 || settings.width > 4000 ||
-        settings.height > 3000)
-        return fail(QStringLiteral("--size out of range (200x150 … 4000x3000)"));
-    // The table picture and the world view are laid out for 4:3; another
-    // shape would draw the balls away from the table they roll on.
-    if (settings.width * 3 != settings.height * 4)
-        return fail(QStringLiteral("--size must be 4:3, e.g. 800x600 or 1024x768"));
+    const practice::TableSizeChoice size = practice::parseTableSize(parser.value(sizeOption));
+    if (!size.error.isEmpty())
+        return fail(size.error);
+    settings.width = size.size.width();
+    settings.height = size.size.height();
     settings.name = platform::gbk::fromUtf8(parser.value(nameOption).toStdString());
     settings.sound = !parser.isSet(muteOption);
+    settings.guide = parser.isSet(guideOption);
     if (!QDir(parser.value(resOption)).exists())
         std::fprintf(stderr, "desk-practice: no resource directory %s; the table has no pictures\n",
                      qPrintable(parser.value(resOption)));
@@ -145,12 +195,11 @@ int main(int argc, char** argv) {
     if (desk == nullptr)
         return fail(QStringLiteral("the desk control could not be made: ") +
                     QString::fromLatin1(platform::describe(created.error)));
-    window.setFixedSize(settings.width, settings.height);
-    created.control->move(0, 0);
+    window.resize(settings.width, settings.height);
 
     practice::CPracticeHost host(*desk, settings,
                                  qobject_cast<desk::control::IDeskSite*>(created.control));
-    window.SetHost(&host);
+    window.SetTable(&host, created.control);
     window.show();
     host.Start();
     return QApplication::exec();

@@ -2,11 +2,13 @@
 // reports, the spin selector, the power bar, charging, placing the cue ball
 // by hand, the start button and the turn clock.
 #include "CDeskHost.h"
-#include "desk/model/Units.h"
 #include "desk/model/CViewGeometry.h"
+#include "desk/model/CuePlacement.h"
+#include "desk/model/Units.h"
 
 #include <QSize>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <numbers>
 
@@ -260,6 +262,128 @@ TEST_F(DeskInputTest, BallInHandFollowsThePointerOnlyWithinTheLegalArea) {
     EXPECT_NEAR(cueAt().x, worldAt(72, 76).x, 1e-9);
     EXPECT_EQ(host.sink.count("Moving"), moving);
     EXPECT_EQ(host.sink.count("Moved"), 0);
+}
+
+// Every region of the table, as the pointer visits it in turn while the
+// player places the cue ball: where the ball is shown and whether a click
+// puts it down there.
+TEST_F(DeskInputTest, PlacementByRegion) {
+    const WorldPoint blocker = worldAt(150, 150);
+    struct Case {
+        const char* region;
+        QPoint pointer;
+        QPoint ballShownAt; // the ball waits at the last legal place
+        bool clickPlaces;
+    };
+    const Case cases[] = {
+        {"inside", {100, 300}, {100, 300}, true},
+        {"beyond the head string", {300, 250}, {190, 250}, false},
+        {"on the head string's row, just inside", {190, 200}, {190, 200}, true},
+        {"over the left rail", {30, 280}, {72, 280}, false},
+        {"over the top rail", {120, 20}, {120, 76}, false},
+        {"over the bottom rail", {120, 440}, {120, 375}, false},
+        {"over another ball", {150, 150}, {120, 375}, false},
+        {"over the panel", {60, 560}, {120, 375}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.region);
+        placing({{3, blocker.x, blocker.y}});
+        host.move(120, 380); // the last legal place is (120, 375)
+        host.move(c.pointer.x(), c.pointer.y());
+        const DeskScene s = scene();
+        ASSERT_TRUE(s.balls[kCueBall].shown);
+        const WorldPoint shown = worldAt(c.ballShownAt.x(), c.ballShownAt.y());
+        EXPECT_NEAR(s.balls[kCueBall].position.x, shown.x, 1e-9);
+        EXPECT_NEAR(s.balls[kCueBall].position.y, shown.y, 1e-9);
+        host.press(c.pointer.x(), c.pointer.y());
+        EXPECT_EQ(host.sink.count("Moved"), c.clickPlaces ? 1 : 0);
+    }
+}
+
+// Another window size puts the ball where a design-sized desk would accept
+// it: never past the design area, whatever the rounding.
+TEST(DeskPlacementSize, ASmallWindowKeepsTheBallWithinTheDesignArea) {
+    platform::CManualTimerDriver timers;
+    platform::CScopedMessageBoxHook boxes;
+    CDeskHost host(212, 159);
+    ASSERT_NE(host.desk, nullptr);
+    host.desk->SetStatus(DeskStatus::Aiming);
+    host.desk->StartOneHand(0, 16, tableWith(10, 10));
+    host.desk->EndCrashWithStatus(0, 1, 16, tableWith(10, 10), 1, DeskStatus::BallInHand);
+    host.move(30, 100);
+    host.move(5, 115); // far down and left, above the panel: held at the area's corner
+    const Rect design = cuePlacementArea();
+    const Vec3 p = host.scene().balls[kCueBall].position;
+    EXPECT_GE(p.x, design.left - 1e-9);
+    EXPECT_GE(p.y, design.bottom - 1e-9);
+    host.press(5, 115);
+    EXPECT_EQ(host.sink.count("Moved"), 0);
+}
+
+// The aiming guide is an aid for practice: off unless the host turns it on,
+// and then only while the local player aims.
+TEST_F(DeskInputTest, TheAimingGuideIsOffUnlessTheHostTurnsItOn) {
+    aim(); // the cue ball at (0, 0), ball 4 at (10, 5)
+    const QPoint ball = host.pixelAt(10, 5);
+    host.move(ball.x(), ball.y());
+    DeskScene s = scene();
+    EXPECT_FALSE(s.aimGuide.shown);
+    EXPECT_NEAR(s.aimLine.to.x, worldAt(ball.x(), ball.y()).x, 1e-9) << "up to the pointer";
+
+    host.site->SetAimingGuide(true);
+    s = scene();
+    ASSERT_TRUE(s.aimGuide.shown);
+    const AimGuide& g = s.aimGuide.guide;
+    EXPECT_EQ(g.contact, GuideContact::Ball);
+    EXPECT_EQ(g.ball, 4);
+    // The ghost ball touches ball 4 on the line of the cue, and the aim
+    // line stops there.
+    EXPECT_NEAR(std::hypot(g.ghost.x - 10, g.ghost.y - 5), 2 * kBallRadius, 1e-9);
+    EXPECT_NEAR(std::atan2(g.ghost.y, g.ghost.x), std::remainder(s.cue.angle, 2 * std::numbers::pi),
+                1e-9);
+    EXPECT_TRUE(s.aimLine.shown);
+    EXPECT_NEAR(s.aimLine.to.x, g.ghost.x, 1e-12);
+    EXPECT_NEAR(s.aimLine.to.y, g.ghost.y, 1e-12);
+
+    // Not on a watcher's desk, not in the other player's turn, not while
+    // placing the cue ball, and off again when the host says so.
+    desk.SetWatchStyle(1);
+    EXPECT_FALSE(scene().aimGuide.shown);
+    desk.SetWatchStyle(0);
+    rack(1, DeskStatus::Aiming, tableWith(0, 0, {{4, 10, 5}}));
+    desk.StartChoice(1);
+    EXPECT_FALSE(scene().aimGuide.shown);
+    placing();
+    EXPECT_FALSE(scene().aimGuide.shown);
+    aim();
+    EXPECT_TRUE(scene().aimGuide.shown);
+    host.site->SetAimingGuide(false);
+    EXPECT_FALSE(scene().aimGuide.shown);
+}
+
+// The guide only looks: the same shot with it on reports the same strike
+// and ends in the same records.
+TEST_F(DeskInputTest, TheAimingGuideLeavesTheShotAsItIs) {
+    std::vector<FiredEvent> begins;
+    std::vector<FiredEvent> ends;
+    for (const bool guide : {false, true}) {
+        SCOPED_TRACE(guide);
+        host.site->SetAimingGuide(guide);
+        aim();
+        const QPoint ball = host.pixelAt(10, 5.4);
+        host.move(ball.x(), ball.y());
+        charge(300);
+        host.release(ball.x(), ball.y());
+        host.waitForShot();
+        ASSERT_NE(host.sink.last("Begin_OnPlay"), nullptr);
+        ASSERT_NE(host.sink.last("End_OnPlay"), nullptr);
+        begins.push_back(*host.sink.last("Begin_OnPlay"));
+        ends.push_back(*host.sink.last("End_OnPlay"));
+    }
+    EXPECT_EQ(begins[0].args, begins[1].args);
+    EXPECT_EQ(std::memcmp(ends[0].records.data(), ends[1].records.data(), sizeof ends[0].records),
+              0);
+    EXPECT_EQ(std::memcmp(&ends[0].judge, &ends[1].judge, sizeof ends[0].judge), 0);
 }
 
 TEST_F(DeskInputTest, ChargingSwingsThePowerEveryFiftyMilliseconds) {

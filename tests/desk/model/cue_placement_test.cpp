@@ -41,6 +41,59 @@ TEST(CuePlacement, AnotherWindowSizeCoversNearlyTheSameTable) {
     EXPECT_NEAR(small.bottom, design.bottom, 0.2);
 }
 
+// Whatever the window, the area it accepts lies within the design area's
+// world rectangle: the referee measures placements against that one, and
+// the ball put at any of its corners stays off the cushions.
+TEST(CuePlacement, EveryFourByThreeWindowStaysWithinTheDesignArea) {
+    const Rect design = cuePlacementArea();
+    for (int width = 200; width <= 4000; width += 4) {
+        const int height = width * 3 / 4;
+        SCOPED_TRACE(width);
+        const Rect a = cuePlacementArea(CViewGeometry(width, height));
+        EXPECT_GE(a.left, design.left - 1e-9);
+        EXPECT_LE(a.right, design.right + 1e-9);
+        EXPECT_GE(a.bottom, design.bottom - 1e-9);
+        EXPECT_LE(a.top, design.top + 1e-9);
+        // Rounding costs at most one window pixel on each side.
+        const double pixel = CViewGeometry::visibleWidth() / width;
+        EXPECT_LT(a.left - design.left, pixel);
+        EXPECT_LT(design.right - a.right, pixel);
+        EXPECT_LT(design.top - a.top, pixel);
+        EXPECT_LT(a.bottom - design.bottom, pixel);
+    }
+}
+
+TEST(CuePlacement, TheDesignAreaKeepsTheBallOffTheCushions) {
+    const Rect a = cuePlacementArea();
+    const CTableLayout layout;
+    const auto lineX = [&](Rail rail) {
+        for (const RailLine& r : CTableLayout::rails())
+            if (r.rail == rail)
+                return layout.vertexX(r.fromVertex);
+        return 0.0;
+    };
+    const auto lineY = [&](Rail rail) {
+        for (const RailLine& r : CTableLayout::rails())
+            if (r.rail == rail)
+                return layout.vertexY(r.fromVertex);
+        return 0.0;
+    };
+    EXPECT_GE(a.left - kBallRadius, lineX(Rail::Left));
+    EXPECT_LE(a.top + kBallRadius, lineY(Rail::TopLeft));
+    EXPECT_GE(a.bottom - kBallRadius, lineY(Rail::BottomLeft));
+    for (double x : {a.left, a.right})
+        for (double y : {a.bottom, a.top})
+            EXPECT_EQ(layout.pocketAt(x, y), -1) << x << ", " << y;
+}
+
+// The line the table picture draws is the line the ball stays behind.
+TEST(CuePlacement, TheWholeBallLiesBehindTheHeadString) {
+    const Rect a = cuePlacementArea();
+    EXPECT_NEAR(headStringX(), CViewGeometry().screenToWorld(kHeadStringDesignX, 0).x, 1e-12);
+    EXPECT_LT(a.right + kBallRadius, headStringX());
+    EXPECT_GT(a.right + kBallRadius, headStringX() - 0.25) << "and stops close to it";
+}
+
 TEST(CuePlacement, KeepsTwoRadiiFromEveryObjectBall) {
     BallCentres balls;
     for (int i = 0; i < kObjectBallCount; ++i)

@@ -1,4 +1,5 @@
 #include "desk/media/PictureLoader.h"
+#include "desk/model/CuePlacement.h"
 #include "tools/assetgen/AssetGenerator.h"
 
 #include <QDir>
@@ -74,6 +75,22 @@ TEST_F(AssetGenerator, TheTablePictureMatchesTheTable) {
     }
     // The player panel is light so that black names read on it.
     EXPECT_GT(qGray(desk.image.pixel(150, 520)), 180);
+}
+
+// The faint head string is drawn where the ball in hand stops.
+TEST_F(AssetGenerator, TheHeadStringIsTheLineThePlacementEndsAt) {
+    const PictureImage desk = loadPicture(s_dir, pictureSheet(PictureId::Desk));
+    ASSERT_FALSE(desk.IsEmpty());
+    const auto columnGreen = [&desk](int x) {
+        long sum = 0;
+        for (int y = 150; y < 350; ++y)
+            sum += qGreen(desk.image.pixel(x, y));
+        return double(sum) / 200;
+    };
+    const int line = desk::kHeadStringDesignX;
+    EXPECT_GT(columnGreen(line), columnGreen(line - 3) + 10);
+    EXPECT_GT(columnGreen(line), columnGreen(line + 3) + 10);
+    EXPECT_LT(columnGreen(line + 19), columnGreen(line + 16) + 10) << "no second line";
 }
 
 TEST_F(AssetGenerator, SoundsAreShortPcmWaves) {

@@ -143,6 +143,8 @@ TEST_F(PracticeHostTest, AClearedTableIsRackedAgain) {
     EXPECT_EQ(s.status, BreakAiming);
     EXPECT_TRUE(s.banner.shown);
     EXPECT_EQ(s.banner.text, rackedAgainPrompt());
+    // On the screen at once, not only with the next move of the pointer.
+    EXPECT_EQ(host.frames->last.banner.text, rackedAgainPrompt());
     for (int i = 0; i < desk::kBallCount; ++i)
         EXPECT_TRUE(s.balls[static_cast<std::size_t>(i)].shown) << i;
     // The next rack is another shuffle.
@@ -187,6 +189,120 @@ TEST_F(PracticeHostTest, ATimeOutHandsTheTurnBack) {
     EXPECT_EQ(s.clockSeconds, 0);
     EXPECT_EQ(s.status, BreakAiming);
     EXPECT_TRUE(s.banner.shown);
+}
+
+// The aiming guide is the practice host's to give: off unless asked for,
+// on and off again with a word in the banner.
+TEST_F(PracticeHostTest, TheAimingGuideComesOnlyWhenAskedFor) {
+    startGame();
+    EXPECT_FALSE(scene().aimGuide.shown);
+    practice().SetGuide(true);
+    EXPECT_TRUE(practice().Guide());
+    EXPECT_TRUE(scene().aimGuide.shown);
+    EXPECT_EQ(scene().banner.text, guidePrompt(true));
+    EXPECT_TRUE(host.frames->last.aimGuide.shown) << "drawn at once";
+    EXPECT_EQ(host.frames->last.banner.text, guidePrompt(true));
+    practice().SetGuide(false);
+    EXPECT_FALSE(scene().aimGuide.shown);
+    EXPECT_EQ(scene().banner.text, guidePrompt(false));
+}
+
+TEST(PracticeHostGuide, OnFromTheStartWhenTheSettingsSaySo) {
+    platform::CManualTimerDriver timers;
+    platform::CScopedMessageBoxHook boxes;
+    desk::test::CDeskHost host{800, 600, false};
+    CPracticeHost::Settings s = settings();
+    s.guide = true;
+    CPracticeHost practice(*host.desk, s, host.site);
+    practice.Start();
+    host.press(420, 260);
+    host.release(420, 260);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host.scene().status, BreakAiming);
+    EXPECT_TRUE(host.scene().aimGuide.shown);
+}
+
+// The table made again at another size keeps the game where it was: the
+// balls, whose turn it is, ball in hand, and no clock.
+TEST_F(PracticeHostTest, ResizingKeepsTheGameWhereItWas) {
+    startGame();
+    practice().End_OnPlay(16, tableWith(-10, 0, {{3, 5, 5}, {9, 12, -2}}), JudgeRecord{});
+    settle();
+    ASSERT_EQ(scene().status, Aiming);
+    const auto before = scene();
+
+    ASSERT_TRUE(practice().Resize(1024, 768));
+    int16_t width = 0;
+    int16_t height = 0;
+    host.desk->GetTableSize(&width, &height);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
+    auto s = scene();
+    EXPECT_EQ(s.width, 1024);
+    EXPECT_EQ(s.status, Aiming);
+    EXPECT_EQ(s.turnLoc, 0);
+    EXPECT_EQ(s.clockSeconds, 0);
+    EXPECT_EQ(s.players[0].name, "Ann");
+    for (int i = 0; i < desk::kBallCount; ++i) {
+        SCOPED_TRACE(i);
+        const auto k = static_cast<std::size_t>(i);
+        EXPECT_EQ(s.balls[k].shown, before.balls[k].shown);
+        if (s.balls[k].shown) {
+            EXPECT_NEAR(s.balls[k].position.x, before.balls[k].position.x, 1e-5);
+            EXPECT_NEAR(s.balls[k].position.y, before.balls[k].position.y, 1e-5);
+        }
+    }
+    timers.advance(60000);
+    EXPECT_EQ(host.sink.count("Guo"), 0);
+
+    // Ball in hand survives a new size, and the ball goes down where the
+    // player puts it on the new one.
+    practice().End_OnPlay(16, tableWith(-10, 0, {{3, 5, 5}}, desk::kPocketedThisShot),
+                          JudgeRecord{});
+    settle();
+    ASSERT_EQ(scene().status, BallInHand);
+    ASSERT_TRUE(practice().Resize(640, 480));
+    EXPECT_EQ(scene().status, BallInHand);
+    EXPECT_FALSE(scene().balls[desk::kCueBall].shown);
+    host.move(110, 230);
+    host.move(120, 240);
+    host.press(120, 240);
+    host.release(120, 240);
+    settle();
+    const desk::WorldPoint placed = desk::CViewGeometry(640, 480).screenToWorld(120, 240);
+    ASSERT_EQ(scene().status, Aiming);
+    ASSERT_TRUE(practice().Resize(800, 600));
+    s = scene();
+    EXPECT_EQ(s.status, Aiming);
+    EXPECT_TRUE(s.balls[desk::kCueBall].shown);
+    EXPECT_NEAR(s.balls[desk::kCueBall].position.x, placed.x, 1e-5);
+    EXPECT_NEAR(s.balls[desk::kCueBall].position.y, placed.y, 1e-5);
+}
+
+TEST_F(PracticeHostTest, ResizingBeforeTheFirstRackKeepsTheStartButton) {
+    ASSERT_TRUE(practice().Resize(1024, 768));
+    EXPECT_EQ(scene().status, BeforeGame);
+    host.press(420 * 1024 / 800, 260 * 768 / 600);
+    host.release(420 * 1024 / 800, 260 * 768 / 600);
+    settle();
+    EXPECT_EQ(scene().status, BreakAiming);
+    EXPECT_EQ(practice().Racks(), 1);
+}
+
+// While a shot runs, or its result is on its way, the table keeps its size.
+TEST_F(PracticeHostTest, NoNewSizeWhileAShotRuns) {
+    startGame();
+    host.site->SetShotClock(std::make_shared<desk::test::CVirtualShotClock>());
+    host.press(400, 100);
+    host.release(400, 100);
+    ASSERT_TRUE(host.site->IsShotRunning());
+    EXPECT_FALSE(practice().Resize(1024, 768));
+    EXPECT_EQ(practice().Width(), 800);
+    host.waitForShot();
+    EXPECT_FALSE(practice().Resize(1024, 768)) << "the result is not placed yet";
+    settle();
+    EXPECT_TRUE(practice().Resize(1024, 768));
+    EXPECT_EQ(scene().width, 1024);
 }
 
 // Records handed over with fewer than sixteen balls are not a position.

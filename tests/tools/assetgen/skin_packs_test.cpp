@@ -1,0 +1,291 @@
+// The packs the build made, opened the way the program opens them: every
+// name the program looks up is there, every number parses, and the skin's
+// numbers give the table window a sound layout on the two screen sizes.
+
+#include "platform/resources/CResourcePack.h"
+#include "platform/text/Gbk.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using platform::CResourcePack;
+
+namespace {
+
+const QString kRes = QStringLiteral(BILLIARDS_RESOURCE_DIR);
+
+// The window reads its numbers into buffers of 19 characters, the picture
+// library's into 99.
+constexpr std::size_t kSkinBuffer = 20;
+constexpr std::size_t kPictureBuffer = 100;
+
+bool isDecimal(const QByteArray& text) {
+    if (text.isEmpty())
+        return false;
+    for (qsizetype i = text.startsWith('-') ? 1 : 0; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    return true;
+}
+
+class SkinPacks : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_skin =
+            new CResourcePack(CResourcePack::open(QStringLiteral("billiardres01.rcc"), {kRes}));
+        s_picture = new CResourcePack(CResourcePack::open(QStringLiteral("picture11.rcc"), {kRes}));
+        s_heads = new CResourcePack(CResourcePack::open(QStringLiteral("room/heada.rcc"), {kRes}));
+    }
+    static void TearDownTestSuite() {
+        delete s_skin;
+        delete s_picture;
+        delete s_heads;
+    }
+    static int S(int id) { return s_skin->LoadNumber(id, kSkinBuffer); }
+
+    static CResourcePack* s_skin;
+    static CResourcePack* s_picture;
+    static CResourcePack* s_heads;
+};
+CResourcePack* SkinPacks::s_skin = nullptr;
+CResourcePack* SkinPacks::s_picture = nullptr;
+CResourcePack* SkinPacks::s_heads = nullptr;
+
+} // namespace
+
+TEST_F(SkinPacks, TheWindowFindsEveryValueBitmapIconAndSound) {
+    ASSERT_TRUE(s_skin->isLoaded()) << "no billiardres01.rcc in " << kRes.toStdString();
+    // The numbers in the order the window reads them.
+    for (int id : {101, 102, 103, 104, 105, 106, 137, 107, 108, 125, 126, 109, 110, 111, 112,
+                   114, 116, 113, 115, 118, 120, 119, 121, 153, 124, 127, 128, 129, 135, 136,
+                   130, 132, 134, 131, 133, 138, 139, 140, 141, 142, 143, 144, 145, 146, 148}) {
+        const QByteArray text = s_skin->LoadString(id, kSkinBuffer);
+        EXPECT_TRUE(isDecimal(text)) << "string " << id << " is \"" << text.toStdString() << '"';
+    }
+    const QByteArray folder = s_skin->LoadString(147, 32);
+    ASSERT_FALSE(folder.isEmpty());
+    // The image folder hangs off the program's folder (bin/ in a build tree).
+    const QDir images(QDir(kRes + QStringLiteral("/../bin")).filePath(QString::fromUtf8(folder)));
+    for (const char* png :
+         {"icon_1.png", "icon_1_gray.png", "icon_2.png", "icon_2_gray.png", "dlg_bk.png", "ok.png",
+          "off.png", "force_color.png", "force_gray.png", "request_color.png", "request_gray.png",
+          "cancel.png", "setup_color.png", "setup_gray.png"})
+        EXPECT_FALSE(QImage(images.filePath(QLatin1String(png))).isNull()) << png;
+
+    QStringList bitmaps = {QStringLiteral("IDB_SEPERATOR"), QStringLiteral("IDB_DLG_BUTTON_BK"),
+                           QStringLiteral("TABLE_BK2")};
+    for (int n : {51, 53, 57, 59, 55, 54, 56, 58, 61, 63, 66, 68, 64, 62,
+                  65, 67, 81, 83, 86, 88, 84, 82, 85, 87, 41, 42, 43})
+        bitmaps << QStringLiteral("IDB_BORDER%1").arg(n);
+    for (int n = 1; n <= 3; ++n)
+        bitmaps << QStringLiteral("IDB_TITLE%1").arg(n);
+    for (const QString& name : bitmaps)
+        EXPECT_FALSE(s_skin->LoadBitmap(name).isNull()) << name.toStdString();
+    for (const char* icon : {"CAPTION_CLOSE", "CAPTION_MAX", "CAPTION_MIN", "CAPTION_NORMAL"})
+        EXPECT_FALSE(s_skin->LoadIcon(QLatin1String(icon)).isNull()) << icon;
+    for (const char* wave :
+         {"IDW_ADV", "IDW_FINDMESSAGE", "IDW_FAIL", "IDW_ONLINE", "IDW_OFFLINE"}) {
+        const QByteArray bytes = s_skin->LoadWave(QLatin1String(wave));
+        EXPECT_TRUE(bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WAVE") << wave;
+        EXPECT_GT(bytes.size(), 44 + 2000) << wave << " is a sound, not a click";
+    }
+}
+
+TEST_F(SkinPacks, TheFramePiecesFitTogether) {
+    // Each frame's corners are squares of its edge's thickness, so its
+    // edges meet its corners without a step.
+    const int sets[3][8] = {{51, 53, 57, 59, 55, 54, 56, 58},
+                            {61, 63, 66, 68, 64, 62, 65, 67},
+                            {81, 83, 86, 88, 84, 82, 85, 87}};
+    for (const auto& set : sets) {
+        const QImage corner = s_skin->LoadBitmap(QStringLiteral("IDB_BORDER%1").arg(set[0]));
+        ASSERT_FALSE(corner.isNull());
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(s_skin->LoadBitmap(QStringLiteral("IDB_BORDER%1").arg(set[k])).size(),
+                      corner.size())
+                << set[k];
+        EXPECT_EQ(s_skin->LoadBitmap(QStringLiteral("IDB_BORDER%1").arg(set[4])).width(),
+                  corner.width())
+            << set[4];
+        EXPECT_EQ(s_skin->LoadBitmap(QStringLiteral("IDB_BORDER%1").arg(set[5])).height(),
+                  corner.height())
+            << set[5];
+    }
+    const int hh = s_skin->LoadBitmap(QStringLiteral("IDB_BORDER41")).height();
+    for (int n : {42, 43})
+        EXPECT_EQ(s_skin->LoadBitmap(QStringLiteral("IDB_BORDER%1").arg(n)).height(), hh) << n;
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(s_skin->LoadBitmap(QStringLiteral("IDB_TITLE%1").arg(n)).height(), S(113)) << n;
+}
+
+TEST_F(SkinPacks, TheLayoutHoldsOnBothScreens) {
+    const int hh = s_skin->LoadBitmap(QStringLiteral("IDB_BORDER41")).height();
+    ASSERT_GT(hh, 0);
+    // The chat, sized from below its header over its panel's whole height,
+    // ends at the table area's bottom only with this value.
+    EXPECT_EQ(S(121), S(112) - S(113) + hh);
+    const int buttonHeight = QImage(QDir(kRes + QStringLiteral("/../bin"))
+                                        .filePath(QString::fromUtf8(s_skin->LoadString(147, 32)) +
+                                                  QStringLiteral("/icon_1.png")))
+                                 .height();
+    EXPECT_LE(S(128) + buttonHeight, S(113)) << "the caption buttons stay in the caption bar";
+    EXPECT_GE(S(110), S(113)) << "the table area starts below the caption bar";
+    EXPECT_GE(S(112), S(113)) << "the right column starts below the caption bar";
+    EXPECT_LE(S(131), S(133));
+    EXPECT_LE(S(133), S(113)) << "the caption text stays in the caption bar";
+    EXPECT_EQ(S(138), 1) << "the hot spots show their texts";
+
+    struct Screen {
+        int width, height, column, deskWidth, deskHeight;
+        bool personList;
+    };
+    for (const Screen& s :
+         {Screen{800, 600, 180, 624, 468, false}, Screen{1024, 768, 220, 800, 600, true}}) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        const int adv = s.height <= 600 ? 80 : S(124);
+        const int available = s.height - S(121) - S(113) - adv - S(119) - S(115);
+        const int tLeft = S(114), tTop = S(110), tRight = s.width + S(114) - s.column,
+                  tBottom = s.height - S(115);
+        // Panels: show board 210, person list three twelfths or its header, chat the rest.
+        const int list = s.personList ? available * 3 / 12 : hh;
+        const int chat = available - 210 - list;
+        EXPECT_GE(chat, 51 + hh) << "the chat keeps room for lines";
+        const int panelsTop = S(112) + S(119) + adv;
+        EXPECT_EQ(panelsTop + available + hh, tBottom) << "the chat ends with the table area";
+        EXPECT_LE(tBottom, s.height);
+        EXPECT_LE(s.width - S(116), s.width);
+        // The play table holds the desk's height; its width at 1024 too (at
+        // 800 no skin can: the area is narrower than the desk).
+        const int playWidth = tRight - tLeft - S(107) - S(125);
+        const int playHeight = tBottom - tTop - S(108) - S(126);
+        EXPECT_GE(playHeight, s.deskHeight);
+        if (s.width >= 1024) {
+            EXPECT_GE(playWidth, s.deskWidth);
+        }
+        // Hot spots and their texts: inside the table area, above the play table.
+        const int spotTop = tTop + S(140);
+        EXPECT_GE(S(140), 0);
+        EXPECT_LE(spotTop + 24, tTop + S(108)) << "the desk never covers the hot spots";
+        EXPECT_GE(tRight - 74 - 60, tLeft + 200) << "the settings spot clears the caption's left";
+        EXPECT_LE(tRight - 50 + 30, tRight) << "the exit text stays in the table area";
+    }
+}
+
+TEST_F(SkinPacks, ThePictureLibraryAndHeadIconsAreComplete) {
+    ASSERT_TRUE(s_picture->isLoaded());
+    const auto name = [](int id) {
+        return platform::gbk::toUnicode(s_picture->LoadString(id, kPictureBuffer));
+    };
+    for (int id : {1237, 1238, 1239, 1240, 1241})
+        EXPECT_FALSE(s_picture->LoadIcon(name(id)).isNull()) << id;
+    for (int id : {1243, 1254, 1288})
+        EXPECT_FALSE(s_picture->LoadBitmap(name(id)).isNull()) << id;
+    for (int id = 1281; id <= 1287; ++id)
+        EXPECT_TRUE(isDecimal(s_picture->LoadString(id, kPictureBuffer))) << id;
+    const int statuses = s_picture->LoadNumber(1300, kPictureBuffer);
+    EXPECT_GE(statuses, 1);
+    EXPECT_LT(1300 + statuses, 1311) << "the status icon names stop before the head prefix";
+    for (int k = 1; k <= statuses; ++k)
+        EXPECT_FALSE(s_picture->LoadIcon(name(1300 + k)).isNull()) << 1300 + k;
+
+    const QString prefix = name(1311);
+    ASSERT_FALSE(prefix.isEmpty());
+    EXPECT_LE(prefix.size(), 19);
+    EXPECT_TRUE(
+        QFileInfo::exists(kRes + QStringLiteral("/room/") + prefix + QStringLiteral("a.rcc")));
+    ASSERT_TRUE(s_heads->isLoaded());
+    const int heads = s_heads->LoadNumber(1, kPictureBuffer);
+    // The reference server gives generated accounts head pictures 0 to 29.
+    EXPECT_GE(heads, 30);
+    for (int k = 0; k < heads; ++k)
+        EXPECT_FALSE(s_heads->LoadIcon(QStringLiteral("IDI_%1").arg(k)).isNull()) << k;
+}
+
+namespace {
+
+// The chrome as the window composes it, for a look at the skin:
+// SKIN_PREVIEW=<file.png> writes it at 1024 × 768.
+void paintFrame(QPainter& p, const CResourcePack& pack, const int (&n)[8], const QRect& r,
+                int fill) {
+    QImage piece[8];
+    for (int k = 0; k < 8; ++k)
+        piece[k] = pack.LoadBitmap(QStringLiteral("IDB_BORDER%1").arg(n[k]));
+    p.fillRect(r.adjusted(5, 5, -5, -5),
+               QColor(fill & 0xFF, (fill >> 8) & 0xFF, (fill >> 16) & 0xFF));
+    const int t = piece[0].width();
+    for (int y = r.top() + t; y < r.bottom() - t; y += piece[4].height()) {
+        p.drawImage(r.left(), y, piece[4]);
+        p.drawImage(r.right() + 1 - t, y, piece[6]);
+    }
+    for (int x = r.left() + t; x < r.right() - t; x += piece[5].width()) {
+        p.drawImage(x, r.top(), piece[5]);
+        p.drawImage(x, r.bottom() + 1 - t, piece[7]);
+    }
+    p.drawImage(r.topLeft(), piece[0]);
+    p.drawImage(r.right() + 1 - t, r.top(), piece[1]);
+    p.drawImage(r.left(), r.bottom() + 1 - t, piece[2]);
+    p.drawImage(r.right() + 1 - t, r.bottom() + 1 - t, piece[3]);
+}
+
+void paintBar(QPainter& p, const CResourcePack& pack, const QString& stem, int first,
+              const QRect& r) {
+    const QImage l = pack.LoadBitmap(stem.arg(first)), m = pack.LoadBitmap(stem.arg(first + 1)),
+                 rt = pack.LoadBitmap(stem.arg(first + 2));
+    for (int x = r.left() + l.width(); x < r.right() - rt.width(); x += m.width())
+        p.drawImage(x, r.top(), m);
+    p.drawImage(r.topLeft(), l);
+    p.drawImage(r.right() + 1 - rt.width(), r.top(), rt);
+}
+
+} // namespace
+
+TEST_F(SkinPacks, Preview) {
+    const QByteArray out = qgetenv("SKIN_PREVIEW");
+    if (out.isEmpty())
+        GTEST_SKIP() << "set SKIN_PREVIEW=<file.png> for a picture of the chrome";
+    const int w = 1024, h = 768, rw = 220, hh = 22;
+    QImage image(w, h, QImage::Format_RGB32);
+    QPainter p(&image);
+    const int a[8] = {51, 53, 57, 59, 55, 54, 56, 58}, b[8] = {61, 63, 66, 68, 64, 62, 65, 67},
+              c[8] = {81, 83, 86, 88, 84, 82, 85, 87};
+    paintFrame(p, *s_skin, a, image.rect(), S(101));
+    paintBar(p, *s_skin, QStringLiteral("IDB_TITLE%1"), 1, QRect(0, 0, w, S(113)));
+    const QRect t(QPoint(S(114), S(110)), QPoint(w + S(114) - rw - 1, h - S(115) - 1));
+    paintFrame(p, *s_skin, b, t, S(101));
+    const QRect play = t.adjusted(S(107), S(108), -S(125), -S(126));
+    p.fillRect(play, QBrush(s_skin->LoadBitmap(QStringLiteral("TABLE_BK2"))));
+    p.fillRect(QRect(play.left() + (play.width() - 800) / 2, play.top() + (play.height() - 600) / 2,
+                     800, 600),
+               QColor(30, 110, 60));
+    const QRect column(QPoint(t.right() + 1, S(112)), QPoint(w - S(116) - 1, t.bottom()));
+    paintFrame(p, *s_skin, c, column, S(102));
+    const int adv = S(124), panelsTop = S(112) + S(119) + adv;
+    const int available = h - S(121) - S(113) - adv - S(119) - S(115);
+    p.fillRect(
+        QRect(column.left() + S(118), S(112) + S(119), column.width() - S(118) - S(120), adv),
+        QColor(200, 200, 200));
+    int top = panelsTop;
+    for (int height : {210, available * 3 / 12, available - 210 - available * 3 / 12}) {
+        const QRect strip(column.left() + S(118), top, column.width() - S(118) - S(120), hh);
+        paintBar(p, *s_skin, QStringLiteral("IDB_BORDER4%1"), 1, strip);
+        const int grip = S(153);
+        p.fillRect(QRect(QPoint(strip.x() + (strip.width() - 35) / 2, strip.y() + 2),
+                         QPoint(strip.x() + (strip.width() - 25) / 2 + 35, strip.y() + 4)),
+                   QColor(grip & 0xFF, (grip >> 8) & 0xFF, (grip >> 16) & 0xFF));
+        top += height;
+    }
+    const int ct = S(137);
+    p.setPen(QColor(ct & 0xFF, (ct >> 8) & 0xFF, (ct >> 16) & 0xFF));
+    p.drawText(QRect(0, S(131), w, S(133) - S(131)), Qt::AlignCenter, QStringLiteral("台球"));
+    p.setPen(Qt::white);
+    const int spotTop = t.top() + S(140);
+    p.drawText(QRect(t.right() - 110, spotTop, 30, 24), Qt::AlignVCenter, QStringLiteral("设置"));
+    p.drawText(QRect(t.right() - 50, spotTop, 30, 24), Qt::AlignVCenter, QStringLiteral("退出"));
+    const QImage buttons(
+        QDir(kRes + QStringLiteral("/skin")).filePath(QStringLiteral("icon_1.png")));
+    p.drawImage(w - 8 - buttons.width(), S(128), buttons);
+    p.end();
+    ASSERT_TRUE(image.save(QString::fromLocal8Bit(out)));
+}

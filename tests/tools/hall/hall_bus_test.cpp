@@ -1,0 +1,216 @@
+#include "tests/tools/WaitUntil.h"
+#include "tests/tools/hall/CFakeStartGame.h"
+#include "tools/hall/CHallOptions.h"
+#include "tools/hall/HallTable.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using hall::testing::CFakeStartGame;
+using tools::testing::waitUntil;
+
+namespace {
+
+// The expected calls, from the same options the hall process is given.
+std::vector<hall::HallCall> expectedCalls(const std::vector<std::string>& args,
+                                          const QString& res) {
+    hall::CHallOptions o;
+    std::string error;
+    EXPECT_TRUE(hall::parseHallOptions(args, o, error)) << error;
+    std::vector<hall::CPersonRecord> persons;
+    std::vector<hall::HallCall> calls;
+    EXPECT_TRUE(hall::tablePersons(o, persons, error)) << error;
+    EXPECT_TRUE(hall::tableCalls(o, persons, res, calls, error)) << error;
+    for (hall::HallCall& c : hall::openTableCalls(o))
+        calls.push_back(std::move(c));
+    return calls;
+}
+
+class HallProcess : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (m_hall.state() != QProcess::NotRunning) {
+            m_hall.kill();
+            m_hall.waitForFinished(5000);
+        }
+    }
+
+    void start(const std::vector<std::string>& args,
+               const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+        QStringList list;
+        for (const std::string& a : args)
+            list << QString::fromStdString(a);
+        m_hall.setProcessEnvironment(env);
+        m_hall.start(QStringLiteral(HALL_BIN), list);
+        ASSERT_TRUE(m_hall.waitForStarted(5000));
+    }
+    bool finished(int ms = 10000) {
+        return waitUntil([&] { return m_hall.state() == QProcess::NotRunning; }, ms);
+    }
+    QString output() {
+        m_stdout += QString::fromUtf8(m_hall.readAllStandardOutput());
+        return m_stdout;
+    }
+    QString errors() {
+        m_stderr += QString::fromUtf8(m_hall.readAllStandardError());
+        return m_stderr;
+    }
+
+    QTemporaryDir m_dir;
+    QProcess m_hall;
+    QString m_stdout;
+    QString m_stderr;
+};
+
+// A table object of the test's own on the session bus.
+class HallAgainstFake : public HallProcess {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_bus.isConnected()) << "the tests run on a session bus";
+        ASSERT_TRUE(m_bus.registerVirtualObject(QLatin1String(CFakeStartGame::kPath), &m_fake));
+        ASSERT_TRUE(m_bus.registerService(QLatin1String(CFakeStartGame::kService)));
+    }
+    void TearDown() override {
+        m_bus.unregisterService(QLatin1String(CFakeStartGame::kService));
+        m_bus.unregisterObject(QLatin1String(CFakeStartGame::kPath));
+        HallProcess::TearDown();
+    }
+
+    QDBusConnection m_bus = QDBusConnection::sessionBus();
+    CFakeStartGame m_fake;
+};
+
+} // namespace
+
+TEST_F(HallAgainstFake, HandsTheTableOverPrintsConsentAndEndsWithTheProgram) {
+    const QString res = m_dir.path();
+    const std::vector<std::string> args = {"--server",  "127.0.0.1:40000",
+                                           "--me",      "11",
+                                           "--seat",    "1",
+                                           "--desk",    "2",
+                                           "--room",    "9",
+                                           "--res",     res.toStdString(),
+                                           "--invite",  "小李:77",
+                                           "--adv",     "特价:http://shop.example",
+                                           "--message", "你好"};
+    start(args);
+    ASSERT_TRUE(waitUntil([&] {
+        return m_fake.methods().contains(QStringLiteral("ShowInstantMessage"));
+    })) << errors().toStdString();
+
+    const std::vector<hall::HallCall> expected = expectedCalls(args, res);
+    ASSERT_EQ(m_fake.calls().size(), expected.size())
+        << m_fake.methods().join(QLatin1Char(' ')).toStdString();
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        EXPECT_EQ(m_fake.calls()[k].method, expected[k].method) << k;
+        EXPECT_EQ(m_fake.calls()[k].args, expected[k].args) << expected[k].method.toStdString();
+    }
+
+    CFakeStartGame::emitAgreeOrNot(m_bus, 9, 1, 77);
+    CFakeStartGame::emitAgreeOrNot(m_bus, 9, 1, -3);
+    ASSERT_TRUE(waitUntil([&] { return output().count(QLatin1Char('\n')) >= 2; }))
+        << output().toStdString() << errors().toStdString();
+    EXPECT_EQ(output(), QStringLiteral("AgreeOrNot roomno=9 isagree=1 joined_id=77\n"
+                                       "AgreeOrNot roomno=9 isagree=1 joined_id=-3\n"));
+    EXPECT_EQ(m_hall.state(), QProcess::Running) << "the hall stays while the program runs";
+
+    m_bus.unregisterService(QLatin1String(CFakeStartGame::kService));
+    ASSERT_TRUE(finished()) << "the hall ends when the program leaves the bus";
+    EXPECT_EQ(m_hall.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(m_hall.exitCode(), 0) << errors().toStdString();
+}
+
+TEST_F(HallAgainstFake, BadInputEndsBeforeAnyCall) {
+    QFile persons(m_dir.filePath(QStringLiteral("p.json")));
+    ASSERT_TRUE(persons.open(QIODevice::WriteOnly));
+    persons.write(R"([{"id": 11, "nickname": 7}])");
+    persons.close();
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--me", "11"}, 2, "--server and --me are required"},
+        {{"--server", "h:1", "--me", "11", "--persons", persons.fileName().toStdString()},
+         1,
+         "field \"nickname\": not a text"},
+    };
+    for (const Case& c : cases) {
+        m_stderr.clear();
+        start(c.args);
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(m_hall.exitCode(), c.code);
+        EXPECT_TRUE(errors().contains(QString::fromUtf8(c.error))) << errors().toStdString();
+    }
+    EXPECT_TRUE(m_fake.calls().empty());
+}
+
+// No table object on the bus and no service file: the hall starts the
+// program itself.
+class HallStartsTheProgram : public HallProcess {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(QDBusConnection::sessionBus().interface()->isServiceRegistered(
+            QLatin1String(CFakeStartGame::kService)));
+        m_env = QProcessEnvironment::systemEnvironment();
+        m_env.insert(QStringLiteral("FAKE_BILLIARDS_LOG"), log());
+    }
+    QString log() const { return m_dir.filePath(QStringLiteral("calls.log")); }
+    std::vector<std::string> args(const char* program) const {
+        return {"--server",  "127.0.0.1:7100",
+                "--me",      "11",
+                "--res",     m_dir.path().toStdString(),
+                "--wait",    "2",
+                "--program", program};
+    }
+
+    QProcessEnvironment m_env;
+};
+
+TEST_F(HallStartsTheProgram, WithEmbeddingAndHandsItTheTable) {
+    start(args(FAKE_PROGRAM), m_env);
+    ASSERT_TRUE(finished(15000)) << errors().toStdString();
+    EXPECT_EQ(m_hall.exitCode(), 0) << errors().toStdString();
+    QFile file(log());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines =
+        QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.first(), QStringLiteral("argv:-Embedding"));
+    QStringList expected;
+    for (const hall::HallCall& c : expectedCalls(args(FAKE_PROGRAM), m_dir.path()))
+        expected << c.method;
+    EXPECT_EQ(lines.mid(1), expected);
+}
+
+TEST_F(HallStartsTheProgram, SaysWhyWhenTheProgramDoesNotAppear) {
+    struct Case {
+        const char* what;
+        std::string program;
+        const char* mode;
+        const char* error;
+    };
+    const std::string missing = m_dir.filePath(QStringLiteral("no-such-program")).toStdString();
+    const Case cases[] = {
+        {"missing", missing, "", "no program to start"},
+        {"ends at once", FAKE_PROGRAM, "fail",
+         "ended (exit code 3) before Billiards.StartGame appeared"},
+        {"never registers", FAKE_PROGRAM, "silent",
+         "Billiards.StartGame did not appear on the bus within 2 s"},
+    };
+    for (const Case& c : cases) {
+        m_stderr.clear();
+        QProcessEnvironment env = m_env;
+        env.insert(QStringLiteral("FAKE_BILLIARDS_MODE"), QLatin1String(c.mode));
+        start(args(c.program.c_str()), env);
+        ASSERT_TRUE(finished(15000)) << c.what;
+        EXPECT_EQ(m_hall.exitCode(), 1) << c.what;
+        EXPECT_TRUE(errors().contains(QLatin1String(c.error)))
+            << c.what << ": " << errors().toStdString();
+    }
+}

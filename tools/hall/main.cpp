@@ -1,0 +1,82 @@
+// billiards-hall: the lobby's part in starting a table, from the command
+// line. See hallUsage() or --help.
+
+#include "platform/settings/UserSettings.h"
+#include "tools/hall/CHallOptions.h"
+#include "tools/hall/CHallSession.h"
+#include "tools/hall/HallTable.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace {
+
+void printLine(FILE* to, const QString& line) {
+    std::fprintf(to, "%s\n", line.toUtf8().constData());
+    std::fflush(to);
+}
+
+int fail(const std::string& error) {
+    std::fprintf(stderr, "billiards-hall: %s\n", error.c_str());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    std::vector<std::string> args;
+    for (int k = 1; k < argc; ++k)
+        args.emplace_back(argv[k]);
+    hall::CHallOptions options;
+    std::string error;
+    if (!hall::parseHallOptions(args, options, error)) {
+        std::fprintf(stderr, "billiards-hall: %s\n\n%s", error.c_str(), hall::hallUsage().c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(hall::hallUsage().c_str(), stdout);
+        return 0;
+    }
+
+    const QDir bin(QCoreApplication::applicationDirPath());
+    const QString program = options.program.empty() ? bin.filePath(QStringLiteral("Billiards"))
+                                                    : QString::fromStdString(options.program);
+    const QString resources = options.resourceDir.empty()
+                                  ? QDir::cleanPath(bin.filePath(QStringLiteral("../res")))
+                                  : QString::fromStdString(options.resourceDir);
+    if (!QFileInfo::exists(QDir(resources).filePath(QLatin1String(hall::kSkinPackName))))
+        printLine(stderr, QStringLiteral("billiards-hall: warning: no %1 in %2; the table "
+                                         "will have no skin")
+                              .arg(QLatin1String(hall::kSkinPackName), resources));
+
+    std::vector<hall::CPersonRecord> persons;
+    std::vector<hall::HallCall> calls;
+    if (!hall::tablePersons(options, persons, error) ||
+        !hall::tableCalls(options, persons, resources, calls, error))
+        return fail(error);
+    if (options.sound && !platform::writeSoundSetting(*options.sound ? 1 : 0))
+        printLine(stderr, QStringLiteral("billiards-hall: warning: cannot store the sound switch"));
+
+    const auto log = [](const QString& line) {
+        printLine(stderr, QStringLiteral("billiards-hall: ") + line);
+    };
+    hall::CHallSession session(
+        QDBusConnection::sessionBus(), [](const QString& line) { printLine(stdout, line); }, log);
+    QObject::connect(&session, &hall::CHallSession::programGone, &app, [&] {
+        log(QStringLiteral("the program has left the bus"));
+        app.quit();
+    });
+    if (!session.bringUp(program, options.waitSeconds * 1000, error) ||
+        !session.send(calls, error) || !session.send(hall::openTableCalls(options), error))
+        return fail(error);
+    log(QStringLiteral("table handed over; waiting for the program to end"));
+    if (!QDBusConnection::sessionBus().interface()->isServiceRegistered(
+            QLatin1String(hall::kServiceName)))
+        return 0;
+    return app.exec();
+}
