@@ -108,6 +108,29 @@ def stream_seeds():
     write('frame_decoder', 'bad_length', b'\0' + c[:65] + header(3021, 16, 9) + b'y' * 20)
 
 
+def person(pid, username, nickname, status, gamescore, fill=0):
+    """A PERSON record of the hall: 284 bytes, little-endian, packed."""
+    rec = bytearray([fill]) * 284
+    struct.pack_into('<I', rec, 0, pid)
+    if username or nickname:  # otherwise the fill stays: texts without a terminator
+        rec[4:38] = username.ljust(34, b'\0')[:34]
+        rec[38:72] = nickname.ljust(34, b'\0')[:34]
+    struct.pack_into('<i', rec, 128, gamescore)
+    struct.pack_into('<hhhh', rec, 152, status, 1, 0, -1)
+    return bytes(rec)
+
+
+def lobby_seeds():
+    gbk_name = ('球' * 16 + 'a').encode('gbk')  # 33 bytes: the longest name that fits
+    levels = b'\0'.join(n.encode('gbk') for n in ['新手', '入门', '熟练', '高手']) + b'\0'
+    two = person(11, gbk_name, gbk_name, 4, 450) + person(12, b'player12', b'p12', 5, 99999)
+    write('lobby_records', 'two_players', two + struct.pack('<q', 100) + levels)
+    write('lobby_records', 'duplicate_id', two + person(11, b'again', b'again', 3, 0))
+    write('lobby_records', 'unterminated', person(13, b'', b'', 7, -1, fill=0xB3)
+          + struct.pack('<q', -5) + b'\xb3' * 40)
+
+
 if __name__ == '__main__':
     message_seeds()
     stream_seeds()
+    lobby_seeds()

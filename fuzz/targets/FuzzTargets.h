@@ -20,6 +20,8 @@ int FrameDecoder(const uint8_t* data, std::size_t size);
 int ServerMessages(const uint8_t* data, std::size_t size);
 // The same for every message the client sends.
 int ClientMessages(const uint8_t* data, std::size_t size);
+// Person records and level names as the hall hands them to the program.
+int LobbyRecords(const uint8_t* data, std::size_t size);
 
 struct Target {
     const char* name; // also the folder of its seeds under fuzz/corpus/
@@ -31,6 +33,7 @@ inline constexpr Target kTargets[] = {
     {"frame_decoder", FrameDecoder},
     {"server_messages", ServerMessages},
     {"client_messages", ClientMessages},
+    {"lobby_records", LobbyRecords},
 };
 
 } // namespace fuzz
