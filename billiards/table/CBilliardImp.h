@@ -1,0 +1,115 @@
+#pragma once
+// The billiards play table: the play-table base with the desk. Every desk
+// event becomes a billiards message, every billiards message from the server
+// becomes desk calls; it keeps the per-game flags, the score list and the
+// desk's place in the table window, and rebuilds the desk after a reconnect.
+
+#include "billiards/protocol/BilliardsMessages.h"
+#include "billiards/table/CQevPokePlayTableImp.h"
+#include "billiards/table/IDeskProvider.h"
+
+#include <array>
+
+namespace billiards {
+
+using desk::CScoreListItem;
+
+class CBilliardImp : public CQevPokePlayTableImp, private desk::_IDeskEvents {
+public:
+    static constexpr int kConnectingMs = 90000;
+    static constexpr int kChatBannedMs = 4000;
+    static constexpr uint16_t kChatBanBit = 0x8000;
+    static constexpr int kSmallWindowTop = 32; // where a desk that does not fit is placed
+
+    CBilliardImp(CTableSettings& settings, ITableUi& ui, IDeskProvider& desks);
+    ~CBilliardImp() override;
+
+    // Unless in review, opens the connecting dialog; then create-table and
+    // init-table. False when the desk could not be made.
+    bool Create();
+    // The type-library check and the desk. Shows "组件版本不符,请重新下载游戏"
+    // when the library is missing.
+    bool CreateTable();
+    // The desk's set-up calls, in order; nothing without a desk.
+    void InitTable();
+    // The table size and background colour the application holds.
+    void SetTableDefaults(int16_t width, int16_t height, int32_t bkcolor) {
+        m_nDefaultWidth = width;
+        m_nDefaultHeight = height;
+        m_nBkColor = bkcolor;
+    }
+    // Places the host and centres the desk in it (a desk larger than the
+    // window goes to (0, 32)).
+    void Resize(int x, int y, int width, int height);
+
+    // A chat line of the player: refused while he may not chat.
+    void ChatLine(int item, int flag, const std::string& text);
+    // The player pressed start (the desk's event): 602.
+    void AgreeStart() override;
+    // SetPersonInfo for the person at that loc's seat.
+    void PersonInfo(int16_t loc) override;
+
+    desk::IDesk* Desk() const { return m_pDesk; }
+    bool GameStarted() const { return m_bGameStarted; }
+    bool HandInProgress() const { return m_bHandInProgress; }
+    const std::array<CScoreListItem, 2>& ScoreList() const { return m_ScoreList; }
+
+    // The desk's events (public so that a host may forward them).
+    desk::_IDeskEvents& DeskEvents() { return *this; }
+
+protected:
+    bool HandleBilliardsMessage(uint16_t type, std::span<const uint8_t> body) override;
+    bool HasStartedHand() const override { return m_bGameStarted; }
+    bool IsGameStarted() const override { return m_bGameStarted; }
+    bool IsGameRunning() const override { return m_bGameStarted && IsInGame(); }
+
+private:
+    // ---- desk events -------------------------------------------------------
+    void Turn_OnStart(int32_t arc) override;
+    void Turn_OnPlay(int32_t arc) override;
+    void Begin_OnStart(int32_t arc, int32_t speed, int32_t x, int32_t y, int32_t z) override;
+    void Begin_OnPlay(int32_t arc, int32_t speed, int32_t x, int32_t y, int32_t z) override;
+    void End_OnStart(int num, desk::SphereRecordSpan info, const JudgeRecord& jg) override;
+    void End_OnPlay(int num, desk::SphereRecordSpan info, const JudgeRecord& jg) override;
+    void Guo() override;
+    void Guo_Moving() override;
+    void Moving(int32_t x, int32_t y, int32_t z) override;
+    void Moved(int32_t x, int32_t y, int32_t z) override;
+    void SendDetect() override;
+    void StartCrash() override;
+
+    // ---- billiards messages ------------------------------------------------
+    void onAgreeStart(const protocol::CAgree_Start& m);
+    void onOneHandStart(const protocol::COneHand_Start_Server& m);
+    template <class M> void onCrashBegin(const M& m);
+    void onScoreList(const protocol::CScore_List_Server& m);
+    void onVersionFailure(uint16_t seat);
+
+    // ---- recovery ----------------------------------------------------------
+    void recoverCommon(bool handInProgress);
+    void scoreCall(const int16_t (&score)[2]);
+    void colourCall(uint16_t mono, uint16_t hua);
+    void onRecover(const protocol::CRecover_Idle& m);
+    void onRecover(const protocol::CRecover_Turn_OnKai& m);
+    void onRecover(const protocol::CRecover_Crash_OnKai& m);
+    void onRecover(const protocol::CRecover_Turn_OnPlay& m);
+    void onRecover(const protocol::CRecover_Crash_OnPlay& m);
+    void onRecover(const protocol::CRecover_Moving& m);
+
+    int16_t locOfWire(uint16_t seatWire) const;
+    uint16_t mySeatWire() const;
+
+    IDeskProvider& m_desks;
+    desk::IDesk* m_pDesk = nullptr;
+    std::array<CScoreListItem, 2> m_ScoreList{};
+    bool m_bGameStarted = false;
+    bool m_bHandInProgress = false;
+    bool m_bHostMade = false;
+    int16_t m_nDefaultWidth = 624;
+    int16_t m_nDefaultHeight = 468;
+    int32_t m_nBkColor = 0;
+};
+
+static_assert(sizeof(CScoreListItem) == 56);
+
+} // namespace billiards

@@ -1,0 +1,63 @@
+#pragma once
+// The hosted parts of a table besides the desk, as the game manager sees
+// them: the show board, the person-list panel and the chat. Each is optional:
+// a part the window side cannot make is null, and the game goes on without
+// it. The window side also makes the socket component.
+
+#include "billiards/protocol/IConnectionReporter.h"
+#include "platform/qevsock/IQevSock.h"
+
+#include <memory>
+#include <string>
+
+namespace protocol {
+class CTableConnection;
+}
+
+namespace billiards {
+
+class IDeskProvider;
+
+class IShowBoard {
+public:
+    virtual ~IShowBoard() = default;
+    virtual void Activate() = 0;
+    virtual void Resize(int x, int y, int width, int height) = 0;
+};
+
+class IPersonListPanel {
+public:
+    virtual ~IPersonListPanel() = default;
+    virtual void Activate() = 0;
+    virtual void Resize(int x, int y, int width, int height) = 0;
+};
+
+// The chat takes the chat messages the connection receives (it is the
+// connection's chat handler) and sends the player's lines through it.
+class IChatPanel : public protocol::IMessageHandler {
+public:
+    virtual void Start(protocol::CTableConnection& connection) = 0;
+    virtual void Activate() = 0;
+    virtual void Resize(int x, int y, int width, int height) = 0;
+    // Fonts and colours of the table's skin.
+    virtual void ApplyAppearance() = 0;
+    // Sends one line of the player (GBK).
+    virtual void SendLine(int item, int flag, const std::string& text) = 0;
+};
+
+// What the window side makes for the game manager.
+class IGameComponents {
+public:
+    virtual ~IGameComponents() = default;
+    // The socket component for a table of `seatCount` seats; never null.
+    virtual std::unique_ptr<platform::IQevSock> CreateSocket(int seatCount) = 0;
+    // The show board; in hand review the hand-table show board.
+    virtual std::unique_ptr<IShowBoard> CreateShowBoard(bool handReview) = 0;
+    virtual std::unique_ptr<IPersonListPanel> CreatePersonList() = 0;
+    virtual std::unique_ptr<IChatPanel> CreateChat() = 0;
+    virtual IDeskProvider& DeskProvider() = 0;
+    // The player's sound switch: 1 when missing or unreadable.
+    virtual int ReadSoundSetting() = 0;
+};
+
+} // namespace billiards
