@@ -69,6 +69,22 @@ TablePerson* CPersonList::AddPerson(const PERSON& per) {
     return m_persons.back().get();
 }
 
+TablePerson* CPersonList::AddRecord(const TablePerson& person) {
+    if (FindFirstById(person.id))
+        return nullptr;
+    m_persons.push_back(std::make_unique<TablePerson>(person));
+    return m_persons.back().get();
+}
+
+bool CPersonList::Remove(uint32_t id) {
+    const auto it = std::find_if(m_persons.begin(), m_persons.end(),
+                                 [&](const auto& p) { return p->id == id; });
+    if (it == m_persons.end())
+        return false;
+    m_persons.erase(it);
+    return true;
+}
+
 TablePerson* CPersonList::FindLastByUserName(std::string_view userName) const {
     const auto it = std::find_if(m_persons.rbegin(), m_persons.rend(), [&](const auto& p) {
         return platform::gbk::fieldText(p->username) == userName;

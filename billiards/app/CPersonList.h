@@ -19,6 +19,12 @@ public:
     // already (the listed record is kept as it is). Returns the new record,
     // or nullptr for a duplicate.
     TablePerson* AddPerson(const PERSON& per);
+    // Adds a copy of a record the server described, unless its id is
+    // listed; returns the new record or nullptr for a duplicate.
+    TablePerson* AddRecord(const TablePerson& person);
+    // Removes the person with this id; false when none is listed. Pointers
+    // to other records stay valid.
+    bool Remove(uint32_t id);
 
     // The last listed person with this user name (GBK); nullptr when none.
     TablePerson* FindLastByUserName(std::string_view userName) const;

@@ -32,14 +32,20 @@ public:
     bool CreateTable();
     // The desk's set-up calls, in order; nothing without a desk.
     void InitTable();
+    // The table size and background colour the application holds.
+    void SetTableDefaults(int16_t width, int16_t height, int32_t bkcolor) {
+        m_nDefaultWidth = width;
+        m_nDefaultHeight = height;
+        m_nBkColor = bkcolor;
+    }
     // Places the host and centres the desk in it (a desk larger than the
     // window goes to (0, 32)).
     void Resize(int x, int y, int width, int height);
 
     // A chat line of the player: refused while he may not chat.
     void ChatLine(int item, int flag, const std::string& text);
-    // The player pressed start: 602.
-    void AgreeStart();
+    // The player pressed start (the desk's event): 602.
+    void AgreeStart() override;
     // SetPersonInfo for the person at that loc's seat.
     void PersonInfo(int16_t loc) override;
 
@@ -55,6 +61,7 @@ protected:
     bool HandleBilliardsMessage(uint16_t type, std::span<const uint8_t> body) override;
     bool HasStartedHand() const override { return m_bGameStarted; }
     bool IsGameStarted() const override { return m_bGameStarted; }
+    bool IsGameRunning() const override { return m_bGameStarted && IsInGame(); }
 
 private:
     // ---- desk events -------------------------------------------------------
@@ -76,6 +83,7 @@ private:
     void onOneHandStart(const protocol::COneHand_Start_Server& m);
     template <class M> void onCrashBegin(const M& m);
     void onScoreList(const protocol::CScore_List_Server& m);
+    void onVersionFailure(uint16_t seat);
 
     // ---- recovery ----------------------------------------------------------
     void recoverCommon(bool handInProgress);
@@ -96,6 +104,10 @@ private:
     std::array<CScoreListItem, 2> m_ScoreList{};
     bool m_bGameStarted = false;
     bool m_bHandInProgress = false;
+    bool m_bHostMade = false;
+    int16_t m_nDefaultWidth = 624;
+    int16_t m_nDefaultHeight = 468;
+    int32_t m_nBkColor = 0;
 };
 
 static_assert(sizeof(CScoreListItem) == 56);

@@ -32,6 +32,7 @@ public:
     static constexpr int kLoc_None = -1;
     static constexpr int kExitAnswerMs = 4000;
     static constexpr int kRefusedMs = 4000;
+    static constexpr int kConsentMs = 8000;
 
     CQevPokePlayTableImp(CTableSettings& settings, ITableUi& ui);
     virtual ~CQevPokePlayTableImp();

@@ -1,0 +1,356 @@
+#include "billiards/table/CBilliardImp.h"
+
+#include "billiards/protocol/MessageDispatch.h"
+#include "billiards/protocol/TableCodes.h"
+#include "billiards/table/ITableComponents.h"
+#include "billiards/table/TableTexts.h"
+#include "platform/text/GbkBytes.h"
+
+#include <algorithm>
+
+namespace billiards {
+
+using namespace protocol;
+namespace PS = protocol::PersonState;
+namespace DS = desk::DeskStatus;
+
+namespace {
+
+constexpr int16_t kBalls = 16;
+
+SphereArray spheresOf(int num, desk::SphereRecordSpan info) {
+    // Never read past what the desk handed over.
+    const int n = std::clamp(num, 0, int(std::min<std::size_t>(info.size(), kBalls)));
+    return SpheresFromDesk(n, info.data());
+}
+
+} // namespace
+
+CBilliardImp::CBilliardImp(CTableSettings& settings, ITableUi& ui, IDeskProvider& desks)
+    : CQevPokePlayTableImp(settings, ui), m_desks(desks) {}
+
+CBilliardImp::~CBilliardImp() {
+    if (m_pDesk)
+        m_pDesk->Unadvise(this);
+}
+
+// ---- creating the table -----------------------------------------------------------
+
+bool CBilliardImp::Create() {
+    if (!IsReview())
+        Ui().OpenConnectingDialog(texts::Connecting(), kConnectingMs);
+    if (!CreateTable())
+        return false;
+    InitTable();
+    return true;
+}
+
+bool CBilliardImp::CreateTable() {
+    m_bHostMade = true;
+    if (!m_desks.HasTypeLibrary(desk::kDeskTypeLibId, desk::kDeskTypeLibMajor,
+                                desk::kDeskTypeLibMinor)) {
+        Ui().ShowModalMessage(texts::WrongComponentVersion());
+        return false;
+    }
+    m_pDesk = m_desks.CreateDesk(desk::kDeskClassId, desk::kDeskWindowName);
+    if (!m_pDesk)
+        return false;
+    m_pDesk->Advise(this);
+    return true;
+}
+
+void CBilliardImp::InitTable() {
+    if (!m_pDesk)
+        return;
+    const std::string dir = m_desks.ResourceDir();
+    m_pDesk->SetResourceDir(dir.c_str());
+    m_pDesk->InitTable(nullptr, 0, m_nDefaultWidth, m_nDefaultHeight, m_nBkColor);
+    m_pDesk->SetSubtype(Settings().m_nSubType);
+    PersonInfo(0);
+    PersonInfo(1);
+    if (Settings().m_bPlayer == 0)
+        m_pDesk->SetWatchStyle(1);
+    m_desks.ShowSetupButton();
+}
+
+void CBilliardImp::PersonInfo(int16_t loc) {
+    if (!m_pDesk)
+        return;
+    const int16_t seat = GetSeatNoFromLoc(loc);
+    const TablePerson* p = PlayerAtSeat(seat, PS::AtSeat);
+    if (!p)
+        return;
+    // The desk copies the name during the call.
+    const std::string name(platform::gbk::fieldText(p->nickname));
+    const desk::PersonInfo info{name.c_str(), 0, 0};
+    m_pDesk->SetPersonInfo(loc, &info);
+}
+
+void CBilliardImp::Resize(int x, int y, int width, int height) {
+    if (!m_bHostMade)
+        return;
+    m_desks.MoveHost(x, y, width, height);
+    if (m_pDesk) {
+        int16_t w = m_nDefaultWidth;
+        int16_t h = m_nDefaultHeight;
+        m_pDesk->GetTableSize(&w, &h);
+        const int left = (width - w) / 2;
+        const int top = (height - h) / 2;
+        if (left < 0 || top < 0)
+            m_desks.MoveDesk(0, kSmallWindowTop, w, h + kSmallWindowTop);
+        else
+            m_desks.MoveDesk(left, top, left + w, top + h);
+    }
+    m_desks.PlaceSetupButton(width);
+}
+
+void CBilliardImp::ChatLine(int item, int flag, const std::string& text) {
+    if (Me() && (Me()->forbidtype & kChatBanBit)) {
+        Sound("IDW_FAIL");
+        Ui().ShowTimedDialog(texts::ChatBanned(), kChatBannedMs);
+        return;
+    }
+    if (Chat())
+        Chat()->SendLine(item, flag, text);
+}
+
+// ---- desk events to messages ------------------------------------------------------
+
+uint16_t CBilliardImp::mySeatWire() const {
+    return uint16_t(MySeatNo());
+}
+
+void CBilliardImp::AgreeStart() {
+    CAgree_Start m;
+    m.m_nSeatNo = mySeatWire();
+    m.m_nVersion = kClientVersion;
+    Send(m);
+}
+
+void CBilliardImp::Turn_OnStart(int32_t arc) {
+    CTurn_InStart m;
+    m.m_nSeatNo = mySeatWire();
+    m.arc = arc;
+    Send(m);
+}
+
+void CBilliardImp::Turn_OnPlay(int32_t arc) {
+    CTurn_InPlay m;
+    m.m_nSeatNo = mySeatWire();
+    m.arc = arc;
+    Send(m);
+}
+
+namespace {
+template <class M>
+M crashBegin(uint16_t seat, int32_t arc, int32_t speed, int32_t x, int32_t y, int32_t z) {
+    M m;
+    m.m_nSeatNo = seat;
+    m.arc = arc;
+    m.speed = speed;
+    m.x = x;
+    m.y = y;
+    m.z = z;
+    m.m_nStatus = -1;
+    return m;
+}
+} // namespace
+
+void CBilliardImp::Begin_OnStart(int32_t arc, int32_t speed, int32_t x, int32_t y, int32_t z) {
+    Send(crashBegin<CCrash_Begin_InStart>(mySeatWire(), arc, speed, x, y, z));
+}
+
+void CBilliardImp::Begin_OnPlay(int32_t arc, int32_t speed, int32_t x, int32_t y, int32_t z) {
+    Send(crashBegin<CCrash_Begin_InPlay>(mySeatWire(), arc, speed, x, y, z));
+}
+
+void CBilliardImp::End_OnStart(int num, desk::SphereRecordSpan info, const JudgeRecord& jg) {
+    const SphereArray balls = spheresOf(num, info);
+    Send(CCrash_End_InStart::FromDesk(mySeatWire(), kBalls, balls.data(), jg));
+}
+
+void CBilliardImp::End_OnPlay(int num, desk::SphereRecordSpan info, const JudgeRecord& jg) {
+    const SphereArray balls = spheresOf(num, info);
+    Send(CCrash_End_InPlay::FromDesk(mySeatWire(), kBalls, balls.data(), jg));
+}
+
+void CBilliardImp::Guo() {
+    CGuo_InPlay m;
+    m.m_nSeatNo = mySeatWire();
+    Send(m);
+}
+
+void CBilliardImp::Guo_Moving() {
+    CGuo_InMoving m;
+    m.m_nSeatNo = mySeatWire();
+    Send(m);
+}
+
+void CBilliardImp::Moving(int32_t x, int32_t y, int32_t z) {
+    CBall_Moving m;
+    m.m_nSeatNo = mySeatWire();
+    m.x = x;
+    m.y = y;
+    m.z = z;
+    Send(m);
+}
+
+void CBilliardImp::Moved(int32_t x, int32_t y, int32_t z) {
+    CBall_Moved m;
+    m.m_nSeatNo = mySeatWire();
+    m.x = x;
+    m.y = y;
+    m.z = z;
+    m.m_nStatus = -1;
+    Send(m);
+}
+
+void CBilliardImp::SendDetect() {
+    if (Connection())
+        Connection()->SendDetect();
+}
+
+void CBilliardImp::StartCrash() {
+    SendDetect();
+}
+
+// ---- messages to desk calls -------------------------------------------------------
+
+int16_t CBilliardImp::locOfWire(uint16_t seatWire) const {
+    return GetLocFromSeatNo(int16_t(seatWire));
+}
+
+bool CBilliardImp::HandleBilliardsMessage(uint16_t type, std::span<const uint8_t> body) {
+    // Without a desk there is nothing to show a move on; the messages are
+    // still taken so that nobody else reads them.
+    if (!m_pDesk)
+        return true;
+    desk::IDesk& d = *m_pDesk;
+    const bool player = Settings().m_bPlayer != 0;
+    auto ownEcho = [&](int16_t loc) { return loc == 0 && player; };
+    DispatchFromServer(
+        type, body,
+        Overloaded{
+            [&](const CGame_Start_Server&) {
+                d.StartGame();
+                m_bGameStarted = true;
+                m_bHandInProgress = false;
+            },
+            [&](const CAgree_Start& m) { onAgreeStart(m); },
+            [&](const COneHand_Start_Server& m) { onOneHandStart(m); },
+            [&](const CTurn_InStart& m) {
+                d.SetStatus(DS::BreakAiming);
+                const int16_t loc = locOfWire(m.m_nSeatNo);
+                if (!ownEcho(loc))
+                    d.TurnCue(loc, m.arc);
+            },
+            [&](const CTurn_InPlay& m) {
+                d.SetStatus(DS::Aiming);
+                const int16_t loc = locOfWire(m.m_nSeatNo);
+                if (!ownEcho(loc))
+                    d.TurnCue(loc, m.arc);
+            },
+            [&](const CCrash_Begin_InStart& m) { onCrashBegin(m); },
+            [&](const CCrash_Begin_InPlay& m) { onCrashBegin(m); },
+            [&](const CCrash_End_InStart_Server& m) {
+                d.EndCrashWithStatus(locOfWire(m.m_nSeatNo), m.gan_num, kBalls, m.m_Sphere,
+                                     m.iserror, m.m_nStatus);
+                colourCall(m.m_nSeatNo_Mono, m.m_nSeatNo_Hua);
+            },
+            [&](const CCrash_End_InPlay_Server& m) {
+                d.EndCrashWithStatus(locOfWire(m.m_nSeatNo), m.gan_num, kBalls, m.m_Sphere,
+                                     m.iserror, m.m_nStatus);
+            },
+            [&](const CBall_Moving& m) {
+                if (!ownEcho(locOfWire(m.m_nSeatNo)))
+                    d.BallMoving(1, m.x, m.y, m.z);
+            },
+            [&](const CBall_Moved& m) {
+                d.SetStatus(m.m_nStatus);
+                d.BallMoved(locOfWire(m.m_nSeatNo), m.x, m.y, m.z);
+            },
+            [&](const CGuo_InMoving_Server& m) {
+                d.Guo_InMoving(locOfWire(m.m_nSeatNo), locOfWire(m.m_nSeatNo_Next), m.num);
+            },
+            [&](const CGuo_InPlay_Server& m) {
+                d.Guo_InPlay(locOfWire(m.m_nSeatNo), locOfWire(m.m_nSeatNo_Next), m.num);
+            },
+            [&](const CScore_List_Server& m) { onScoreList(m); },
+            [&](const CRecover_Idle& m) { onRecover(m); },
+            [&](const CRecover_Turn_OnKai& m) { onRecover(m); },
+            [&](const CRecover_Crash_OnKai& m) { onRecover(m); },
+            [&](const CRecover_Turn_OnPlay& m) { onRecover(m); },
+            [&](const CRecover_Crash_OnPlay& m) { onRecover(m); },
+            [&](const CRecover_Moving& m) { onRecover(m); },
+        });
+    return true;
+}
+
+void CBilliardImp::onAgreeStart(const CAgree_Start& m) {
+    if (m.m_nVersion == kWrongVersion) {
+        onVersionFailure(m.m_nSeatNo);
+        return;
+    }
+    m_pDesk->StartDeal(locOfWire(m.m_nSeatNo));
+}
+
+void CBilliardImp::onVersionFailure(uint16_t seat) {
+    SetEnded();
+    const TablePerson* p = PlayerAtSeat(int16_t(seat), PS::AtSeat);
+    if (p) {
+        const auto nick = platform::gbk::fieldText(p->nickname);
+        const auto user = platform::gbk::fieldText(p->username);
+        ChatLine(0, 0, texts::Fill(texts::WrongVersionLine(), {nick, user}));
+        Ui().ShowEndMessage(texts::Fill(texts::WrongVersionEnd(), {nick, user}));
+    } else {
+        ChatLine(0, 0, texts::WrongVersionNobody());
+        Ui().ShowEndMessage(texts::WrongVersionNobody());
+    }
+    ExitGame(false);
+    if (Connection())
+        Connection()->Socket().Close();
+}
+
+void CBilliardImp::onOneHandStart(const COneHand_Start_Server& m) {
+    const int16_t loc = locOfWire(m.m_nSeatNo);
+    m_pDesk->SetStatus(DS::BreakAiming);
+    m_pDesk->StartOneHand(loc, kBalls, m.m_Sphere);
+    m_pDesk->StartChoice(loc);
+    m_bHandInProgress = true;
+}
+
+template <class M> void CBilliardImp::onCrashBegin(const M& m) {
+    // The desk may pump events while it runs the shot: hold the socket's
+    // delivery back until the connection asks for the next header.
+    if (Connection())
+        Connection()->Socket().ReceiveBytes(0);
+    m_pDesk->SetStatus(m.m_nStatus);
+    const int16_t loc = locOfWire(m.m_nSeatNo);
+    if (!(loc == 0 && Settings().m_bPlayer != 0))
+        m_pDesk->StartCrash(loc, m.arc, m.speed, m.x, m.y, m.z);
+}
+
+void CBilliardImp::onScoreList(const CScore_List_Server& m) {
+    for (int16_t seat = 0; seat < std::min<int16_t>(SeatCount(), 2); ++seat) {
+        TablePerson* p = PlayerAtSeat(seat, PS::AtSeat);
+        if (!p)
+            continue;
+        const auto i = std::size_t(seat);
+        CScoreListItem& item = m_ScoreList[i];
+        platform::gbk::copyToField(item.m_szNickname, platform::gbk::fieldText(p->nickname));
+        item.m_nGameScore = m.m_nScore[i];
+        item.m_nTotalScore = m.m_nTotalScore[i];
+        item.m_nWins = m.m_nWin[i];
+        item.m_nLosses = m.m_nLose[i];
+        item.m_nDraws = m.m_nEqual[i];
+        p->gamescore = m.m_nTotalScore[i];
+        p->winnum = m.m_nWin[i];
+        p->losenum = m.m_nLose[i];
+        p->equalnum = m.m_nEqual[i];
+    }
+    Ui().RefreshPersons();
+    m_bHandInProgress = false;
+    m_pDesk->SetScoreItem(locOfWire(m.m_nWinner), 2, m_ScoreList);
+}
+
+} // namespace billiards
