@@ -1,0 +1,76 @@
+// The table end to end, as processes on the display the tests run on: two
+// programs brought up by two halls sit down at one desk of a real server,
+// and a program plays against the bot once its player presses start.
+
+#include "tests/billiards/tablewnd/CTableProcesses.h"
+#include "tests/tools/WaitUntil.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QRect>
+#include <QStandardPaths>
+#include <cstdio>
+
+namespace billiards::tablewnd::testing {
+namespace {
+
+using tools::testing::waitUntil;
+
+// Generous: each program loads the desk's pictures and builds its scene.
+constexpr int kStartMs = 60000;
+
+bool clickAt(int x, int y) {
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (xdotool.isEmpty())
+        return false;
+    return QProcess::execute(xdotool,
+                             {QStringLiteral("mousemove"), QString::number(x), QString::number(y),
+                              QStringLiteral("click"), QStringLiteral("1")}) == 0;
+}
+
+using TableProcesses = CTableProcesses;
+
+TEST_F(TableProcesses, TwoProgramsFromTheHallSitDownAtOneDesk) {
+    Player& first = StartPlayer(11, 0, 12);
+    Player& second = StartPlayer(12, 1, 11);
+    for (Player* p : {&first, &second}) {
+        SCOPED_TRACE(p == &first ? "seat 0" : "seat 1");
+        ASSERT_TRUE(waitUntil([&] { return DeskPlace(*p).has_value(); }, kStartMs))
+            << Trace(*p).join(u'\n').toStdString();
+        const QRect desk = *DeskPlace(*p);
+        EXPECT_GT(desk.width(), 0);
+        EXPECT_GT(desk.height(), 0);
+    }
+    ASSERT_TRUE(waitUntil(
+        [&] { return ServerLine(QStringLiteral("both players are here")).has_value(); }, kStartMs));
+    // Both were admitted: their connecting dialogs closed.
+    for (Player* p : {&first, &second})
+        EXPECT_TRUE(waitUntil(
+            [&] { return TraceTime(*p, QStringLiteral("connecting closed")).has_value(); }, 10000))
+            << Trace(*p).join(u'\n').toStdString();
+    Screenshot(QStringLiteral("two-programs"));
+}
+
+TEST_F(TableProcesses, AProgramPlaysTheBotOnceItsPlayerPressesStart) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool to press the desk's start button";
+    StartBot(12, 1, 11);
+    Player& me = StartPlayer(11, 0, 12);
+    ASSERT_TRUE(waitUntil(
+        [&] { return TraceTime(me, QStringLiteral("connecting closed")).has_value(); }, kStartMs))
+        << Trace(me).join(u'\n').toStdString();
+    ASSERT_TRUE(waitUntil(
+        [&] { return ServerLine(QStringLiteral("both players are here")).has_value(); }, kStartMs));
+    const QRect desk = *DeskPlace(me);
+    Screenshot(QStringLiteral("bot-before-start"));
+    // The start button: design pixels (400, 250) to (464, 282) of 800 × 600.
+    ASSERT_TRUE(clickAt(desk.x() + 432 * desk.width() / 800, desk.y() + 266 * desk.height() / 600));
+    ASSERT_TRUE(waitUntil([&] { return ServerLine(QStringLiteral("game 1")).has_value(); }, 20000));
+    // The rack reached the desk: the program traces its arrival.
+    ASSERT_TRUE(waitUntil([&] { return TraceTime(me, QStringLiteral("rack")).has_value(); }, 10000))
+        << Trace(me).join(u'\n').toStdString();
+    Screenshot(QStringLiteral("bot-game-started"));
+}
+
+} // namespace
+} // namespace billiards::tablewnd::testing
