@@ -61,14 +61,26 @@ TEST_F(TableProcesses, AProgramPlaysTheBotOnceItsPlayerPressesStart) {
         << Trace(me).join(u'\n').toStdString();
     ASSERT_TRUE(waitUntil(
         [&] { return ServerLine(QStringLiteral("both players are here")).has_value(); }, kStartMs));
+    ASSERT_TRUE(DeskPlace(me).has_value());
     const QRect desk = *DeskPlace(me);
     Screenshot(QStringLiteral("bot-before-start"));
     // The start button: design pixels (400, 250) to (464, 282) of 800 × 600.
     ASSERT_TRUE(clickAt(desk.x() + 432 * desk.width() / 800, desk.y() + 266 * desk.height() / 600));
     ASSERT_TRUE(waitUntil([&] { return ServerLine(QStringLiteral("game 1")).has_value(); }, 20000));
     // The rack reached the desk: the program traces its arrival.
-    ASSERT_TRUE(waitUntil([&] { return TraceTime(me, QStringLiteral("rack")).has_value(); }, 10000))
+    ASSERT_TRUE(waitUntil([&] { return TraceTime(me, QStringLiteral("rack drawn")).has_value(); }, 10000))
         << Trace(me).join(u'\n').toStdString();
+    // The rack is drawn while the table handles the message: from its
+    // header's arrival to the table being done with it.
+    const auto header = TraceTime(me, QStringLiteral("recv 605"));
+    const auto drawn = TraceTime(me, QStringLiteral("rack drawn"));
+    ASSERT_TRUE(header && drawn);
+    EXPECT_GE(*drawn, *header);
+    RecordProperty("rack_to_frame_ms", int(*drawn - *header));
+    const auto body = TraceTime(me, QStringLiteral("rack"));
+    std::printf("rack: 605 header to first frame drawn: %lld ms (body after %lld ms)\n",
+                static_cast<long long>(*drawn - *header),
+                static_cast<long long>(body.value_or(*header) - *header));
     Screenshot(QStringLiteral("bot-game-started"));
 }
 
