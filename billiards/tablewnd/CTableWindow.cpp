@@ -68,8 +68,6 @@ CTableWindow::CTableWindow(CPlaytableApp& app, QWidget* parent, QStringList plug
 CTableWindow::~CTableWindow() {
     if (m_App.TableWindow() == this)
         m_App.SetTableWindow(nullptr);
-    if (QWidget* frame = window(); frame != this)
-        frame->removeEventFilter(this);
     // The table goes before the widgets it shows itself in.
     m_pManager.reset();
     m_pParts.reset();
@@ -202,7 +200,20 @@ void CTableWindow::OpenSettings() {
 bool openTableWindow(CPlaytableApp& app, CMainFrame& frame) {
     auto* window = new CTableWindow(app, &frame);
     frame.setCentralWidget(window); // the frame owns it from here
-    return window->Start();
+    // The table is built once the hall's ShowWindow has returned: building
+    // it may show a modal box (a missing desk, a bad seat), which must not
+    // hold the hall's call open.
+    QMetaObject::invokeMethod(
+        window,
+        [window, &app] {
+            if (window->Start())
+                return;
+            // Nothing to play on: the frame closes without asking.
+            app.m_bClosing = 1;
+            window->window()->close();
+        },
+        Qt::QueuedConnection);
+    return true;
 }
 
 } // namespace billiards::tablewnd

@@ -93,8 +93,9 @@ private:
     bool m_bStarted = false;
 };
 
-// Puts a table window into the main frame and starts the table: the
-// program's table window factory. False when the table could not be made.
+// Puts a table window into the main frame and starts the table as soon as
+// the event loop runs again: the program's table window factory. A table
+// that cannot be made closes the frame without asking.
 bool openTableWindow(CPlaytableApp& app, CMainFrame& frame);
 
 } // namespace billiards::tablewnd

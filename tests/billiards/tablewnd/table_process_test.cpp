@@ -68,7 +68,8 @@ TEST_F(TableProcesses, AProgramPlaysTheBotOnceItsPlayerPressesStart) {
     ASSERT_TRUE(clickAt(desk.x() + 432 * desk.width() / 800, desk.y() + 266 * desk.height() / 600));
     ASSERT_TRUE(waitUntil([&] { return ServerLine(QStringLiteral("game 1")).has_value(); }, 20000));
     // The rack reached the desk: the program traces its arrival.
-    ASSERT_TRUE(waitUntil([&] { return TraceTime(me, QStringLiteral("rack drawn")).has_value(); }, 10000))
+    ASSERT_TRUE(
+        waitUntil([&] { return TraceTime(me, QStringLiteral("rack drawn")).has_value(); }, 10000))
         << Trace(me).join(u'\n').toStdString();
     // The rack is drawn while the table handles the message: from its
     // header's arrival to the table being done with it.
