@@ -61,13 +61,20 @@ TEST_F(TableProcesses, AProgramPlaysTheBotOnceItsPlayerPressesStart) {
         << Trace(me).join(u'\n').toStdString();
     ASSERT_TRUE(waitUntil(
         [&] { return ServerLine(QStringLiteral("both players are here")).has_value(); }, kStartMs));
-    ASSERT_TRUE(DeskPlace(me).has_value());
+    ASSERT_TRUE(waitUntil([&] { return DeskPlace(me).has_value(); }, kStartMs));
     const QRect desk = *DeskPlace(me);
     Screenshot(QStringLiteral("bot-before-start"));
     // The start button: design pixels (400, 250) to (464, 282) of 800 × 600.
-    ASSERT_TRUE(clickAt(desk.x() + 432 * desk.width() / 800, desk.y() + 266 * desk.height() / 600));
-    ASSERT_TRUE(waitUntil([&] { return ServerLine(QStringLiteral("game 1")).has_value(); }, 20000));
-    // The rack reached the desk: the program traces its arrival.
+    // A window of another test may lie over it for a moment: press again.
+    const int x = desk.x() + 432 * desk.width() / 800;
+    const int y = desk.y() + 266 * desk.height() / 600;
+    bool started = false;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        ASSERT_TRUE(clickAt(x, y));
+        started =
+            waitUntil([&] { return ServerLine(QStringLiteral("game 1")).has_value(); }, 10000);
+    }
+    ASSERT_TRUE(started);
     ASSERT_TRUE(
         waitUntil([&] { return TraceTime(me, QStringLiteral("rack drawn")).has_value(); }, 10000))
         << Trace(me).join(u'\n').toStdString();
