@@ -16,7 +16,6 @@ CNoticeBox::CNoticeBox(QWidget* parent, std::function<void()> closeMainWindow)
       m_CloseMainWindow(std::move(closeMainWindow)) {
     setModal(false);
     m_pText->setTextFormat(Qt::PlainText);
-    m_pText->setWordWrap(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_pOk);

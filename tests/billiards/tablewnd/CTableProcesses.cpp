@@ -15,7 +15,14 @@ using tools::testing::waitUntil;
 void CTableProcesses::SetUp() {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "needs a display (the tests run under Xvfb)";
-    m_Server.start(QStringLiteral(SERVER_BIN), {QStringLiteral("--port"), QStringLiteral("0")});
+    // A player who drops is given up quickly, so that a test sees the end.
+    QFile config(m_Dir.filePath(QStringLiteral("server.json")));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(QByteArray("{\"reconnectGraceMs\": ") + QByteArray::number(kReconnectGraceMs) +
+                 "}");
+    config.close();
+    m_Server.start(QStringLiteral(SERVER_BIN), {QStringLiteral("--port"), QStringLiteral("0"),
+                                                QStringLiteral("--config"), config.fileName()});
     ASSERT_TRUE(m_Server.waitForStarted(5000));
     QString out;
     ASSERT_TRUE(waitUntil(

@@ -33,6 +33,9 @@ protected:
         QString text;
     };
 
+    // How long the server waits for a dropped player.
+    static constexpr int kReconnectGraceMs = 3000;
+
     void SetUp() override;
     void TearDown() override;
 
@@ -56,6 +59,7 @@ protected:
     // that variable names a folder.
     void Screenshot(const QString& name);
 
+    QTemporaryDir m_Dir;
     quint16 m_nPort = 0;
     QProcess m_Server;
     std::vector<std::unique_ptr<Player>> m_Players;

@@ -1,6 +1,7 @@
 // The table end to end, as processes on the display the tests run on: two
 // programs brought up by two halls sit down at one desk of a real server,
-// and a program plays against the bot once its player presses start.
+// and a program plays against the bot once its player presses start, until
+// the bot goes away and the program ends the game in its end box.
 
 #include "tests/billiards/tablewnd/CTableProcesses.h"
 #include "tests/tools/WaitUntil.h"
@@ -51,7 +52,7 @@ TEST_F(TableProcesses, TwoProgramsFromTheHallSitDownAtOneDesk) {
     Screenshot(QStringLiteral("two-programs"));
 }
 
-TEST_F(TableProcesses, AProgramPlaysTheBotOnceItsPlayerPressesStart) {
+TEST_F(TableProcesses, AProgramPlaysTheBotFromStartUntilTheBotIsGone) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         GTEST_SKIP() << "needs xdotool to press the desk's start button";
     StartBot(12, 1, 11);
@@ -90,6 +91,24 @@ TEST_F(TableProcesses, AProgramPlaysTheBotOnceItsPlayerPressesStart) {
                 static_cast<long long>(*drawn - *header),
                 static_cast<long long>(body.value_or(*header) - *header));
     Screenshot(QStringLiteral("bot-game-started"));
+
+    // The bot goes away for good: the program says so and ends the game in
+    // its end box.
+    m_Bots.front()->kill();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return TraceTime(me, QString::fromUtf8("system 球手12(player12)已经断线，请等待重连"))
+                .has_value();
+        },
+        10000));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return TraceTime(me, QString::fromUtf8("end player12(球手12)断线，游戏结束"))
+                .has_value();
+        },
+        kReconnectGraceMs + 10000))
+        << Trace(me).join(u'\n').toStdString();
+    Screenshot(QStringLiteral("bot-gone-game-ended"));
 }
 
 } // namespace
