@@ -1,5 +1,7 @@
 #include "billiards/tablewnd/CExitDialog.h"
 
+#include "billiards/tablewnd/Placement.h"
+
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -17,7 +19,7 @@ CExitDialog::CExitDialog(QWidget* parent, bool askAllowed)
     layout->addWidget(m_pCancel);
     m_pAsk->setEnabled(askAllowed);
     m_pCancel->setDefault(true);
-    setStyleSheet(QStringLiteral("QDialog { background: #fcbf82; border: 1px solid #804000; }"));
+    applyDialogLook(*this);
     connect(m_pForce, &QPushButton::clicked, this, [this] { Choose(Choice::Force); });
     connect(m_pAsk, &QPushButton::clicked, this, [this] {
         if (m_pAsk->isEnabled())

@@ -24,7 +24,7 @@ CNoticeBox::CNoticeBox(QWidget* parent, std::function<void()> closeMainWindow)
     layout->addWidget(m_pText);
     layout->addLayout(buttons);
     m_pOk->setDefault(true);
-    setStyleSheet(QStringLiteral("QDialog { background: #fcbf82; border: 1px solid #804000; }"));
+    applyDialogLook(*this);
     connect(m_pOk, &QPushButton::clicked, this, &CNoticeBox::OnOk);
 }
 

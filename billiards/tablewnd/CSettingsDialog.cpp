@@ -1,5 +1,7 @@
 #include "billiards/tablewnd/CSettingsDialog.h"
 
+#include "billiards/tablewnd/Placement.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -19,7 +21,7 @@ CSettingsDialog::CSettingsDialog(QWidget* parent, bool soundOn)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pSound);
     layout->addWidget(buttons);
-    setStyleSheet(QStringLiteral("QDialog { background: #fcbf82; border: 1px solid #804000; }"));
+    applyDialogLook(*this);
 }
 
 bool CSettingsDialog::SoundOn() const {

@@ -14,14 +14,6 @@
 
 namespace billiards::tablewnd {
 
-void CTableUi::DialogDeleter::operator()(CTimedDialog* dialog) const {
-    // A dialog may be ended from inside its own answer: it goes once the
-    // event loop is back.
-    dialog->OnAnswer({});
-    dialog->Dismiss();
-    dialog->deleteLater();
-}
-
 CTableUi::CTableUi(Parts parts) : m_Parts(std::move(parts)) {}
 
 CTableUi::~CTableUi() = default;

@@ -6,8 +6,8 @@
 // play a named sound.
 
 #include "billiards/table/ITableUi.h"
+#include "billiards/tablewnd/CTimedDialog.h"
 
-#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -19,7 +19,6 @@ class CChatPanel;
 class CNoticeBox;
 class CPersonListView;
 class CTableTrace;
-class CTimedDialog;
 
 class CTableUi final : public ITableUi {
 public:
@@ -65,14 +64,9 @@ public:
     void Repaint() override;
 
 private:
-    struct DialogDeleter {
-        void operator()(CTimedDialog* dialog) const;
-    };
-    using DialogPtr = std::unique_ptr<CTimedDialog, DialogDeleter>;
-
     Parts m_Parts;
-    DialogPtr m_pConnecting;
-    DialogPtr m_pExitAnswer;
+    CTimedDialog::Ptr m_pConnecting;
+    CTimedDialog::Ptr m_pExitAnswer;
     std::unique_ptr<CNoticeBox> m_pNotice;
 };
 

@@ -34,12 +34,6 @@ QString deskResourceFolder(const CPlaytableApp& app) {
 
 } // namespace
 
-void CTableWindow::DialogDeleter::operator()(CTimedDialog* dialog) const {
-    dialog->OnAnswer({});
-    dialog->Dismiss();
-    dialog->deleteLater();
-}
-
 CTableWindow::CTableWindow(CPlaytableApp& app, QWidget* parent, QStringList pluginPath)
     : QWidget(parent), m_App(app), m_pTrace(std::make_unique<CTableTrace>()),
       m_Registry(pluginPath.isEmpty() ? platform::CComponentRegistry::defaultSearchPath()

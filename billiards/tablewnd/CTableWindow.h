@@ -7,6 +7,7 @@
 // runs the exit decision when the main frame is asked to close.
 
 #include "billiards/app/ITableWindowHooks.h"
+#include "billiards/tablewnd/CTimedDialog.h"
 #include "platform/components/CComponentRegistry.h"
 #include "platform/timers/CWindowTimers.h"
 
@@ -27,7 +28,6 @@ class CPersonListView;
 class CTableParts;
 class CTableTrace;
 class CTableUi;
-class CTimedDialog;
 
 class CTableWindow final : public QWidget, public ITableWindowHooks, private platform::ITimerOwner {
 public:
@@ -75,10 +75,6 @@ private:
     void OpenSettings();
     QString GameFolder() const;
 
-    struct DialogDeleter {
-        void operator()(CTimedDialog* dialog) const;
-    };
-
     CPlaytableApp& m_App;
     std::unique_ptr<CTableTrace> m_pTrace;
     platform::CComponentRegistry m_Registry;
@@ -89,7 +85,7 @@ private:
     std::unique_ptr<CTableUi> m_pUi;
     std::unique_ptr<CTableParts> m_pParts;
     std::unique_ptr<CGameManager> m_pManager;
-    std::unique_ptr<CTimedDialog, DialogDeleter> m_pInvitation;
+    CTimedDialog::Ptr m_pInvitation;
     bool m_bStarted = false;
 };
 

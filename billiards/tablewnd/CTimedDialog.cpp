@@ -33,12 +33,18 @@ CTimedDialog::CTimedDialog(QWidget* parent)
     // Disagreeing is what a stray Enter does.
     m_pRefuse->setDefault(true);
     m_pAgree->setAutoDefault(false);
-    setStyleSheet(QStringLiteral("QDialog { background: #fcbf82; border: 1px solid #804000; }"));
+    applyDialogLook(*this);
     connect(m_pAgree, &QPushButton::clicked, this, [this] { Finish(Answer::Agreed); });
     connect(m_pRefuse, &QPushButton::clicked, this, [this] { Finish(Answer::Refused); });
 }
 
 CTimedDialog::~CTimedDialog() = default;
+
+void CTimedDialog::Deleter::operator()(CTimedDialog* dialog) const {
+    dialog->OnAnswer({});
+    dialog->Dismiss();
+    dialog->deleteLater();
+}
 
 void CTimedDialog::SetTextGbk(std::string_view gbk) {
     SetText(platform::gbk::toUnicode(gbk));

@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 class QLabel;
@@ -24,6 +25,13 @@ public:
     static constexpr int kLimitTimer = 213;
     static constexpr int kSecondTimer = 214;
     static constexpr int kDefaultLimitMs = 3000;
+
+    // Owns a dialog that may be ended from inside its own answer: the
+    // answer is dropped and the dialog goes once the event loop is back.
+    struct Deleter {
+        void operator()(CTimedDialog* dialog) const;
+    };
+    using Ptr = std::unique_ptr<CTimedDialog, Deleter>;
 
     explicit CTimedDialog(QWidget* parent = nullptr);
     ~CTimedDialog() override;

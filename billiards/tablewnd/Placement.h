@@ -1,5 +1,5 @@
 #pragma once
-// Where the table's small dialogs appear.
+// How the table's small dialogs look and where they appear.
 
 class QWidget;
 
@@ -7,5 +7,8 @@ namespace billiards::tablewnd {
 
 // Centres `dialog` (already sized) on `over`, or on the screen when null.
 void centreOn(QWidget& dialog, const QWidget* over);
+
+// The plain look every table dialog shares until the table is skinned.
+void applyDialogLook(QWidget& dialog);
 
 } // namespace billiards::tablewnd
