@@ -1,16 +1,19 @@
 include(GoogleTest)
 include(Arguments)
 
-# billiards_test(<name> SOURCES ... [LIBS ...] [QT | QT_CORE])
+# billiards_test(<name> SOURCES ... [LIBS ...] [QT | QT_CORE] [RESOURCE_LOCK <lock>])
 # One executable per unit under test, run by the main() of tests/support.
 # Cases are listed at test time, not at build time, so building never needs
 # a display or a session bus.
 # QT: main() creates a QApplication (GUI and widget tests).
 # QT_CORE: main() creates a QCoreApplication (an event loop, no display).
+# RESOURCE_LOCK: no two cases holding the same lock run at once (cases that
+# claim one name on the shared session bus, or that drive the display's
+# pointer).
 # A header of the test's own goes into SOURCES; one that several tests share
 # belongs to a small library of its own that they link.
 function(billiards_test name)
-  cmake_parse_arguments(T "QT;QT_CORE" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "QT;QT_CORE" "RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
   billiards_check_arguments(billiards_test T REQUIRED SOURCES)
   if(T_QT AND T_QT_CORE)
     message(FATAL_ERROR "billiards_test(${name}): QT or QT_CORE, not both")
@@ -23,6 +26,10 @@ function(billiards_test name)
     target_link_libraries(${name} PRIVATE test_app_core)
   endif()
   target_link_libraries(${name} PRIVATE billiards_options ${T_LIBS} GTest::gtest GTest::gmock)
+  set(properties TIMEOUT 120)
+  if(T_RESOURCE_LOCK)
+    list(APPEND properties RESOURCE_LOCK ${T_RESOURCE_LOCK})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120)
+    PROPERTIES ${properties})
 endfunction()

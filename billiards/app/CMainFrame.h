@@ -1,6 +1,7 @@
 #pragma once
-// The program's main window. The table window will live inside it; until it
-// does, the frame shows what the hall told about the table, as plain text.
+// The program's main window. The program puts its table window inside it
+// (CPlaytableApp::SetTableWindowFactory); without one, the frame shows what
+// the hall told about the table, as plain text.
 
 #include <QMainWindow>
 

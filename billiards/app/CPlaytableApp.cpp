@@ -93,6 +93,8 @@ CMainFrame& CPlaytableApp::OpenMainFrame() {
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             m_pMainFrame->setGeometry(screen->availableGeometry());
         m_pMainFrame->showMaximized();
+        if (m_TableWindowFactory && !m_TableWindowFactory(*this, *m_pMainFrame))
+            m_bClosing = 1;
     }
     return *m_pMainFrame;
 }

@@ -65,6 +65,14 @@ public:
     CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
     CMainFrame& OpenMainFrame();
 
+    // What fills the main frame once it is shown: the program puts its table
+    // window there; without one the frame shows the table's settings. False
+    // when the table could not be set up (the frame then closes at once).
+    using TableWindowFactory = std::function<bool(CPlaytableApp&, CMainFrame&)>;
+    void SetTableWindowFactory(TableWindowFactory factory) {
+        m_TableWindowFactory = std::move(factory);
+    }
+
     CStartGame* StartGame() const { return m_pStartGame; }
     ITableWindowHooks* TableWindow() const { return m_pTableWindow; }
     void SetTableWindow(ITableWindowHooks* table) { m_pTableWindow = table; }
@@ -91,6 +99,7 @@ private:
     std::unique_ptr<INamedSoundPlayer> m_pSoundPlayer;
     CStartGame* m_pStartGame = nullptr;          // not owned
     ITableWindowHooks* m_pTableWindow = nullptr; // not owned
+    TableWindowFactory m_TableWindowFactory;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     CPlaytableApp* m_pPrevious = nullptr;
 };

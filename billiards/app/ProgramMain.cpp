@@ -6,6 +6,7 @@
 #include "billiards/app/CStartGameAdaptor.h"
 #include "billiards/app/CommandLine.h"
 #include "billiards/app/ServiceRegistration.h"
+#include "billiards/tablewnd/CTableWindow.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -57,6 +58,7 @@ int serveHall(int argc, char** argv) {
         return kExitNoBus;
     }
     CPlaytableApp app;
+    app.SetTableWindowFactory(&tablewnd::openTableWindow);
     CStartGame startGame(app);
     new CStartGameAdaptor(&startGame); // owned by startGame
     // The object is in place before the name is claimed: the bus hands the

@@ -1,5 +1,6 @@
 #include "tools/hall/HallRecords.h"
 
+#include "billiards/app/ChatTextFormat.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkBytes.h"
 
@@ -111,14 +112,13 @@ QByteArray bigGameStr(std::string_view bytes) {
 }
 
 QByteArray chatFormat(std::int32_t colour) {
-    // 0: sender id, 4: four bytes used only inside chat messages, 8: font face
-    // char[20], 28: colour, 32: font size, 34 … 42: style flags and values.
-    QByteArray format(kChatFormatSize, '\0');
-    uchar* at = reinterpret_cast<uchar*>(format.data());
-    platform::gbk::copyToField(format.data() + 8, 20, toGbk(QStringLiteral("宋体")));
-    qToLittleEndian(colour, at + 28);
-    qToLittleEndian(qint16(9), at + 32);
-    return format;
+    CHAT_TEXT_FORMAT format = billiards::defaultChatTextFormat();
+    format.m_nColor = colour;
+    QByteArray bytes(kChatFormatSize, '\0');
+    platform::writeRecords(
+        std::span<const CHAT_TEXT_FORMAT>(&format, 1),
+        std::as_writable_bytes(std::span(bytes.data(), std::size_t(bytes.size()))));
+    return bytes;
 }
 
 } // namespace hall

@@ -1,5 +1,6 @@
 #pragma once
-// The records the hall hands to the table program: PERSON (284 bytes),
+// The records the hall hands to the table program: PERSON (284 bytes, the
+// program's own record definition),
 // GAMESTR (100) and BIG_GAMESTR (500), built as packed little-endian byte
 // arrays exactly as they travel on the bus, and the 44-byte chat text format
 // that SetAdvMessage carries at the start of its first record.
@@ -7,6 +8,9 @@
 // Texts in the records are GBK, always terminated: a field of n bytes holds
 // at most n − 1 bytes of whole characters. The builders cut what does not
 // fit; callers that must not lose text check `fitsField` first.
+
+#include "billiards/app/ChatTextFormat.h"
+#include "billiards/app/LobbyRecords.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,13 +20,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace hall {
 
-inline constexpr int kPersonSize = 284;
+inline constexpr int kPersonSize = int(sizeof(PERSON));
 inline constexpr int kGameStrSize = 100;
 inline constexpr int kBigGameStrSize = 500;
-inline constexpr int kChatFormatSize = 44;
+inline constexpr int kChatFormatSize = int(sizeof(CHAT_TEXT_FORMAT));
 
 enum class FieldType { U32, I32, I16, U16, Text };
 
@@ -33,46 +38,73 @@ struct PersonField {
     int size;
 };
 
-// The fields of PERSON by offset; the bytes between them (94, 106, 126, 146)
-// are padding and stay zero.
+// The type a member of PERSON is written as.
+template <class T> constexpr FieldType fieldTypeOf() {
+    if constexpr (std::is_same_v<T, std::uint32_t>)
+        return FieldType::U32;
+    else if constexpr (std::is_same_v<T, std::int32_t>)
+        return FieldType::I32;
+    else if constexpr (std::is_same_v<T, std::int16_t>)
+        return FieldType::I16;
+    else if constexpr (std::is_same_v<T, std::uint16_t>)
+        return FieldType::U16;
+    else {
+        static_assert(std::is_same_v<std::remove_extent_t<T>, char>, "no field type for member");
+        return FieldType::Text;
+    }
+}
+
+template <class M> struct MemberOf;
+template <class T> struct MemberOf<T PERSON::*> { using type = T; };
+
+// The fields by name, taken from the program's PERSON record so that the
+// hall writes exactly the layout the program reads. The bytes between them
+// (94, 106, 126, 146) are padding and stay zero.
+#define HALL_PERSON_FIELD(member)                                                                  \
+    inline constexpr PersonField member {                                                          \
+#member, int(offsetof(PERSON, member)),                                                    \
+            fieldTypeOf < MemberOf < decltype(&PERSON::member)> ::type>(),                         \
+            int(sizeof(PERSON::member))                                                            \
+    }
+
 namespace person {
-inline constexpr PersonField id{"id", 0, FieldType::U32, 4};
-inline constexpr PersonField username{"username", 4, FieldType::Text, 34};
-inline constexpr PersonField nickname{"nickname", 38, FieldType::Text, 34};
-inline constexpr PersonField sex{"sex", 72, FieldType::I16, 2};
-inline constexpr PersonField priority{"priority", 74, FieldType::I16, 2};
-inline constexpr PersonField forbidtype{"forbidtype", 76, FieldType::U16, 2};
-inline constexpr PersonField headpicid{"headpicid", 78, FieldType::I16, 2};
-inline constexpr PersonField ismember{"ismember", 80, FieldType::I16, 2};
-inline constexpr PersonField level{"level", 82, FieldType::I16, 2};
-inline constexpr PersonField wealth{"wealth", 84, FieldType::I32, 4};
-inline constexpr PersonField money{"money", 88, FieldType::I32, 4};
-inline constexpr PersonField groupid{"groupid", 92, FieldType::I16, 2};
-inline constexpr PersonField ip{"ip", 96, FieldType::I32, 4};
-inline constexpr PersonField proxyip{"proxyip", 100, FieldType::I32, 4};
-inline constexpr PersonField networkspeed{"networkspeed", 104, FieldType::I16, 2};
-inline constexpr PersonField link_num{"link_num", 108, FieldType::I32, 4};
-inline constexpr PersonField break_num{"break_num", 112, FieldType::I32, 4};
-inline constexpr PersonField startgame_num{"startgame_num", 116, FieldType::I32, 4};
-inline constexpr PersonField forceexit_num{"forceexit_num", 120, FieldType::I32, 4};
-inline constexpr PersonField is_permit_watch{"is_permit_watch", 124, FieldType::I16, 2};
-inline constexpr PersonField gamescore{"gamescore", 128, FieldType::I32, 4};
-inline constexpr PersonField winnum{"winnum", 132, FieldType::I32, 4};
-inline constexpr PersonField losenum{"losenum", 136, FieldType::I32, 4};
-inline constexpr PersonField equalnum{"equalnum", 140, FieldType::I32, 4};
-inline constexpr PersonField score_level{"score_level", 144, FieldType::I16, 2};
-inline constexpr PersonField teamid{"teamid", 148, FieldType::I32, 4};
-inline constexpr PersonField status{"status", 152, FieldType::I16, 2};
-inline constexpr PersonField deskno{"deskno", 154, FieldType::I16, 2};
-inline constexpr PersonField seatno{"seatno", 156, FieldType::I16, 2};
-inline constexpr PersonField watchno{"watchno", 158, FieldType::I16, 2};
-inline constexpr PersonField m_sSRemark{"m_sSRemark", 160, FieldType::Text, 40};
-inline constexpr PersonField m_sDRemark{"m_sDRemark", 200, FieldType::Text, 20};
-inline constexpr PersonField m_sCRemark{"m_sCRemark", 220, FieldType::Text, 20};
-inline constexpr PersonField school_name{"school_name", 240, FieldType::Text, 20};
-inline constexpr PersonField level_name{"level_name", 260, FieldType::Text, 20};
-inline constexpr PersonField ismyfriend{"ismyfriend", 280, FieldType::I16, 2};
-inline constexpr PersonField ismydislike{"ismydislike", 282, FieldType::I16, 2};
+HALL_PERSON_FIELD(id);
+HALL_PERSON_FIELD(username);
+HALL_PERSON_FIELD(nickname);
+HALL_PERSON_FIELD(sex);
+HALL_PERSON_FIELD(priority);
+HALL_PERSON_FIELD(forbidtype);
+HALL_PERSON_FIELD(headpicid);
+HALL_PERSON_FIELD(ismember);
+HALL_PERSON_FIELD(level);
+HALL_PERSON_FIELD(wealth);
+HALL_PERSON_FIELD(money);
+HALL_PERSON_FIELD(groupid);
+HALL_PERSON_FIELD(ip);
+HALL_PERSON_FIELD(proxyip);
+HALL_PERSON_FIELD(networkspeed);
+HALL_PERSON_FIELD(link_num);
+HALL_PERSON_FIELD(break_num);
+HALL_PERSON_FIELD(startgame_num);
+HALL_PERSON_FIELD(forceexit_num);
+HALL_PERSON_FIELD(is_permit_watch);
+HALL_PERSON_FIELD(gamescore);
+HALL_PERSON_FIELD(winnum);
+HALL_PERSON_FIELD(losenum);
+HALL_PERSON_FIELD(equalnum);
+HALL_PERSON_FIELD(score_level);
+HALL_PERSON_FIELD(teamid);
+HALL_PERSON_FIELD(status);
+HALL_PERSON_FIELD(deskno);
+HALL_PERSON_FIELD(seatno);
+HALL_PERSON_FIELD(watchno);
+HALL_PERSON_FIELD(m_sSRemark);
+HALL_PERSON_FIELD(m_sDRemark);
+HALL_PERSON_FIELD(m_sCRemark);
+HALL_PERSON_FIELD(school_name);
+HALL_PERSON_FIELD(level_name);
+HALL_PERSON_FIELD(ismyfriend);
+HALL_PERSON_FIELD(ismydislike);
 
 inline constexpr std::array kFields = {id,          username,      nickname,      sex,
                                        priority,    forbidtype,    headpicid,     ismember,
@@ -99,6 +131,8 @@ static_assert(fieldsTileRecord(), "PERSON fields must follow each other inside 2
 // The field of that name; nothing for an unknown name.
 std::optional<PersonField> fieldNamed(std::string_view name);
 } // namespace person
+
+#undef HALL_PERSON_FIELD
 
 // The smallest and largest value a number field holds.
 long long fieldMin(FieldType type);

@@ -1,0 +1,73 @@
+#pragma once
+// The table's screen: its dialogs, system message boxes, chat lines and
+// person list, as Qt widgets. Made by the table window, which hands in the
+// chat panel and the person list it shows (either may be missing: then
+// those lines and persons go nowhere) and how to close the main window and
+// play a named sound.
+
+#include "billiards/table/ITableUi.h"
+#include "billiards/tablewnd/CTimedDialog.h"
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace billiards::tablewnd {
+
+class CChatPanel;
+class CNoticeBox;
+class CPersonListView;
+class CTableTrace;
+
+class CTableUi final : public ITableUi {
+public:
+    struct Parts {
+        QWidget* window = nullptr;          // dialogs are centred on it
+        CChatPanel* chat = nullptr;         // may be null
+        CPersonListView* persons = nullptr; // may be null
+        std::function<void()> closeMainWindow;
+        std::function<void(const std::string&)> playSound;
+        CTableTrace* trace = nullptr; // may be null
+    };
+
+    static constexpr int kExitAnswerLimitMs = 4000;
+
+    explicit CTableUi(Parts parts);
+    ~CTableUi() override;
+
+    // The dialogs open now, for tests and the window's own checks.
+    CTimedDialog* ConnectingDialog() const { return m_pConnecting.get(); }
+    CTimedDialog* ExitAnswerDialog() const { return m_pExitAnswer.get(); }
+    CNoticeBox* NoticeBox() const { return m_pNotice.get(); }
+
+    // ---- IConnectionReporter -------------------------------------------
+    void ShowTimedDialog(const std::string& text, int ms) override;
+    void ShowModalMessage(const std::string& text) override;
+    void ShowEndMessage(const std::string& text) override;
+    void CloseTable() override;
+
+    // ---- ITableUi -------------------------------------------------------
+    void OpenConnectingDialog(const std::string& text, int ms) override;
+    void CloseConnectingDialog() override;
+    ExitChoice ShowExitDialog(bool requestEnabled) override;
+    bool AskConsent(const std::string& text, int ms) override;
+    void OpenExitAnswerDialog(const std::string& text, int ms,
+                              std::function<void(bool agreed)> answer) override;
+    void CloseExitAnswerDialog() override;
+    void AddSystemLine(const std::string& text) override;
+    void AddNotice(const std::string& text) override;
+    void AddPerson(const TablePerson& person) override;
+    void RemovePerson(uint32_t personId) override;
+    void RefreshPersons() override;
+    void PlayNamedSound(const std::string& name) override;
+    void Repaint() override;
+
+private:
+    Parts m_Parts;
+    CTimedDialog::Ptr m_pConnecting;
+    CTimedDialog::Ptr m_pExitAnswer;
+    std::unique_ptr<CNoticeBox> m_pNotice;
+};
+
+} // namespace billiards::tablewnd

@@ -1,0 +1,73 @@
+#pragma once
+// The whole system as processes, as a player meets it: a billiards-server on
+// a free port, and for each player a session bus of his own on which
+// billiards-hall brings up a Billiards that shows its table window on the
+// display the tests run on. Each program writes its table trace
+// (BILLIARDS_TABLE_TRACE) into the fixture's folder; the server's log is
+// kept with the time each line arrived.
+
+#include "tests/support/billiards/CPrivateBus.h"
+
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace billiards::tablewnd::testing {
+
+class CTableProcesses : public ::testing::Test {
+protected:
+    struct Player {
+        QTemporaryDir data;
+        QTemporaryDir runtime;
+        std::optional<test_support::CPrivateBus> bus;
+        QProcess hall;
+        QString trace;
+        QString hallOutput;
+    };
+    struct LogLine {
+        qint64 at; // monotonic ms when it was read
+        QString text;
+    };
+
+    // How long the server waits for a dropped player.
+    static constexpr int kReconnectGraceMs = 3000;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts a Billiards for person `id` at `seat` through billiards-hall.
+    Player& StartPlayer(uint32_t id, int seat, uint32_t other);
+    // Starts a bot at desk 0.
+    QProcess& StartBot(uint32_t id, int seat, uint32_t other);
+
+    // The server's log so far (reads what has arrived).
+    const std::vector<LogLine>& ServerLog();
+    std::optional<LogLine> ServerLine(const QString& containing);
+    // The lines of a player's trace.
+    static QStringList Trace(const Player& player);
+    static std::optional<qint64> TraceTime(const Player& player, const QString& line);
+    // The desk's place on the screen from the trace (x, y, w, h).
+    static std::optional<QRect> DeskPlace(const Player& player);
+    // The pid of that player's Billiards; 0 when none runs.
+    static qint64 ProgramPid(Player& player);
+
+    // A screenshot of the whole display into $TABLE_SHOTS/<name>.png, when
+    // that variable names a folder.
+    void Screenshot(const QString& name);
+
+    QTemporaryDir m_Dir;
+    quint16 m_nPort = 0;
+    QProcess m_Server;
+    std::vector<std::unique_ptr<Player>> m_Players;
+    std::vector<std::unique_ptr<QProcess>> m_Bots;
+
+private:
+    QString m_sServerPending;
+    std::vector<LogLine> m_ServerLog;
+};
+
+} // namespace billiards::tablewnd::testing

@@ -1,0 +1,115 @@
+// The table end to end, as processes on the display the tests run on: two
+// programs brought up by two halls sit down at one desk of a real server,
+// and a program plays against the bot once its player presses start, until
+// the bot goes away and the program ends the game in its end box.
+
+#include "tests/billiards/tablewnd/CTableProcesses.h"
+#include "tests/tools/WaitUntil.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QRect>
+#include <QStandardPaths>
+#include <cstdio>
+
+namespace billiards::tablewnd::testing {
+namespace {
+
+using tools::testing::waitUntil;
+
+// Generous: each program loads the desk's pictures and builds its scene.
+constexpr int kStartMs = 60000;
+
+bool clickAt(int x, int y) {
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (xdotool.isEmpty())
+        return false;
+    return QProcess::execute(xdotool,
+                             {QStringLiteral("mousemove"), QString::number(x), QString::number(y),
+                              QStringLiteral("click"), QStringLiteral("1")}) == 0;
+}
+
+using TableProcesses = CTableProcesses;
+
+TEST_F(TableProcesses, TwoProgramsFromTheHallSitDownAtOneDesk) {
+    Player& first = StartPlayer(11, 0, 12);
+    Player& second = StartPlayer(12, 1, 11);
+    for (Player* p : {&first, &second}) {
+        SCOPED_TRACE(p == &first ? "seat 0" : "seat 1");
+        ASSERT_TRUE(waitUntil([&] { return DeskPlace(*p).has_value(); }, kStartMs))
+            << Trace(*p).join(u'\n').toStdString();
+        const QRect desk = *DeskPlace(*p);
+        EXPECT_GT(desk.width(), 0);
+        EXPECT_GT(desk.height(), 0);
+    }
+    ASSERT_TRUE(waitUntil(
+        [&] { return ServerLine(QStringLiteral("both players are here")).has_value(); }, kStartMs));
+    // Both were admitted: their connecting dialogs closed.
+    for (Player* p : {&first, &second})
+        EXPECT_TRUE(waitUntil(
+            [&] { return TraceTime(*p, QStringLiteral("connecting closed")).has_value(); }, 10000))
+            << Trace(*p).join(u'\n').toStdString();
+    Screenshot(QStringLiteral("two-programs"));
+}
+
+TEST_F(TableProcesses, AProgramPlaysTheBotFromStartUntilTheBotIsGone) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool to press the desk's start button";
+    StartBot(12, 1, 11);
+    Player& me = StartPlayer(11, 0, 12);
+    ASSERT_TRUE(waitUntil(
+        [&] { return TraceTime(me, QStringLiteral("connecting closed")).has_value(); }, kStartMs))
+        << Trace(me).join(u'\n').toStdString();
+    ASSERT_TRUE(waitUntil(
+        [&] { return ServerLine(QStringLiteral("both players are here")).has_value(); }, kStartMs));
+    ASSERT_TRUE(waitUntil([&] { return DeskPlace(me).has_value(); }, kStartMs));
+    const QRect desk = *DeskPlace(me);
+    Screenshot(QStringLiteral("bot-before-start"));
+    // The start button: design pixels (400, 250) to (464, 282) of 800 × 600.
+    // A window of another test may lie over it for a moment: press again.
+    const int x = desk.x() + 432 * desk.width() / 800;
+    const int y = desk.y() + 266 * desk.height() / 600;
+    bool started = false;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        ASSERT_TRUE(clickAt(x, y));
+        started =
+            waitUntil([&] { return ServerLine(QStringLiteral("game 1")).has_value(); }, 10000);
+    }
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(
+        waitUntil([&] { return TraceTime(me, QStringLiteral("rack drawn")).has_value(); }, 10000))
+        << Trace(me).join(u'\n').toStdString();
+    // The rack is drawn while the table handles the message: from its
+    // header's arrival to the table being done with it.
+    const auto header = TraceTime(me, QStringLiteral("recv 605"));
+    const auto drawn = TraceTime(me, QStringLiteral("rack drawn"));
+    ASSERT_TRUE(header && drawn);
+    EXPECT_GE(*drawn, *header);
+    RecordProperty("rack_to_frame_ms", int(*drawn - *header));
+    const auto body = TraceTime(me, QStringLiteral("rack"));
+    std::printf("rack: 605 header to first frame drawn: %lld ms (body after %lld ms)\n",
+                static_cast<long long>(*drawn - *header),
+                static_cast<long long>(body.value_or(*header) - *header));
+    Screenshot(QStringLiteral("bot-game-started"));
+
+    // The bot goes away for good: the program says so and ends the game in
+    // its end box.
+    m_Bots.front()->kill();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return TraceTime(me, QString::fromUtf8("system 球手12(player12)已经断线，请等待重连"))
+                .has_value();
+        },
+        10000));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return TraceTime(me, QString::fromUtf8("end player12(球手12)断线，游戏结束"))
+                .has_value();
+        },
+        kReconnectGraceMs + 10000))
+        << Trace(me).join(u'\n').toStdString();
+    Screenshot(QStringLiteral("bot-gone-game-ended"));
+}
+
+} // namespace
+} // namespace billiards::tablewnd::testing

@@ -1,0 +1,187 @@
+// The table's screen as the table logic reaches it: the connecting dialog,
+// the exit-request answer, the kept end box, system boxes through the
+// message-box hook, and chat lines and persons as plain text.
+
+#include "billiards/tablewnd/CChatPanel.h"
+#include "billiards/tablewnd/CNoticeBox.h"
+#include "billiards/tablewnd/CPersonListView.h"
+#include "billiards/tablewnd/CTableUi.h"
+#include "billiards/tablewnd/CTimedDialog.h"
+#include "platform/msgbox/MessageBox.h"
+#include "platform/text/Gbk.h"
+#include "platform/timers/CWindowTimers.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QWidget>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace billiards::tablewnd {
+namespace {
+
+std::string gbk(const char* utf8) {
+    return platform::gbk::fromUtf8(utf8);
+}
+
+TablePerson person(uint32_t id, const char* nick, const char* user, int16_t seat, int16_t status) {
+    TablePerson p;
+    p.id = id;
+    std::strncpy(p.nickname, gbk(nick).c_str(), sizeof(p.nickname) - 1);
+    std::strncpy(p.username, user, sizeof(p.username) - 1);
+    p.seatno = seat;
+    p.status = status;
+    return p;
+}
+
+struct TableUiTest : ::testing::Test {
+    platform::CManualTimerDriver clock;
+    QWidget window;
+    CChatPanel chat{&window};
+    CPersonListView persons{&window};
+    int closes = 0;
+    std::vector<std::string> sounds;
+    CTableUi ui{CTableUi::Parts{&window, &chat, &persons, [this] { ++closes; },
+                                [this](const std::string& n) { sounds.push_back(n); }}};
+};
+
+TEST_F(TableUiTest, TheConnectingDialogClosesItselfOrWhenTheServerAdmits) {
+    ui.OpenConnectingDialog(gbk("连接服务器，请稍候.."), 90000);
+    ASSERT_NE(ui.ConnectingDialog(), nullptr);
+    EXPECT_EQ(ui.ConnectingDialog()->Text(), QString::fromUtf8("连接服务器，请稍候.."));
+    EXPECT_FALSE(ui.ConnectingDialog()->AgreeButton()->isVisibleTo(ui.ConnectingDialog()));
+    clock.advance(90000);
+    EXPECT_EQ(ui.ConnectingDialog(), nullptr);
+
+    ui.OpenConnectingDialog(gbk("连接服务器，请稍候.."), 90000);
+    ui.OpenConnectingDialog(gbk("again"), 90000); // replaces, one at a time
+    ui.CloseConnectingDialog();
+    EXPECT_EQ(ui.ConnectingDialog(), nullptr);
+    ui.CloseConnectingDialog(); // none open: nothing happens
+    EXPECT_EQ(clock.activeCount(), 0);
+}
+
+TEST_F(TableUiTest, AnExitRequestIsAnsweredOnceAndSilenceIsARefusal) {
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        std::vector<bool> expected;
+    };
+    std::vector<bool> answers;
+    const auto open = [&] {
+        ui.OpenExitAnswerDialog(gbk("小李(lee)要退出,你同意吗?"), CTableUi::kExitAnswerLimitMs,
+                                [&](bool agreed) { answers.push_back(agreed); });
+    };
+    const Case cases[] = {
+        {"agree", [&] { ui.ExitAnswerDialog()->AgreeButton()->click(); }, {true}},
+        {"disagree", [&] { ui.ExitAnswerDialog()->RefuseButton()->click(); }, {false}},
+        {"time out", [&] { clock.advance(4000); }, {false}},
+        {"closed by the table", [&] { ui.CloseExitAnswerDialog(); }, {}},
+        {"replaced by a new one", [&] { open(); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.CloseExitAnswerDialog();
+        answers.clear();
+        open();
+        c.act();
+        EXPECT_EQ(answers, c.expected);
+        clock.advance(4000); // a replaced dialog never answers late
+        if (std::string(c.name) == "replaced by a new one")
+            EXPECT_EQ(answers, std::vector<bool>{false});
+        else
+            EXPECT_EQ(answers, c.expected);
+    }
+}
+
+TEST_F(TableUiTest, GameEndingTextsShareOneKeptBoxWhoseOkClosesTheTable) {
+    ui.ShowEndMessage(gbk("由于网络故障,游戏结束"));
+    CNoticeBox* box = ui.NoticeBox();
+    ASSERT_NE(box, nullptr);
+    ui.ShowEndMessage(gbk("不能连接服务器，游戏结束"));
+    EXPECT_EQ(ui.NoticeBox(), box);
+    EXPECT_EQ(box->Text(), QString::fromUtf8("不能连接服务器，游戏结束"));
+    EXPECT_EQ(closes, 0);
+    box->OkButton()->click();
+    EXPECT_EQ(closes, 1);
+}
+
+TEST_F(TableUiTest, SystemBoxesGoThroughTheMessageBoxBlock) {
+    platform::CScopedMessageBoxHook hook;
+    ui.ShowModalMessage(gbk("组件版本不符,请重新下载游戏"));
+    ASSERT_EQ(hook.count(), 1u);
+    EXPECT_EQ(hook.last().text, QString::fromUtf8("组件版本不符,请重新下载游戏"));
+    EXPECT_EQ(hook.last().parent, &window);
+}
+
+TEST_F(TableUiTest, TimedNoticesCloseThemselves) {
+    ui.ShowTimedDialog(gbk("请你打完这一局再退吧！"), 4000);
+    EXPECT_EQ(clock.activeCount(), 2); // the limit and the second count
+    clock.advance(4000);
+    EXPECT_EQ(clock.activeCount(), 0);
+}
+
+TEST_F(TableUiTest, LinesAndNamesFromOthersStayPlainText) {
+    ui.AddSystemLine(gbk("<a href='x'>小李</a>(lee)进入牌桌"));
+    ui.AddNotice(gbk("&lt;notice&gt;\nsecond"));
+    EXPECT_EQ(chat.Lines(),
+              QString::fromUtf8("<a href='x'>小李</a>(lee)进入牌桌\n&lt;notice&gt; second"));
+
+    const TablePerson lee = person(11, "<b>小李</b>", "lee", 0, 4);
+    const TablePerson wang = person(12, "小王", "wang", 1, 5);
+    ui.AddPerson(lee);
+    ui.AddPerson(wang);
+    ASSERT_EQ(persons.count(), 2);
+    EXPECT_TRUE(persons.item(0)->text().startsWith(QString::fromUtf8("<b>小李</b>(lee)")));
+    ui.RemovePerson(11);
+    ASSERT_EQ(persons.count(), 1);
+    EXPECT_TRUE(persons.item(0)->text().startsWith(QString::fromUtf8("小王(wang)")));
+}
+
+TEST_F(TableUiTest, ThePersonListShowsTheRecordsAsTheyAreNow) {
+    TablePerson lee = person(11, "小李", "lee", 0, 4);
+    ui.AddPerson(lee);
+    lee.gamescore = 120;
+    EXPECT_FALSE(persons.item(0)->text().contains(QStringLiteral("120")));
+    ui.RefreshPersons();
+    EXPECT_TRUE(persons.item(0)->text().contains(QStringLiteral("120")));
+    // The same person again replaces the line rather than adding one.
+    ui.AddPerson(lee);
+    EXPECT_EQ(persons.count(), 1);
+}
+
+TEST(TableUiWithoutParts, MissingChatAndPersonListAreNoFault) {
+    CTableUi ui{CTableUi::Parts{}};
+    ui.AddSystemLine("x");
+    ui.AddNotice("x");
+    TablePerson p;
+    ui.AddPerson(p);
+    ui.RemovePerson(0);
+    ui.RefreshPersons();
+    ui.PlayNamedSound("IDW_ONLINE");
+    ui.Repaint();
+    ui.CloseTable();
+}
+
+TEST(ChatPanelTest, ALineTakesTheColourOfItsFormat) {
+    CChatPanel chat;
+    CHAT_TEXT_FORMAT format = defaultChatTextFormat();
+    format.m_nColor = 0x0000FF; // red, as 0x00BBGGRR
+    chat.AddLine(format, "hello", std::string("http://example.invalid"));
+    EXPECT_EQ(chat.Lines(), QStringLiteral("hello  http://example.invalid"));
+    const QTextCharFormat shown = chat.document()->begin().begin().fragment().charFormat();
+    EXPECT_EQ(shown.foreground().color(), QColor(255, 0, 0));
+}
+
+TEST(ChatPanelTest, KeepsALimitedNumberOfLines) {
+    CChatPanel chat;
+    for (int i = 0; i < CChatPanel::kMaxLines + 20; ++i)
+        chat.AddSystemLine(std::to_string(i));
+    EXPECT_EQ(chat.document()->blockCount(), CChatPanel::kMaxLines);
+    EXPECT_TRUE(chat.Lines().endsWith(QString::number(CChatPanel::kMaxLines + 19)));
+}
+
+} // namespace
+} // namespace billiards::tablewnd
