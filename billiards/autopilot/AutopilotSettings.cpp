@@ -16,6 +16,7 @@ std::optional<AutopilotSettings> autopilotSettingsFromEnvironment() {
         s.level = level;
     // Each game its own errors, as a person's.
     s.seed = QRandomGenerator::global()->generate();
+    s.log = true;
     return s;
 }
 

@@ -79,14 +79,25 @@ CAutopilot* CAutopilot::attachIfEnabled(QWidget* deskWidget, desk::IDesk& desk, 
 }
 
 bool CAutopilot::IsMyTurn(const DeskScene& scene) const {
-    return !scene.watching && !scene.shotRunning && scene.turnLoc == m_nLoc &&
-           IsPlayStatus(scene.status);
+    if (scene.watching || scene.shotRunning)
+        return false;
+    // The start button is the local player's whoever's turn it was.
+    if (scene.status == desk::DeskStatus::BeforeGame)
+        return !scene.players[static_cast<std::size_t>(m_nLoc & 1)].ready;
+    return scene.turnLoc == m_nLoc && IsPlayStatus(scene.status);
 }
 
 void CAutopilot::Poll() {
     const DeskScene scene = m_pSite->CurrentScene();
+    if (scene.status != desk::DeskStatus::BeforeGame)
+        m_bStartClicked = false;
     const bool mine = IsMyTurn(scene);
-    if (!mine || (m_turnStatus && *m_turnStatus != scene.status)) {
+    // A table rebuilt under the same status (a recovery) is a new turn; the
+    // cue ball in hand moves with the autopilot's own pointer.
+    const desk::WorldPoint cue = CueOf(scene);
+    const bool moved = m_turnStatus && desk::IsAiming(scene.status) &&
+                       (cue.x != m_turnCue.x || cue.y != m_turnCue.y);
+    if (!mine || moved || (m_turnStatus && *m_turnStatus != scene.status)) {
         Abandon();
         if (!mine)
             return;
@@ -96,29 +107,59 @@ void CAutopilot::Poll() {
             Planned(m_choice.get());
         return;
     }
-    if (!m_turnStatus)
+    if (m_turnStatus)
+        return;
+    if (scene.status == desk::DeskStatus::BeforeGame)
+        AgreeToStart(scene);
+    else
         Think(scene);
+}
+
+// One click on the start button each time it is shown: the desk answers
+// AgreeStart and the host marks the player ready, or it does not and the
+// button waits for a person.
+void CAutopilot::AgreeToStart(const DeskScene& scene) {
+    if (m_bStartClicked)
+        return;
+    m_bStartClicked = true;
+    m_turnStatus = scene.status;
+    m_sinceTurn.start();
+    int16_t width = 0;
+    int16_t height = 0;
+    m_desk.GetTableSize(&width, &height);
+    const desk::control::PixelRect button =
+        desk::control::CInputRegions(width, height).startButton();
+    const PixelPoint centre{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+    m_steps.clear();
+    m_nNextStep = 0;
+    AddMoves(centre);
+    m_steps.push_back({Step::Kind::Click, centre});
+    m_stepTimer.start(std::max(0, m_settings.thinkMs));
 }
 
 void CAutopilot::Think(const DeskScene& scene) {
     m_turnStatus = scene.status;
     m_turnCue = CueOf(scene);
     m_sinceTurn.start();
-    m_thinking.start();
     brain::CShotBrain* brainOf = m_brain.get();
     m_choice = std::async(std::launch::async, [brainOf, request = RequestFor(scene, m_nLoc)] {
-        return brainOf->choose(request);
+        QElapsedTimer clock;
+        clock.start();
+        Thought t{brainOf->choose(request), 0};
+        t.us = clock.nsecsElapsed() / 1000;
+        return t;
     });
 }
 
-void CAutopilot::Planned(const brain::ShotChoice& choice) {
+void CAutopilot::Planned(const Thought& thought) {
+    const brain::ShotChoice& choice = thought.choice;
     if (!m_turnStatus || m_nNextStep < m_steps.size())
         return;
     const DeskScene scene = m_pSite->CurrentScene();
     PlannedTurn plan;
     plan.status = *m_turnStatus;
     plan.choice = choice;
-    plan.thinkingUs = m_thinking.nsecsElapsed() / 1000;
+    plan.thinkingUs = thought.us;
     int16_t width = 0;
     int16_t height = 0;
     m_desk.GetTableSize(&width, &height);
@@ -148,6 +189,10 @@ void CAutopilot::Planned(const brain::ShotChoice& choice) {
         AddMoves(plan.strike->aim);
         m_steps.push_back({Step::Kind::Click, plan.strike->aim});
     }
+    if (m_settings.log)
+        std::fprintf(stderr, "autopilot: status %d, thought %lld ms (%d simulations)%s\n",
+                     int(plan.status), static_cast<long long>(plan.thinkingUs / 1000),
+                     choice.simulations, m_steps.empty() ? ", nothing to do" : "");
     if (onPlanned)
         onPlanned(plan);
     if (m_steps.empty())
@@ -176,13 +221,18 @@ void CAutopilot::NextStep() {
     // Sending an event may end in anything the desk's host does (even the
     // desk's end): nothing of this object is touched after the last one.
     const bool last = m_nNextStep == m_steps.size();
-    if (last) {
+    if (last && *m_turnStatus != desk::DeskStatus::BeforeGame) {
         ++m_nTurns;
         m_nTurnMs += m_sinceTurn.elapsed();
-        m_steps.clear();
-        m_nNextStep = 0;
+        if (m_settings.log)
+            std::fprintf(stderr, "autopilot: played in %lld ms\n",
+                         static_cast<long long>(m_sinceTurn.elapsed()));
+    }
+    if (last) {
         // A click the desk takes moves its status on at once; one it does
         // not take leaves the turn to be thought over at the next poll.
+        m_steps.clear();
+        m_nNextStep = 0;
         m_turnStatus.reset();
     } else {
         m_stepTimer.start(std::max(0, m_settings.stepMs));

@@ -1,9 +1,10 @@
 #pragma once
 // The autopilot of the local seat: when the desk waits for the local player
-// (the break, a shot, the cue ball in hand), it chooses the shot with the
-// brain the bot plays with and plays it through the desk's own input, with
-// the pointer events a person's mouse would send. So the desk, the table and
-// the server see exactly what they see from a person.
+// (the start button, the break, a shot, the cue ball in hand), it agrees to
+// start or chooses the shot with the brain the bot plays with, and plays it
+// through the desk's own input, with the pointer events a person's mouse
+// would send. So the desk, the table and the server see exactly what they
+// see from a person.
 //
 //   autopilot::CAutopilot::attachIfEnabled(deskWidget, *desk, 0);
 //
@@ -41,7 +42,7 @@ struct PlannedTurn {
     brain::ShotChoice choice;             // what the brain chose
     std::optional<StrikeGestures> strike; // when it strikes: the clicks and what they send
     std::optional<PixelPoint> placement;  // when it places the cue ball: where it clicks
-    int64_t thinkingUs = 0;
+    int64_t thinkingUs = 0;               // the brain's own time
 };
 
 class CAutopilot final : public QObject {
@@ -65,6 +66,10 @@ public:
     int64_t TurnTimeMs() const { return m_nTurnMs; }
 
 private:
+    struct Thought {
+        brain::ShotChoice choice;
+        int64_t us = 0;
+    };
     struct Step {
         enum class Kind { Move, Click } kind;
         PixelPoint at;
@@ -73,7 +78,8 @@ private:
     void Poll();
     bool IsMyTurn(const desk::control::DeskScene& scene) const;
     void Think(const desk::control::DeskScene& scene);
-    void Planned(const brain::ShotChoice& choice);
+    void AgreeToStart(const desk::control::DeskScene& scene);
+    void Planned(const Thought& thought);
     void AddMoves(PixelPoint to);
     void NextStep();
     void Send(int type, PixelPoint at, bool pressed);
@@ -92,13 +98,13 @@ private:
     std::optional<int16_t> m_turnStatus;
     desk::WorldPoint m_turnCue;
     QElapsedTimer m_sinceTurn;
-    QElapsedTimer m_thinking;
     std::vector<Step> m_steps;
     std::size_t m_nNextStep = 0;
     PixelPoint m_pointer{0, 0};
+    bool m_bStartClicked = false; // while the start button stays up
     int m_nTurns = 0;
     int64_t m_nTurnMs = 0;
-    std::future<brain::ShotChoice> m_choice; // last: waited for first on destruction
+    std::future<Thought> m_choice; // last: waited for first on destruction
 };
 
 } // namespace autopilot

@@ -124,13 +124,14 @@ TEST_F(AutopilotTest, LeavesOtherTurnsAlone) {
     const Case cases[] = {{"the other player breaks", 1, DeskStatus::BreakAiming, false},
                           {"the other player aims", 1, DeskStatus::Aiming, false},
                           {"waiting for the server", 0, DeskStatus::NoInput, false},
-                          {"before the game", 0, DeskStatus::BeforeGame, false},
+                          {"before the game, agreed already", 0, DeskStatus::BeforeGame, false},
                           {"a watching desk", 0, DeskStatus::Aiming, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         desk.SetWatchStyle(c.watching ? 1 : 0);
         rack(c.loc, c.status);
         desk.StartChoice(c.loc);
+        desk.StartDeal(0); // the local player is ready
         host.sink.clear();
         attach();
         QElapsedTimer t;
@@ -141,6 +142,25 @@ TEST_F(AutopilotTest, LeavesOtherTurnsAlone) {
         delete pilot;
         pilot = nullptr;
     }
+}
+
+TEST_F(AutopilotTest, AgreesToStartOnceWhileTheButtonIsUp) {
+    desk.SetStatus(DeskStatus::BeforeGame);
+    attach();
+    ASSERT_TRUE(waitFor("AgreeStart"));
+    EXPECT_TRUE(plans.empty());
+    // The host has not answered: the button waits for a person.
+    QElapsedTimer t;
+    t.start();
+    tools::testing::waitUntil([&] { return t.elapsed() > 150; });
+    EXPECT_EQ(host.sink.count("AgreeStart"), 1);
+    // Up again after a game: one more click.
+    rack(0, DeskStatus::BreakAiming);
+    desk.StartChoice(0);
+    ASSERT_TRUE(waitFor("Begin_OnStart"));
+    host.waitForShot();
+    desk.SetStatus(DeskStatus::BeforeGame);
+    ASSERT_TRUE(waitFor("AgreeStart", 2));
 }
 
 // A turn taken away while the autopilot's hands are on the way (the other
