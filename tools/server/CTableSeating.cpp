@@ -237,16 +237,26 @@ void CTableSeating::playerDropped(int seat) {
         m_parts.recovery.BringInWaiting();
 }
 
+namespace {
+// Everybody hears that somebody without a seat left; after his own exit
+// message he hears it too (his client leaves the table on it) and goes.
+template <class M>
+void announceLeave(CTableContext& table, const M& leave, ITableLink* link, bool tellHimToo,
+                   const QString& why) {
+    table.Send().ToAll(leave);
+    if (tellHimToo && link) {
+        link->Send(leave);
+        link->Close(why);
+    }
+}
+} // namespace
+
 void CTableSeating::removeWatcher(std::size_t index, bool tellHimToo) {
     const CTableRoster::Watcher w = m_table.Roster().RemoveWatcher(index);
     m_table.Log(QStringLiteral("watcher id %1 left").arg(w.person.id));
     CPerson_Leave_Server leave;
     leave.m_nPersonId = w.person.id;
-    m_table.Send().ToAll(leave);
-    if (tellHimToo && w.link) {
-        w.link->Send(leave);
-        w.link->Close(QStringLiteral("watcher left"));
-    }
+    announceLeave(m_table, leave, w.link, tellHimToo, QStringLiteral("watcher left"));
 }
 
 void CTableSeating::removeReferee(std::size_t index, bool tellHimToo) {
@@ -254,12 +264,7 @@ void CTableSeating::removeReferee(std::size_t index, bool tellHimToo) {
     m_table.Log(QStringLiteral("referee id %1 left").arg(r.record.m_nRefereeId));
     CReferee_Leave_Server leave;
     leave.m_nRefereeId = r.record.m_nRefereeId;
-    m_table.Send().ToAll(leave);
-    // His own client leaves the table on the message naming him.
-    if (tellHimToo && r.link) {
-        r.link->Send(leave);
-        r.link->Close(QStringLiteral("referee left"));
-    }
+    announceLeave(m_table, leave, r.link, tellHimToo, QStringLiteral("referee left"));
 }
 
 void CTableSeating::OnExitWatch(const ITableLink& link) {
