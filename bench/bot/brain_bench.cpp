@@ -14,15 +14,15 @@
 // benchmark, outside the timing).
 
 #include "desk/model/StandardRack.h"
-#include "tools/bot/brain/Forecast.h"
-#include "tools/bot/brain/CShotBrain.h"
+#include "billiards/autopilot/brain/Forecast.h"
+#include "billiards/autopilot/brain/CShotBrain.h"
 
 #include <benchmark/benchmark.h>
 #include <vector>
 
 namespace {
 
-using namespace bot;
+using namespace brain;
 
 desk::ShotOutcome play(desk::CShotEngine& engine, const ShotRequest& r, const ShotChoice& c) {
     return referee::ReplayShot(engine, positionOf(r, c), r.myGroup, c.strike);

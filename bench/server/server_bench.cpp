@@ -11,8 +11,8 @@
 #include "billiards/protocol/BilliardsMessages.h"
 #include "desk/model/StandardRack.h"
 #include "desk/model/Units.h"
-#include "tools/referee/CEightBallReferee.h"
-#include "tools/referee/ReportJudge.h"
+#include "billiards/referee/CEightBallReferee.h"
+#include "billiards/referee/ReportJudge.h"
 
 #include <benchmark/benchmark.h>
 #include <random>

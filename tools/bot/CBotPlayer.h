@@ -13,7 +13,7 @@
 // strike is kept until the server has echoed the placement and is then
 // played from exactly that spot.
 
-#include "tools/bot/brain/CShotBrain.h"
+#include "billiards/autopilot/brain/CShotBrain.h"
 #include "tools/bot/client/CBotClient.h"
 
 #include <QObject>
@@ -25,6 +25,9 @@
 #include <thread>
 
 namespace bot {
+
+using brain::ShotChoice;
+using brain::ShotRequest;
 
 class CBotPlayer {
 public:

@@ -35,11 +35,12 @@ int main(int argc, char** argv) {
     }
 
     bot::CBotClient client(options.settings);
-    bot::BrainSettings settings;
+    brain::BrainSettings settings;
     settings.level = options.level;
     settings.seed = options.seed;
-    bot::CShotBrain brain(settings);
-    bot::CBotPlayer player(client, [&brain](const bot::ShotRequest& r) { return brain.choose(r); });
+    brain::CShotBrain brain(settings);
+    bot::CBotPlayer player(client,
+                           [&brain](const brain::ShotRequest& r) { return brain.choose(r); });
     bool leaving = false;
     auto& cb = client.Callbacks();
     cb.log = [](const QString& line) {

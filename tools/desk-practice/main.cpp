@@ -11,6 +11,7 @@
 // screenshot of the window into --shots. The window may be resized: the
 // table takes the largest 4:3 size that fits and stays centred.
 
+#include "billiards/autopilot/CAutopilot.h"
 #include "desk/control/IDesk.h"
 #include "desk/control/IDeskSite.h"
 #include "platform/components/CComponentRegistry.h"
@@ -202,5 +203,7 @@ int main(int argc, char** argv) {
     window.SetTable(&host, created.control);
     window.show();
     host.Start();
+    // BILLIARDS_AUTOPILOT=1: the table plays itself, through the pointer.
+    autopilot::CAutopilot::attachIfEnabled(created.control, *desk, 0);
     return QApplication::exec();
 }

@@ -10,6 +10,7 @@ namespace server {
 QString UsageText() {
     return QStringLiteral(
         "usage: billiards-server [--port P] [--address A] [--accounts FILE] [--config FILE]\n"
+        "                        [--referee ID[:KIND]]...\n"
         "\n"
         "Serves eight-ball tables over TCP: any number of desks on one port.\n"
         "\n"
@@ -23,6 +24,10 @@ QString UsageText() {
         "                   exitAnswerMs, magicIntervalMs, playTimeNotice1Ms,\n"
         "                   playTimeNotice2Ms, maxShotsPerGame, maxConnections,\n"
         "                   maxTables, seed\n"
+        "  --referee ID[:KIND]\n"
+        "                   person ID comes to any desk he logs in to as a referee\n"
+        "                   (KIND 1 chief, the default, or 2 assistant); the others\n"
+        "                   see him arrive and leave; may be repeated\n"
         "  --help           this text\n"
         "\n"
         "The listening address is printed on standard output as\n"
@@ -69,6 +74,19 @@ bool ParseCommandLine(const QStringList& args, CServerConfig& config, QString& e
         } else if (a == QLatin1String("--accounts")) {
             if (!value(config.accountsFile))
                 return false;
+        } else if (a == QLatin1String("--referee")) {
+            if (!value(v))
+                return false;
+            const QStringList parts = v.split(QLatin1Char(':'));
+            bool idOk = false;
+            bool kindOk = parts.size() == 1;
+            const uint id = parts[0].toUInt(&idOk);
+            const int kind = parts.size() == 2 ? parts[1].toInt(&kindOk) : 1;
+            if (!idOk || id == 0 || !kindOk || parts.size() > 2 || (kind != 1 && kind != 2)) {
+                error = QStringLiteral("bad referee: ") + v;
+                return false;
+            }
+            config.referees[id] = static_cast<int16_t>(kind);
         } else if (a == QLatin1String("--config")) {
             if (!value(config.configFile))
                 return false;

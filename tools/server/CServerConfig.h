@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <map>
 
 namespace server {
 
@@ -32,6 +33,9 @@ struct CServerConfig {
     int maxConnections = 1000;
     int maxTables = 500;
     uint32_t seed = 0; // racks and keys; 0: from the clock
+    // Persons who come to any desk as referees rather than as watchers, with
+    // their kind (1 chief referee, 2 assistant).
+    std::map<uint32_t, int16_t> referees;
 };
 
 // Reads the command line (without argv[0]) into `config`, then the config

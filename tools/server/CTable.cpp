@@ -89,7 +89,8 @@ void CTable::OnFrame(ITableLink& link, const CFrame& frame) {
     if (m_context.Ended())
         return;
     const int seat = m_context.Roster().SeatOf(link);
-    if (seat < 0 && m_context.Roster().WatcherOf(link) < 0)
+    if (seat < 0 && m_context.Roster().WatcherOf(link) < 0 &&
+        m_context.Roster().RefereeOf(link) < 0)
         return;
     const DispatchResult r = dispatch(link, frame, seat);
     if (r == DispatchResult::Malformed) {
@@ -103,7 +104,7 @@ void CTable::OnFrame(ITableLink& link, const CFrame& frame) {
 DispatchResult CTable::dispatch(ITableLink& link, const CFrame& frame, int seat) {
     using Shot = CTableShots::Shot;
     const uint16_t type = frame.header.type;
-    // Game messages come from players only; a watcher's are declined after
+    // Game messages come from players only; a watcher's or a referee's are declined after
     // parsing, so a malformed one still drops him.
     const bool player = seat >= 0;
     return DispatchFromClient(

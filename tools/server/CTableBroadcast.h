@@ -34,6 +34,11 @@ public:
 
     void PersonList(ITableLink* only) { To(only, m_roster.PersonList()); }
     void AvatarList(ITableLink* only) { To(only, m_roster.AvatarList()); }
+    // The referees, when there are any.
+    void RefereeList(ITableLink* only) {
+        if (!m_roster.Referees().empty())
+            To(only, m_roster.RefereeList());
+    }
     // A person state (3002) about `personId`, to everybody.
     void PersonState(uint32_t personId, int16_t state) {
         protocol::CPerson_State_Server m;

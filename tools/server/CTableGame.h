@@ -4,7 +4,7 @@
 // its scores, which the accounts carry into later tables.
 
 #include "billiards/protocol/Messages.h"
-#include "tools/referee/CScoreBoard.h"
+#include "billiards/referee/CScoreBoard.h"
 
 #include <QString>
 #include <cstdint>

@@ -2,6 +2,9 @@
 
 #include "platform/text/Gbk.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace server {
 
 using namespace protocol;
@@ -50,6 +53,42 @@ int CTableRoster::WatcherOf(const ITableLink& link) const {
     return -1;
 }
 
+const CTableRoster::Referee& CTableRoster::AddReferee(const TablePerson& account, int16_t kind,
+                                                      int16_t watchNo, ITableLink& link) {
+    Referee r;
+    r.record.m_nRefereeId = account.id;
+    std::memcpy(r.record.m_sUserName, account.username,
+                std::min(sizeof r.record.m_sUserName, sizeof account.username));
+    r.record.m_sUserName[sizeof r.record.m_sUserName - 1] = 0;
+    r.record.m_nKind = kind;
+    r.record.status = 5;
+    r.record.deskno = static_cast<int16_t>(m_nDesk);
+    r.record.watchno = watchNo;
+    r.link = &link;
+    m_referees.push_back(r);
+    return m_referees.back();
+}
+
+CTableRoster::Referee CTableRoster::RemoveReferee(std::size_t index) {
+    const Referee r = m_referees[index];
+    m_referees.erase(m_referees.begin() + static_cast<std::ptrdiff_t>(index));
+    return r;
+}
+
+int CTableRoster::RefereeOf(const ITableLink& link) const {
+    for (std::size_t i = 0; i < m_referees.size(); ++i)
+        if (m_referees[i].link == &link)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int CTableRoster::RefereeNamed(uint32_t personId) const {
+    for (std::size_t i = 0; i < m_referees.size(); ++i)
+        if (m_referees[i].record.m_nRefereeId == personId)
+            return static_cast<int>(i);
+    return -1;
+}
+
 int CTableRoster::WatcherNamed(uint32_t personId) const {
     for (std::size_t i = 0; i < m_watchers.size(); ++i)
         if (m_watchers[i].person.id == personId)
@@ -65,6 +104,9 @@ std::vector<ITableLink*> CTableRoster::Links() const {
     for (const Watcher& w : m_watchers)
         if (w.link)
             out.push_back(w.link);
+    for (const Referee& r : m_referees)
+        if (r.link)
+            out.push_back(r.link);
     return out;
 }
 
@@ -87,8 +129,6 @@ CPerson_List_Server CTableRoster::PersonList() const {
 }
 
 CAvatar_List_Server CTableRoster::AvatarList() const {
-    // No avatar files: every client shows the default avatar of the
-    // player's sex.
     CAvatar_List_Server list;
     list.m_nType = msg::Avatar_List_0;
     for (const Seat& s : m_seats) {
@@ -96,9 +136,23 @@ CAvatar_List_Server CTableRoster::AvatarList() const {
             continue;
         CAvatarRecord r;
         r.m_nPersonId = s.person.id;
+        const std::string file = AvatarFileOf(s.person);
+        std::memcpy(r.m_sFileName, file.data(), std::min(file.size(), sizeof r.m_sFileName - 1));
         list.m_Avatars.push_back(r);
     }
     return list;
+}
+
+CReferee_List_Server CTableRoster::RefereeList() const {
+    CReferee_List_Server list;
+    for (const Referee& r : m_referees)
+        list.m_Referees.push_back(r.record);
+    return list;
+}
+
+std::string AvatarFileOf(const TablePerson& person) {
+    const int picture = person.headpicid < 0 ? 0 : person.headpicid;
+    return (person.sex == 0 ? "f" : "m") + std::to_string(picture) + ".gif";
 }
 
 QString CTableRoster::Who(int seat) const {

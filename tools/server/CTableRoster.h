@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace server {
@@ -44,11 +45,27 @@ public:
     int WatcherOf(const ITableLink& link) const;
     int WatcherNamed(uint32_t personId) const;
 
-    // Every live connection: the players' first, then the watchers'.
+    // --- the referees: they see everything and play no part ---
+    struct Referee {
+        protocol::CRefereeRecord record;
+        ITableLink* link = nullptr;
+    };
+    const std::vector<Referee>& Referees() const { return m_referees; }
+    // The new referee of `kind` (1 chief, 2 assistant), at this desk.
+    const Referee& AddReferee(const TablePerson& account, int16_t kind, int16_t watchNo,
+                              ITableLink& link);
+    Referee RemoveReferee(std::size_t index);
+    // Index of the referee on `link`, or of the one with `personId`; −1 when none.
+    int RefereeOf(const ITableLink& link) const;
+    int RefereeNamed(uint32_t personId) const;
+
+    // Every live connection: the players' first, then the watchers', then
+    // the referees'.
     std::vector<ITableLink*> Links() const;
 
     protocol::CPerson_List_Server PersonList() const;
     protocol::CAvatar_List_Server AvatarList() const;
+    protocol::CReferee_List_Server RefereeList() const;
 
     // "seat 1 (id 7 name)", for the log.
     QString Who(int seat) const;
@@ -66,6 +83,12 @@ private:
     uint16_t m_nDesk;
     Seat m_seats[2];
     std::vector<Watcher> m_watchers;
+    std::vector<Referee> m_referees;
 };
+
+// The avatar file a person shows, under the avatar folder of every client:
+// "m<headpicid>.gif" for men, "f<headpicid>.gif" for women (sex 0). A client
+// without that file shows the default avatar of the person's sex.
+std::string AvatarFileOf(const TablePerson& person);
 
 } // namespace server

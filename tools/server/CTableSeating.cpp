@@ -9,6 +9,8 @@
 #include "tools/server/CTableRecovery.h"
 #include "tools/server/CTableShots.h"
 
+#include <algorithm>
+
 namespace server {
 
 using namespace protocol;
@@ -28,7 +30,10 @@ void CTableSeating::Admit(ITableLink& link, const CTable_Login& login) {
         link.Close(QStringLiteral("table has ended"));
         return;
     }
-    if (login.m_nWatchNo >= 0)
+    const auto& referees = m_table.Config().referees;
+    if (const auto r = referees.find(login.m_nPersonId); r != referees.end())
+        admitReferee(link, login, r->second);
+    else if (login.m_nWatchNo >= 0)
         admitWatcher(link, login);
     else
         admitPlayer(link, login);
@@ -62,6 +67,7 @@ void CTableSeating::admitPlayer(ITableLink& link, const CTable_Login& login) {
     greet(link);
     m_table.Send().PersonList(nullptr);
     m_table.Send().AvatarList(nullptr);
+    m_table.Send().RefereeList(&link);
 
     if (returning) {
         welcomeBack(link, s);
@@ -118,11 +124,43 @@ void CTableSeating::admitWatcher(ITableLink& link, const CTable_Login& login) {
     greet(link);
     m_table.Send().PersonList(&link);
     m_table.Send().AvatarList(&link);
+    m_table.Send().RefereeList(&link);
     CWatcher_Arrive_Server arrive;
     arrive.m_nType = msg::Watcher_Arrive_0;
     arrive.m_Person.m_Person = person;
     m_table.Send().ToAllBut(&link, arrive);
     m_table.Send().PersonState(person.id, protocol::PersonState::Watching);
+    if (m_table.Running())
+        m_parts.recovery.BringIn(link);
+}
+
+void CTableSeating::admitReferee(ITableLink& link, const CTable_Login& login, int16_t kind) {
+    CTableRoster& roster = m_table.Roster();
+    const int earlier = roster.RefereeNamed(login.m_nPersonId);
+    if (earlier >= 0) {
+        ITableLink* old = roster.RemoveReferee(static_cast<std::size_t>(earlier)).link;
+        if (old)
+            old->Close(QStringLiteral("replaced by a new connection"));
+    }
+    const CRefereeRecord record =
+        roster
+            .AddReferee(m_table.Host().Accounts().Person(login.m_nPersonId), kind,
+                        std::max<int16_t>(login.m_nWatchNo, 0), link)
+            .record;
+    m_table.Log(QStringLiteral("referee id %1 (kind %2) from %3")
+                    .arg(record.m_nRefereeId)
+                    .arg(kind)
+                    .arg(link.Peer()));
+
+    // He learns who is here, the others that he came; he then sees the
+    // game as a watcher does.
+    greet(link);
+    m_table.Send().PersonList(&link);
+    m_table.Send().AvatarList(&link);
+    m_table.Send().RefereeList(&link);
+    CReferee_Arrive_Server arrive;
+    arrive.m_Referee = record;
+    m_table.Send().ToAllBut(&link, arrive);
     if (m_table.Running())
         m_parts.recovery.BringIn(link);
 }
@@ -150,6 +188,10 @@ void CTableSeating::OnLinkClosed(const ITableLink& link) {
     const int w = roster.WatcherOf(link);
     if (w >= 0) {
         removeWatcher(static_cast<std::size_t>(w), false);
+        return;
+    }
+    if (const int r = roster.RefereeOf(link); r >= 0) {
+        removeReferee(static_cast<std::size_t>(r), false);
         return;
     }
     const int s = roster.SeatOf(link);
@@ -195,22 +237,44 @@ void CTableSeating::playerDropped(int seat) {
         m_parts.recovery.BringInWaiting();
 }
 
+namespace {
+// Everybody hears that somebody without a seat left; after his own exit
+// message he hears it too (his client leaves the table on it) and goes.
+template <class M>
+void announceLeave(CTableContext& table, const M& leave, ITableLink* link, bool tellHimToo,
+                   const QString& why) {
+    table.Send().ToAll(leave);
+    if (tellHimToo && link) {
+        link->Send(leave);
+        link->Close(why);
+    }
+}
+} // namespace
+
 void CTableSeating::removeWatcher(std::size_t index, bool tellHimToo) {
     const CTableRoster::Watcher w = m_table.Roster().RemoveWatcher(index);
     m_table.Log(QStringLiteral("watcher id %1 left").arg(w.person.id));
     CPerson_Leave_Server leave;
     leave.m_nPersonId = w.person.id;
-    m_table.Send().ToAll(leave);
-    if (tellHimToo && w.link) {
-        w.link->Send(leave);
-        w.link->Close(QStringLiteral("watcher left"));
-    }
+    announceLeave(m_table, leave, w.link, tellHimToo, QStringLiteral("watcher left"));
+}
+
+void CTableSeating::removeReferee(std::size_t index, bool tellHimToo) {
+    const CTableRoster::Referee r = m_table.Roster().RemoveReferee(index);
+    m_table.Log(QStringLiteral("referee id %1 left").arg(r.record.m_nRefereeId));
+    CReferee_Leave_Server leave;
+    leave.m_nRefereeId = r.record.m_nRefereeId;
+    announceLeave(m_table, leave, r.link, tellHimToo, QStringLiteral("referee left"));
 }
 
 void CTableSeating::OnExitWatch(const ITableLink& link) {
     const int w = m_table.Roster().WatcherOf(link);
     if (w >= 0) {
         removeWatcher(static_cast<std::size_t>(w), true);
+        return;
+    }
+    if (const int r = m_table.Roster().RefereeOf(link); r >= 0) {
+        removeReferee(static_cast<std::size_t>(r), true);
         return;
     }
     const int seat = m_table.Roster().SeatOf(link);

@@ -32,20 +32,24 @@ public:
     CTableSeating(CTableContext& table, const Parts& parts);
 
     // A logged-in connection for this table. Refused (3004, then closed)
-    // when its seat belongs to somebody else or the table has ended.
+    // when its seat belongs to somebody else or the table has ended. A
+    // person the server names as a referee comes in as one, whatever seat
+    // or watch number his login names.
     void Admit(ITableLink& link, const protocol::CTable_Login& login);
     void OnLinkClosed(const ITableLink& link);
-    // A watcher goes at once; a player leaves as by 3026 or 3005.
+    // A watcher or a referee goes at once; a player leaves as by 3026 or 3005.
     void OnExitWatch(const ITableLink& link);
 
 private:
     void admitPlayer(ITableLink& link, const protocol::CTable_Login& login);
     void welcomeBack(ITableLink& link, int seat);
     void admitWatcher(ITableLink& link, const protocol::CTable_Login& login);
+    void admitReferee(ITableLink& link, const protocol::CTable_Login& login, int16_t kind);
     void greet(ITableLink& link);
     void startTable();
     void playerDropped(int seat);
     void removeWatcher(std::size_t index, bool tellHimToo);
+    void removeReferee(std::size_t index, bool tellHimToo);
 
     CTableContext& m_table;
     Parts m_parts;

@@ -1,7 +1,7 @@
 #include "tools/server/CTableShots.h"
 
 #include "billiards/protocol/TableCodes.h"
-#include "tools/referee/ReportCheck.h"
+#include "billiards/referee/ReportCheck.h"
 #include "tools/server/CServerStats.h"
 #include "tools/server/CTableContext.h"
 

@@ -6,9 +6,9 @@
 
 #include "billiards/protocol/Messages.h"
 #include "desk/model/SphereRecords.h"
-#include "tools/referee/CEightBallReferee.h"
-#include "tools/referee/ReportJudge.h"
-#include "tools/referee/ShotReplay.h"
+#include "billiards/referee/CEightBallReferee.h"
+#include "billiards/referee/ReportJudge.h"
+#include "billiards/referee/ShotReplay.h"
 
 #include <QString>
 #include <cstdint>

@@ -20,6 +20,9 @@
 namespace bot {
 namespace {
 
+using brain::CShotBrain;
+using brain::kStrongestLevel;
+
 constexpr uint16_t kDesk = 3;
 
 bool waitUntil(const std::function<bool()>& done) {

@@ -11,8 +11,8 @@
 #include "billiards/protocol/TableCodes.h"
 #include "desk/physics/CShotEngine.h"
 #include "desk/records/DeskStatus.h"
-#include "tools/referee/CEightBallReferee.h"
-#include "tools/referee/ShotReplay.h"
+#include "billiards/referee/CEightBallReferee.h"
+#include "billiards/referee/ShotReplay.h"
 
 #include <cstring>
 #include <optional>

@@ -11,8 +11,8 @@
 #include "desk/model/Units.h"
 #include "desk/records/DeskStatus.h"
 #include "platform/timers/CWindowTimers.h"
-#include "tools/referee/CEightBallReferee.h"
-#include "tools/referee/ShotReplay.h"
+#include "billiards/referee/CEightBallReferee.h"
+#include "billiards/referee/ShotReplay.h"
 #include "tools/server/CGameServer.h"
 #include "tools/server/ServerLog.h"
 

@@ -32,6 +32,13 @@ TEST(ServerConfig, CommandLine) {
         {{u"--address"_s, u"not an address"_s}, false},
         {{u"--frobnicate"_s}, false},
         {{u"--config"_s, u"/nonexistent/server.json"_s}, false},
+        {{u"--referee"_s, u"900"_s}, true},
+        {{u"--referee"_s, u"900:2"_s, u"--referee"_s, u"901:1"_s}, true},
+        {{u"--referee"_s, u"900:3"_s}, false},
+        {{u"--referee"_s, u"0"_s}, false},
+        {{u"--referee"_s, u"x"_s}, false},
+        {{u"--referee"_s, u"900:1:2"_s}, false},
+        {{u"--referee"_s}, false},
     };
     for (const Case& c : cases) {
         CServerConfig config;
@@ -48,6 +55,15 @@ TEST(ServerConfig, CommandLine) {
         ParseCommandLine({u"--port"_s, u"7200"_s, u"--help"_s, u"--bogus"_s}, config, error, help));
     EXPECT_TRUE(help);
     EXPECT_FALSE(UsageText().isEmpty());
+}
+
+TEST(ServerConfig, RefereesWithTheirKind) {
+    CServerConfig c;
+    QString error;
+    bool help = false;
+    ASSERT_TRUE(
+        ParseCommandLine({u"--referee"_s, u"900"_s, u"--referee"_s, u"901:2"_s}, c, error, help));
+    EXPECT_EQ(c.referees, (std::map<uint32_t, int16_t>{{900, 1}, {901, 2}}));
 }
 
 TEST(ServerConfig, ConfigFileValues) {

@@ -4,7 +4,7 @@
 #include "billiards/protocol/MessageDispatch.h"
 #include "billiards/protocol/TableCodes.h"
 #include "platform/text/Gbk.h"
-#include "tools/referee/CEightBallReferee.h"
+#include "billiards/referee/CEightBallReferee.h"
 
 #include <QTimer>
 #include <cstring>

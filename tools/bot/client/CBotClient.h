@@ -18,8 +18,8 @@
 #include "desk/records/DeskStatus.h"
 #include "desk/physics/CShotEngine.h"
 #include "platform/qevsock/CQevSock.h"
-#include "tools/referee/CEightBallReferee.h"
-#include "tools/referee/ShotReplay.h"
+#include "billiards/referee/CEightBallReferee.h"
+#include "billiards/referee/ShotReplay.h"
 
 #include <QString>
 #include <functional>

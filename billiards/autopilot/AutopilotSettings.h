@@ -1,0 +1,24 @@
+#pragma once
+// How the autopilot plays: the brain's level and the pace of its hands.
+
+#include <cstdint>
+#include <optional>
+
+namespace autopilot {
+
+struct AutopilotSettings {
+    int level = 5; // 1 weakest … 5 strongest
+    uint32_t seed = 1;
+    int pollMs = 100;  // how often the desk is looked at
+    int thinkMs = 700; // from the turn to the first move of the pointer, at least
+    int stepMs = 120;  // between two pointer events
+    int moveSteps = 6; // pointer moves on the way to a spot
+    bool log = false;  // a line per turn on standard error
+};
+
+// BILLIARDS_AUTOPILOT=1 switches the autopilot on, BILLIARDS_AUTOPILOT_LEVEL
+// (1 … 5, default 5) sets its level; anything else leaves it off or at 5.
+// Switched on this way it logs its turns.
+std::optional<AutopilotSettings> autopilotSettingsFromEnvironment();
+
+} // namespace autopilot

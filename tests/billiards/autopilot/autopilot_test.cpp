@@ -1,0 +1,185 @@
+// The autopilot on a desk made by the Bexlo plugin: from what the desk shows
+// it plays the local player's turns with pointer events alone, so the desk
+// fires the events a person's clicks make, with the values the brain chose
+// (as near as the desk's pixels allow); and it keeps its hands off turns that
+// are not its own.
+#include "billiards/autopilot/CAutopilot.h"
+
+#include "desk/model/CViewGeometry.h"
+#include "desk/model/CuePlacement.h"
+#include "desk/model/StandardRack.h"
+#include "desk/model/Units.h"
+#include "tests/desk/control/CDeskHost.h"
+#include "tests/tools/WaitUntil.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+namespace autopilot {
+namespace {
+
+using desk::test::BallAt;
+using desk::test::tableWith;
+namespace DeskStatus = desk::DeskStatus;
+
+// Quick hands: the test waits for events, not for a person's pace.
+AutopilotSettings quickHands() {
+    AutopilotSettings s;
+    s.pollMs = 5;
+    s.thinkMs = 0;
+    s.stepMs = 1;
+    s.moveSteps = 3;
+    return s;
+}
+
+class AutopilotTest : public desk::test::DeskFixture {
+protected:
+    void attach(AutopilotSettings settings = quickHands()) {
+        pilot = new CAutopilot(host.widget.get(), desk, 0, settings); // the widget owns it
+        pilot->onPlanned = [this](const PlannedTurn& p) { plans.push_back(p); };
+    }
+    bool waitFor(const char* event, int count = 1) {
+        return tools::testing::waitUntil([&] { return host.sink.count(event) >= count; }, 10000);
+    }
+    // Whether the desk's arc, speed and tip are the brain's, within what one
+    // pixel of each control changes.
+    static void expectPlayed(const desk::test::FiredEvent& e, const PlannedTurn& plan) {
+        ASSERT_TRUE(plan.strike);
+        const desk::Strike& sent = plan.strike->sent;
+        EXPECT_EQ(e.args, (std::vector<int64_t>{sent.arc, sent.speed, 0, 0, sent.tip}));
+        const desk::Strike& chosen = plan.choice.strike;
+        EXPECT_LE(arcDistance(sent.arc, chosen.arc), 1500);
+        EXPECT_LE(std::abs(sent.speed - chosen.speed), 10);
+        EXPECT_LE(std::abs(sent.tip - chosen.tip), 12500);
+    }
+
+    CAutopilot* pilot = nullptr;
+    std::vector<PlannedTurn> plans;
+};
+
+TEST_F(AutopilotTest, BreaksARackThroughThePointer) {
+    rack(0, DeskStatus::BreakAiming);
+    desk.StartChoice(0);
+    attach();
+    ASSERT_TRUE(waitFor("Begin_OnStart"));
+    ASSERT_EQ(plans.size(), 1u);
+    EXPECT_EQ(plans[0].status, DeskStatus::BreakAiming);
+    expectPlayed(*host.sink.last("Begin_OnStart"), plans[0]);
+    // As from a person: StartCrash first, the strike once, nothing else struck.
+    EXPECT_EQ(host.sink.count("StartCrash"), 1);
+    EXPECT_EQ(host.sink.count("Begin_OnPlay"), 0);
+    EXPECT_EQ(scene().status, DeskStatus::BreakInFlight);
+    EXPECT_EQ(pilot->TurnsPlayed(), 1);
+}
+
+TEST_F(AutopilotTest, PlacesTheCueBallInHandThenShoots) {
+    const desk::SphereRecords table =
+        tableWith(0, 0, {{1, 5, 3}, {9, -8, 6}, {8, 12, -4}, {12, 20, 10}}, desk::kPocketedEarlier);
+    rack(0, DeskStatus::Aiming, table);
+    desk.EndCrashWithStatus(0, 1, 16, table, 1, DeskStatus::BallInHand);
+    host.sink.clear();
+    attach();
+
+    ASSERT_TRUE(waitFor("Moved"));
+    ASSERT_EQ(plans.size(), 1u);
+    ASSERT_TRUE(plans[0].placement);
+    ASSERT_TRUE(plans[0].choice.placement);
+    const desk::test::FiredEvent& moved = *host.sink.last("Moved");
+    const desk::WorldPoint at{desk::fromInterface(static_cast<int32_t>(moved.args[0])),
+                              desk::fromInterface(static_cast<int32_t>(moved.args[1]))};
+    // Dragged there: the cue ball followed the pointer on the way.
+    EXPECT_GE(host.sink.count("Moving"), 1);
+    // Legal, and where the brain wanted it to one pixel.
+    EXPECT_TRUE(desk::cuePlacementArea().contains(at.x, at.y));
+    desk::BallCentres balls{};
+    for (int i = 0; i < desk::kObjectBallCount; ++i) {
+        const auto& r = table[static_cast<std::size_t>(i)];
+        balls[static_cast<std::size_t>(i)] = {desk::fromInterface(r.m_nX),
+                                              desk::fromInterface(r.m_nY)};
+    }
+    EXPECT_TRUE(desk::clearOfBalls(balls, at));
+    EXPECT_NEAR(at.x, plans[0].choice.placement->x / 1e6, 0.1);
+    EXPECT_NEAR(at.y, plans[0].choice.placement->y / 1e6, 0.1);
+    EXPECT_EQ(scene().status, DeskStatus::NoInput);
+
+    // The server confirms the place; the turn goes on with the shot.
+    desk.BallMoved(0, static_cast<int32_t>(moved.args[0]), static_cast<int32_t>(moved.args[1]), 0);
+    desk.SetStatus(DeskStatus::Aiming);
+    ASSERT_TRUE(waitFor("Begin_OnPlay"));
+    ASSERT_EQ(plans.size(), 2u);
+    EXPECT_EQ(plans[1].status, DeskStatus::Aiming);
+    expectPlayed(*host.sink.last("Begin_OnPlay"), plans[1]);
+    EXPECT_EQ(pilot->TurnsPlayed(), 2);
+}
+
+// Turns that are not the local player's, or a desk that only watches: the
+// autopilot sends nothing at all.
+TEST_F(AutopilotTest, LeavesOtherTurnsAlone) {
+    struct Case {
+        const char* name;
+        int16_t loc;
+        int16_t status;
+        bool watching;
+    };
+    const Case cases[] = {{"the other player breaks", 1, DeskStatus::BreakAiming, false},
+                          {"the other player aims", 1, DeskStatus::Aiming, false},
+                          {"waiting for the server", 0, DeskStatus::NoInput, false},
+                          {"before the game, agreed already", 0, DeskStatus::BeforeGame, false},
+                          {"a watching desk", 0, DeskStatus::Aiming, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        desk.SetWatchStyle(c.watching ? 1 : 0);
+        rack(c.loc, c.status);
+        desk.StartChoice(c.loc);
+        desk.StartDeal(0); // the local player is ready
+        host.sink.clear();
+        attach();
+        QElapsedTimer t;
+        t.start();
+        tools::testing::waitUntil([&] { return t.elapsed() > 150; });
+        EXPECT_TRUE(host.sink.events.empty());
+        EXPECT_TRUE(plans.empty());
+        delete pilot;
+        pilot = nullptr;
+    }
+}
+
+TEST_F(AutopilotTest, AgreesToStartOnceWhileTheButtonIsUp) {
+    desk.SetStatus(DeskStatus::BeforeGame);
+    attach();
+    ASSERT_TRUE(waitFor("AgreeStart"));
+    EXPECT_TRUE(plans.empty());
+    // The host has not answered: the button waits for a person.
+    QElapsedTimer t;
+    t.start();
+    tools::testing::waitUntil([&] { return t.elapsed() > 150; });
+    EXPECT_EQ(host.sink.count("AgreeStart"), 1);
+    // Up again after a game: one more click.
+    rack(0, DeskStatus::BreakAiming);
+    desk.StartChoice(0);
+    ASSERT_TRUE(waitFor("Begin_OnStart"));
+    host.waitForShot();
+    desk.SetStatus(DeskStatus::BeforeGame);
+    ASSERT_TRUE(waitFor("AgreeStart", 2));
+}
+
+// A turn taken away while the autopilot's hands are on the way (the other
+// player's turn after a time-out): the rest of the gestures is dropped.
+TEST_F(AutopilotTest, StopsWhenTheTurnIsGone) {
+    rack(0, DeskStatus::Aiming, tableWith(0, 0, {{4, 10, 5}}));
+    desk.StartChoice(0);
+    AutopilotSettings slow = quickHands();
+    slow.stepMs = 40;
+    attach(slow);
+    ASSERT_TRUE(tools::testing::waitUntil([&] { return !plans.empty(); }, 10000));
+    desk.Guo_InMoving(0, 1, 2); // the turn goes to the other player
+    QElapsedTimer t;
+    t.start();
+    tools::testing::waitUntil([&] { return t.elapsed() > 600; });
+    EXPECT_EQ(host.sink.count("Begin_OnPlay"), 0);
+    EXPECT_EQ(host.sink.count("StartCrash"), 0);
+    EXPECT_EQ(pilot->TurnsPlayed(), 0);
+}
+
+} // namespace
+} // namespace autopilot
