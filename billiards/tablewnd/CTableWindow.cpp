@@ -1,5 +1,7 @@
 #include "billiards/tablewnd/CTableWindow.h"
 
+#include "billiards/autopilot/CAutopilot.h"
+
 #include "billiards/app/CMainFrame.h"
 #include "billiards/app/CPersonList.h"
 #include "billiards/app/CPlaytableApp.h"
@@ -73,6 +75,10 @@ bool CTableWindow::Start() {
         frame->installEventFilter(this);
     m_bStarted = CreateTable();
     m_pTrace->WatchDesk(m_pDeskHost->DeskWidget());
+    // Off unless the environment asks for it: then the local seat plays
+    // itself through the desk's own pointer input.
+    if (m_bStarted && m_pDeskHost->Desk() != nullptr)
+        autopilot::CAutopilot::attachIfEnabled(m_pDeskHost->DeskWidget(), *m_pDeskHost->Desk(), 0);
     Layout();
     m_pTrace->Line(m_bStarted ? QStringLiteral("table made") : QStringLiteral("no table"));
     return m_bStarted;

@@ -96,7 +96,8 @@ std::string hallUsage() {
            "                      the person record's fields by name (\"id\" required);\n"
            "                      without it, the server's generated accounts of the own\n"
            "                      id and the other player's (player<id>, 球手<id>)\n"
-           "  --other ID          the other player's id without --persons (default: ID+1)\n"
+           "  --other ID          the other player's id without --persons (default: ID+1\n"
+           "                      at seat 0, ID-1 at seat 1)\n"
            "  --desk D            desk number 0-32767 (default 0)\n"
            "  --proxy T:H:P[:U:W] connect through a proxy: T is http or socks5\n"
            "  --sound on|off      store the player's sound switch before starting\n"
@@ -239,7 +240,10 @@ bool parseHallOptions(const std::vector<std::string>& args, CHallOptions& o, std
 std::uint32_t otherPlayer(const CHallOptions& options) {
     if (options.other != 0)
         return options.other;
-    return options.me == UINT32_MAX ? options.me - 1 : options.me + 1;
+    // Two halls started as "--me 11 --seat 0" and "--me 12 --seat 1" must
+    // name the same two players: the player at seat 1 sees the id before his.
+    const bool before = options.seat == 1 ? options.me > 1 : options.me == UINT32_MAX;
+    return before ? options.me - 1 : options.me + 1;
 }
 
 } // namespace hall

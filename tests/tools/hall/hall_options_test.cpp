@@ -56,6 +56,10 @@ TEST(HallOptions, GoodCommandLines) {
              EXPECT_EQ(o.desk, 32767);
              EXPECT_EQ(o.watch, WatchStyle::Watch);
          }},
+        {"--server 127.0.0.1:7100 --me 12 --seat 1",
+         [](const CHallOptions& o) { EXPECT_EQ(otherPlayer(o), 11u); }},
+        {"--server 127.0.0.1:7100 --me 1 --seat 1",
+         [](const CHallOptions& o) { EXPECT_EQ(otherPlayer(o), 2u); }},
         {kBase + "--review /tmp/game.rev --other 40",
          [](const CHallOptions& o) {
              EXPECT_EQ(o.watch, WatchStyle::Review);
