@@ -59,7 +59,8 @@ void CTableProcesses::TearDown() {
     }
 }
 
-CTableProcesses::Player& CTableProcesses::StartPlayer(uint32_t id, int seat, uint32_t other) {
+CTableProcesses::Player& CTableProcesses::StartPlayer(uint32_t id, int seat, uint32_t other,
+                                                      bool autopilot) {
     auto player = std::make_unique<Player>();
     Player& p = *player;
     m_Players.push_back(std::move(player));
@@ -71,6 +72,11 @@ CTableProcesses::Player& CTableProcesses::StartPlayer(uint32_t id, int seat, uin
     env.insert(QLatin1String(CTableTrace::kVariable), p.trace);
     env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    // The bus starts the program with the bus's environment.
+    if (autopilot)
+        env.insert(QStringLiteral("BILLIARDS_AUTOPILOT"), QStringLiteral("1"));
+    else
+        env.remove(QStringLiteral("BILLIARDS_AUTOPILOT"));
 
     QProcess reg;
     reg.setProcessEnvironment(env);

@@ -39,8 +39,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts a Billiards for person `id` at `seat` through billiards-hall.
-    Player& StartPlayer(uint32_t id, int seat, uint32_t other);
+    // Starts a Billiards for person `id` at `seat` through billiards-hall;
+    // with `autopilot` the program plays its seat itself.
+    Player& StartPlayer(uint32_t id, int seat, uint32_t other, bool autopilot = false);
     // Starts a bot at desk 0.
     QProcess& StartBot(uint32_t id, int seat, uint32_t other);
 

@@ -111,5 +111,27 @@ TEST_F(TableProcesses, AProgramPlaysTheBotFromStartUntilTheBotIsGone) {
     Screenshot(QStringLiteral("bot-gone-game-ended"));
 }
 
+// Two programs whose seats play themselves through their desks' pointer
+// input: they agree to start, break and play on, and the server finds every
+// desk's report of every shot equal to its own replay of it.
+TEST_F(TableProcesses, TwoProgramsOnAutopilotPlayShotsTheServerAgreesWith) {
+    constexpr int kShots = 6;
+    Player& first = StartPlayer(11, 0, 12, true);
+    Player& second = StartPlayer(12, 1, 11, true);
+    ASSERT_TRUE(
+        waitUntil([&] { return ServerLine(QStringLiteral("game 1")).has_value(); }, kStartMs))
+        << Trace(first).join(u'\n').toStdString();
+    const QString lastShot = QStringLiteral("shot %1:").arg(kShots);
+    ASSERT_TRUE(waitUntil([&] { return ServerLine(lastShot).has_value(); }, 40000 * kShots))
+        << Trace(second).join(u'\n').toStdString();
+    Screenshot(QStringLiteral("autopilots-playing"));
+    EXPECT_FALSE(ServerLine(QStringLiteral("differs from the replay")).has_value());
+    for (Player* p : {&first, &second}) {
+        for (const QString& line : Trace(*p))
+            EXPECT_FALSE(line.contains(QStringLiteral(" end "))) << line.toStdString();
+        EXPECT_NE(ProgramPid(*p), 0);
+    }
+}
+
 } // namespace
 } // namespace billiards::tablewnd::testing
