@@ -64,7 +64,7 @@ void CBilliardImp::InitTable() {
         return;
     const std::string dir = m_desks.ResourceDir();
     m_pDesk->SetResourceDir(dir.c_str());
-    m_pDesk->InitTable(nullptr, 0, m_nDefaultWidth, m_nDefaultHeight, m_nBkColor);
+    m_pDesk->InitTable(nullptr, 0, m_Defaults.width, m_Defaults.height, m_Defaults.bkcolor);
     m_pDesk->SetSubtype(Settings().m_nSubType);
     PersonInfo(0);
     PersonInfo(1);
@@ -91,8 +91,8 @@ void CBilliardImp::Resize(int x, int y, int width, int height) {
         return;
     m_desks.MoveHost(x, y, width, height);
     if (m_pDesk) {
-        int16_t w = m_nDefaultWidth;
-        int16_t h = m_nDefaultHeight;
+        int16_t w = m_Defaults.width;
+        int16_t h = m_Defaults.height;
         m_pDesk->GetTableSize(&w, &h);
         const int left = (width - w) / 2;
         const int top = (height - h) / 2;
@@ -351,6 +351,17 @@ void CBilliardImp::onScoreList(const CScore_List_Server& m) {
     Ui().RefreshPersons();
     m_bHandInProgress = false;
     m_pDesk->SetScoreItem(locOfWire(m.m_nWinner), 2, m_ScoreList);
+    // The last shot's result gave somebody a turn: its clock must not count
+    // on (nor time out) in a game that is over.
+    m_pDesk->ExitChoice();
+}
+
+void CBilliardImp::OnEnded() {
+    // The desk takes no more input and its turn clock stands still.
+    if (!m_pDesk)
+        return;
+    m_pDesk->ExitChoice();
+    m_pDesk->SetStatus(DS::NoInput);
 }
 
 } // namespace billiards

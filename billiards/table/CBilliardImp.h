@@ -14,6 +14,13 @@ namespace billiards {
 
 using desk::CScoreListItem;
 
+// The desk's size and background colour, which the application chooses.
+struct TableDefaults {
+    int16_t width = 624;
+    int16_t height = 468;
+    int32_t bkcolor = 0;
+};
+
 class CBilliardImp : public CQevPokePlayTableImp, private desk::_IDeskEvents {
 public:
     static constexpr int kConnectingMs = 90000;
@@ -33,11 +40,7 @@ public:
     // The desk's set-up calls, in order; nothing without a desk.
     void InitTable();
     // The table size and background colour the application holds.
-    void SetTableDefaults(int16_t width, int16_t height, int32_t bkcolor) {
-        m_nDefaultWidth = width;
-        m_nDefaultHeight = height;
-        m_nBkColor = bkcolor;
-    }
+    void SetTableDefaults(const TableDefaults& defaults) { m_Defaults = defaults; }
     // Places the host and centres the desk in it (a desk larger than the
     // window goes to (0, 32)).
     void Resize(int x, int y, int width, int height);
@@ -62,6 +65,7 @@ protected:
     bool HasStartedHand() const override { return m_bGameStarted; }
     bool IsGameStarted() const override { return m_bGameStarted; }
     bool IsGameRunning() const override { return m_bGameStarted && IsInGame(); }
+    void OnEnded() override;
 
 private:
     // ---- desk events -------------------------------------------------------
@@ -105,9 +109,7 @@ private:
     bool m_bGameStarted = false;
     bool m_bHandInProgress = false;
     bool m_bHostMade = false;
-    int16_t m_nDefaultWidth = 624;
-    int16_t m_nDefaultHeight = 468;
-    int32_t m_nBkColor = 0;
+    TableDefaults m_Defaults;
 };
 
 static_assert(sizeof(CScoreListItem) == 56);

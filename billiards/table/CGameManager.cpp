@@ -19,8 +19,8 @@ CGameManager::~CGameManager() {
     m_pSocket.reset();
 }
 
-bool CGameManager::Create() {
-    NewPlayTable();
+bool CGameManager::Create(const TableDefaults& defaults) {
+    NewPlayTable(defaults);
     CreateSocket();
     CreateShowBoard();
     CreatePersonList();
@@ -32,8 +32,9 @@ bool CGameManager::Create() {
     return created;
 }
 
-void CGameManager::NewPlayTable() {
+void CGameManager::NewPlayTable(const TableDefaults& defaults) {
     m_pTable = std::make_unique<CBilliardImp>(m_settings, m_ui, m_components.DeskProvider());
+    m_pTable->SetTableDefaults(defaults);
 }
 
 void CGameManager::CreateSocket() {
@@ -56,8 +57,6 @@ void CGameManager::CreateChat() {
 }
 
 bool CGameManager::CreatePlayTable() {
-    if (!m_pTable)
-        NewPlayTable();
     if (!m_pTable->Create())
         return false;
     if (m_settings.m_bReviewMode == 0 && m_pSocket) {

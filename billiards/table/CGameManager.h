@@ -23,20 +23,11 @@ public:
     CGameManager(const CGameManager&) = delete;
     CGameManager& operator=(const CGameManager&) = delete;
 
-    // The whole set-up in the table window's order: new play table, the
-    // in-game flag, socket, show board, person list, chat, play table (with
-    // the sound setting handed to the desk), activate. False when the play
-    // table could not be created.
-    bool Create();
-
-    // The steps of Create, for a window that runs them itself.
-    void NewPlayTable();
-    void CreateSocket();
-    void CreateShowBoard();
-    void CreatePersonList();
-    void CreateChat();
-    bool CreatePlayTable();
-    void Activate();
+    // The whole set-up in the table window's order: new play table (with the
+    // application's desk size and colour), socket, show board, person list,
+    // chat, play table (with the sound setting handed to the desk), activate.
+    // False when the play table could not be created.
+    bool Create(const TableDefaults& defaults = {});
 
     void ResizePlayTable(int x, int y, int width, int height);
     void ResizeShowBoard(int x, int y, int width, int height);
@@ -53,6 +44,14 @@ public:
     int SoundSetting() const { return m_nSoundSetting; }
 
 private:
+    void NewPlayTable(const TableDefaults& defaults);
+    void CreateSocket();
+    void CreateShowBoard();
+    void CreatePersonList();
+    void CreateChat();
+    bool CreatePlayTable();
+    void Activate();
+
     CTableSettings& m_settings;
     ITableUi& m_ui;
     IGameComponents& m_components;

@@ -124,7 +124,11 @@ bool CQevPokePlayTableImp::CanRequestExit() const {
     return s.exitRequestAllowed && s.exitRequests < CTableConnection::kMaxExitRequests;
 }
 void CQevPokePlayTableImp::SetEnded() {
-    (m_pConnection ? m_pConnection->State() : m_offlineState).ended = true;
+    bool& ended = (m_pConnection ? m_pConnection->State() : m_offlineState).ended;
+    if (ended)
+        return;
+    ended = true;
+    OnEnded();
 }
 void CQevPokePlayTableImp::SetInterrupted(bool on) {
     (m_pConnection ? m_pConnection->State() : m_offlineState).interrupted = on;

@@ -143,6 +143,8 @@ protected:
 
     void SetEnded();
     void SetInterrupted(bool on);
+    // Called when the table ends, once: nothing more is played on it.
+    virtual void OnEnded() {}
 
 private:
     class CHandler;

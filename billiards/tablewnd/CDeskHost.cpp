@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QToolButton>
+#include <QTransform>
 
 namespace billiards::tablewnd {
 
@@ -28,7 +29,27 @@ CDeskHost::~CDeskHost() {
 
 void CDeskHost::SetPattern(const QImage& pattern) {
     m_Pattern = pattern;
+    GiveDeskItsBackground();
     update();
+}
+
+QImage CDeskHost::PatternUnder(const QImage& pattern, const QRect& place) {
+    if (pattern.isNull() || place.isEmpty())
+        return {};
+    QImage under(place.size(), QImage::Format_RGB32);
+    QPainter painter(&under);
+    // The host tiles the pattern from its own corner.
+    QBrush brush(pattern);
+    brush.setTransform(QTransform::fromTranslate(-place.left(), -place.top()));
+    painter.fillRect(under.rect(), brush);
+    return under;
+}
+
+void CDeskHost::GiveDeskItsBackground() {
+    if (!m_pIDesk || !m_pDesk)
+        return;
+    const QImage under = PatternUnder(m_Pattern, m_pDesk->geometry());
+    m_pIDesk->SetBkImage_InBitmap(int16_t(under.width()), int16_t(under.height()), under);
 }
 
 void CDeskHost::OnSetup(std::function<void()> callback) {
@@ -66,8 +87,13 @@ void CDeskHost::MoveHost(int x, int y, int width, int height) {
 }
 
 void CDeskHost::MoveDesk(int left, int top, int right, int bottom) {
-    if (m_pDesk)
-        m_pDesk->setGeometry(left, top, right - left, bottom - top);
+    if (!m_pDesk)
+        return;
+    const QRect place(left, top, right - left, bottom - top);
+    if (place == m_pDesk->geometry())
+        return;
+    m_pDesk->setGeometry(place);
+    GiveDeskItsBackground();
 }
 
 bool CDeskHost::PlaceSetupButton(int hostWidth) {

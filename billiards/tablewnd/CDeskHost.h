@@ -7,6 +7,7 @@
 #include "billiards/table/IDeskProvider.h"
 
 #include <QImage>
+#include <QRect>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -28,8 +29,12 @@ public:
               std::string resourceDir);
     ~CDeskHost() override;
 
-    // The pattern drawn around the desk (the table bitmap).
+    // The pattern drawn around the desk (the table bitmap); the desk gets
+    // the part of it under its place as its background.
     void SetPattern(const QImage& pattern);
+    // The tiled pattern as it lies under `place` of the host: what the desk
+    // shows where its table leaves room. Null for a null pattern.
+    static QImage PatternUnder(const QImage& pattern, const QRect& place);
     // What the setup button does.
     void OnSetup(std::function<void()> callback);
 
@@ -50,6 +55,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void GiveDeskItsBackground();
+
     platform::CComponentRegistry& m_Registry;
     QString m_sImageDirectory;
     std::string m_sResourceDir;

@@ -85,25 +85,16 @@ bool CTableWindow::Start() {
 }
 
 bool CTableWindow::CreateTable() {
-    CGameManager& m = *m_pManager;
-    m.NewPlayTable();
     // The desk's size is the application's, chosen by the screen; the
     // application keeps no background colour of its own, so the desk keeps
     // its default style.
-    m.PlayTable()->SetTableDefaults(m_App.m_nDefaultWidth, m_App.m_nDefaultHeight, 0);
-    m.CreateSocket();
-    m.CreateShowBoard();
-    m.CreatePersonList();
-    m.CreateChat();
-    const bool created = m.CreatePlayTable();
-    if (created && m.PlayTable()->Desk())
-        m.PlayTable()->Desk()->SetSound(int16_t(m.SoundSetting() != 0 ? 1 : 0));
+    const bool created =
+        m_pManager->Create(TableDefaults{m_App.m_nDefaultWidth, m_App.m_nDefaultHeight, 0});
     // The persons the hall handed over are listed from the start; the table
     // adds those who come later.
     const CPersonList& persons = m_App.Settings().m_Persons;
     for (std::size_t i = 0; i < persons.size(); ++i)
         m_pUi->AddPerson(persons[i]);
-    m.Activate();
     return created;
 }
 

@@ -3,6 +3,8 @@
 // list, the recovery messages and the dropping of live moves until one comes.
 #include "TableFixture.h"
 
+#include <functional>
+
 using namespace table_testing;
 using namespace protocol;
 using Calls = std::vector<std::string>;
@@ -227,7 +229,8 @@ TEST_F(BilliardTableTest, AWholeGameAsTheBreaker) {
                                    "BallMoved 0 8 0 0",
                                    "Guo_InMoving 0 1 2",
                                    "Guo_InPlay 1 0 1",
-                                   "SetScoreItem 1 2"}));
+                                   "SetScoreItem 1 2",
+                                   "ExitChoice"}));
     EXPECT_EQ(SentTypes(),
               (std::vector<uint16_t>{msg::Agree_Start, msg::Turn_InStart, msg::Crash_Begin_InStart,
                                      msg::Crash_End_InStart}));
@@ -302,6 +305,36 @@ TEST_F(BilliardTableTest, VersionFailureEndsTheTable) {
     EXPECT_EQ(ui.shown, Calls{"end:鲍勃(bob)版本不对，游戏结束"});
     EXPECT_EQ(socket.calls.back(), "Close");
     EXPECT_EQ(SentTypes(), std::vector<uint16_t>{msg::Exit_Game});
+}
+
+// However the table ends, its desk's turn clock stops and it takes no more
+// input; nothing of it goes to the server.
+TEST_F(BilliardTableTest, AnEndedTableStopsItsDesk) {
+    CGame_End_Server left;
+    left.m_nPersonId = int32_t(kOther);
+    left.m_nReason = 1;
+    CAgree_Start wrongVersion;
+    wrongVersion.m_nSeatNo = 1;
+    wrongVersion.m_nVersion = kWrongVersion;
+    CGame_Abort_Server abort;
+    abort.m_nMode = AbortMode::StartupFailed;
+    abort.m_nPersonId = kOther;
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"the other left", [&] { Receive(left); }},
+        {"wrong version", [&] { Receive(wrongVersion); }},
+        {"start-up failed", [&] { Receive(abort); }},
+    };
+    for (const auto& [name, end] : cases) {
+        SCOPED_TRACE(name);
+        settings = {};
+        table.reset();
+        Open();
+        end();
+        ASSERT_TRUE(table->IsEnded());
+        EXPECT_EQ(desk().calls, (Calls{"ExitChoice", "SetStatus -1"}));
+        for (uint16_t type : SentTypes())
+            EXPECT_EQ(type, msg::Exit_Game);
+    }
 }
 
 // ---- recovery -----------------------------------------------------------------------

@@ -103,6 +103,14 @@ TEST_F(GameManagerTest, CreatesThePartsInOrderAndConnects) {
     EXPECT_EQ(parts.log.back(), "socket gone");
 }
 
+TEST_F(GameManagerTest, TheApplicationsTableSizeReachesTheDesk) {
+    Seat();
+    CGameManager manager(settings, ui, parts);
+    ASSERT_TRUE(manager.Create(TableDefaults{800, 600, 0x123}));
+    const Calls& calls = parts.desks.desk.calls;
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "InitTable 0 800 600 291"), calls.end());
+}
+
 TEST_F(GameManagerTest, MissingPartsDoNotStopAGame) {
     Seat();
     parts.showBoard = parts.personList = parts.chat = false;

@@ -15,10 +15,11 @@ using tools::testing::waitUntil;
 void CTableProcesses::SetUp() {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "needs a display (the tests run under Xvfb)";
-    // A player who drops is given up quickly, so that a test sees the end.
+    // A player who drops is given up quickly, so that a test sees the end;
+    // a test that brings him back sets a longer wait.
     QFile config(m_Dir.filePath(QStringLiteral("server.json")));
     ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-    config.write(QByteArray("{\"reconnectGraceMs\": ") + QByteArray::number(kReconnectGraceMs) +
+    config.write(QByteArray("{\"reconnectGraceMs\": ") + QByteArray::number(m_nReconnectGraceMs) +
                  "}");
     config.close();
     m_Server.start(QStringLiteral(SERVER_BIN), {QStringLiteral("--port"), QStringLiteral("0"),
@@ -60,7 +61,7 @@ void CTableProcesses::TearDown() {
 }
 
 CTableProcesses::Player& CTableProcesses::StartPlayer(uint32_t id, int seat, uint32_t other,
-                                                      bool autopilot) {
+                                                      Role role) {
     auto player = std::make_unique<Player>();
     Player& p = *player;
     m_Players.push_back(std::move(player));
@@ -73,7 +74,7 @@ CTableProcesses::Player& CTableProcesses::StartPlayer(uint32_t id, int seat, uin
     env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     // The bus starts the program with the bus's environment.
-    if (autopilot)
+    if (role == Role::Autopilot)
         env.insert(QStringLiteral("BILLIARDS_AUTOPILOT"), QStringLiteral("1"));
     else
         env.remove(QStringLiteral("BILLIARDS_AUTOPILOT"));
@@ -88,11 +89,14 @@ CTableProcesses::Player& CTableProcesses::StartPlayer(uint32_t id, int seat, uin
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), p.bus->address());
     p.hall.setProcessEnvironment(env);
     p.hall.setProcessChannelMode(QProcess::MergedChannels);
-    p.hall.start(QStringLiteral(HALL_BIN),
-                 {QStringLiteral("--server"), QStringLiteral("127.0.0.1:%1").arg(m_nPort),
-                  QStringLiteral("--me"), QString::number(id), QStringLiteral("--other"),
-                  QString::number(other), QStringLiteral("--seat"), QString::number(seat),
-                  QStringLiteral("--res"), QStringLiteral(RESOURCE_DIR)});
+    QStringList args{QStringLiteral("--server"), QStringLiteral("127.0.0.1:%1").arg(m_nPort),
+                     QStringLiteral("--me"),     QString::number(id),
+                     QStringLiteral("--other"),  QString::number(other),
+                     QStringLiteral("--seat"),   QString::number(seat),
+                     QStringLiteral("--res"),    QStringLiteral(RESOURCE_DIR)};
+    if (role == Role::Watcher)
+        args << QStringLiteral("--watch");
+    p.hall.start(QStringLiteral(HALL_BIN), args);
     EXPECT_TRUE(p.hall.waitForStarted(5000));
     return p;
 }

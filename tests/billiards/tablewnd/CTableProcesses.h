@@ -33,15 +33,19 @@ protected:
         QString text;
     };
 
-    // How long the server waits for a dropped player.
+    // How long the server waits for a dropped player, unless a fixture sets
+    // m_nReconnectGraceMs before SetUp.
     static constexpr int kReconnectGraceMs = 3000;
+
+    // What a program started through the hall does at the table.
+    enum class Role { Player, Autopilot, Watcher };
 
     void SetUp() override;
     void TearDown() override;
 
-    // Starts a Billiards for person `id` at `seat` through billiards-hall;
-    // with `autopilot` the program plays its seat itself.
-    Player& StartPlayer(uint32_t id, int seat, uint32_t other, bool autopilot = false);
+    // Starts a Billiards for person `id` at `seat` through billiards-hall: a
+    // player, one whose seat plays itself, or a watcher of that seat.
+    Player& StartPlayer(uint32_t id, int seat, uint32_t other, Role role = Role::Player);
     // Starts a bot at desk 0.
     QProcess& StartBot(uint32_t id, int seat, uint32_t other);
 
@@ -61,6 +65,7 @@ protected:
     void Screenshot(const QString& name);
 
     QTemporaryDir m_Dir;
+    int m_nReconnectGraceMs = kReconnectGraceMs;
     quint16 m_nPort = 0;
     QProcess m_Server;
     std::vector<std::unique_ptr<Player>> m_Players;

@@ -56,5 +56,26 @@ TEST_F(DeskHostTest, TheSetupButtonSitsTopRightWhenItHasAPicture) {
     EXPECT_FALSE(bare.PlaceSetupButton(1000));
 }
 
+// The desk's background continues the host's tiled pattern under it.
+TEST(DeskHostPattern, TheDeskGetsThePatternUnderItsPlace) {
+    QImage pattern(4, 3, QImage::Format_RGB32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            pattern.setPixel(x, y, qRgb(x * 60, y * 80, 7));
+    const QRect places[] = {{0, 0, 10, 8}, {5, 2, 9, 7}, {13, 31, 6, 5}};
+    for (const QRect& place : places) {
+        SCOPED_TRACE(place.x());
+        const QImage under = CDeskHost::PatternUnder(pattern, place);
+        ASSERT_EQ(under.size(), place.size());
+        for (int y = 0; y < place.height(); ++y)
+            for (int x = 0; x < place.width(); ++x)
+                ASSERT_EQ(under.pixel(x, y),
+                          pattern.pixel((place.x() + x) % 4, (place.y() + y) % 3))
+                    << x << "," << y;
+    }
+    EXPECT_TRUE(CDeskHost::PatternUnder(QImage(), QRect(0, 0, 5, 5)).isNull());
+    EXPECT_TRUE(CDeskHost::PatternUnder(pattern, QRect()).isNull());
+}
+
 } // namespace
 } // namespace billiards::tablewnd

@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRect>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <csignal>
 #include <cstdio>
 
 namespace billiards::tablewnd::testing {
@@ -116,8 +118,8 @@ TEST_F(TableProcesses, AProgramPlaysTheBotFromStartUntilTheBotIsGone) {
 // desk's report of every shot equal to its own replay of it.
 TEST_F(TableProcesses, TwoProgramsOnAutopilotPlayShotsTheServerAgreesWith) {
     constexpr int kShots = 6;
-    Player& first = StartPlayer(11, 0, 12, true);
-    Player& second = StartPlayer(12, 1, 11, true);
+    Player& first = StartPlayer(11, 0, 12, Role::Autopilot);
+    Player& second = StartPlayer(12, 1, 11, Role::Autopilot);
     ASSERT_TRUE(
         waitUntil([&] { return ServerLine(QStringLiteral("game 1")).has_value(); }, kStartMs))
         << Trace(first).join(u'\n').toStdString();
@@ -127,6 +129,92 @@ TEST_F(TableProcesses, TwoProgramsOnAutopilotPlayShotsTheServerAgreesWith) {
     Screenshot(QStringLiteral("autopilots-playing"));
     EXPECT_FALSE(ServerLine(QStringLiteral("differs from the replay")).has_value());
     for (Player* p : {&first, &second}) {
+        for (const QString& line : Trace(*p))
+            EXPECT_FALSE(line.contains(QStringLiteral(" end "))) << line.toStdString();
+        EXPECT_NE(ProgramPid(*p), 0);
+    }
+}
+
+// A table whose server waits long enough for a killed program to be started
+// again through a new hall.
+class TableProcessesWithReconnect : public CTableProcesses {
+protected:
+    TableProcessesWithReconnect() { m_nReconnectGraceMs = 60000; }
+
+    // How many shots the server has judged (breaks included) since the
+    // server log line `from`, of anybody or of the shooter at `seat`.
+    int ShotsJudgedSince(std::size_t from, int seat = -1) {
+        static const QRegularExpression judged(QStringLiteral(" (break|shot \\d+): "));
+        const QString shooter = QStringLiteral("seat %1 (").arg(seat);
+        const std::vector<LogLine>& log = ServerLog();
+        int n = 0;
+        for (std::size_t i = from; i < log.size(); ++i)
+            n +=
+                log[i].text.contains(judged) && (seat < 0 || log[i].text.contains(shooter)) ? 1 : 0;
+        return n;
+    }
+    std::optional<std::size_t> ServerLineIndex(const QString& containing) {
+        const std::vector<LogLine>& log = ServerLog();
+        for (std::size_t i = 0; i < log.size(); ++i)
+            if (log[i].text.contains(containing))
+                return i;
+        return std::nullopt;
+    }
+};
+
+// One game of two autopilots with a third program watching seat 0: the
+// watcher's desk is sent every shot and sends no game message itself. Then
+// the program at seat 1 is killed and started again through a new hall: the
+// server brings it back with a recovery message and the game goes on, every
+// desk's report still equal to the server's replay.
+TEST_F(TableProcessesWithReconnect, AWatcherFollowsAndAKilledProgramIsBroughtBack) {
+    constexpr uint32_t kWatcherId = 21;
+    constexpr int kShotsBefore = 2, kShotsAfter = 2;
+    Player& first = StartPlayer(11, 0, 12, Role::Autopilot);
+    Player& second = StartPlayer(12, 1, 11, Role::Autopilot);
+    Player& watcher = StartPlayer(kWatcherId, 0, 12, Role::Watcher);
+    ASSERT_TRUE(waitUntil(
+        [&] { return ServerLine(QStringLiteral("watcher id %1 ").arg(kWatcherId)).has_value(); },
+        kStartMs))
+        << Trace(watcher).join(u'\n').toStdString();
+    ASSERT_TRUE(
+        waitUntil([&] { return ShotsJudgedSince(0) >= kShotsBefore; }, 40000 * kShotsBefore))
+        << Trace(second).join(u'\n').toStdString();
+    // The strikes reached the watcher's desk.
+    const QStringList seen = Trace(watcher);
+    EXPECT_TRUE(seen.filter(QRegularExpression(QStringLiteral(" recv 6(08|16)$"))).size() > 0)
+        << seen.join(u'\n').toStdString();
+    Screenshot(QStringLiteral("watcher-and-autopilots"));
+
+    const qint64 pid = ProgramPid(second);
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid_t(pid), SIGKILL), 0);
+    ASSERT_TRUE(
+        waitUntil([&] { return ServerLine(QStringLiteral(" dropped (")).has_value(); }, 10000));
+    Player& again = StartPlayer(12, 1, 11, Role::Autopilot);
+    ASSERT_TRUE(
+        waitUntil([&] { return ServerLine(QStringLiteral(" is back (")).has_value(); }, kStartMs))
+        << Trace(again).join(u'\n').toStdString();
+    const std::size_t back = *ServerLineIndex(QStringLiteral(" is back ("));
+    const QRegularExpression recovery(QStringLiteral(" recv 64[1-6]$"));
+    ASSERT_TRUE(waitUntil([&] { return !Trace(again).filter(recovery).isEmpty(); }, 10000))
+        << Trace(again).join(u'\n').toStdString();
+    std::printf("brought back by: %s (%s)\n",
+                qPrintable(Trace(again).filter(recovery).front().section(u' ', 1)),
+                qPrintable(ServerLog()[back].text));
+    // The game goes on, and the program brought back plays its seat again.
+    EXPECT_TRUE(waitUntil(
+        [&] { return ShotsJudgedSince(back) >= kShotsAfter && ShotsJudgedSince(back, 1) > 0; },
+        40000 * (kShotsAfter + 2)))
+        << Trace(again).join(u'\n').toStdString();
+    Screenshot(QStringLiteral("brought-back"));
+    for (std::size_t i = back; i < ServerLog().size(); ++i)
+        std::printf("after: %s\n", qPrintable(ServerLog()[i].text));
+
+    EXPECT_FALSE(ServerLine(QStringLiteral("differs from the replay")).has_value());
+    // A watcher's game message would be declined and logged.
+    EXPECT_FALSE(ServerLine(QStringLiteral("from id %1").arg(kWatcherId)).has_value());
+    for (Player* p : {&first, &watcher, &again}) {
         for (const QString& line : Trace(*p))
             EXPECT_FALSE(line.contains(QStringLiteral(" end "))) << line.toStdString();
         EXPECT_NE(ProgramPid(*p), 0);
