@@ -53,9 +53,34 @@ private:
     bool m_bBilliards;
 };
 
+// Passes the connection's reports on to the window side, and lets the table
+// hear when the connection itself ends it (it gave up reconnecting).
+class CQevPokePlayTableImp::CReporter final : public IConnectionReporter {
+public:
+    explicit CReporter(CQevPokePlayTableImp& table) : m_table(table) {}
+    void ShowTimedDialog(const std::string& text, int ms) override {
+        m_table.m_ui.ShowTimedDialog(text, ms);
+    }
+    void ShowModalMessage(const std::string& text) override { m_table.m_ui.ShowModalMessage(text); }
+    void ShowEndMessage(const std::string& text) override {
+        if (m_table.IsEnded())
+            m_table.heardEnd();
+        m_table.m_ui.ShowEndMessage(text);
+    }
+    void CloseTable() override {
+        if (m_table.IsEnded())
+            m_table.heardEnd();
+        m_table.m_ui.CloseTable();
+    }
+
+private:
+    CQevPokePlayTableImp& m_table;
+};
+
 CQevPokePlayTableImp::CQevPokePlayTableImp(CTableSettings& settings, ITableUi& ui)
     : m_settings(settings), m_ui(ui), m_pTableHandler(std::make_unique<CHandler>(*this, false)),
-      m_pBilliardsHandler(std::make_unique<CHandler>(*this, true)) {
+      m_pBilliardsHandler(std::make_unique<CHandler>(*this, true)),
+      m_pReporter(std::make_unique<CReporter>(*this)) {
     m_offlineState.inGame = settings.m_bPlayer != 0;
 }
 
@@ -72,7 +97,7 @@ void CQevPokePlayTableImp::SetSocket(platform::IQevSock& socket, IChatPanel* cha
     const CConnectionState state = m_pConnection ? m_pConnection->State() : m_offlineState;
     m_pSocket = &socket;
     m_pChat = chat;
-    m_pConnection = std::make_unique<CTableConnection>(socket, m_ui);
+    m_pConnection = std::make_unique<CTableConnection>(socket, *m_pReporter);
     m_pConnection->State() = state;
 
     const CTableSettings& s = m_settings;
@@ -124,10 +149,13 @@ bool CQevPokePlayTableImp::CanRequestExit() const {
     return s.exitRequestAllowed && s.exitRequests < CTableConnection::kMaxExitRequests;
 }
 void CQevPokePlayTableImp::SetEnded() {
-    bool& ended = (m_pConnection ? m_pConnection->State() : m_offlineState).ended;
-    if (ended)
+    (m_pConnection ? m_pConnection->State() : m_offlineState).ended = true;
+    heardEnd();
+}
+void CQevPokePlayTableImp::heardEnd() {
+    if (m_bEndHeard)
         return;
-    ended = true;
+    m_bEndHeard = true;
     OnEnded();
 }
 void CQevPokePlayTableImp::SetInterrupted(bool on) {

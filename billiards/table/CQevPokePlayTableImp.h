@@ -143,11 +143,14 @@ protected:
 
     void SetEnded();
     void SetInterrupted(bool on);
-    // Called when the table ends, once: nothing more is played on it.
+    // Called once when the table ends, by its own messages or by the
+    // connection giving up: nothing more is played on it.
     virtual void OnEnded() {}
 
 private:
     class CHandler;
+    class CReporter;
+    void heardEnd();
     void onPersonState(const protocol::CPerson_State_Server& m);
     void onPersonLeave(uint32_t personId);
     void onGameAbort(const protocol::CGame_Abort_Server& m);
@@ -169,6 +172,7 @@ private:
     ITableUi& m_ui;
     std::unique_ptr<CHandler> m_pTableHandler;
     std::unique_ptr<CHandler> m_pBilliardsHandler;
+    std::unique_ptr<CReporter> m_pReporter;
     std::unique_ptr<protocol::CTableConnection> m_pConnection;
     platform::IQevSock* m_pSocket = nullptr;
     IAvatarManager* m_pAvatars = nullptr;
@@ -177,6 +181,7 @@ private:
     protocol::CConnectionState m_offlineState; // the flags while there is no connection
     bool m_bSoundOn = true;
     bool m_bLeaving = false;
+    bool m_bEndHeard = false;
 };
 
 } // namespace billiards

@@ -308,7 +308,7 @@ TEST_F(BilliardTableTest, VersionFailureEndsTheTable) {
 }
 
 // However the table ends, its desk's turn clock stops and it takes no more
-// input; nothing of it goes to the server.
+// input; no game message goes to the server for it.
 TEST_F(BilliardTableTest, AnEndedTableStopsItsDesk) {
     CGame_End_Server left;
     left.m_nPersonId = int32_t(kOther);
@@ -323,6 +323,12 @@ TEST_F(BilliardTableTest, AnEndedTableStopsItsDesk) {
         {"the other left", [&] { Receive(left); }},
         {"wrong version", [&] { Receive(wrongVersion); }},
         {"start-up failed", [&] { Receive(abort); }},
+        // Nothing arrives: the connection tries again and gives up.
+        {"connection gave up",
+         [&] {
+             clock.advance(protocol::CTableConnection::kWatchdogMs *
+                           protocol::CTableConnection::kMaxReconnects);
+         }},
     };
     for (const auto& [name, end] : cases) {
         SCOPED_TRACE(name);
@@ -333,7 +339,7 @@ TEST_F(BilliardTableTest, AnEndedTableStopsItsDesk) {
         ASSERT_TRUE(table->IsEnded());
         EXPECT_EQ(desk().calls, (Calls{"ExitChoice", "SetStatus -1"}));
         for (uint16_t type : SentTypes())
-            EXPECT_EQ(type, msg::Exit_Game);
+            EXPECT_NE(GroupOf(type), MessageGroup::Billiards) << type;
     }
 }
 
