@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QString>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
