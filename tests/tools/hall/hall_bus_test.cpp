@@ -1,3 +1,4 @@
+#include "tests/support/billiards/CPrivateBus.h"
 #include "tests/tools/WaitUntil.h"
 #include "tests/tools/hall/CFakeStartGame.h"
 #include "tools/hall/CHallOptions.h"
@@ -5,6 +6,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -30,8 +32,27 @@ std::vector<hall::HallCall> expectedCalls(const std::vector<std::string>& args,
     return calls;
 }
 
+QString madeDir(const QTemporaryDir& parent, const QString& name) {
+    QDir(parent.path()).mkpath(name);
+    return parent.filePath(name);
+}
+
+// Each case runs on a bus of its own whose only services folder is empty:
+// nothing a user or another test registered (a real Billiards among them)
+// can be started in place of what the case expects.
 class HallProcess : public ::testing::Test {
 protected:
+    HallProcess()
+        : m_services(madeDir(m_dir, QStringLiteral("services"))),
+          m_privateBus(m_services, QProcessEnvironment::systemEnvironment()) {}
+
+    // The environment of a process on the case's bus.
+    QProcessEnvironment busEnvironment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_privateBus.address());
+        return env;
+    }
+
     void TearDown() override {
         if (m_hall.state() != QProcess::NotRunning) {
             m_hall.kill();
@@ -39,8 +60,8 @@ protected:
         }
     }
 
-    void start(const std::vector<std::string>& args,
-               const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+    void start(const std::vector<std::string>& args) { start(args, busEnvironment()); }
+    void start(const std::vector<std::string>& args, const QProcessEnvironment& env) {
         QStringList list;
         for (const std::string& a : args)
             list << QString::fromStdString(a);
@@ -61,6 +82,8 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    QString m_services;
+    test_support::CPrivateBus m_privateBus;
     QProcess m_hall;
     QString m_stdout;
     QString m_stderr;
@@ -70,7 +93,9 @@ protected:
 class HallAgainstFake : public HallProcess {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_bus.isConnected()) << "the tests run on a session bus";
+        ASSERT_TRUE(m_privateBus.isRunning());
+        m_bus = m_privateBus.connect(QStringLiteral("fake"));
+        ASSERT_TRUE(m_bus.isConnected());
         ASSERT_TRUE(m_bus.registerVirtualObject(QLatin1String(CFakeStartGame::kPath), &m_fake));
         ASSERT_TRUE(m_bus.registerService(QLatin1String(CFakeStartGame::kService)));
     }
@@ -80,7 +105,7 @@ protected:
         HallProcess::TearDown();
     }
 
-    QDBusConnection m_bus = QDBusConnection::sessionBus();
+    QDBusConnection m_bus{QStringLiteral("unconnected")};
     CFakeStartGame m_fake;
 };
 
@@ -155,9 +180,8 @@ TEST_F(HallAgainstFake, BadInputEndsBeforeAnyCall) {
 class HallStartsTheProgram : public HallProcess {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(QDBusConnection::sessionBus().interface()->isServiceRegistered(
-            QLatin1String(CFakeStartGame::kService)));
-        m_env = QProcessEnvironment::systemEnvironment();
+        ASSERT_TRUE(m_privateBus.isRunning());
+        m_env = busEnvironment();
         m_env.insert(QStringLiteral("FAKE_BILLIARDS_LOG"), log());
     }
     QString log() const { return m_dir.filePath(QStringLiteral("calls.log")); }

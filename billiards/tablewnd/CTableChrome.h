@@ -1,0 +1,44 @@
+#pragma once
+// The table window's chrome composed from its skin and layout: the frames,
+// the header strips, the caption bar and texts. Keeps one frame painter per
+// frame set, so a repaint at an unchanged size copies each frame once.
+
+#include "billiards/tablewnd/CTableSkin.h"
+#include "billiards/tablewnd/SkinPainters.h"
+#include "billiards/tablewnd/TableLayout.h"
+
+#include <QRect>
+#include <QString>
+#include <array>
+
+class QPainter;
+
+namespace billiards::tablewnd {
+
+class CTableChrome {
+public:
+    explicit CTableChrome(const CTableSkin& skin = CTableSkin{});
+    // A new skin drops every kept frame.
+    void setSkin(const CTableSkin& skin);
+    const CTableSkin& skin() const { return m_skin; }
+
+    // The window frame over the client area, the table and column frames,
+    // the three header strips and the caption text.
+    void paintChrome(QPainter& painter, const QRect& client, const CTableLayout& layout,
+                     const QString& caption);
+    // The caption bar across the client, the table frame, the top of the
+    // column frame, the show board's header, the caption text and, when the
+    // skin asks for them, the hot spots' texts.
+    void paintCaption(QPainter& painter, const QRect& client, const CTableLayout& layout,
+                      const QString& caption);
+    // The column frame and the three header strips, after a splitter moved.
+    void paintPanelHeaders(QPainter& painter, const CTableLayout& layout);
+
+private:
+    void paintHeader(QPainter& painter, const QRect& strip) const;
+
+    CTableSkin m_skin;
+    std::array<CFramePainter, 3> m_frames; // by EFrameSet
+};
+
+} // namespace billiards::tablewnd

@@ -1,0 +1,79 @@
+// The chrome composed from the generated skin the way the window lays it
+// out: what each repaint covers, and what it leaves alone.
+
+#include "billiards/tablewnd/CTableChrome.h"
+#include "platform/resources/CResourcePack.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using namespace billiards::tablewnd;
+using platform::CResourcePack;
+
+namespace {
+
+const QColor kBack(1, 2, 3);
+
+class Chrome : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const CResourcePack pack = CResourcePack::open(QStringLiteral("billiardres01.rcc"),
+                                                       {QStringLiteral(BILLIARDS_RESOURCE_DIR)});
+        ASSERT_TRUE(pack.isLoaded());
+        chrome.setSkin(loadTableSkin(pack, QString(), 768));
+        layout = layoutTable(
+            chrome.skin(),
+            {client, rightColumnWidth(1024), chrome.skin().headerHeight(), QSize(800, 600)},
+            panels);
+        image.fill(kBack);
+    }
+    QColor at(QPoint p) const { return image.pixelColor(p); }
+
+    const QRect client{0, 0, 1024, 768};
+    CTableChrome chrome;
+    CPanelState panels = initialPanels(1024);
+    CTableLayout layout;
+    QImage image{1024, 768, QImage::Format_ARGB32_Premultiplied};
+};
+
+} // namespace
+
+TEST_F(Chrome, FullRepaintCoversTheWindowAndDrawsEveryGrip) {
+    {
+        QPainter painter(&image);
+        chrome.paintChrome(painter, client, layout, QStringLiteral("台球"));
+    }
+    const QColor grip = windowsColour(chrome.skin().m_nGripColour);
+    for (const QRect& strip : layout.m_headers)
+        EXPECT_EQ(at(gripRect(strip).topLeft()), grip);
+    // The window frame's fill shows above the table frame, left of the caption.
+    EXPECT_EQ(at(QPoint(300, 20)).rgb(), windowsColour(chrome.skin().m_nFrameFill).rgb());
+    EXPECT_EQ(at(layout.m_column.center()).rgb(), windowsColour(chrome.skin().m_nColumnFill).rgb());
+    for (QPoint corner : {QPoint(0, 0), QPoint(1023, 0), QPoint(0, 767), QPoint(1023, 767)})
+        EXPECT_NE(at(corner), kBack);
+}
+
+TEST_F(Chrome, CaptionRepaintRefreshesOnlyTheColumnsTop) {
+    {
+        QPainter painter(&image);
+        chrome.paintCaption(painter, client, layout, QStringLiteral("台球"));
+    }
+    const int x = layout.m_column.x();
+    const int top = layout.m_column.y();
+    EXPECT_NE(at(QPoint(x, top + 199)), kBack);
+    EXPECT_EQ(at(QPoint(x, top + 200)), kBack);
+    // The hot spots' texts are drawn in white.
+    const QRect box = hotSpotTextBox(layout.m_exitSpot);
+    bool white = false;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int px = box.left(); px <= box.right(); ++px)
+            white = white || at(QPoint(px, y)) == QColor(Qt::white);
+    EXPECT_TRUE(white);
+    if (const char* dump = std::getenv("TABLE_CHROME_DUMP")) {
+        QPainter painter(&image);
+        chrome.paintChrome(painter, client, layout, QStringLiteral("台球"));
+        chrome.paintCaption(painter, client, layout, QStringLiteral("台球"));
+        painter.end();
+        image.save(QString::fromLocal8Bit(dump));
+    }
+}
