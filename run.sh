@@ -11,7 +11,7 @@ PACKAGES=(
   qt6-multimedia-dev
   libode-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth dbus
+  xvfb xauth dbus xdotool
   libgl1-mesa-dri libglx-mesa0 libgl-dev
   fonts-wqy-microhei
 )
