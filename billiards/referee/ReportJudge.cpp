@@ -26,6 +26,18 @@ ShotFacts FactsOf(const desk::ShotOutcome& out) {
     return f;
 }
 
+bool SameOutcome(const desk::SphereRecords& a, const desk::SphereRecords& b) {
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        const SphereRecord& x = a[k];
+        const SphereRecord& y = b[k];
+        if (x.m_nStatus != y.m_nStatus || x.index != y.index)
+            return false;
+        if (x.m_nStatus == desk::kOnTable && std::memcmp(&x, &y, sizeof x) != 0)
+            return false;
+    }
+    return true;
+}
+
 JudgedReport JudgeFromReplay(desk::CShotEngine& engine, const CTablePosition& position,
                              int shooterGroup, const desk::Strike& strike) {
     const desk::ShotOutcome replay = ReplayShot(engine, position, shooterGroup, strike);
@@ -58,8 +70,7 @@ JudgedReport JudgeReport(desk::CShotEngine& engine, const CTablePosition& positi
                      report.touchedMyself == (r.m_bIsTouch_Other == 1 ? 0 : 1) &&
                      report.noCushion == r.m_bIsTouch_No_Desk;
     }
-    j.identical = sameValues && std::memcmp(report.balls.data(), replay.balls.data(),
-                                            sizeof(SphereRecord) * report.balls.size()) == 0;
+    j.identical = sameValues && SameOutcome(report.balls, replay.balls);
     if (!j.check.ok()) {
         j.balls = replay.balls;
         j.facts = FactsOf(replay);

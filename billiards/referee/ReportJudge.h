@@ -5,10 +5,10 @@
 // size stepped it a little differently; an impossible one is replaced by the
 // replay.
 
-#include "desk/physics/CShotEngine.h"
 #include "billiards/referee/CEightBallReferee.h"
 #include "billiards/referee/ReportCheck.h"
 #include "billiards/referee/ShotReplay.h"
+#include "desk/physics/CShotEngine.h"
 
 namespace referee {
 
@@ -37,6 +37,12 @@ JudgedReport JudgeReport(desk::CShotEngine& engine, const CTablePosition& positi
 // The facts the referee judges, read off a simulated shot: the statuses of
 // its final records and the values of its shot record.
 ShotFacts FactsOf(const desk::ShotOutcome& outcome);
+
+// Whether two clients' records of a shot's end agree: every ball on the table
+// to the bit, every pocketed ball by its status only — a pocketed ball lies
+// in the tray under the table, whose place follows the size of the window the
+// desk was made for.
+bool SameOutcome(const desk::SphereRecords& a, const desk::SphereRecords& b);
 
 // The facts of a shot that nobody reported, from the replay alone.
 JudgedReport JudgeFromReplay(desk::CShotEngine& engine, const CTablePosition& position,

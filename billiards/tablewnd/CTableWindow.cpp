@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 
 namespace billiards::tablewnd {
 
@@ -103,7 +104,10 @@ void CTableWindow::resizeEvent(QResizeEvent*) {
 }
 
 void CTableWindow::Layout() {
-    const int side = std::min(kSideWidth, width() / 3);
+    // The column gives way to the desk: on an 800-pixel screen the 624-pixel
+    // desk stays whole and the column takes what is left.
+    const int side =
+        std::clamp(width() - int(m_App.m_nDefaultWidth), 0, std::min(kSideWidth, width() / 3));
     const int deskWidth = width() - side;
     const int personsHeight = height() / 3;
     // The parts the manager holds are placed through it; a part it could not

@@ -84,5 +84,33 @@ TEST(ReportJudge, ShotValuesFollowTheReportOrTheReplay) {
     EXPECT_TRUE(same(alone.balls, truth.balls));
 }
 
+// Desks of other sizes put a pocketed ball elsewhere in their tray; that
+// is no disagreement about the shot. Anything else is.
+TEST(ReportJudge, OutcomesAgreeOnTheTableAndOnWhatWasPocketed) {
+    const desk::SphereRecords base = desk::standardRack(3);
+    desk::SphereRecords pocketed = base;
+    pocketed[4].m_nStatus = desk::kPocketedThisShot;
+    struct Case {
+        const char* what;
+        std::function<void(desk::SphereRecords&)> change;
+        bool same;
+    };
+    const Case cases[] = {
+        {"nothing", [](desk::SphereRecords&) {}, true},
+        {"pocketed ball elsewhere in the tray", [](desk::SphereRecords& r) { r[4].m_nX += 250000; },
+         true},
+        {"ball on the table one millionth off", [](desk::SphereRecords& r) { r[5].m_nY += 1; },
+         false},
+        {"ball on the table turned", [](desk::SphereRecords& r) { r[5].rotation[0] -= 1; }, false},
+        {"pocketed ball back on the table",
+         [](desk::SphereRecords& r) { r[4].m_nStatus = desk::kOnTable; }, false},
+    };
+    for (const Case& c : cases) {
+        desk::SphereRecords other = pocketed;
+        c.change(other);
+        EXPECT_EQ(SameOutcome(pocketed, other), c.same) << c.what;
+    }
+}
+
 } // namespace
 } // namespace referee

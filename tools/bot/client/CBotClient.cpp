@@ -3,8 +3,9 @@
 #include "billiards/protocol/ConnectionTexts.h"
 #include "billiards/protocol/MessageDispatch.h"
 #include "billiards/protocol/TableCodes.h"
-#include "platform/text/Gbk.h"
 #include "billiards/referee/CEightBallReferee.h"
+#include "billiards/referee/ReportJudge.h"
+#include "platform/text/Gbk.h"
 
 #include <QTimer>
 #include <cstring>
@@ -326,8 +327,7 @@ void CBotClient::onVerdict(const SphereArray& wire, int seat, int chances, int16
         check.recovered = m_pending->recovered;
         check.steps = m_pending->outcome.steps;
         check.nextSeat = SeatFromWire(static_cast<uint16_t>(seat));
-        check.identical = std::memcmp(balls.data(), m_pending->outcome.balls.data(),
-                                      sizeof(SphereRecord) * balls.size()) == 0;
+        check.identical = referee::SameOutcome(balls, m_pending->outcome.balls);
         if (!check.recovered) {
             ++m_nCompared;
             if (!check.identical)

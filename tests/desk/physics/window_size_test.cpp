@@ -1,0 +1,44 @@
+// Clients draw the table at the size their screen allows, but every client
+// and the server must step a shot to the same table: the size of the window
+// a desk was made for must not reach the balls that stay on the table.
+
+#include "desk/model/StandardRack.h"
+#include "desk/physics/CShotEngine.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+namespace desk {
+namespace {
+
+TEST(WindowSize, ShotsLeaveTheSameBallsOnTheTableAtEverySize) {
+    std::mt19937 rng(20261213);
+    std::uniform_int_distribution<int> arc(-3141592, 3141592);
+    std::uniform_int_distribution<int> speed(300, 2000);
+    std::uniform_int_distribution<int> tip(-750000, 500000);
+    int differing = 0;
+    for (int shot = 0; shot < 40; ++shot) {
+        const SphereRecords rack = standardRack(uint32_t(rng()));
+        const Strike strike{arc(rng), speed(rng), shot % 2 == 0 ? 0 : tip(rng)};
+        CShotEngine design;
+        CShotEngine small(CViewGeometry(624, 468));
+        design.placeRack(rack);
+        small.placeRack(rack);
+        const ShotOutcome a = design.runShot(strike);
+        const ShotOutcome b = small.runShot(strike);
+        for (int i = 0; i < kBallCount; ++i) {
+            const auto k = std::size_t(i);
+            if (a.balls[k].m_nStatus != b.balls[k].m_nStatus ||
+                (a.balls[k].m_nStatus == 0 &&
+                 (a.balls[k].m_nX != b.balls[k].m_nX || a.balls[k].m_nY != b.balls[k].m_nY))) {
+                ++differing;
+                ADD_FAILURE() << "shot " << shot << " ball " << i << " tip " << strike.tip;
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+} // namespace
+} // namespace desk
