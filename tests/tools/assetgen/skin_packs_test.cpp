@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPainter>
 #include <gtest/gtest.h>
 
 using platform::CResourcePack;
@@ -203,89 +202,3 @@ TEST_F(SkinPacks, ThePictureLibraryAndHeadIconsAreComplete) {
         EXPECT_FALSE(s_heads->LoadIcon(QStringLiteral("IDI_%1").arg(k)).isNull()) << k;
 }
 
-namespace {
-
-// The chrome as the window composes it, for a look at the skin:
-// SKIN_PREVIEW=<file.png> writes it at 1024 × 768.
-void paintFrame(QPainter& p, const CResourcePack& pack, const int (&n)[8], const QRect& r,
-                int fill) {
-    QImage piece[8];
-    for (int k = 0; k < 8; ++k)
-        piece[k] = pack.LoadBitmap(QStringLiteral("IDB_BORDER%1").arg(n[k]));
-    p.fillRect(r.adjusted(5, 5, -5, -5),
-               QColor(fill & 0xFF, (fill >> 8) & 0xFF, (fill >> 16) & 0xFF));
-    const int t = piece[0].width();
-    for (int y = r.top() + t; y < r.bottom() - t; y += piece[4].height()) {
-        p.drawImage(r.left(), y, piece[4]);
-        p.drawImage(r.right() + 1 - t, y, piece[6]);
-    }
-    for (int x = r.left() + t; x < r.right() - t; x += piece[5].width()) {
-        p.drawImage(x, r.top(), piece[5]);
-        p.drawImage(x, r.bottom() + 1 - t, piece[7]);
-    }
-    p.drawImage(r.topLeft(), piece[0]);
-    p.drawImage(r.right() + 1 - t, r.top(), piece[1]);
-    p.drawImage(r.left(), r.bottom() + 1 - t, piece[2]);
-    p.drawImage(r.right() + 1 - t, r.bottom() + 1 - t, piece[3]);
-}
-
-void paintBar(QPainter& p, const CResourcePack& pack, const QString& stem, int first,
-              const QRect& r) {
-    const QImage l = pack.LoadBitmap(stem.arg(first)), m = pack.LoadBitmap(stem.arg(first + 1)),
-                 rt = pack.LoadBitmap(stem.arg(first + 2));
-    for (int x = r.left() + l.width(); x < r.right() - rt.width(); x += m.width())
-        p.drawImage(x, r.top(), m);
-    p.drawImage(r.topLeft(), l);
-    p.drawImage(r.right() + 1 - rt.width(), r.top(), rt);
-}
-
-} // namespace
-
-TEST_F(SkinPacks, Preview) {
-    const QByteArray out = qgetenv("SKIN_PREVIEW");
-    if (out.isEmpty())
-        GTEST_SKIP() << "set SKIN_PREVIEW=<file.png> for a picture of the chrome";
-    const int w = 1024, h = 768, rw = 220, hh = 22;
-    QImage image(w, h, QImage::Format_RGB32);
-    QPainter p(&image);
-    const int a[8] = {51, 53, 57, 59, 55, 54, 56, 58}, b[8] = {61, 63, 66, 68, 64, 62, 65, 67},
-              c[8] = {81, 83, 86, 88, 84, 82, 85, 87};
-    paintFrame(p, *s_skin, a, image.rect(), S(101));
-    paintBar(p, *s_skin, QStringLiteral("IDB_TITLE%1"), 1, QRect(0, 0, w, S(113)));
-    const QRect t(QPoint(S(114), S(110)), QPoint(w + S(114) - rw - 1, h - S(115) - 1));
-    paintFrame(p, *s_skin, b, t, S(101));
-    const QRect play = t.adjusted(S(107), S(108), -S(125), -S(126));
-    p.fillRect(play, QBrush(s_skin->LoadBitmap(QStringLiteral("TABLE_BK2"))));
-    p.fillRect(QRect(play.left() + (play.width() - 800) / 2, play.top() + (play.height() - 600) / 2,
-                     800, 600),
-               QColor(30, 110, 60));
-    const QRect column(QPoint(t.right() + 1, S(112)), QPoint(w - S(116) - 1, t.bottom()));
-    paintFrame(p, *s_skin, c, column, S(102));
-    const int adv = S(124), panelsTop = S(112) + S(119) + adv;
-    const int available = h - S(121) - S(113) - adv - S(119) - S(115);
-    p.fillRect(
-        QRect(column.left() + S(118), S(112) + S(119), column.width() - S(118) - S(120), adv),
-        QColor(200, 200, 200));
-    int top = panelsTop;
-    for (int height : {210, available * 3 / 12, available - 210 - available * 3 / 12}) {
-        const QRect strip(column.left() + S(118), top, column.width() - S(118) - S(120), hh);
-        paintBar(p, *s_skin, QStringLiteral("IDB_BORDER4%1"), 1, strip);
-        const int grip = S(153);
-        p.fillRect(QRect(QPoint(strip.x() + (strip.width() - 35) / 2, strip.y() + 2),
-                         QPoint(strip.x() + (strip.width() - 25) / 2 + 35, strip.y() + 4)),
-                   QColor(grip & 0xFF, (grip >> 8) & 0xFF, (grip >> 16) & 0xFF));
-        top += height;
-    }
-    const int ct = S(137);
-    p.setPen(QColor(ct & 0xFF, (ct >> 8) & 0xFF, (ct >> 16) & 0xFF));
-    p.drawText(QRect(0, S(131), w, S(133) - S(131)), Qt::AlignCenter, QStringLiteral("台球"));
-    p.setPen(Qt::white);
-    const int spotTop = t.top() + S(140);
-    p.drawText(QRect(t.right() - 110, spotTop, 30, 24), Qt::AlignVCenter, QStringLiteral("设置"));
-    p.drawText(QRect(t.right() - 50, spotTop, 30, 24), Qt::AlignVCenter, QStringLiteral("退出"));
-    const QImage buttons(
-        QDir(kRes + QStringLiteral("/skin")).filePath(QStringLiteral("icon_1.png")));
-    p.drawImage(w - 8 - buttons.width(), S(128), buttons);
-    p.end();
-    ASSERT_TRUE(image.save(QString::fromLocal8Bit(out)));
-}
