@@ -201,4 +201,3 @@ TEST_F(SkinPacks, ThePictureLibraryAndHeadIconsAreComplete) {
     for (int k = 0; k < heads; ++k)
         EXPECT_FALSE(s_heads->LoadIcon(QStringLiteral("IDI_%1").arg(k)).isNull()) << k;
 }
-
