@@ -242,8 +242,7 @@ void CTableWindow::RedrawAll() {
         return;
     m_Buffer.fill(windowsColour(Skin().m_nFrameFill));
     QPainter painter(&m_Buffer);
-    m_Chrome.paintChrome(painter, rect(), m_Layout, CaptionText());
-    m_Chrome.paintCaption(painter, rect(), m_Layout, CaptionText());
+    m_Chrome.paintWindow(painter, rect(), m_Layout, CaptionText());
     painter.end();
     update();
 }
