@@ -85,12 +85,12 @@ void CTableMouse::StartDrag() {
     m_bDragging = true;
     if (m_armed == EDragState::Column) {
         m_state = EDragState::Column;
-        m_nPosition = m_columnStrip.left();
+        m_nPosition = m_nStart = m_columnStrip.left();
         return;
     }
     const std::size_t zone = zoneOf(m_armed);
     m_state = zone == 0 ? EDragState::SplitterOne : EDragState::SplitterTwo;
-    m_nPosition = m_panels[zone + 1].top();
+    m_nPosition = m_nStart = m_panels[zone + 1].top();
 }
 
 void CTableMouse::Move(QPoint point, bool buttonDown) {
@@ -118,7 +118,8 @@ void CTableMouse::Move(QPoint point, bool buttonDown) {
 CMouseAction CTableMouse::Release(QPoint) {
     using K = CMouseAction::EKind;
     CMouseAction action;
-    if (m_bPressed) {
+    // A drag that ends where it began changes nothing.
+    if (m_bPressed && !(m_bDragging && m_nPosition == m_nStart)) {
         if (m_bDragging && m_state == EDragState::Column)
             action = {K::ColumnSplitter, 0, m_nPosition};
         else if (m_bDragging)

@@ -96,6 +96,7 @@ private:
     bool m_bDragging = false;
     QPoint m_press;
     int m_nPosition = 0; // the dragged splitter's top, or the column's left
+    int m_nStart = 0;    // where it was when the drag began
 };
 
 } // namespace billiards::tablewnd

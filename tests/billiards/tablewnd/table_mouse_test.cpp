@@ -184,6 +184,9 @@ INSTANTIATE_TEST_SUITE_P(
         MouseCase{"ColumnLeavesTheDeskWhole", true,
                   {press(987, 700), drag(300, 700), release(300, 700)}, D::Column,
                   C::HorizontalResize, QRect(808, 148, 6, 872), K::ColumnSplitter, 0, 808},
+        MouseCase{"ColumnDraggedBackIsNoChange", true,
+                  {press(987, 700), drag(1100, 700), drag(984, 700), release(984, 700)}, D::Column,
+                  C::HorizontalResize, QRect(984, 148, 6, 872), K::None, 0, 0},
         MouseCase{"ColumnClickIsNoDrag", true, {press(987, 700), drag(990, 700), release(990, 700)},
                   D::Column, C::HorizontalResize, {}, K::None, 0, 0},
         // The hot spots act on the press, their texts included.
