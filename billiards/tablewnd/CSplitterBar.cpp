@@ -5,9 +5,11 @@
 
 namespace billiards::tablewnd {
 
-CSplitterBar::CSplitterBar(QWidget* parent) : QWidget(parent) {
+CSplitterBar::CSplitterBar(QWidget* owner) : QWidget(owner), m_pOwner(owner) {
     setObjectName(QStringLiteral("SplitterBar"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_DontCreateNativeAncestors);
+    setAttribute(Qt::WA_NativeWindow);
     SetPattern({});
     hide();
 }
@@ -18,13 +20,22 @@ void CSplitterBar::SetPattern(const QImage& pattern) {
 }
 
 void CSplitterBar::ShowAt(const QRect& place) {
-    if (place.isEmpty()) {
+    if (place.isEmpty() || !m_pOwner) {
         hide();
         return;
     }
-    setGeometry(place);
-    raise();
+    QWidget* top = m_pOwner->window();
+    if (parentWidget() != top)
+        setParent(top);
+    setGeometry(QRect(m_pOwner->mapTo(top, place.topLeft()), place.size()));
     show();
+    raise();
+}
+
+QRect CSplitterBar::Place() const {
+    if (!m_pOwner || !parentWidget())
+        return geometry();
+    return QRect(m_pOwner->mapFrom(parentWidget(), pos()), size());
 }
 
 void CSplitterBar::paintEvent(QPaintEvent*) {

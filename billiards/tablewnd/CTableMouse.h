@@ -64,7 +64,7 @@ public:
     CMouseAction Release(QPoint point);
     // The pointer left the window.
     void Leave();
-    // The frame was activated or starts moving.
+    // The frame lost the activation or starts moving.
     void ClearPress();
 
     EDragState State() const { return m_state; }

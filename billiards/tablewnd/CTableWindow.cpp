@@ -24,6 +24,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
@@ -279,6 +280,10 @@ void CTableWindow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CTableWindow::leaveEvent(QEvent*) {
+    // The pointer crossing into the drag bar (a window of its own) is no
+    // leaving: the pressed button keeps the pointer with this window.
+    if (m_Mouse.Dragging() && (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0)
+        return;
     m_Mouse.Leave();
     ShowCursor();
 }
@@ -315,7 +320,10 @@ void CTableWindow::Carry(const CMouseAction& action) {
 
 bool CTableWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window()) {
-        if (event->type() == QEvent::WindowActivate)
+        // A press the frame loses to another window ends there. Qt reports
+        // the activation a press causes after that press, so activation
+        // itself must not end it: the first drag in a fresh frame would stop.
+        if (event->type() == QEvent::WindowDeactivate)
             m_Mouse.ClearPress();
         if (event->type() == QEvent::Close && !MayClose()) {
             event->ignore();

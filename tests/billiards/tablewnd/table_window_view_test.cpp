@@ -216,7 +216,7 @@ TEST_P(WindowView, DraggingASplitterShowsTheBarAndKeepsTheBackground) {
     send(QEvent::MouseMove, to, Qt::LeftButton);
     ASSERT_TRUE(window->Mouse().Dragging());
     EXPECT_TRUE(window->SplitterBar().isVisible());
-    EXPECT_EQ(window->SplitterBar().geometry().top(), to.y());
+    EXPECT_EQ(window->SplitterBar().Place().top(), to.y());
     EXPECT_EQ(window->SplitterBar().height(), 6);
     EXPECT_EQ(window->Buffer().cacheKey(), background); // not repainted while dragging
     send(QEvent::MouseButtonRelease, to, Qt::NoButton);
