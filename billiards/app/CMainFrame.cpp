@@ -5,7 +5,6 @@
 
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QWindow>
 
 namespace billiards {
@@ -82,14 +81,8 @@ void CMainFrame::changeEvent(QEvent* event) {
         return;
     const auto* change = static_cast<QWindowStateChangeEvent*>(event);
     const bool wasMaximised = (change->oldState() & Qt::WindowMaximized) != 0;
-    if (wasMaximised && windowState() == Qt::WindowNoState) {
+    if (wasMaximised && windowState() == Qt::WindowNoState)
         move(kRestoredAt);
-    } else if (isMaximized() && !wasMaximised) {
-        // Maximised means the whole work area from its corner, also where
-        // no window manager places the frame.
-        if (const QScreen* s = screen())
-            setGeometry(s->availableGeometry());
-    }
 }
 
 void CMainFrame::mousePressEvent(QMouseEvent* event) {
