@@ -209,7 +209,6 @@ void CTableWindow::Layout() {
     m_pAdvert->setVisible(!m_Layout.m_advert.isEmpty());
     m_pCaptionButtons->setGeometry(
         captionButtonsRect(Skin(), width(), m_pCaptionButtons->ImageSize()));
-    m_pCaptionButtons->raise();
     RedrawAll();
 }
 
@@ -251,6 +250,11 @@ void CTableWindow::RedrawAll() {
 void CTableWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.drawPixmap(event->rect(), m_Buffer, event->rect());
+    if (!m_bPainted && m_bStarted) {
+        // With the desk's first paint, when the player first sees the table.
+        m_bPainted = true;
+        m_pTrace->Line(QStringLiteral("window paint"));
+    }
 }
 
 void CTableWindow::ShowCursor() {

@@ -91,6 +91,10 @@ public:
     const QPixmap& Buffer() const { return m_Buffer; }
     static QString CaptionText();
 
+    // Lays every region out for the current size, places the parts and
+    // composes the chrome: what a size change of the frame runs.
+    void Layout();
+
     // The exit decision: whether the frame may close now.
     bool MayClose();
     // One of EMessage; false for any other number.
@@ -131,7 +135,6 @@ private:
     void LoadSkin();
     // Hands the skin's colours to the chat, the person list and the play table.
     void ApplyPartColours(int chatColour, int listColour);
-    void Layout();
     void PlaceComponents();
     void RedrawAll();
     void ShowCursor();
@@ -160,6 +163,7 @@ private:
     QPixmap m_Buffer;
     int m_nColumnWidth = 0;
     bool m_bStarted = false;
+    bool m_bPainted = false; // the first paint of a started table is traced
 };
 
 // Puts a table window into the main frame and starts the table as soon as
