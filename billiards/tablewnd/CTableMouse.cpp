@@ -148,8 +148,8 @@ void CTableMouse::ClearPress() {
 EMouseCursor CTableMouse::Cursor() const {
     // While pressed but not yet dragging, the splitter under the press
     // decides, so that a header in a splitter zone keeps its resize cursor.
-    const EDragState s = m_bPressed && !m_bDragging && m_armed != EDragState::None ? m_armed
-                                                                                   : m_state;
+    const EDragState s =
+        m_bPressed && !m_bDragging && m_armed != EDragState::None ? m_armed : m_state;
     switch (s) {
     case EDragState::SplitterOne:
     case EDragState::SplitterTwo:

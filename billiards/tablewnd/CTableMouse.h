@@ -35,7 +35,7 @@ struct CMouseAction {
         OpenSettings,
         ExitTable,
         MoveFrame,
-        TogglePanel,  // m_nIndex: the panel
+        TogglePanel,   // m_nIndex: the panel
         PanelSplitter, // m_nIndex: the zone (0 under the show board), m_nPosition
         ColumnSplitter // m_nPosition: the table area's new right edge
     };

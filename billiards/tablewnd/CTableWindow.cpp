@@ -135,8 +135,8 @@ QString CTableWindow::CaptionText() {
 }
 
 void CTableWindow::LoadSkin() {
-    m_Chrome.setSkin(loadTableSkin(m_App.m_ResourcePack, m_App.ProgramDirectory(),
-                                   m_App.ScreenHeight()));
+    m_Chrome.setSkin(
+        loadTableSkin(m_App.m_ResourcePack, m_App.ProgramDirectory(), m_App.ScreenHeight()));
     const CTableSkin& skin = m_Chrome.skin();
     m_pSplitterBar->SetPattern(skin.m_separator);
     m_pCaptionButtons->SetBackground(skin.m_nCaptionButtonBar);

@@ -44,9 +44,7 @@ class CTableParts;
 class CTableTrace;
 class CTableUi;
 
-class CTableWindow final : public QWidget,
-                           public ITableWindowHooks,
-                           private platform::ITimerOwner {
+class CTableWindow final : public QWidget, public ITableWindowHooks, private platform::ITimerOwner {
     Q_OBJECT
 public:
     static constexpr int kInvitationTimer = 220;

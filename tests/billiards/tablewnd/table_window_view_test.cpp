@@ -191,9 +191,9 @@ TEST_P(WindowView, HeaderClicksFoldAndUnfoldThePanels) {
     // The height freed goes to the next showing panel; the chat never runs
     // off the window.
     const std::size_t taker = GetParam().personList ? kPersonList : kChat;
-    EXPECT_EQ(r.m_panels[taker].height(),
-              before.m_panels[taker].height() + before.m_panels[kShowBoard].height() -
-                  window->Skin().headerHeight());
+    EXPECT_EQ(r.m_panels[taker].height(), before.m_panels[taker].height() +
+                                              before.m_panels[kShowBoard].height() -
+                                              window->Skin().headerHeight());
     EXPECT_LE(placeOf(&window->Chat()).bottom(), window->height() - 1);
     click(boardHeader);
     EXPECT_TRUE(window->Panels().m_visible[kShowBoard]);
@@ -270,6 +270,10 @@ TEST_P(WindowView, CaptionButtonsMinimiseMaximiseAndRestore) {
         QApplication::sendEvent(&buttons, &up);
         settle();
     };
+    // The frame has no system caption or frame and never gets smaller than
+    // the smallest screen the table is laid out for.
+    EXPECT_TRUE(frame->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(frame->minimumSize(), QSize(800, 600));
     ASSERT_TRUE(frame->isMaximized());
     press(1); // restore: back at (10, 10) with its size
     EXPECT_FALSE(frame->isMaximized());
@@ -323,7 +327,8 @@ TEST_P(WindowView, TheAdvertisementComesOnceFiveSecondsAfterTheStart) {
     EXPECT_EQ(advert.Navigations(), 0);
     clock.advance(1);
     EXPECT_EQ(advert.Navigations(), 1);
-    EXPECT_EQ(advert.Page(), QUrl(QStringLiteral("http://adv.example/table?type=3&subtype=2&roomid=7")));
+    EXPECT_EQ(advert.Page(),
+              QUrl(QStringLiteral("http://adv.example/table?type=3&subtype=2&roomid=7")));
     clock.advance(60000);
     EXPECT_EQ(advert.Navigations(), 1);
 }
@@ -335,10 +340,14 @@ INSTANTIATE_TEST_SUITE_P(Screens, WindowView,
 
 TEST(WebPages, OnlyWebAddressesGoToTheBrowser) {
     const std::pair<const char*, bool> cases[] = {
-        {"http://shop.example/x", true},  {"HTTPS://shop.example", true},
-        {"file:///etc/passwd", false},    {"javascript:alert(1)", false},
-        {"http://", false},               {"", false},
-        {"/usr/bin/xterm", false},        {"ftp://shop.example", false},
+        {"http://shop.example/x", true},
+        {"HTTPS://shop.example", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"http://", false},
+        {"", false},
+        {"/usr/bin/xterm", false},
+        {"ftp://shop.example", false},
     };
     for (const auto& [text, web] : cases)
         EXPECT_EQ(isWebPage(QUrl(QString::fromLatin1(text))), web) << text;
