@@ -4,36 +4,17 @@
 
 #include "billiards/tablewnd/TableLayout.h"
 
+#include "tests/billiards/tablewnd/TypicalSkin.h"
+
 #include <gtest/gtest.h>
 
 using namespace billiards::tablewnd;
+using billiards::tablewnd::testskin::typicalSkin;
 
 namespace {
 
 QRect ltrb(int left, int top, int right, int bottom) {
     return QRect(left, top, right - left, bottom - top);
-}
-
-// The numbers the shipped skin uses, with a 22-pixel header.
-CTableSkin typicalSkin(int screenHeight) {
-    CTableSkin s;
-    s.m_nPlayLeft = 2;
-    s.m_nPlayTop = 32;
-    s.m_nPlayRight = 2;
-    s.m_nPlayBottom = 2;
-    s.m_nTableTop = 30;
-    s.m_nColumnTop = 30;
-    s.m_nCaptionHeight = 30;
-    s.m_nTableLeft = 4;
-    s.m_nBottomMargin = 4;
-    s.m_nRightMargin = 4;
-    s.m_nColumnInsetLeft = 6;
-    s.m_nAdvertGap = 6;
-    s.m_nColumnInsetRight = 6;
-    s.m_nPanelSlack = 22;
-    s.m_nAdvertHeight = screenHeight <= 600 ? 80 : 90;
-    s.m_nHotSpotTop = 4;
-    return s;
 }
 
 // The desk the play table holds: 800 × 600 from 1024 wide up, else 624 × 468.

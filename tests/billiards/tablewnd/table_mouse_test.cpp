@@ -12,37 +12,19 @@
 
 #include "billiards/tablewnd/CTableMouse.h"
 
+#include "tests/billiards/tablewnd/TypicalSkin.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
 
 using namespace billiards::tablewnd;
+using billiards::tablewnd::testskin::typicalSkin;
 
 namespace {
 
 using K = CMouseAction::EKind;
-
-CTableSkin typicalSkin() {
-    CTableSkin s;
-    s.m_nPlayLeft = 2;
-    s.m_nPlayTop = 32;
-    s.m_nPlayRight = 2;
-    s.m_nPlayBottom = 2;
-    s.m_nTableTop = 30;
-    s.m_nColumnTop = 30;
-    s.m_nCaptionHeight = 30;
-    s.m_nTableLeft = 4;
-    s.m_nBottomMargin = 4;
-    s.m_nRightMargin = 4;
-    s.m_nColumnInsetLeft = 6;
-    s.m_nAdvertGap = 6;
-    s.m_nColumnInsetRight = 6;
-    s.m_nPanelSlack = 22;
-    s.m_nAdvertHeight = 90;
-    s.m_nHotSpotTop = 4;
-    return s;
-}
 
 // One step of a pointer sequence.
 struct Step {
