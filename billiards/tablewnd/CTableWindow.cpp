@@ -374,6 +374,9 @@ void CTableWindow::ExitTable() {
 
 void CTableWindow::ReloadSkin() {
     m_App.ReloadResourcePack();
+    // A pack that did not open again leaves the window as it looks now.
+    if (!m_App.m_ResourcePack.isLoaded())
+        return;
     LoadSkin();
     ReloadTableBackground();
     Layout();
