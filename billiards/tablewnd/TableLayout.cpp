@@ -52,6 +52,7 @@ bool sizePanels(CPanelState& panels, int height, int available, int headerHeight
     if (panels.m_heights[kShowBoard] != 0 && height == panels.m_nLastHeight)
         return false;
     panels.m_nLastHeight = height;
+    panels.m_unfolded = {0, 0, 0};
     const int space = std::max(available, 0);
     const int board = panels.m_visible[kShowBoard] ? kShowBoardHeight : headerHeight;
     const int list = panels.m_visible[kPersonList] ? space * 3 / 12 : headerHeight;
@@ -187,6 +188,7 @@ void togglePanel(CPanelState& panels, std::size_t panel, int headerHeight) {
                 break;
             }
         heights[taker] += heights[panel] - kept;
+        panels.m_unfolded[panel] = heights[panel];
         heights[panel] = kept;
         panels.m_visible[panel] = false;
         return;
@@ -194,7 +196,8 @@ void togglePanel(CPanelState& panels, std::size_t panel, int headerHeight) {
     int space = 0;
     for (int h : heights)
         space += h;
-    const int wanted = panel == kShowBoard ? kShowBoardHeight : space * 3 / 12;
+    const int first = panel == kShowBoard ? kShowBoardHeight : space * 3 / 12;
+    const int wanted = panels.m_unfolded[panel] > headerHeight ? panels.m_unfolded[panel] : first;
     std::array<int, kPanels> grown = heights;
     for (std::size_t k = panel + 1; k < kPanels && grown[panel] < wanted; ++k) {
         const int spare = std::max(0, grown[k] - kPanelHideBelow[k]);
@@ -206,6 +209,7 @@ void togglePanel(CPanelState& panels, std::size_t panel, int headerHeight) {
         return;
     heights = grown;
     panels.m_visible[panel] = true;
+    panels.m_unfolded[panel] = 0;
 }
 
 } // namespace billiards::tablewnd

@@ -29,8 +29,9 @@ int rightColumnWidth(int screenWidth);
 // layouts so that splitter positions survive a relayout at the same height.
 struct CPanelState {
     std::array<bool, kPanels> m_visible = {true, true, true};
-    std::array<int, kPanels> m_heights = {0, 0, 0}; // 0: not sized yet
-    int m_nLastHeight = -1;                         // client height of the last sizing
+    std::array<int, kPanels> m_heights = {0, 0, 0};  // 0: not sized yet
+    int m_nLastHeight = -1;                          // client height of the last sizing
+    std::array<int, kPanels> m_unfolded = {0, 0, 0}; // height before a header click folded it
 };
 // All panels showing, except the person list on screens at most 800 wide.
 CPanelState initialPanels(int screenWidth);
@@ -100,9 +101,12 @@ void applyPanelSplitter(CPanelState& panels, const CTableLayout& layout, std::si
 // A click on the header of `panel` (show board or person list). A showing
 // panel collapses to its header and the first showing panel below it takes
 // the height freed (the chat when none shows). A collapsed one grows back to
-// its first size (210, or three twelfths of the panels' space), taking the
-// height from the panels below as far as each stays above its hiding limit;
-// it stays collapsed when they have nothing to give.
+// the height it had before (its first size, 210 or three twelfths of the
+// panels' space, when the panels were sized since or it was hidden by a
+// splitter), taking the height from the panels below, nearest first, as far
+// as each stays above its hiding limit; so folding and unfolding in reverse
+// order gives every panel its height back. It stays collapsed when the
+// panels below have nothing to give.
 void togglePanel(CPanelState& panels, std::size_t panel, int headerHeight);
 
 } // namespace billiards::tablewnd

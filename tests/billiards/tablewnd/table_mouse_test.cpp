@@ -389,6 +389,25 @@ TEST_F(PanelToggle, CollapsedHeightGoesToTheNextShowingPanelAndComesBack) {
     EXPECT_EQ(panels.m_heights, (H{22, 218, 632}));
 }
 
+TEST_F(PanelToggle, UnfoldingInReverseOrderGivesEveryHeightBack) {
+    layOut(1280, 1024);
+    const H start = panels.m_heights;
+    togglePanel(panels, kShowBoard, 22);
+    togglePanel(panels, kPersonList, 22); // the list folds with the board's height
+    EXPECT_EQ(panels.m_heights, (H{22, 22, 828}));
+    togglePanel(panels, kPersonList, 22);
+    EXPECT_EQ(panels.m_heights, (H{22, 406, 444}));
+    togglePanel(panels, kShowBoard, 22);
+    EXPECT_EQ(panels.m_heights, start);
+    // Out of order the chat gives what the folded list cannot.
+    togglePanel(panels, kShowBoard, 22);
+    togglePanel(panels, kPersonList, 22);
+    togglePanel(panels, kShowBoard, 22);
+    EXPECT_EQ(panels.m_heights, (H{210, 22, 640}));
+    togglePanel(panels, kPersonList, 22);
+    EXPECT_EQ(panels.m_heights, (H{210, 406, 256}));
+}
+
 TEST_F(PanelToggle, SurvivesARelayoutAtTheSameHeightOnly) {
     layOut(1280, 1024);
     togglePanel(panels, kShowBoard, 22);
