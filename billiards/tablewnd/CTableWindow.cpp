@@ -124,6 +124,11 @@ CTableWindow::CTableWindow(CPlaytableApp& app, QWidget* parent, QStringList plug
 CTableWindow::~CTableWindow() {
     if (m_App.TableWindow() == this)
         m_App.SetTableWindow(nullptr);
+    // The drag bar lives in the top-level window once shown (which deletes
+    // its children after this window, made before the bar moved there); it
+    // goes with the window it belongs to.
+    if (m_pSplitterBar->parentWidget() != this)
+        delete m_pSplitterBar;
     // The table goes before the widgets it shows itself in.
     m_pManager.reset();
     m_pParts.reset();

@@ -149,7 +149,7 @@ private:
     CChatPanel* m_pChat;
     CAdvertStrip* m_pAdvert;
     CCaptionButtons* m_pCaptionButtons;
-    CSplitterBar* m_pSplitterBar;
+    CSplitterBar* m_pSplitterBar; // moves to the top-level window when first shown
     std::unique_ptr<CTableUi> m_pUi;
     std::unique_ptr<CTableParts> m_pParts;
     std::unique_ptr<CGameManager> m_pManager;
