@@ -15,6 +15,7 @@
 #include "billiards/tablewnd/CTableTrace.h"
 #include "billiards/tablewnd/CTableUi.h"
 #include "billiards/tablewnd/CTimedDialog.h"
+#include "billiards/tablewnd/DialogLook.h"
 #include "platform/settings/UserSettings.h"
 
 #include <QCloseEvent>
@@ -149,6 +150,11 @@ void CTableWindow::ShowJoinTeamInvitation(const std::string& text, int timeLimit
     if (m_App.m_bInvitationShown)
         return;
     m_pInvitation.reset(new CTimedDialog(nullptr));
+    // It has no image folder of its own: it takes the skin's pictures, in
+    // the default colours.
+    CDialogLook look;
+    look.m_sImageFolder = tableDialogLook(m_App).m_sImageFolder;
+    m_pInvitation->SetLook(look);
     m_pInvitation->SetTextGbk(text);
     m_pInvitation->SetTimeLimit(timeLimitMs);
     m_pInvitation->OnAnswer([this, joinedId](CTimedDialog::Answer answer) {
@@ -178,23 +184,26 @@ void CTableWindow::AddSystemLine(const CHAT_TEXT_FORMAT& format, const std::stri
 }
 
 void CTableWindow::OpenSettings() {
-    CBilliardImp* table = m_pManager->PlayTable();
-    CSettingsDialog dialog(this, table ? table->IsSoundOn() : true);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const bool on = dialog.SoundOn();
-    if (table) {
-        table->SetSoundOn(on);
-        if (desk::IDesk* desk = table->Desk())
-            desk->SetSound(on ? 1 : 0);
-    }
-    // A setting that cannot be stored still applies to this table.
-    platform::writeSoundSetting(on ? 1 : 0);
+    // Made on first use and kept; each opening shows the switch as the
+    // table has it now (on when there is no table).
+    if (!m_pSettings)
+        m_pSettings = new CSettingsDialog(this, tableDialogLook(m_App), [this](int value) {
+            if (CBilliardImp* table = m_pManager->PlayTable()) {
+                table->SetSoundOn(value != 0);
+                if (desk::IDesk* desk = table->Desk())
+                    desk->SetSound(int16_t(value));
+            }
+            // A setting that cannot be stored still applies to this table.
+            platform::writeSoundSetting(value);
+        });
+    const CBilliardImp* table = m_pManager->PlayTable();
+    m_pSettings->Open(table ? table->IsSoundOn() : true);
 }
 
 bool openTableWindow(CPlaytableApp& app, CMainFrame& frame) {
     auto* window = new CTableWindow(app, &frame);
     frame.setCentralWidget(window); // the frame owns it from here
+    window->Ui().SetDialogLook(tableDialogLook(app));
     // The table is built once the hall's ShowWindow has returned: building
     // it may show a modal box (a missing desk, a bad seat), which must not
     // hold the hall's call open.

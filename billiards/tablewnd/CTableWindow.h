@@ -25,6 +25,7 @@ namespace billiards::tablewnd {
 class CChatPanel;
 class CDeskHost;
 class CPersonListView;
+class CSettingsDialog;
 class CTableParts;
 class CTableTrace;
 class CTableUi;
@@ -86,6 +87,7 @@ private:
     std::unique_ptr<CTableParts> m_pParts;
     std::unique_ptr<CGameManager> m_pManager;
     CTimedDialog::Ptr m_pInvitation;
+    CSettingsDialog* m_pSettings = nullptr; // made on first use, a child of this window
     bool m_bStarted = false;
 };
 
