@@ -9,6 +9,7 @@ namespace billiards::tablewnd {
 namespace {
 
 constexpr qreal kDisabledOpacity = 0.55;
+const QColor kCloseMark(150, 60, 40);
 
 } // namespace
 
@@ -77,7 +78,21 @@ void CSkinDialog::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), palette().color(QPalette::Window));
     else
         painter.drawImage(rect(), background);
+    if (m_bCloseSquare)
+        PaintCloseMark(painter);
     PaintContent(painter);
+}
+
+void CSkinDialog::PaintCloseMark(QPainter& painter) const {
+    // A cross in the middle of the square, as wide as a third of it.
+    const QRectF square = CloseSquare(width());
+    const QRectF cross(square.center() - QPointF(6, 6), QSizeF(12, 12));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(kCloseMark, 2, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(cross.topLeft(), cross.bottomRight());
+    painter.drawLine(cross.topRight(), cross.bottomLeft());
+    painter.restore();
 }
 
 void CSkinDialog::mousePressEvent(QMouseEvent* event) {

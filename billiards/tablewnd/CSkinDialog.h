@@ -75,6 +75,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void PaintCloseMark(QPainter& painter) const;
+
     CDialogLook m_Look;
     std::optional<QImage> m_Background;
     bool m_bCloseSquare = false;

@@ -426,5 +426,73 @@ TEST(SettingsDialogTest, TheSoundBoxWearsTheSkinsColours) {
     EXPECT_EQ(dialog.SoundBox()->text(), QString::fromUtf8("音效"));
 }
 
+// Each dialog as the player sees it, with the generated skin: the buttons
+// show their pictures where they sit. With DIALOG_SHOTS_DIR set the
+// pictures are also written there, to be looked at.
+TEST(SkinDialogTest, EveryDialogShowsItsPictures) {
+    platform::CManualTimerDriver clock;
+    const QString shots = qEnvironmentVariable("DIALOG_SHOTS_DIR");
+    CDialogLook look = skinLook();
+    look.m_nText = 0x0A1E28;
+    const auto check = [&](QWidget& dialog, const char* name,
+                           std::vector<const CPictureButton*> buttons) {
+        SCOPED_TRACE(name);
+        const QImage shot = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shot.size(), dialog.size());
+        if (!shots.isEmpty())
+            shot.save(QDir(shots).filePath(QLatin1String(name) + QStringLiteral(".png")));
+        for (const CPictureButton* button : buttons) {
+            ASSERT_FALSE(button->Normal().isNull()) << button->text().toStdString();
+            if (!button->isEnabled())
+                continue; // drawn faded
+            // The middle of the button is its picture's middle.
+            const QImage& normal = button->Normal();
+            const QPoint middle(normal.width() / 2, normal.height() / 2);
+            const QColor drawn = shot.pixelColor(button->geometry().topLeft() + middle);
+            EXPECT_EQ(drawn.rgb(), normal.pixelColor(middle).rgb()) << button->text().toStdString();
+        }
+    };
+    {
+        CExitDialog dialog(nullptr, false, look);
+        dialog.show();
+        check(dialog, "exit", {dialog.ForceButton(), dialog.AskButton(), dialog.CancelButton()});
+    }
+    for (const bool messageOnly : {false, true}) {
+        CTimedDialog dialog;
+        dialog.SetLook(look);
+        dialog.SetText(messageOnly ? QString::fromUtf8("连接服务器，请稍候..")
+                                   : QString::fromUtf8("<b>小李</b>(lee)要退出,你同意吗?"));
+        dialog.SetMessageOnly(messageOnly);
+        dialog.ShowModeless(nullptr);
+        clock.advance(2000);
+        if (messageOnly) {
+            check(dialog, "timed-message", {});
+        } else {
+            check(dialog, "timed", {dialog.AgreeButton(), dialog.RefuseButton()});
+        }
+    }
+    {
+        CTimedDialog dialog;
+        dialog.SetLook(look);
+        dialog.SetText(QString::fromUtf8("你想招惹众怒吗？"));
+        whenShown([&] {
+            check(dialog, "timed-modal", {dialog.AgreeButton(), dialog.RefuseButton()});
+            dialog.RefuseButton()->click();
+        });
+        dialog.Exec();
+    }
+    {
+        CNoticeBox box(nullptr, {});
+        box.SetLook(look);
+        box.ShowText(QString::fromUtf8("鲍勃(bob)强行退出游戏"), true);
+        check(box, "notice", {box.OkButton()});
+    }
+    {
+        CSettingsDialog dialog(nullptr, look, {});
+        dialog.Open(true);
+        check(dialog, "settings", {dialog.OkButton(), dialog.CancelButton()});
+    }
+}
+
 } // namespace
 } // namespace billiards::tablewnd
