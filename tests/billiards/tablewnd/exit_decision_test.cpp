@@ -116,12 +116,7 @@ struct ExitDecisionTest : ::testing::Test {
 
     template <class M> void Receive(const M& m) { socket.Push(server.Message(m)); }
 
-    std::vector<uint16_t> SentTypes() const {
-        std::vector<uint16_t> out;
-        for (const auto& f : socket.sent)
-            out.push_back(f.header.type);
-        return out;
-    }
+    std::vector<uint16_t> SentTypes() const { return sentTypes(socket); }
 };
 
 TEST_F(ExitDecisionTest, FlagsAndAnswersToOutcome) {
