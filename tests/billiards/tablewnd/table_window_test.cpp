@@ -11,6 +11,7 @@
 #include "billiards/tablewnd/CSettingsDialog.h"
 #include "billiards/tablewnd/CTableWindow.h"
 #include "billiards/tablewnd/CTimedDialog.h"
+#include "billiards/tablewnd/DialogLook.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/settings/UserSettings.h"
 #include "platform/text/Gbk.h"
@@ -165,6 +166,20 @@ TEST_F(TableWindowTest, TheSoundSettingRoundTrip) {
         dialog->CancelButton()->click();
         EXPECT_EQ(table->IsSoundOn(), !c.soundAtStart);
     }
+}
+
+// The dialogs find the skin's pictures where the program's pack says, and
+// take its dialog colours.
+TEST_F(TableWindowTest, TheDialogsLookComesFromTheSkin) {
+    // The packs lie in the game folder the hall names.
+    app.Settings().m_sDllFileName = BILLIARDS_RESOURCE_DIR "/billiards.dll";
+    app.ReloadResourcePack();
+    ASSERT_TRUE(app.m_ResourcePack.isLoaded());
+    const CDialogLook look = tableDialogLook(app);
+    for (const char* name : {"dlg_bk.png", "ok.png", "off.png", "force_color.png", "cancel.png"})
+        EXPECT_FALSE(look.Picture(QLatin1String(name)).isNull()) << name;
+    EXPECT_EQ(look.m_nText, app.m_ResourcePack.LoadNumber(143, 20));
+    EXPECT_EQ(look.m_nCheckBack, app.m_ResourcePack.LoadNumber(145, 20));
 }
 
 TEST_F(TableWindowTest, TheHallsLinesGoToTheChatAsText) {
