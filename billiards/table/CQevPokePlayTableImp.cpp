@@ -596,36 +596,46 @@ void CQevPokePlayTableImp::LeaveTable() {
     m_ui.CloseTable();
 }
 
+bool CQevPokePlayTableImp::LeaveWithoutAsking() {
+    const bool player = m_settings.m_bPlayer != 0;
+    if (player && !HasStartedHand())
+        LeaveSeat();
+    else if (!player || !IsGameRunning())
+        ExitGame(false);
+    else
+        return false;
+    m_bLeaving = true;
+    return true;
+}
+
 bool CQevPokePlayTableImp::DecideExit(bool appClosing) {
     if (appClosing || IsReview() || m_bLeaving || IsEnded())
         return true;
-    const bool player = m_settings.m_bPlayer != 0;
-    if (player && !HasStartedHand()) {
-        LeaveSeat();
-        m_bLeaving = true;
+    if (LeaveWithoutAsking())
         return true;
-    }
-    if (!player || !IsGameRunning()) {
-        ExitGame(false);
-        m_bLeaving = true;
+    const ExitChoice choice = m_ui.ShowExitDialog(CanRequestExit());
+    if (choice == ExitChoice::Cancel)
+        return false;
+    // The game may have ended while the dialog was open: then there is
+    // nothing to ask the others about and the table simply closes.
+    if (IsEnded() || LeaveWithoutAsking())
         return true;
-    }
-    switch (m_ui.ShowExitDialog(CanRequestExit())) {
-    case ExitChoice::Force:
+    if (choice == ExitChoice::Force) {
         if (!m_ui.AskConsent(texts::ForceConsent(), kConsentMs))
             return false;
         ExitGame(true);
         m_bLeaving = true;
         return true;
-    case ExitChoice::Request:
-        // The table stays open while the others decide.
-        if (m_ui.AskConsent(texts::RequestConsent(), kConsentMs))
-            RequestExit();
-        return false;
-    case ExitChoice::Cancel:
-        break;
     }
+    // The table stays open while the others decide.
+    if (m_ui.AskConsent(texts::RequestConsent(), kConsentMs))
+        RequestExit();
     return false;
+}
+
+void CQevPokePlayTableImp::ExitCommand() {
+    if (DecideExit(false))
+        m_ui.CloseTable();
 }
 
 void CQevPokePlayTableImp::SendMagicAction(int32_t targetId, int16_t value, uint32_t itemId,

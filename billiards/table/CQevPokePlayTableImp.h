@@ -132,6 +132,11 @@ public:
     // The exit decision of the frame's close and of the exit command: true
     // when the table may close now. Shows the exit dialog when a game runs.
     bool DecideExit(bool appClosing);
+    // The exit command (the table window's exit spot, the application's
+    // exit): the same decision without the application's closing flag; when
+    // it lets the table go, the main window is asked to close, and its close
+    // runs the decision again, which then closes at once.
+    void ExitCommand();
 
     // Sends a magic action (3040), only once the game has started.
     void SendMagicAction(int32_t targetId, int16_t value, uint32_t itemId, const std::string& text);
@@ -175,6 +180,9 @@ private:
     void onPlayTime(const protocol::CPlay_Time_Server& m);
     void onMagicFailed(const protocol::CMagic_Action_Failed_Server& m);
     void answerExitRequest(uint32_t askerId, bool agreed);
+    // Leaves at once when no game runs or the own person only watches;
+    // false when a running game needs the exit dialog.
+    bool LeaveWithoutAsking();
     void endWith(const std::string& text);
     TablePerson* upsert(const TablePerson& p);
     bool isMe(uint32_t personId) const;

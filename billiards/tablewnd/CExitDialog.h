@@ -1,31 +1,34 @@
 #pragma once
 // The own player's choice when leaving a running game: leave by force, ask
 // the others, or stay. Asking is offered only while the table allows
-// another exit request.
+// another exit request. The dialog is as large as its background picture;
+// a press in its top-right square cancels.
 
-#include <QDialog>
-
-class QPushButton;
+#include "billiards/tablewnd/CSkinDialog.h"
 
 namespace billiards::tablewnd {
 
-class CExitDialog final : public QDialog {
+class CExitDialog final : public CSkinDialog {
 public:
     enum class Choice { Cancel, Force, Ask };
 
-    CExitDialog(QWidget* parent, bool askAllowed);
+    // The size without a background picture.
+    static constexpr QSize kDefaultSize{260, 80};
+
+    CExitDialog(QWidget* parent, bool askAllowed, const CDialogLook& look = {});
 
     Choice Result() const { return m_Choice; }
-    QPushButton* ForceButton() const { return m_pForce; }
-    QPushButton* AskButton() const { return m_pAsk; }
-    QPushButton* CancelButton() const { return m_pCancel; }
+    CPictureButton* ForceButton() const { return m_pForce; }
+    CPictureButton* AskButton() const { return m_pAsk; }
+    CPictureButton* CancelButton() const { return m_pCancel; }
 
 private:
     void Choose(Choice choice);
+    void reject() override;
 
-    QPushButton* m_pForce;
-    QPushButton* m_pAsk;
-    QPushButton* m_pCancel;
+    CPictureButton* m_pForce;
+    CPictureButton* m_pAsk;
+    CPictureButton* m_pCancel;
     Choice m_Choice = Choice::Cancel;
 };
 

@@ -1,30 +1,33 @@
 #include "billiards/tablewnd/CNoticeBox.h"
 
-#include "billiards/tablewnd/Placement.h"
+#include "billiards/tablewnd/CTimedDialog.h"
 #include "platform/text/Gbk.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
 
 namespace billiards::tablewnd {
 
+namespace {
+
+constexpr int kMargin = 50;
+constexpr int kOkBottom = 73; // the OK button's bottom below the dialog's top
+
+} // namespace
+
 CNoticeBox::CNoticeBox(QWidget* parent, std::function<void()> closeMainWindow)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_pText(new QLabel(this)), m_pOk(new QPushButton(QStringLiteral("确定"), this)),
+    : CSkinDialog(parent, Qt::WindowStaysOnTopHint),
+      m_pOk(new CPictureButton(QStringLiteral("确定"), this)),
       m_CloseMainWindow(std::move(closeMainWindow)) {
     setModal(false);
-    m_pText->setTextFormat(Qt::PlainText);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_pOk);
-    buttons->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_pText);
-    layout->addLayout(buttons);
+    // The notice template's font: SimSun 10 where it exists.
+    QFont font(QStringLiteral("SimSun"), 10);
+    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体")});
+    setFont(font);
+    m_pOk->resize(CTimedDialog::kButtonSize);
     m_pOk->setDefault(true);
-    applyDialogLook(*this);
     connect(m_pOk, &QPushButton::clicked, this, &CNoticeBox::OnOk);
 }
 
@@ -33,16 +36,30 @@ void CNoticeBox::ShowGbk(std::string_view gbk, bool closeOnOk) {
 }
 
 void CNoticeBox::ShowText(const QString& text, bool closeOnOk) {
-    m_pText->setText(text);
+    m_sText = text;
     m_bCloseOnOk = closeOnOk;
-    adjustSize();
-    centreOn(*this, nullptr);
+    Dress(*m_pOk, QLatin1String(kOkPicture), QLatin1String(kOkPicture));
+    const int width = QFontMetrics(font()).horizontalAdvance(text) + kMargin;
+    setFixedSize(width, kHeight);
+    m_pOk->move((width - m_pOk->width()) / 2, kOkBottom - m_pOk->height());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.left() + (area.width() - width) / 2,
+             area.top() + (area.height() - kHeight) / 2 + kHeight);
+    }
+    update();
     show();
     raise();
+    m_pOk->setFocus();
 }
 
-QString CNoticeBox::Text() const {
-    return m_pText->text();
+void CNoticeBox::PaintContent(QPainter& painter) {
+    painter.setPen(Qt::black);
+    painter.setFont(font());
+    // Drawn as written: a text is never read as markup.
+    painter.drawText(QRect(CTimedDialog::kTextLeft, CTimedDialog::kTextTop,
+                           width() - CTimedDialog::kTextLeft, QFontMetrics(font()).height()),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, m_sText);
 }
 
 void CNoticeBox::OnOk() {

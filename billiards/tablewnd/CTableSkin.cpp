@@ -17,6 +17,7 @@ constexpr std::size_t kFolderBuffer = 32;
 // The grip's colour when the pack names none: red 157, green 163, blue 117.
 constexpr int kDefaultGrip = 7709597;
 constexpr int kGripId = 153;
+constexpr int kImageFolderId = 147;
 constexpr int kSmallScreenHeight = 600;
 constexpr std::int16_t kSmallScreenAdvert = 80;
 constexpr int kDefaultHeaderHeight = 24;
@@ -88,11 +89,15 @@ const std::array<int, 45>& tableSkinValueOrder() {
     return order;
 }
 
+QString tableImageFolder(const platform::CResourcePack& pack, const QString& programDir) {
+    const QString folder = QString::fromUtf8(pack.LoadString(kImageFolderId, kFolderBuffer));
+    return QDir(programDir).filePath(folder);
+}
+
 CTableSkin loadTableSkin(const platform::CResourcePack& pack, const QString& programDir,
                          int screenHeight) {
     CTableSkin skin;
-    const QString folder = QString::fromUtf8(pack.LoadString(147, kFolderBuffer));
-    skin.m_sImageFolder = QDir(programDir).filePath(folder);
+    skin.m_sImageFolder = tableImageFolder(pack, programDir);
 
     for (const CValue& value : values()) {
         const int number = pack.LoadNumber(value.id, kValueBuffer);

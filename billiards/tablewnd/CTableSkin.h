@@ -95,6 +95,10 @@ struct CTableSkin {
 CTableSkin loadTableSkin(const platform::CResourcePack& pack, const QString& programDir,
                          int screenHeight);
 
+// The folder of the skin's PNG pictures (caption buttons, dialogs): the
+// pack's folder name taken from `programDir`.
+QString tableImageFolder(const platform::CResourcePack& pack, const QString& programDir);
+
 // The value ids in the order they are read.
 const std::array<int, 45>& tableSkinValueOrder();
 

@@ -9,7 +9,6 @@
 #include "platform/msgbox/MessageBox.h"
 #include "platform/text/Gbk.h"
 
-#include <QEventLoop>
 #include <QWidget>
 
 namespace billiards::tablewnd {
@@ -18,9 +17,17 @@ CTableUi::CTableUi(Parts parts) : m_Parts(std::move(parts)) {}
 
 CTableUi::~CTableUi() = default;
 
+CTimedDialog* CTableUi::NewTimedDialog() const {
+    auto* dialog = new CTimedDialog(m_Parts.window);
+    CDialogLook look;
+    look.m_sImageFolder = m_Look.m_sImageFolder;
+    dialog->SetLook(look);
+    return dialog;
+}
+
 void CTableUi::ShowTimedDialog(const std::string& text, int ms) {
     // Each such notice lives on its own until its time is up.
-    auto* dialog = new CTimedDialog(m_Parts.window);
+    CTimedDialog* dialog = NewTimedDialog();
     dialog->SetTextGbk(text);
     dialog->SetMessageOnly(true);
     dialog->SetTimeLimit(ms);
@@ -35,8 +42,10 @@ void CTableUi::ShowModalMessage(const std::string& text) {
 void CTableUi::ShowEndMessage(const std::string& text) {
     if (m_Parts.trace)
         m_Parts.trace->Line(QStringLiteral("end ") + platform::gbk::toUnicode(text));
-    if (!m_pNotice)
+    if (!m_pNotice) {
         m_pNotice = std::make_unique<CNoticeBox>(m_Parts.window, [this] { CloseTable(); });
+        m_pNotice->SetLook(m_Look);
+    }
     m_pNotice->ShowGbk(text, true);
 }
 
@@ -46,7 +55,7 @@ void CTableUi::CloseTable() {
 }
 
 void CTableUi::OpenConnectingDialog(const std::string& text, int ms) {
-    m_pConnecting.reset(new CTimedDialog(m_Parts.window));
+    m_pConnecting.reset(NewTimedDialog());
     m_pConnecting->SetTextGbk(text);
     m_pConnecting->SetMessageOnly(true);
     m_pConnecting->SetTimeLimit(ms);
@@ -65,7 +74,7 @@ void CTableUi::CloseConnectingDialog() {
 }
 
 ExitChoice CTableUi::ShowExitDialog(bool requestEnabled) {
-    CExitDialog dialog(m_Parts.window, requestEnabled);
+    CExitDialog dialog(m_Parts.window, requestEnabled, m_Look);
     dialog.exec();
     switch (dialog.Result()) {
     case CExitDialog::Choice::Force:
@@ -79,24 +88,17 @@ ExitChoice CTableUi::ShowExitDialog(bool requestEnabled) {
 }
 
 bool CTableUi::AskConsent(const std::string& text, int ms) {
+    // The confirmations of leaving are drawn in the skin's dialog colours.
     CTimedDialog dialog(m_Parts.window);
+    dialog.SetLook(m_Look);
     dialog.SetTextGbk(text);
     dialog.SetTimeLimit(ms);
-    bool agreed = false;
-    QEventLoop loop;
-    dialog.OnAnswer([&](CTimedDialog::Answer answer) {
-        agreed = answer == CTimedDialog::Answer::Agreed;
-        loop.quit();
-    });
-    dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.ShowModeless(m_Parts.window);
-    loop.exec();
-    return agreed;
+    return dialog.Exec() == CTimedDialog::Answer::Agreed;
 }
 
 void CTableUi::OpenExitAnswerDialog(const std::string& text, int ms,
                                     std::function<void(bool agreed)> answer) {
-    m_pExitAnswer.reset(new CTimedDialog(m_Parts.window));
+    m_pExitAnswer.reset(NewTimedDialog());
     m_pExitAnswer->SetTextGbk(text);
     m_pExitAnswer->SetTimeLimit(ms);
     m_pExitAnswer->OnAnswer([this, answer = std::move(answer)](CTimedDialog::Answer a) {

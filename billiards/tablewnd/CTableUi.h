@@ -7,6 +7,7 @@
 
 #include "billiards/table/ITableUi.h"
 #include "billiards/tablewnd/CTimedDialog.h"
+#include "billiards/tablewnd/DialogLook.h"
 
 #include <functional>
 #include <memory>
@@ -36,6 +37,11 @@ public:
     explicit CTableUi(Parts parts);
     ~CTableUi() override;
 
+    // The skin's pictures and colours for the dialogs (none until set: the
+    // dialogs are then blank but work).
+    void SetDialogLook(const CDialogLook& look) { m_Look = look; }
+    const CDialogLook& DialogLook() const { return m_Look; }
+
     // The dialogs open now, for tests and the window's own checks.
     CTimedDialog* ConnectingDialog() const { return m_pConnecting.get(); }
     CTimedDialog* ExitAnswerDialog() const { return m_pExitAnswer.get(); }
@@ -64,7 +70,12 @@ public:
     void Repaint() override;
 
 private:
+    // A timed dialog over the window in the look's pictures and the default
+    // colours.
+    CTimedDialog* NewTimedDialog() const;
+
     Parts m_Parts;
+    CDialogLook m_Look;
     CTimedDialog::Ptr m_pConnecting;
     CTimedDialog::Ptr m_pExitAnswer;
     std::unique_ptr<CNoticeBox> m_pNotice;

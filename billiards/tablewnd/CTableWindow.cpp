@@ -18,6 +18,7 @@
 #include "billiards/tablewnd/CTableTrace.h"
 #include "billiards/tablewnd/CTableUi.h"
 #include "billiards/tablewnd/CTimedDialog.h"
+#include "billiards/tablewnd/DialogLook.h"
 #include "platform/settings/UserSettings.h"
 #include "platform/text/Gbk.h"
 
@@ -44,6 +45,14 @@ QString deskResourceFolder(const CPlaytableApp& app) {
     if (!game.isEmpty() && QDir(game).exists(QStringLiteral("image")))
         return game;
     return QDir::cleanPath(app.ProgramDirectory() + QStringLiteral("/../res"));
+}
+
+// The pictures of the desk's setup button: the skin's image folder when the
+// program's pack names one, else the skin folder beside the desk's files.
+QString setupButtonFolder(const CPlaytableApp& app) {
+    if (app.m_ResourcePack.isLoaded())
+        return tableImageFolder(app.m_ResourcePack, app.ProgramDirectory());
+    return QDir(deskResourceFolder(app)).filePath(QStringLiteral("skin"));
 }
 
 void setBaseColour(QWidget& widget, int windowsValue) {
@@ -76,8 +85,7 @@ CTableWindow::CTableWindow(CPlaytableApp& app, QWidget* parent, QStringList plug
       m_Registry(pluginPath.isEmpty() ? platform::CComponentRegistry::defaultSearchPath()
                                       : std::move(pluginPath)),
       m_Timers(*this),
-      m_pDeskHost(new CDeskHost(this, m_Registry,
-                                QDir(deskResourceFolder(app)).filePath(QStringLiteral("skin")),
+      m_pDeskHost(new CDeskHost(this, m_Registry, setupButtonFolder(app),
                                 QFile::encodeName(deskResourceFolder(app)).toStdString())),
       m_pPersons(new CPersonListView(this)), m_pChat(new CChatPanel(this)),
       m_pAdvert(makeAdvertStrip(this)), m_pCaptionButtons(new CCaptionButtons(this)),
@@ -146,6 +154,7 @@ void CTableWindow::LoadSkin() {
     m_pSplitterBar->SetPattern(skin.m_separator);
     m_pCaptionButtons->SetBackground(skin.m_nCaptionButtonBar);
     m_pCaptionButtons->LoadImages(skin.m_sImageFolder);
+    m_pUi->SetDialogLook(dialogLookOf(skin));
 }
 
 bool CTableWindow::Start() {
@@ -373,8 +382,12 @@ void CTableWindow::OpenHelpPage() {
 }
 
 void CTableWindow::ExitTable() {
-    // Closing the frame runs the exit decision (see eventFilter), once.
-    window()->close();
+    // The exit command decides without the program's closing flag and, when
+    // the table may go, closes the frame, whose close then lets it go.
+    if (CBilliardImp* table = m_bStarted ? m_pManager->PlayTable() : nullptr)
+        table->ExitCommand();
+    else
+        window()->close();
 }
 
 void CTableWindow::ReloadSkin() {
@@ -429,6 +442,11 @@ void CTableWindow::ShowJoinTeamInvitation(const std::string& text, int timeLimit
     if (m_App.m_bInvitationShown)
         return;
     m_pInvitation.reset(new CTimedDialog(nullptr));
+    // It has no image folder of its own: it takes the skin's pictures, in
+    // the default colours.
+    CDialogLook look;
+    look.m_sImageFolder = Skin().m_sImageFolder;
+    m_pInvitation->SetLook(look);
     m_pInvitation->SetTextGbk(text);
     m_pInvitation->SetTimeLimit(timeLimitMs);
     m_pInvitation->OnAnswer([this, joinedId](CTimedDialog::Answer answer) {
@@ -451,18 +469,20 @@ void CTableWindow::AddSystemLine(const CHAT_TEXT_FORMAT& format, const std::stri
 }
 
 void CTableWindow::OpenSettings() {
-    CBilliardImp* table = m_pManager->PlayTable();
-    CSettingsDialog dialog(this, table ? table->IsSoundOn() : true);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const bool on = dialog.SoundOn();
-    if (table) {
-        table->SetSoundOn(on);
-        if (desk::IDesk* desk = table->Desk())
-            desk->SetSound(on ? 1 : 0);
-    }
-    // A setting that cannot be stored still applies to this table.
-    platform::writeSoundSetting(on ? 1 : 0);
+    // Made on first use and kept; each opening shows the switch as the
+    // table has it now (on when there is no table).
+    if (!m_pSettings)
+        m_pSettings = new CSettingsDialog(this, dialogLookOf(Skin()), [this](int value) {
+            if (CBilliardImp* table = m_pManager->PlayTable()) {
+                table->SetSoundOn(value != 0);
+                if (desk::IDesk* desk = table->Desk())
+                    desk->SetSound(int16_t(value));
+            }
+            // A setting that cannot be stored still applies to this table.
+            platform::writeSoundSetting(value);
+        });
+    const CBilliardImp* table = m_pManager->PlayTable();
+    m_pSettings->Open(table ? table->IsSoundOn() : true);
 }
 
 bool openTableWindow(CPlaytableApp& app, CMainFrame& frame) {

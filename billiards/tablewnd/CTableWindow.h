@@ -39,6 +39,7 @@ class CCaptionButtons;
 class CChatPanel;
 class CDeskHost;
 class CPersonListView;
+class CSettingsDialog;
 class CSplitterBar;
 class CTableParts;
 class CTableTrace;
@@ -160,6 +161,7 @@ private:
     CTableMouse m_Mouse;
     QPixmap m_Buffer;
     int m_nColumnWidth = 0;
+    CSettingsDialog* m_pSettings = nullptr; // made on first use, a child of this window
     bool m_bStarted = false;
     bool m_bPainted = false; // the first paint of a started table is traced
 };

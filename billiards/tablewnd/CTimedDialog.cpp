@@ -1,39 +1,36 @@
 #include "billiards/tablewnd/CTimedDialog.h"
 
 #include "billiards/tablewnd/Placement.h"
+#include "billiards/tablewnd/SkinPainters.h"
 #include "platform/text/Gbk.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <QFontMetrics>
+#include <QPainter>
 
 namespace billiards::tablewnd {
 
+namespace {
+
+constexpr int kMargin = 50; // beside the text: the count on the left, room on the right
+constexpr int kHeight = 85;
+constexpr int kMessageOnlyHeight = 60;
+constexpr int kNarrow = 150;    // at most this wide, the buttons sit at the edges
+constexpr int kButtonGap = 100; // from one button's left to the other's when centred
+constexpr int kButtonTop = 50;
+constexpr int kModalButtonTop = 60;
+
+} // namespace
+
 CTimedDialog::CTimedDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_Timers(*this), m_pCount(new QLabel(this)), m_pText(new QLabel(this)),
-      m_pAgree(new QPushButton(QStringLiteral("同意"), this)),
-      m_pRefuse(new QPushButton(QStringLiteral("不同意"), this)) {
-    // Texts come from other people: never read as markup.
-    m_pText->setTextFormat(Qt::PlainText);
-    m_pCount->setTextFormat(Qt::PlainText);
-    m_pCount->setMinimumWidth(24);
-    auto* line = new QHBoxLayout;
-    line->addWidget(m_pCount);
-    line->addWidget(m_pText, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_pAgree);
-    buttons->addWidget(m_pRefuse);
-    buttons->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(line);
-    layout->addLayout(buttons);
+    : CSkinDialog(parent, Qt::WindowStaysOnTopHint), m_Timers(*this),
+      m_pAgree(new CPictureButton(QStringLiteral("同意"), this)),
+      m_pRefuse(new CPictureButton(QStringLiteral("不同意"), this)) {
+    setFont(dialogFont());
+    m_pAgree->resize(kButtonSize);
+    m_pRefuse->resize(kButtonSize);
     // Disagreeing is what a stray Enter does.
-    m_pRefuse->setDefault(true);
     m_pAgree->setAutoDefault(false);
-    applyDialogLook(*this);
+    m_pRefuse->setDefault(true);
     connect(m_pAgree, &QPushButton::clicked, this, [this] { Finish(Answer::Agreed); });
     connect(m_pRefuse, &QPushButton::clicked, this, [this] { Finish(Answer::Refused); });
 }
@@ -51,28 +48,54 @@ void CTimedDialog::SetTextGbk(std::string_view gbk) {
 }
 
 void CTimedDialog::SetText(const QString& text) {
-    m_pText->setText(text);
-}
-
-QString CTimedDialog::Text() const {
-    return m_pText->text();
+    m_sText = text;
+    update();
 }
 
 void CTimedDialog::SetMessageOnly(bool messageOnly) {
-    m_pAgree->setVisible(!messageOnly);
-    m_pRefuse->setVisible(!messageOnly);
+    m_bMessageOnly = messageOnly;
 }
 
 void CTimedDialog::ShowModeless(QWidget* over) {
+    Start(false);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    centreOn(*this, over);
+    show();
+}
+
+CTimedDialog::Answer CTimedDialog::Exec() {
+    Start(true);
+    centreOn(*this, parentWidget());
+    exec();
+    return m_Answer.value_or(Answer::Refused);
+}
+
+void CTimedDialog::Start(bool modal) {
     m_nSeconds = 0;
-    m_pCount->clear();
+    m_bAccepted = m_bRefused = false;
+    m_Answer.reset();
+    const int width = QFontMetrics(font()).horizontalAdvance(m_sText) + kMargin;
+    setFixedSize(width, m_bMessageOnly ? kMessageOnlyHeight : kHeight);
+    PlaceButtons(modal);
     m_bRunning = true;
     m_Timers.SetTimer(kLimitTimer, m_nLimitMs);
     m_Timers.SetTimer(kSecondTimer, 1000);
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    adjustSize();
-    centreOn(*this, over);
-    show();
+}
+
+void CTimedDialog::PlaceButtons(bool modal) {
+    m_pAgree->setVisible(!m_bMessageOnly);
+    m_pRefuse->setVisible(!m_bMessageOnly);
+    if (m_bMessageOnly)
+        return;
+    Dress(*m_pAgree, QLatin1String(kOkPicture), QLatin1String(kOkPicture));
+    Dress(*m_pRefuse, QLatin1String(kOffPicture), QLatin1String(kOffPicture));
+    const bool narrow = width() <= kNarrow;
+    const int top = modal && !narrow ? kModalButtonTop : kButtonTop;
+    const int agreeLeft = narrow ? 10 : (width() - kNarrow) / 2;
+    const int refuseLeft = narrow ? width() - 60 : agreeLeft + kButtonGap;
+    m_pAgree->move(agreeLeft, top);
+    m_pRefuse->move(refuseLeft, top);
+    m_pRefuse->setFocus();
 }
 
 void CTimedDialog::Dismiss() {
@@ -84,10 +107,23 @@ void CTimedDialog::Dismiss() {
 void CTimedDialog::OnTimer(int id) {
     if (id == kSecondTimer) {
         ++m_nSeconds;
-        m_pCount->setText(QStringLiteral("[%1]").arg(m_nSeconds));
+        update(QRect(QPoint(4, kTextTop), QPoint(kTextLeft - 1, 49)));
     } else if (id == kLimitTimer) {
         Finish(Answer::TimedOut);
     }
+}
+
+void CTimedDialog::PaintContent(QPainter& painter) {
+    painter.setPen(windowsColour(Look().m_nText));
+    painter.setFont(font());
+    const int line = QFontMetrics(font()).height();
+    // Texts from other people: drawn as they are, never read as markup.
+    if (m_nSeconds > 0)
+        painter.drawText(QRect(kCountLeft, kTextTop, kTextLeft - kCountLeft, line),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+                         QStringLiteral("[%1]").arg(m_nSeconds));
+    painter.drawText(QRect(kTextLeft, kTextTop, width() - kTextLeft, line),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, m_sText);
 }
 
 void CTimedDialog::reject() {
@@ -98,7 +134,12 @@ void CTimedDialog::reject() {
 void CTimedDialog::Finish(Answer answer) {
     if (!m_bRunning)
         return;
-    Dismiss();
+    m_Answer = answer;
+    m_bAccepted = answer == Answer::Agreed;
+    m_bRefused = answer == Answer::Refused;
+    m_Timers.KillAll();
+    m_bRunning = false;
+    done(m_bAccepted ? QDialog::Accepted : QDialog::Rejected);
     // The callback may delete this dialog: nothing after it.
     if (auto callback = m_OnAnswer)
         callback(answer);

@@ -19,9 +19,4 @@ void centreOn(QWidget& dialog, const QWidget* over) {
     dialog.move(frame.topLeft());
 }
 
-void applyDialogLook(QWidget& dialog) {
-    dialog.setStyleSheet(
-        QStringLiteral("QDialog { background: #fcbf82; border: 1px solid #804000; }"));
-}
-
 } // namespace billiards::tablewnd

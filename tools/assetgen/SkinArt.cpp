@@ -427,10 +427,9 @@ QImage drawDialogBackground() {
     p.drawRect(QRectF(1, 1, w - 2, h - 2));
     p.setPen(QPen(kGold, 1));
     p.drawRect(QRectF(4.5, 4.5, w - 9, h - 9));
-    // The close mark in the square a press closes the dialog from.
-    p.setPen(QPen(QColor(150, 60, 40), 2, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(w - 31, 19), QPointF(w - 19, 31));
-    p.drawLine(QPointF(w - 19, 19), QPointF(w - 31, 31));
+    // No close mark: every dialog stretches this picture to its own size,
+    // and only some of them close from their top-right corner (they draw
+    // the mark themselves).
     return image;
 }
 

@@ -38,6 +38,14 @@ inline TablePerson makePerson(uint32_t id, const char* user, const char* nick, i
     return p;
 }
 
+// The types of the frames the client sent.
+inline std::vector<uint16_t> sentTypes(const protocol::testing::FakeSocket& socket) {
+    std::vector<uint16_t> out;
+    for (const auto& f : socket.sent)
+        out.push_back(f.header.type);
+    return out;
+}
+
 class TableFixture : public ::testing::Test {
 public:
     static constexpr uint32_t kMe = 1001, kOther = 1002, kWatcher = 1003;
@@ -91,13 +99,7 @@ public:
 
     template <class M> void Receive(const M& m) { socket.Push(server.Message(m)); }
 
-    // The types of the frames the client sent.
-    std::vector<uint16_t> SentTypes() const {
-        std::vector<uint16_t> out;
-        for (const auto& f : socket.sent)
-            out.push_back(f.header.type);
-        return out;
-    }
+    std::vector<uint16_t> SentTypes() const { return sentTypes(socket); }
 
     void PersonState(uint32_t id, int16_t state, int16_t endFlag = 0) {
         protocol::CPerson_State_Server m;

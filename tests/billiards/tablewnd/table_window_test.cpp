@@ -7,17 +7,26 @@
 
 #include "billiards/app/CPlaytableApp.h"
 #include "billiards/app/CStartGame.h"
+#include "billiards/table/CBilliardImp.h"
 #include "billiards/table/CGameManager.h"
 #include "billiards/tablewnd/CChatPanel.h"
 #include "billiards/tablewnd/CDeskHost.h"
+#include "billiards/tablewnd/CSettingsDialog.h"
 #include "billiards/tablewnd/CTableWindow.h"
 #include "billiards/tablewnd/CTimedDialog.h"
+#include "billiards/tablewnd/DialogLook.h"
 #include "platform/msgbox/MessageBox.h"
+#include "platform/settings/UserSettings.h"
 #include "platform/text/Gbk.h"
 #include "platform/timers/CWindowTimers.h"
 
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace billiards::tablewnd {
@@ -85,6 +94,83 @@ TEST_F(TableWindowTest, AJoinTeamInvitationIsShownAtMostOnceAMinute) {
     window.Invitation()->AgreeButton()->click();
     ASSERT_EQ(agreed.size(), 1u);
     EXPECT_EQ(agreed[0], (std::pair<short, int>{1, 79}));
+}
+
+// The stored switch decides the sound at table start; the settings dialog
+// shows it, and its OK applies a new one to the running table and stores
+// it, even when storing fails.
+TEST_F(TableWindowTest, TheSoundSettingRoundTrip) {
+    struct Case {
+        const char* name;
+        std::optional<int> stored; // nothing: no value at all
+        bool storeFails;
+        bool soundAtStart;
+        std::optional<int> storedAfter; // nothing: unreadable
+    };
+    const Case cases[] = {
+        {"stored off", 0, false, false, 1},
+        {"nothing stored", std::nullopt, false, true, 0},
+        {"stored on, cannot store", 1, true, true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
+        if (c.stored) {
+            ASSERT_TRUE(platform::writeSoundSetting(*c.stored));
+        }
+        if (c.storeFails) { // a folder where the settings file should be
+            QFile::remove(QDir(home.path()).filePath(QStringLiteral("vorlan/insound.conf")));
+            ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("vorlan/insound.conf")));
+        }
+
+        CTableWindow window(app, nullptr, {QStringLiteral(BEXLO_PLUGIN_DIR)});
+        ASSERT_TRUE(window.Start());
+        CBilliardImp* table = window.Manager()->PlayTable();
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->IsSoundOn(), c.soundAtStart);
+
+        window.DeskHost().SetupButton()->click();
+        auto* dialog = window.findChild<CSettingsDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(dialog->isModal());
+        EXPECT_EQ(dialog->SoundBox()->isChecked(), c.soundAtStart);
+        dialog->SoundBox()->setChecked(!c.soundAtStart);
+        dialog->OkButton()->click();
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(table->IsSoundOn(), !c.soundAtStart);
+        // What reached the disk (the settings cache of this process would
+        // still hand back a value that could not be written).
+        QFile stored(QDir(home.path()).filePath(QStringLiteral("vorlan/insound.conf")));
+        if (c.storedAfter) {
+            ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(stored.readAll().contains("Default=" + QByteArray::number(*c.storedAfter)));
+        } else {
+            EXPECT_FALSE(stored.open(QIODevice::ReadOnly) && stored.size() > 0);
+        }
+
+        // Opening it again shows the same, kept dialog with the table's switch.
+        window.DeskHost().SetupButton()->click();
+        EXPECT_EQ(window.findChildren<CSettingsDialog*>().size(), 1);
+        EXPECT_EQ(dialog->SoundBox()->isChecked(), !c.soundAtStart);
+        dialog->CancelButton()->click();
+        EXPECT_EQ(table->IsSoundOn(), !c.soundAtStart);
+    }
+}
+
+// The dialogs find the skin's pictures where the program's pack says, and
+// take its dialog colours.
+TEST_F(TableWindowTest, TheDialogsLookComesFromTheSkin) {
+    // The packs lie in the game folder the hall names.
+    app.Settings().m_sDllFileName = BILLIARDS_RESOURCE_DIR "/billiards.dll";
+    app.ReloadResourcePack();
+    ASSERT_TRUE(app.m_ResourcePack.isLoaded());
+    const CDialogLook look = tableDialogLook(app);
+    for (const char* name : {"dlg_bk.png", "ok.png", "off.png", "force_color.png", "cancel.png"})
+        EXPECT_FALSE(look.Picture(QLatin1String(name)).isNull()) << name;
+    EXPECT_EQ(look.m_nText, app.m_ResourcePack.LoadNumber(143, 20));
+    EXPECT_EQ(look.m_nCheckBack, app.m_ResourcePack.LoadNumber(145, 20));
 }
 
 TEST_F(TableWindowTest, TheHallsLinesGoToTheChatAsText) {
