@@ -1,12 +1,13 @@
 #include "billiards/tablewnd/CTableParts.h"
 
-#include "billiards/protocol/ChatLine.h"
-#include "billiards/protocol/MessageTable.h"
+#include "billiards/table/CChatWrapper.h"
+#include "billiards/table/TableTexts.h"
 #include "billiards/tablewnd/CChatPanel.h"
 #include "billiards/tablewnd/CDeskHost.h"
 #include "billiards/tablewnd/CPersonListView.h"
 #include "billiards/tablewnd/CTableTrace.h"
 #include "billiards/tablewnd/CTracingSocket.h"
+#include "platform/msgbox/MessageBox.h"
 #include "platform/qevsock/CQevSock.h"
 #include "platform/settings/UserSettings.h"
 
@@ -22,43 +23,6 @@ void CPersonListPart::Activate() {
 void CPersonListPart::Resize(int x, int y, int width, int height) {
     if (m_pView)
         m_pView->setGeometry(x, y, width, height);
-}
-
-CChatPart::CChatPart(CChatPanel& panel) : m_pPanel(&panel) {}
-
-bool CChatPart::HandleMessage(uint16_t type, std::span<const uint8_t> body) {
-    if (type != protocol::msg::Chat_Line && type != protocol::msg::Chat_Line_Plain &&
-        type != protocol::msg::Chat_Line_Server)
-        return false;
-    protocol::CChat_Line line;
-    if (!line.Parse(body))
-        return true; // a broken line is dropped, the next header still comes
-    if (m_pPanel) {
-        CHAT_TEXT_FORMAT format = defaultChatTextFormat();
-        format.m_nPersonId = line.m_nPersonId;
-        format.m_nColor = line.m_nColor;
-        m_pPanel->AddLine(format, line.m_sText);
-    }
-    return true;
-}
-
-void CChatPart::Start(protocol::CTableConnection&) {}
-
-void CChatPart::Activate() {
-    if (m_pPanel)
-        m_pPanel->show();
-}
-
-void CChatPart::Resize(int x, int y, int width, int height) {
-    if (m_pPanel)
-        m_pPanel->setGeometry(x, y, width, height);
-}
-
-void CChatPart::ApplyAppearance() {}
-
-void CChatPart::SendLine(int, int, const std::string& text) {
-    if (m_pPanel)
-        m_pPanel->AddSystemLine(text);
 }
 
 CTableParts::CTableParts(CDeskHost& desks, CPersonListView* persons, CChatPanel* chat,
@@ -85,7 +49,11 @@ std::unique_ptr<IPersonListPanel> CTableParts::CreatePersonList() {
 std::unique_ptr<IChatPanel> CTableParts::CreateChat() {
     if (!m_pChat)
         return nullptr;
-    return std::make_unique<CChatPart>(*m_pChat);
+    if (!m_pChat->HasControl()) {
+        platform::MessageBoxGbk(m_pChat->parentWidget(), texts::ChatCreateFailed());
+        return nullptr;
+    }
+    return std::make_unique<CChatWrapper>(*m_pChat);
 }
 
 IDeskProvider& CTableParts::DeskProvider() {

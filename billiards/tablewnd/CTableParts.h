@@ -1,7 +1,7 @@
 #pragma once
 // What the window side makes for the game manager: the socket component,
-// the person list and the chat as plain widgets of the table window, and the
-// desk host. There is no show board yet: the manager goes on without one.
+// the person list, the table's chat on the hosted chat control, and the desk
+// host. There is no show board yet: the manager goes on without one.
 
 #include "billiards/table/ITableComponents.h"
 
@@ -26,27 +26,11 @@ private:
     QPointer<CPersonListView> m_pView;
 };
 
-// The chat as the manager sees it: received chat lines are shown as plain
-// text in the panel. The panel has no input line yet, so the player's own
-// lines (the table's version-failure notice among them) are shown, not sent.
-class CChatPart final : public IChatPanel {
-public:
-    explicit CChatPart(CChatPanel& panel);
-    bool HandleMessage(uint16_t type, std::span<const uint8_t> body) override;
-    void Start(protocol::CTableConnection& connection) override;
-    void Activate() override;
-    void Resize(int x, int y, int width, int height) override;
-    void ApplyAppearance() override;
-    void SendLine(int item, int flag, const std::string& text) override;
-
-private:
-    QPointer<CChatPanel> m_pPanel;
-};
-
 class CTableParts final : public IGameComponents {
 public:
-    // Null widgets are parts the window could not make. With a trace that is
-    // on, the socket reports what arrives to it.
+    // Null widgets are parts the window could not make; a chat panel
+    // without its control is one too (the player is told so). With a trace
+    // that is on, the socket reports what arrives to it.
     CTableParts(CDeskHost& desks, CPersonListView* persons, CChatPanel* chat,
                 CTableTrace* trace = nullptr);
 

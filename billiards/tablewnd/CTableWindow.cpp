@@ -45,7 +45,8 @@ CTableWindow::CTableWindow(CPlaytableApp& app, QWidget* parent, QStringList plug
       m_pDeskHost(new CDeskHost(this, m_Registry,
                                 QDir(deskResourceFolder(app)).filePath(QStringLiteral("skin")),
                                 QFile::encodeName(deskResourceFolder(app)).toStdString())),
-      m_pPersons(new CPersonListView(this)), m_pChat(new CChatPanel(this)) {
+      m_pPersons(new CPersonListView(this)),
+      m_pChat(new CChatPanel(this, m_Registry, m_pTrace.get())) {
     setObjectName(QStringLiteral("TableWindow"));
     m_pDeskHost->SetPattern(app.m_ResourcePack.LoadBitmap(QStringLiteral("TABLE_BK2")));
     m_pDeskHost->OnSetup([this] { OpenSettings(); });

@@ -7,6 +7,7 @@
 #include "billiards/tablewnd/CPersonListView.h"
 #include "billiards/tablewnd/CTableUi.h"
 #include "billiards/tablewnd/CTimedDialog.h"
+#include "components/chat/CParlet.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/text/Gbk.h"
 #include "platform/timers/CWindowTimers.h"
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextDocument>
 #include <QWidget>
 #include <cstring>
@@ -24,6 +26,10 @@ namespace {
 
 std::string gbk(const char* utf8) {
     return platform::gbk::fromUtf8(utf8);
+}
+
+const QTextDocument& lines(const CChatPanel& chat) {
+    return *static_cast<components::chat::CParlet*>(chat.Control())->View()->document();
 }
 
 TablePerson person(uint32_t id, const char* nick, const char* user, int16_t seat, int16_t status) {
@@ -39,7 +45,7 @@ TablePerson person(uint32_t id, const char* nick, const char* user, int16_t seat
 struct TableUiTest : ::testing::Test {
     platform::CManualTimerDriver clock;
     QWidget window;
-    CChatPanel chat{&window};
+    CChatPanel chat{&window, new components::chat::CParlet};
     CPersonListView persons{&window};
     int closes = 0;
     std::vector<std::string> sounds;
@@ -166,21 +172,22 @@ TEST(TableUiWithoutParts, MissingChatAndPersonListAreNoFault) {
 }
 
 TEST(ChatPanelTest, ALineTakesTheColourOfItsFormat) {
-    CChatPanel chat;
+    CChatPanel chat{nullptr, new components::chat::CParlet};
     CHAT_TEXT_FORMAT format = defaultChatTextFormat();
     format.m_nColor = 0x0000FF; // red, as 0x00BBGGRR
     chat.AddLine(format, "hello", std::string("http://example.invalid"));
     EXPECT_EQ(chat.Lines(), QStringLiteral("hello  http://example.invalid"));
-    const QTextCharFormat shown = chat.document()->begin().begin().fragment().charFormat();
+    const QTextCharFormat shown = lines(chat).begin().begin().fragment().charFormat();
     EXPECT_EQ(shown.foreground().color(), QColor(255, 0, 0));
 }
 
 TEST(ChatPanelTest, KeepsALimitedNumberOfLines) {
-    CChatPanel chat;
-    for (int i = 0; i < CChatPanel::kMaxLines + 20; ++i)
+    CChatPanel chat{nullptr, new components::chat::CParlet};
+    const int most = components::chat::CParlet::kMaxLines;
+    for (int i = 0; i < most + 20; ++i)
         chat.AddSystemLine(std::to_string(i));
-    EXPECT_EQ(chat.document()->blockCount(), CChatPanel::kMaxLines);
-    EXPECT_TRUE(chat.Lines().endsWith(QString::number(CChatPanel::kMaxLines + 19)));
+    EXPECT_EQ(lines(chat).blockCount(), most);
+    EXPECT_TRUE(chat.Lines().endsWith(QString::number(most + 19)));
 }
 
 } // namespace

@@ -97,7 +97,7 @@ TEST_F(TableWindowTest, AJoinTeamInvitationIsShownAtMostOnceAMinute) {
 }
 
 TEST_F(TableWindowTest, TheHallsLinesGoToTheChatAsText) {
-    CTableWindow window(app, nullptr, {QStringLiteral("/nonexistent")});
+    CTableWindow window(app, nullptr, {QStringLiteral(BEXLO_PLUGIN_DIR)});
     CHAT_TEXT_FORMAT format = defaultChatTextFormat();
     window.AddSystemLine(format, platform::gbk::fromUtf8("<b>消息</b>"));
     window.AddAdvertisingLine(format, std::string("http://x.invalid"), "ad");

@@ -1,0 +1,47 @@
+// Writes the metadata of one of the project's component plugins at build
+// time from the identity in its interface header, the one place its class
+// id, ProgIDs and type library are defined.
+#include "components/chat/IParlet.h"
+#include "platform/components/ComponentMetadata.h"
+
+#include <QFile>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+platform::ComponentInfo chatInfo() {
+    namespace c = components::chat;
+    platform::ComponentInfo info;
+    info.classId = c::kParletClassId;
+    info.progId = QLatin1String(c::kParletProgId);
+    info.versionIndependentProgId = QLatin1String(c::kParletVersionIndependentProgId);
+    info.windowName = QLatin1String(c::kParletWindowName);
+    info.displayName = QStringLiteral("Parlet Class");
+    info.typeLibId = c::kParloTypeLibId;
+    info.typeLibName = QStringLiteral("PARLOLib");
+    info.typeLibMajor = c::kParloTypeLibMajor;
+    info.typeLibMinor = c::kParloTypeLibMinor;
+    return info;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s chat|personlist|reviewboard <file.json>\n", argv[0]);
+        return 2;
+    }
+    platform::ComponentInfo info;
+    if (std::strcmp(argv[1], "chat") == 0) {
+        info = chatInfo();
+    } else {
+        std::fprintf(stderr, "%s: unknown component %s\n", argv[0], argv[1]);
+        return 2;
+    }
+    if (!platform::writeComponentMetadata(QFile::decodeName(argv[2]), info)) {
+        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[2]);
+        return 1;
+    }
+    return 0;
+}
