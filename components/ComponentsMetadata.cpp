@@ -2,6 +2,7 @@
 // time from the identity in its interface header, the one place its class
 // id, ProgIDs and type library are defined.
 #include "components/chat/IParlet.h"
+#include "components/personlist/IKvPersonList.h"
 #include "platform/components/ComponentMetadata.h"
 
 #include <QFile>
@@ -25,6 +26,21 @@ platform::ComponentInfo chatInfo() {
     return info;
 }
 
+platform::ComponentInfo personListInfo() {
+    namespace c = components::personlist;
+    platform::ComponentInfo info;
+    info.classId = c::kKvPersonListClassId;
+    info.progId = QLatin1String(c::kKvPersonListProgId);
+    info.versionIndependentProgId = QLatin1String(c::kKvPersonListVersionIndependentProgId);
+    info.windowName = QLatin1String(c::kKvPersonListWindowName);
+    info.displayName = QStringLiteral("KvPersonList Class");
+    info.typeLibId = c::kKvPersonListTypeLibId;
+    info.typeLibName = QStringLiteral("CPERSONLISTLib");
+    info.typeLibMajor = c::kKvPersonListTypeLibMajor;
+    info.typeLibMinor = c::kKvPersonListTypeLibMinor;
+    return info;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -35,6 +51,8 @@ int main(int argc, char** argv) {
     platform::ComponentInfo info;
     if (std::strcmp(argv[1], "chat") == 0) {
         info = chatInfo();
+    } else if (std::strcmp(argv[1], "personlist") == 0) {
+        info = personListInfo();
     } else {
         std::fprintf(stderr, "%s: unknown component %s\n", argv[0], argv[1]);
         return 2;

@@ -159,6 +159,11 @@ void CChatPanel::AddLine(const CHAT_TEXT_FORMAT& format, std::string_view gbk) {
     AddLine(format, gbk, std::optional<std::string>());
 }
 
+void CChatPanel::TakeName(std::string_view gbk) {
+    if (m_pParlet && m_pControl)
+        m_pParlet->TakeName(gbk);
+}
+
 QString CChatPanel::Lines() const {
     return m_pParlet && m_pControl ? m_pParlet->PlainText() : QString();
 }

@@ -52,6 +52,9 @@ public:
     void AddLine(const CHAT_TEXT_FORMAT& format, std::string_view gbk,
                  const std::optional<std::string>& link);
 
+    // Puts a person's nickname (GBK) in front of the input line.
+    void TakeName(std::string_view gbk);
+
     // Every line shown, one per line.
     QString Lines() const;
     // The chat log "save" copies: every line shown, one per line, UTF-8.

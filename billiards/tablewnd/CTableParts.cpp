@@ -13,21 +13,12 @@
 
 namespace billiards::tablewnd {
 
-CPersonListPart::CPersonListPart(CPersonListView& view) : m_pView(&view) {}
-
-void CPersonListPart::Activate() {
-    if (m_pView)
-        m_pView->show();
-}
-
-void CPersonListPart::Resize(int x, int y, int width, int height) {
-    if (m_pView)
-        m_pView->setGeometry(x, y, width, height);
-}
-
 CTableParts::CTableParts(CDeskHost& desks, CPersonListView* persons, CChatPanel* chat,
-                         CTableTrace* trace)
-    : m_Desks(desks), m_pPersons(persons), m_pChat(chat), m_pTrace(trace) {}
+                         CTableTrace* trace, CTablePersonListImp::Setup personList)
+    : m_Desks(desks), m_pPersons(persons), m_pChat(chat), m_pTrace(trace),
+      m_PersonList(personList) {
+    m_PersonList.chat = chat;
+}
 
 std::unique_ptr<platform::IQevSock> CTableParts::CreateSocket(int) {
     auto socket = std::make_unique<platform::CQevSock>();
@@ -43,7 +34,11 @@ std::unique_ptr<IShowBoard> CTableParts::CreateShowBoard(bool) {
 std::unique_ptr<IPersonListPanel> CTableParts::CreatePersonList() {
     if (!m_pPersons)
         return nullptr;
-    return std::make_unique<CPersonListPart>(*m_pPersons);
+    if (!m_pPersons->HasControl()) {
+        platform::MessageBoxGbk(m_pPersons->parentWidget(), texts::PersonListCreateFailed());
+        return nullptr;
+    }
+    return std::make_unique<CTablePersonListImp>(*m_pPersons, m_PersonList);
 }
 
 std::unique_ptr<IChatPanel> CTableParts::CreateChat() {

@@ -1,9 +1,10 @@
 #pragma once
 // What the window side makes for the game manager: the socket component,
-// the person list, the table's chat on the hosted chat control, and the desk
-// host. There is no show board yet: the manager goes on without one.
+// the person list and the table's chat on their hosted controls, and the
+// desk host. There is no show board yet: the manager goes on without one.
 
 #include "billiards/table/ITableComponents.h"
+#include "billiards/tablewnd/CTablePersonListImp.h"
 
 #include <QPointer>
 #include <memory>
@@ -15,24 +16,15 @@ class CDeskHost;
 class CPersonListView;
 class CTableTrace;
 
-// The person list as the manager sees it: the widget placed where asked.
-class CPersonListPart final : public IPersonListPanel {
-public:
-    explicit CPersonListPart(CPersonListView& view);
-    void Activate() override;
-    void Resize(int x, int y, int width, int height) override;
-
-private:
-    QPointer<CPersonListView> m_pView;
-};
-
 class CTableParts final : public IGameComponents {
 public:
     // Null widgets are parts the window could not make; a chat panel
     // without its control is one too (the player is told so). With a trace
     // that is on, the socket reports what arrives to it.
+    // `personList` says where the person list's show elements and skin
+    // values come from (its chat is `chat`).
     CTableParts(CDeskHost& desks, CPersonListView* persons, CChatPanel* chat,
-                CTableTrace* trace = nullptr);
+                CTableTrace* trace = nullptr, CTablePersonListImp::Setup personList = {});
 
     std::unique_ptr<platform::IQevSock> CreateSocket(int seatCount) override;
     std::unique_ptr<IShowBoard> CreateShowBoard(bool handReview) override;
@@ -46,6 +38,7 @@ private:
     QPointer<CPersonListView> m_pPersons;
     QPointer<CChatPanel> m_pChat;
     CTableTrace* m_pTrace;
+    CTablePersonListImp::Setup m_PersonList;
 };
 
 } // namespace billiards::tablewnd

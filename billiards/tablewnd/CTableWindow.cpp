@@ -45,7 +45,7 @@ CTableWindow::CTableWindow(CPlaytableApp& app, QWidget* parent, QStringList plug
       m_pDeskHost(new CDeskHost(this, m_Registry,
                                 QDir(deskResourceFolder(app)).filePath(QStringLiteral("skin")),
                                 QFile::encodeName(deskResourceFolder(app)).toStdString())),
-      m_pPersons(new CPersonListView(this)),
+      m_pPersons(new CPersonListView(this, m_Registry)),
       m_pChat(new CChatPanel(this, m_Registry, m_pTrace.get())) {
     setObjectName(QStringLiteral("TableWindow"));
     m_pDeskHost->SetPattern(app.m_ResourcePack.LoadBitmap(QStringLiteral("TABLE_BK2")));
@@ -58,7 +58,9 @@ CTableWindow::CTableWindow(CPlaytableApp& app, QWidget* parent, QStringList plug
         },
         [this](const std::string& name) { m_App.PlayNamedSound(QString::fromStdString(name)); },
         m_pTrace.get()});
-    m_pParts = std::make_unique<CTableParts>(*m_pDeskHost, m_pPersons, m_pChat, m_pTrace.get());
+    m_pParts = std::make_unique<CTableParts>(
+        *m_pDeskHost, m_pPersons, m_pChat, m_pTrace.get(),
+        CTablePersonListImp::Setup{&app.m_PicturePack, &app.m_ResourcePack, &app.Settings()});
     m_pManager = std::make_unique<CGameManager>(m_App.Settings(), *m_pUi, *m_pParts);
     m_App.SetTableWindow(this);
 }

@@ -8,6 +8,7 @@
 #include "billiards/tablewnd/CTableUi.h"
 #include "billiards/tablewnd/CTimedDialog.h"
 #include "components/chat/CParlet.h"
+#include "components/personlist/CKvPersonList.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/text/Gbk.h"
 #include "platform/timers/CWindowTimers.h"
@@ -28,6 +29,17 @@ std::string gbk(const char* utf8) {
     return platform::gbk::fromUtf8(utf8);
 }
 
+// A person list showing nickname, user name and game score.
+QWidget* personList() {
+    auto* list = new components::personlist::CKvPersonList;
+    for (int index : {1, 0, 4}) {
+        components::personlist::ColumnItem column;
+        column.index = index;
+        list->AddColumn(column);
+    }
+    return list;
+}
+
 const QTextDocument& lines(const CChatPanel& chat) {
     return *static_cast<components::chat::CParlet*>(chat.Control())->View()->document();
 }
@@ -46,7 +58,7 @@ struct TableUiTest : ::testing::Test {
     platform::CManualTimerDriver clock;
     QWidget window;
     CChatPanel chat{&window, new components::chat::CParlet};
-    CPersonListView persons{&window};
+    CPersonListView persons{&window, personList()};
     int closes = 0;
     std::vector<std::string> sounds;
     CTableUi ui{CTableUi::Parts{&window, &chat, &persons, [this] { ++closes; },
@@ -139,23 +151,23 @@ TEST_F(TableUiTest, LinesAndNamesFromOthersStayPlainText) {
     const TablePerson wang = person(12, "小王", "wang", 1, 5);
     ui.AddPerson(lee);
     ui.AddPerson(wang);
-    ASSERT_EQ(persons.count(), 2);
-    EXPECT_TRUE(persons.item(0)->text().startsWith(QString::fromUtf8("<b>小李</b>(lee)")));
+    ASSERT_EQ(persons.RowCount(), 2);
+    EXPECT_EQ(persons.RowText(0), QString::fromUtf8("<b>小李</b>\tlee\t0"));
     ui.RemovePerson(11);
-    ASSERT_EQ(persons.count(), 1);
-    EXPECT_TRUE(persons.item(0)->text().startsWith(QString::fromUtf8("小王(wang)")));
+    ASSERT_EQ(persons.RowCount(), 1);
+    EXPECT_EQ(persons.RowText(0), QString::fromUtf8("小王\twang\t0"));
 }
 
 TEST_F(TableUiTest, ThePersonListShowsTheRecordsAsTheyAreNow) {
     TablePerson lee = person(11, "小李", "lee", 0, 4);
     ui.AddPerson(lee);
     lee.gamescore = 120;
-    EXPECT_FALSE(persons.item(0)->text().contains(QStringLiteral("120")));
+    EXPECT_FALSE(persons.RowText(0).contains(QStringLiteral("120")));
     ui.RefreshPersons();
-    EXPECT_TRUE(persons.item(0)->text().contains(QStringLiteral("120")));
+    EXPECT_TRUE(persons.RowText(0).contains(QStringLiteral("120")));
     // The same person again replaces the line rather than adding one.
     ui.AddPerson(lee);
-    EXPECT_EQ(persons.count(), 1);
+    EXPECT_EQ(persons.RowCount(), 1);
 }
 
 TEST(TableUiWithoutParts, MissingChatAndPersonListAreNoFault) {

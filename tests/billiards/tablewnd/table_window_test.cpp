@@ -50,12 +50,14 @@ struct TableWindowTest : ::testing::Test {
     std::vector<std::pair<short, int>> agreed;
 };
 
-TEST_F(TableWindowTest, WithoutTheDeskPluginTheTableIsNotMadeAndSaysWhy) {
+TEST_F(TableWindowTest, WithoutThePluginsTheTableIsNotMadeAndSaysWhy) {
     platform::CScopedMessageBoxHook hook;
     CTableWindow window(app, nullptr, {QStringLiteral("/nonexistent")});
     EXPECT_EQ(app.TableWindow(), &window);
     EXPECT_FALSE(window.Start());
-    ASSERT_EQ(hook.count(), 1u);
+    // The person list is made before the desk (a reviewed hand has no chat).
+    ASSERT_EQ(hook.count(), 2u);
+    EXPECT_EQ(hook.calls()[0].text, QString::fromUtf8("创建人员列表错误"));
     EXPECT_EQ(hook.last().text, QString::fromUtf8("组件版本不符,请重新下载游戏"));
     EXPECT_EQ(window.DeskHost().DeskWidget(), nullptr);
     // Closing needs no question: there is no table to leave.
