@@ -3,6 +3,7 @@
 // id, ProgIDs and type library are defined.
 #include "components/chat/IParlet.h"
 #include "components/personlist/IKvPersonList.h"
+#include "components/reviewboard/IGameShowBoard.h"
 #include "platform/components/ComponentMetadata.h"
 
 #include <QFile>
@@ -41,6 +42,21 @@ platform::ComponentInfo personListInfo() {
     return info;
 }
 
+platform::ComponentInfo reviewBoardInfo() {
+    namespace c = components::reviewboard;
+    platform::ComponentInfo info;
+    info.classId = c::kGameShowBoardClassId;
+    info.progId = QLatin1String(c::kGameShowBoardProgId);
+    info.versionIndependentProgId = QLatin1String(c::kGameShowBoardVersionIndependentProgId);
+    info.windowName = QLatin1String(c::kGameShowBoardWindowName);
+    info.displayName = QStringLiteral("GameShowBoard Class");
+    info.typeLibId = c::kShowBoardTypeLibId;
+    info.typeLibName = QStringLiteral("SHOWBOARDLib");
+    info.typeLibMajor = c::kShowBoardTypeLibMajor;
+    info.typeLibMinor = c::kShowBoardTypeLibMinor;
+    return info;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -53,6 +69,8 @@ int main(int argc, char** argv) {
         info = chatInfo();
     } else if (std::strcmp(argv[1], "personlist") == 0) {
         info = personListInfo();
+    } else if (std::strcmp(argv[1], "reviewboard") == 0) {
+        info = reviewBoardInfo();
     } else {
         std::fprintf(stderr, "%s: unknown component %s\n", argv[0], argv[1]);
         return 2;

@@ -4,6 +4,7 @@
 #include "billiards/table/TableTexts.h"
 #include "billiards/tablewnd/CChatPanel.h"
 #include "billiards/tablewnd/CDeskHost.h"
+#include "billiards/tablewnd/CHandTableShowBoardImp.h"
 #include "billiards/tablewnd/CPersonListView.h"
 #include "billiards/tablewnd/CTableTrace.h"
 #include "billiards/tablewnd/CTracingSocket.h"
@@ -14,9 +15,10 @@
 namespace billiards::tablewnd {
 
 CTableParts::CTableParts(CDeskHost& desks, CPersonListView* persons, CChatPanel* chat,
-                         CTableTrace* trace, CTablePersonListImp::Setup personList)
-    : m_Desks(desks), m_pPersons(persons), m_pChat(chat), m_pTrace(trace),
-      m_PersonList(personList) {
+                         CTableTrace* trace, CTablePersonListImp::Setup personList,
+                         platform::CComponentRegistry* registry)
+    : m_Desks(desks), m_pPersons(persons), m_pChat(chat), m_pTrace(trace), m_PersonList(personList),
+      m_pRegistry(registry) {
     m_PersonList.chat = chat;
 }
 
@@ -27,8 +29,10 @@ std::unique_ptr<platform::IQevSock> CTableParts::CreateSocket(int) {
     return socket;
 }
 
-std::unique_ptr<IShowBoard> CTableParts::CreateShowBoard(bool) {
-    return nullptr;
+std::unique_ptr<IShowBoard> CTableParts::CreateShowBoard(bool handReview) {
+    if (!handReview || !m_pRegistry)
+        return nullptr;
+    return CHandTableShowBoardImp::Create(*m_pRegistry, m_Desks.parentWidget());
 }
 
 std::unique_ptr<IPersonListPanel> CTableParts::CreatePersonList() {

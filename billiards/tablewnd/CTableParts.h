@@ -1,13 +1,18 @@
 #pragma once
 // What the window side makes for the game manager: the socket component,
 // the person list and the table's chat on their hosted controls, and the
-// desk host. There is no show board yet: the manager goes on without one.
+// desk host; in hand review the review board. The avatar board is not made
+// here: outside review the manager goes on without a show board.
 
 #include "billiards/table/ITableComponents.h"
 #include "billiards/tablewnd/CTablePersonListImp.h"
 
 #include <QPointer>
 #include <memory>
+
+namespace platform {
+class CComponentRegistry;
+}
 
 namespace billiards::tablewnd {
 
@@ -23,8 +28,10 @@ public:
     // that is on, the socket reports what arrives to it.
     // `personList` says where the person list's show elements and skin
     // values come from (its chat is `chat`).
+    // The review board is made through `registry` (none without one).
     CTableParts(CDeskHost& desks, CPersonListView* persons, CChatPanel* chat,
-                CTableTrace* trace = nullptr, CTablePersonListImp::Setup personList = {});
+                CTableTrace* trace = nullptr, CTablePersonListImp::Setup personList = {},
+                platform::CComponentRegistry* registry = nullptr);
 
     std::unique_ptr<platform::IQevSock> CreateSocket(int seatCount) override;
     std::unique_ptr<IShowBoard> CreateShowBoard(bool handReview) override;
@@ -39,6 +46,7 @@ private:
     QPointer<CChatPanel> m_pChat;
     CTableTrace* m_pTrace;
     CTablePersonListImp::Setup m_PersonList;
+    platform::CComponentRegistry* m_pRegistry;
 };
 
 } // namespace billiards::tablewnd

@@ -60,7 +60,8 @@ CTableWindow::CTableWindow(CPlaytableApp& app, QWidget* parent, QStringList plug
         m_pTrace.get()});
     m_pParts = std::make_unique<CTableParts>(
         *m_pDeskHost, m_pPersons, m_pChat, m_pTrace.get(),
-        CTablePersonListImp::Setup{&app.m_PicturePack, &app.m_ResourcePack, &app.Settings()});
+        CTablePersonListImp::Setup{&app.m_PicturePack, &app.m_ResourcePack, &app.Settings()},
+        &m_Registry);
     m_pManager = std::make_unique<CGameManager>(m_App.Settings(), *m_pUi, *m_pParts);
     m_App.SetTableWindow(this);
 }

@@ -76,6 +76,15 @@ TEST_F(TableWindowTest, WithTheDeskPluginTheDeskSitsCentredBesideTheSideColumn) 
     EXPECT_EQ(window.Chat().geometry().left(), area);
 }
 
+TEST_F(TableWindowTest, AReviewedHandHasTheReviewBoardAndThePersonListButNoChat) {
+    CTableWindow window(app, nullptr, {QStringLiteral(BEXLO_PLUGIN_DIR)});
+    ASSERT_TRUE(window.Start());
+    ASSERT_NE(window.Manager()->ShowBoard(), nullptr);
+    EXPECT_NE(window.findChild<QWidget*>(QStringLiteral("ShowBoard.GameShowBoard")), nullptr);
+    EXPECT_NE(window.Manager()->PersonList(), nullptr);
+    EXPECT_EQ(window.Manager()->ChatPanel(), nullptr);
+}
+
 TEST_F(TableWindowTest, AJoinTeamInvitationIsShownAtMostOnceAMinute) {
     CTableWindow window(app, nullptr, {QStringLiteral("/nonexistent")});
     const std::string text = platform::gbk::fromUtf8("lee 邀请你加入他的团队，你同意吗？");
