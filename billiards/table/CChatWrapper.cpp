@@ -72,7 +72,7 @@ void CChatWrapper::OnTyped(const CHAT_TEXT_FORMAT& format, std::string_view text
 }
 
 void CChatWrapper::OnPhrase(const CHAT_TEXT_FORMAT& format, std::string_view key) {
-    if (const CPhraseTable::Phrase* phrase = m_Phrases.Find(key))
+    if (const components::chat::CPhraseTable::Phrase* phrase = m_Phrases.Find(key))
         OnTyped(format, phrase->text);
 }
 

@@ -6,7 +6,7 @@
 
 #include "billiards/app/ChatTextFormat.h"
 #include "billiards/table/ITableComponents.h"
-#include "billiards/table/PhraseTable.h"
+#include "components/chat/PhraseTable.h"
 
 #include <string>
 
@@ -33,7 +33,7 @@ public:
     // Loads the quick phrases from `path` and offers their keys; a file that
     // cannot be read leaves the table as it was. Whether it was read.
     bool LoadPhrases(const std::string& path);
-    const CPhraseTable& Phrases() const { return m_Phrases; }
+    const components::chat::CPhraseTable& Phrases() const { return m_Phrases; }
 
 private:
     void OnTyped(const CHAT_TEXT_FORMAT& format, std::string_view text) override;
@@ -41,7 +41,7 @@ private:
 
     IChatView& m_View;
     CBilliardImp* m_pTable = nullptr;
-    CPhraseTable m_Phrases;
+    components::chat::CPhraseTable m_Phrases;
     CHAT_TEXT_FORMAT m_Sending; // the format of the line on its way out
 };
 

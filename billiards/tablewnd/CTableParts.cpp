@@ -8,9 +8,15 @@
 #include "billiards/tablewnd/CPersonListView.h"
 #include "billiards/tablewnd/CTableTrace.h"
 #include "billiards/tablewnd/CTracingSocket.h"
+#include "components/chat/PhraseTable.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/qevsock/CQevSock.h"
+#include "platform/resources/CResourcePack.h"
 #include "platform/settings/UserSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace billiards::tablewnd {
 
@@ -52,7 +58,16 @@ std::unique_ptr<IChatPanel> CTableParts::CreateChat() {
         platform::MessageBoxGbk(m_pChat->parentWidget(), texts::ChatCreateFailed());
         return nullptr;
     }
-    return std::make_unique<CChatWrapper>(*m_pChat);
+    auto chat = std::make_unique<CChatWrapper>(*m_pChat);
+    // The quick phrases lie beside the picture pack; without them the chat
+    // offers none.
+    if (m_PersonList.pictures && m_PersonList.pictures->isLoaded()) {
+        const QString phrases = QFileInfo(m_PersonList.pictures->filePath())
+                                    .dir()
+                                    .filePath(QLatin1String(components::chat::kPhraseFileName));
+        chat->LoadPhrases(QFile::encodeName(phrases).toStdString());
+    }
+    return chat;
 }
 
 IDeskProvider& CTableParts::DeskProvider() {

@@ -4,13 +4,14 @@
 #include "TableFixture.h"
 #include "billiards/table/CChatWrapper.h"
 #include "billiards/table/ChatRules.h"
-#include "billiards/table/PhraseTable.h"
+#include "components/chat/PhraseTable.h"
 
 #include <cstdio>
 #include <filesystem>
 
 using namespace table_testing;
 using namespace protocol;
+using components::chat::CPhraseTable;
 
 namespace {
 

@@ -11,7 +11,10 @@
 #include <string_view>
 #include <vector>
 
-namespace billiards {
+namespace components::chat {
+
+// The phrase file's name in a resource directory.
+inline constexpr const char* kPhraseFileName = "phrases.dat";
 
 class CPhraseTable {
 public:
@@ -41,4 +44,4 @@ public:
     std::array<int32_t, 5> m_nValues{};
 };
 
-} // namespace billiards
+} // namespace components::chat

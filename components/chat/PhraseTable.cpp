@@ -1,10 +1,10 @@
-#include "billiards/table/PhraseTable.h"
+#include "components/chat/PhraseTable.h"
 
 #include <fstream>
 #include <iterator>
 #include <optional>
 
-namespace billiards {
+namespace components::chat {
 
 namespace {
 
@@ -154,4 +154,4 @@ std::vector<std::string> CPhraseTable::Keys() const {
     return keys;
 }
 
-} // namespace billiards
+} // namespace components::chat
