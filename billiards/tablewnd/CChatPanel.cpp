@@ -19,7 +19,7 @@ constexpr int rgb(int r, int g, int b) {
     return r | (g << 8) | (b << 16);
 }
 
-// The generated skin's cream column (values 102 and 106).
+// The generated skin's cream column, until the skin's own values come.
 constexpr int kDefaultColumn = rgb(243, 240, 228);
 
 CHAT_TEXT_FORMAT coloured(int32_t colour) {
@@ -60,7 +60,7 @@ CChatPanel::CChatPanel(QWidget* parent, platform::CComponentRegistry& registry, 
 CChatPanel::CChatPanel(QWidget* parent, QWidget* control)
     : QWidget(parent), m_pSink(std::make_unique<CSink>(*this)),
       m_Log(QDir::temp().filePath(QStringLiteral("billiards-chat-XXXXXX.log"))),
-      m_nColumnColour(kDefaultColumn) {
+      m_nColumnColour(kDefaultColumn), m_nReloadColour(kDefaultColumn) {
     setObjectName(QStringLiteral("ChatPanel"));
     m_Log.open(); // a log that cannot be made only leaves "save" with nothing to copy
     Adopt(control);
@@ -87,6 +87,20 @@ void CChatPanel::Adopt(QWidget* control) {
     m_pControl = control;
     m_pParlet = parlet;
     m_pParlet->Advise(m_pSink.get());
+    // The chat's own show values (colours, fonts, brushes) are not kept in
+    // any pack: each setter gets an empty value and the control keeps its
+    // defaults.
+    m_pParlet->SetTextBackColour(std::nullopt);
+    m_pParlet->SetInputBackColour(std::nullopt);
+    m_pParlet->SetInputFont(std::nullopt);
+    m_pParlet->SetSystemColour(std::nullopt);
+    m_pParlet->SetNoticeColour(std::nullopt);
+    m_pParlet->SetLinkColour(std::nullopt);
+    m_pParlet->SetNameColour(std::nullopt);
+    m_pParlet->SetTextFont(std::nullopt);
+    m_pParlet->SetBackBrush(nullptr);
+    m_pParlet->SetFrameBrush(nullptr);
+    m_pParlet->SetButtonBrush(nullptr);
     m_pParlet->SetColour(uint32_t(m_nColumnColour));
     if (m_pTrace)
         if (auto* input = control->findChild<QWidget*>(QStringLiteral("ChatInput")))
@@ -208,12 +222,14 @@ void CChatPanel::MoveView(int x, int y, int width, int height) {
 
 void CChatPanel::ApplySkin() {
     if (m_pParlet && m_pControl)
-        m_pParlet->SetColour(uint32_t(m_nColumnColour));
+        m_pParlet->SetColour(uint32_t(m_nReloadColour));
 }
 
-void CChatPanel::SetColumnColour(int colour) {
-    m_nColumnColour = colour;
-    ApplySkin();
+void CChatPanel::SetColumnColours(int atStart, int afterReload) {
+    m_nColumnColour = atStart;
+    m_nReloadColour = afterReload;
+    if (m_pParlet && m_pControl)
+        m_pParlet->SetColour(uint32_t(m_nColumnColour));
 }
 
 void CChatPanel::SetPhraseKeys(const std::vector<std::string>& keys) {

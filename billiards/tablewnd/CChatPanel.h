@@ -69,8 +69,9 @@ public:
     void MoveView(int x, int y, int width, int height) override;
     void ApplySkin() override;
     void SetPhraseKeys(const std::vector<std::string>& keys) override;
-    // The column's colour (0x00BBGGRR) the control is drawn on.
-    void SetColumnColour(int colour);
+    // The column's colours (0x00BBGGRR) the control is drawn on: at table
+    // start, and after a skin reload.
+    void SetColumnColours(int atStart, int afterReload);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -90,6 +91,7 @@ private:
     CTableTrace* m_pTrace = nullptr;
     QRect m_InputPlace; // last traced
     int m_nColumnColour;
+    int m_nReloadColour;
 };
 
 } // namespace billiards::tablewnd

@@ -58,6 +58,10 @@ std::unique_ptr<IChatPanel> CTableParts::CreateChat() {
         platform::MessageBoxGbk(m_pChat->parentWidget(), texts::ChatCreateFailed());
         return nullptr;
     }
+    if (const platform::CResourcePack* skin = m_PersonList.skin; skin && skin->isLoaded())
+        m_pChat->SetColumnColours(
+            skin->LoadNumber(kChatColourValue, CTablePersonListImp::kSkinValueBuffer),
+            skin->LoadNumber(kColumnColourValue, CTablePersonListImp::kSkinValueBuffer));
     auto chat = std::make_unique<CChatWrapper>(*m_pChat);
     // The quick phrases lie beside the picture pack; without them the chat
     // offers none.

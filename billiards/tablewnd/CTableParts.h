@@ -23,6 +23,10 @@ class CTableTrace;
 
 class CTableParts final : public IGameComponents {
 public:
+    // The skin's values for the chat's face: at table start, after a reload.
+    static constexpr int kChatColourValue = 106;
+    static constexpr int kColumnColourValue = 102;
+
     // Null widgets are parts the window could not make; a chat panel
     // without its control is one too (the player is told so). With a trace
     // that is on, the socket reports what arrives to it.

@@ -63,7 +63,7 @@ CTablePersonListImp::~CTablePersonListImp() {
 }
 
 int CTablePersonListImp::SkinValue(int id) const {
-    return m_Setup.skin ? m_Setup.skin->LoadNumber(id, 10) : 0;
+    return m_Setup.skin ? m_Setup.skin->LoadNumber(id, kSkinValueBuffer) : 0;
 }
 
 void CTablePersonListImp::Initialise() {

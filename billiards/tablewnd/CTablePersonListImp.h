@@ -39,6 +39,8 @@ public:
     // Shows the menu (by default at the mouse).
     using MenuShower = std::function<void(QMenu& menu)>;
 
+    // A skin value is read as text into a buffer of this many bytes.
+    static constexpr std::size_t kSkinValueBuffer = 10;
     static constexpr int kListColourValue = 103;
     static constexpr int kHeaderTextValue = 137;
     static constexpr int kFillMode = 5;
