@@ -12,49 +12,44 @@
 
 namespace {
 
+platform::ComponentInfo info(const QUuid& classId, const char* progId,
+                             const char* versionIndependentProgId, const char* windowName,
+                             const char* displayName, const QUuid& typeLibId,
+                             const char* typeLibName, int major, int minor) {
+    platform::ComponentInfo info;
+    info.classId = classId;
+    info.progId = QLatin1String(progId);
+    info.versionIndependentProgId = QLatin1String(versionIndependentProgId);
+    info.windowName = QLatin1String(windowName);
+    info.displayName = QLatin1String(displayName);
+    info.typeLibId = typeLibId;
+    info.typeLibName = QLatin1String(typeLibName);
+    info.typeLibMajor = major;
+    info.typeLibMinor = minor;
+    return info;
+}
+
 platform::ComponentInfo chatInfo() {
     namespace c = components::chat;
-    platform::ComponentInfo info;
-    info.classId = c::kParletClassId;
-    info.progId = QLatin1String(c::kParletProgId);
-    info.versionIndependentProgId = QLatin1String(c::kParletVersionIndependentProgId);
-    info.windowName = QLatin1String(c::kParletWindowName);
-    info.displayName = QStringLiteral("Parlet Class");
-    info.typeLibId = c::kParloTypeLibId;
-    info.typeLibName = QStringLiteral("PARLOLib");
-    info.typeLibMajor = c::kParloTypeLibMajor;
-    info.typeLibMinor = c::kParloTypeLibMinor;
-    return info;
+    return info(c::kParletClassId, c::kParletProgId, c::kParletVersionIndependentProgId,
+                c::kParletWindowName, "Parlet Class", c::kParloTypeLibId, "PARLOLib",
+                c::kParloTypeLibMajor, c::kParloTypeLibMinor);
 }
 
 platform::ComponentInfo personListInfo() {
     namespace c = components::personlist;
-    platform::ComponentInfo info;
-    info.classId = c::kKvPersonListClassId;
-    info.progId = QLatin1String(c::kKvPersonListProgId);
-    info.versionIndependentProgId = QLatin1String(c::kKvPersonListVersionIndependentProgId);
-    info.windowName = QLatin1String(c::kKvPersonListWindowName);
-    info.displayName = QStringLiteral("KvPersonList Class");
-    info.typeLibId = c::kKvPersonListTypeLibId;
-    info.typeLibName = QStringLiteral("CPERSONLISTLib");
-    info.typeLibMajor = c::kKvPersonListTypeLibMajor;
-    info.typeLibMinor = c::kKvPersonListTypeLibMinor;
-    return info;
+    return info(c::kKvPersonListClassId, c::kKvPersonListProgId,
+                c::kKvPersonListVersionIndependentProgId, c::kKvPersonListWindowName,
+                "KvPersonList Class", c::kKvPersonListTypeLibId, "CPERSONLISTLib",
+                c::kKvPersonListTypeLibMajor, c::kKvPersonListTypeLibMinor);
 }
 
 platform::ComponentInfo reviewBoardInfo() {
     namespace c = components::reviewboard;
-    platform::ComponentInfo info;
-    info.classId = c::kGameShowBoardClassId;
-    info.progId = QLatin1String(c::kGameShowBoardProgId);
-    info.versionIndependentProgId = QLatin1String(c::kGameShowBoardVersionIndependentProgId);
-    info.windowName = QLatin1String(c::kGameShowBoardWindowName);
-    info.displayName = QStringLiteral("GameShowBoard Class");
-    info.typeLibId = c::kShowBoardTypeLibId;
-    info.typeLibName = QStringLiteral("SHOWBOARDLib");
-    info.typeLibMajor = c::kShowBoardTypeLibMajor;
-    info.typeLibMinor = c::kShowBoardTypeLibMinor;
-    return info;
+    return info(c::kGameShowBoardClassId, c::kGameShowBoardProgId,
+                c::kGameShowBoardVersionIndependentProgId, c::kGameShowBoardWindowName,
+                "GameShowBoard Class", c::kShowBoardTypeLibId, "SHOWBOARDLib",
+                c::kShowBoardTypeLibMajor, c::kShowBoardTypeLibMinor);
 }
 
 } // namespace
@@ -64,18 +59,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s chat|personlist|reviewboard <file.json>\n", argv[0]);
         return 2;
     }
-    platform::ComponentInfo info;
+    platform::ComponentInfo made;
     if (std::strcmp(argv[1], "chat") == 0) {
-        info = chatInfo();
+        made = chatInfo();
     } else if (std::strcmp(argv[1], "personlist") == 0) {
-        info = personListInfo();
+        made = personListInfo();
     } else if (std::strcmp(argv[1], "reviewboard") == 0) {
-        info = reviewBoardInfo();
+        made = reviewBoardInfo();
     } else {
         std::fprintf(stderr, "%s: unknown component %s\n", argv[0], argv[1]);
         return 2;
     }
-    if (!platform::writeComponentMetadata(QFile::decodeName(argv[2]), info)) {
+    if (!platform::writeComponentMetadata(QFile::decodeName(argv[2]), made)) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[2]);
         return 1;
     }

@@ -1,6 +1,7 @@
 #include "billiards/tablewnd/CChatPanel.h"
 
 #include "billiards/tablewnd/CTableTrace.h"
+#include "components/ComponentLook.h"
 #include "components/chat/IParlet.h"
 #include "platform/components/CComponentRegistry.h"
 #include "platform/text/Gbk.h"
@@ -15,20 +16,16 @@ namespace billiards::tablewnd {
 
 namespace {
 
-constexpr int rgb(int r, int g, int b) {
-    return r | (g << 8) | (b << 16);
-}
-
 // The generated skin's cream column, until the skin's own values come.
-constexpr int kDefaultColumn = rgb(243, 240, 228);
+constexpr int kDefaultColumn = int(components::kColumnCream);
 
-CHAT_TEXT_FORMAT coloured(int32_t colour) {
+CHAT_TEXT_FORMAT coloured(uint32_t colour) {
     CHAT_TEXT_FORMAT format = defaultChatTextFormat();
-    format.m_nColor = colour;
+    format.m_nColor = int32_t(colour);
     return format;
 }
 
-const CHAT_TEXT_FORMAT kSystemFormat = coloured(rgb(0, 0, 160));
+const CHAT_TEXT_FORMAT kSystemFormat = coloured(components::rgb(0, 0, 160));
 
 } // namespace
 

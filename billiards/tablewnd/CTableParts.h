@@ -27,12 +27,12 @@ public:
     static constexpr int kChatColourValue = 106;
     static constexpr int kColumnColourValue = 102;
 
-    // Null widgets are parts the window could not make; a chat panel
-    // without its control is one too (the player is told so). With a trace
-    // that is on, the socket reports what arrives to it.
-    // `personList` says where the person list's show elements and skin
-    // values come from (its chat is `chat`).
-    // The review board is made through `registry` (none without one).
+    // Null widgets are parts the window could not make; a panel whose
+    // control could not be made counts as one (the player is told so). With
+    // a trace that is on, the socket reports what arrives to it.
+    // `personList` names the packs the person list and the chat read their
+    // show elements, skin values and phrases from; the review board is made
+    // through `registry` (none without one).
     CTableParts(CDeskHost& desks, CPersonListView* persons, CChatPanel* chat,
                 CTableTrace* trace = nullptr, CTablePersonListImp::Setup personList = {},
                 platform::CComponentRegistry* registry = nullptr);

@@ -1,5 +1,7 @@
 #include "components/chat/CParlet.h"
 
+#include "components/ComponentLook.h"
+
 #include "platform/text/Gbk.h"
 
 #include <QComboBox>
@@ -24,23 +26,15 @@ namespace components::chat {
 
 namespace {
 
-constexpr uint32_t rgb(int r, int g, int b) {
-    return uint32_t(r) | (uint32_t(g) << 8) | (uint32_t(b) << 16);
-}
-
 // The generated skin's column: cream inside a dark green frame.
-constexpr uint32_t kDefaultFace = rgb(243, 240, 228);
+constexpr uint32_t kDefaultFace = kColumnCream;
 constexpr uint32_t kDefaultTextBack = rgb(250, 248, 240);
 constexpr uint32_t kDefaultInputBack = rgb(255, 255, 255);
 constexpr uint32_t kDefaultSystem = rgb(0, 0, 160);
 constexpr uint32_t kDefaultNotice = rgb(160, 0, 0);
 constexpr uint32_t kDefaultLink = rgb(0, 90, 200);
 constexpr uint32_t kDefaultName = rgb(0, 100, 40);
-const QColor kFrameColour(28, 46, 38);
-
-QColor colourOf(uint32_t ref) {
-    return QColor(int(ref & 0xFFu), int((ref >> 8) & 0xFFu), int((ref >> 16) & 0xFFu));
-}
+const QColor kFrameColour = colourOf(kFrameGreen);
 
 // Lines are shown one per block: breaks inside a received text would let
 // one sender forge lines that look like another's.

@@ -1,5 +1,7 @@
 #include "components/personlist/CKvPersonList.h"
 
+#include "components/ComponentLook.h"
+
 #include "platform/text/Gbk.h"
 
 #include <QHeaderView>
@@ -12,15 +14,7 @@ namespace components::personlist {
 
 namespace {
 
-constexpr uint32_t rgb(int r, int g, int b) {
-    return uint32_t(r) | (uint32_t(g) << 8) | (uint32_t(b) << 16);
-}
-
-QColor colourOf(uint32_t ref) {
-    return QColor(int(ref & 0xFFu), int((ref >> 8) & 0xFFu), int((ref >> 16) & 0xFFu));
-}
-
-const QColor kFrameColour(28, 46, 38);
+const QColor kFrameColour = colourOf(kFrameGreen);
 constexpr int kIdRole = Qt::UserRole + 1;
 constexpr int kNumericColumnFirst = 4; // game score, wins, losses, draws
 

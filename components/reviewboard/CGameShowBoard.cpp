@@ -1,5 +1,7 @@
 #include "components/reviewboard/CGameShowBoard.h"
 
+#include "components/ComponentLook.h"
+
 #include "platform/text/Gbk.h"
 
 #include <QPainter>
@@ -9,15 +11,7 @@ namespace components::reviewboard {
 
 namespace {
 
-constexpr uint32_t rgb(int r, int g, int b) {
-    return uint32_t(r) | (uint32_t(g) << 8) | (uint32_t(b) << 16);
-}
-
-QColor colourOf(uint32_t ref) {
-    return QColor(int(ref & 0xFFu), int((ref >> 8) & 0xFFu), int((ref >> 16) & 0xFFu));
-}
-
-const QColor kFrameColour(28, 46, 38);
+const QColor kFrameColour = colourOf(kFrameGreen);
 
 QString textOf(std::string_view gbk) {
     QString text = platform::gbk::toUnicode(platform::gbk::fieldText(gbk.data(), gbk.size()));
@@ -29,7 +23,7 @@ QString textOf(std::string_view gbk) {
 } // namespace
 
 CGameShowBoard::CGameShowBoard(QWidget* parent)
-    : QWidget(parent), m_nBack(rgb(243, 240, 228)), m_nText(rgb(40, 30, 10)) {
+    : QWidget(parent), m_nBack(kColumnCream), m_nText(rgb(40, 30, 10)) {
     setObjectName(QString::fromLatin1(kGameShowBoardWindowName));
 }
 

@@ -35,8 +35,11 @@ protected:
     FakeChatView view;
     std::unique_ptr<CChatWrapper> chat;
 
+    // Seated (unless a test seated the persons itself), created with the
+    // chat, connected and keyed, logs cleared.
     void OpenWithChat() {
-        Seat();
+        if (!settings.m_Me)
+            Seat();
         table = std::make_unique<CBilliardImp>(settings, ui, desks);
         ASSERT_TRUE(table->Create());
         chat = std::make_unique<CChatWrapper>(view);
@@ -177,15 +180,7 @@ TEST_F(ChatTest, AWatcherNamesThePlayerHeWatches) {
     settings.m_Me->watchno = 1; // the own person watches seat 0 here
     settings.m_Me->status = PS::Watcher;
     settings.m_Me->seatno = 1;
-    table = std::make_unique<CBilliardImp>(settings, ui, desks);
-    ASSERT_TRUE(table->Create());
-    chat = std::make_unique<CChatWrapper>(view);
-    table->SetSocket(socket, chat.get());
-    chat->Start(*table);
-    table->Connect();
-    table->Connection()->OnConnect(1);
-    socket.Push(server.KeyMessage());
-    ClearLogs();
+    OpenWithChat();
     Type("hi");
     const auto sent = SentLines();
     ASSERT_EQ(sent.size(), 1u);
