@@ -46,10 +46,11 @@ void CChatWrapper::SendLine(int, int, const std::string& text) {
     if (!m_pTable || !m_pTable->Me())
         return;
     const TablePerson& me = *m_pTable->Me();
-    const TablePerson* watched = me.watchno == -1
-                                     ? nullptr
-                                     : m_pTable->PersonAt(m_pTable->Settings().m_nDeskNo, me.seatno,
-                                                          protocol::PersonState::AtSeat);
+    // A watcher names the player of the seat he watches, as the table's own
+    // lines about watchers do.
+    const TablePerson* watched =
+        me.watchno == -1 ? nullptr
+                         : m_pTable->PlayerAtSeat(me.seatno, protocol::PersonState::AtSeat);
     const std::string line = chat::ComposeText(chat::SpeakerLabel(me, watched), text);
     m_pTable->Send(
         chat::ComposeLine(me, m_pTable->MyServerSeat(), format, line, m_pTable->HandStarted()));

@@ -14,7 +14,9 @@
 #include "platform/timers/CWindowTimers.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -200,6 +202,22 @@ TEST(ChatPanelTest, KeepsALimitedNumberOfLines) {
         chat.AddSystemLine(std::to_string(i));
     EXPECT_EQ(lines(chat).blockCount(), most);
     EXPECT_TRUE(chat.Lines().endsWith(QString::number(most + 19)));
+}
+
+TEST(ChatPanelTest, SavingCopiesTheLogWithLongLinesCut) {
+    CChatPanel chat{nullptr, new components::chat::CParlet};
+    chat.AddSystemLine(gbk("第一行"));
+    chat.AddLine(defaultChatTextFormat(), std::string(700, 'x'), std::string("http://a.invalid"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("saved.txt"));
+    ASSERT_TRUE(chat.SaveLogTo(path));
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(saved.readAll()).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3); // two lines and the end
+    EXPECT_EQ(lines[0], QString::fromUtf8("第一行"));
+    EXPECT_EQ(lines[1], QString(CChatPanel::kMaxLogLine, QLatin1Char('x')));
+    EXPECT_FALSE(chat.SaveLogTo(dir.filePath(QStringLiteral("no/such/folder/x.txt"))));
 }
 
 } // namespace
