@@ -13,7 +13,9 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QMenu>
+#include <QPainter>
 #include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 
 namespace billiards::tablewnd {
 
@@ -23,10 +25,14 @@ namespace pl = components::personlist;
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 const QColor kMenuGreen(40, 92, 70);
+const QColor kMenuFrame(28, 46, 38);
 
-// The menu's items are all one height.
+// The menu draws itself: its background (the pattern or the green), each
+// item 20 pixels high in white, the selected one on the system's highlight.
 class CMenuStyle final : public QProxyStyle {
 public:
+    explicit CMenuStyle(QBrush background) : m_Background(std::move(background)) {}
+
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget) const override {
         QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
@@ -34,6 +40,48 @@ public:
             s.setHeight(CTablePersonListImp::kMenuItemHeight);
         return s;
     }
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_MenuPanelWidth)
+            return 1;
+        if (metric == PM_MenuVMargin || metric == PM_MenuHMargin)
+            return 0;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element == PE_PanelMenu || element == PE_FrameMenu) {
+            if (element == PE_PanelMenu)
+                painter->fillRect(option->rect, m_Background);
+            painter->setPen(kMenuFrame);
+            painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element != CE_MenuItem || !item) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        const bool selected = (item->state & State_Selected) != 0;
+        painter->fillRect(item->rect,
+                          selected ? item->palette.brush(QPalette::Highlight) : m_Background);
+        painter->setPen(selected ? item->palette.color(QPalette::HighlightedText)
+                                 : QColor(Qt::white));
+        painter->setFont(item->font);
+        // The texts were escaped for mnemonics: "&&" shows one "&".
+        painter->drawText(item->rect.adjusted(kTextInset, 0, -kTextInset, 0),
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine |
+                              Qt::TextShowMnemonic,
+                          item->text);
+    }
+
+private:
+    static constexpr int kTextInset = 8;
+    QBrush m_Background;
 };
 
 // A menu text shown as it is: no mnemonics, no shortcut column, one line.
@@ -140,22 +188,13 @@ std::unique_ptr<QMenu> CTablePersonListImp::BuildInfoMenu(const TablePerson& per
                                                           const QImage& background,
                                                           QWidget* parent) {
     auto menu = std::make_unique<QMenu>(parent);
-    auto* style = new CMenuStyle;
+    auto* style = new CMenuStyle(background.isNull() ? QBrush(kMenuGreen) : QBrush(background));
     style->setParent(menu.get());
     menu->setStyle(style);
     QFont font(QStringLiteral("宋体"));
     font.setPixelSize(12);
     font.setWeight(QFont::Weight(500));
     menu->setFont(font);
-    QPalette palette = menu->palette();
-    if (!background.isNull())
-        palette.setBrush(QPalette::Window, QBrush(background));
-    else
-        palette.setColor(QPalette::Window, kMenuGreen);
-    palette.setColor(QPalette::WindowText, Qt::white);
-    palette.setColor(QPalette::ButtonText, Qt::white);
-    palette.setColor(QPalette::Text, Qt::white);
-    menu->setPalette(palette);
     const QFontMetrics metrics(parent ? parent->font() : font);
     int width = 0;
     for (const persons::MenuLine& line : persons::InfoMenu(person)) {

@@ -143,7 +143,7 @@ TEST_F(PersonListWrapperTest, TheMenuShowsThePersonAsPlainTextAndADoubleClickNam
     EXPECT_EQ(input->text(), QString::fromUtf8("小李\t&x："));
 }
 
-TEST_F(PersonListWrapperTest, EveryItemOfTheMenuIsTwentyPixelsHigh) {
+TEST_F(PersonListWrapperTest, TheMenuIsGreenWithWhiteTextAndItemsTwentyPixelsHigh) {
     const TablePerson p = person(1, "lee", "小李", 10);
     auto menu = CTablePersonListImp::BuildInfoMenu(p, QImage(), &window);
     menu->adjustSize();
