@@ -35,8 +35,7 @@ void BM_LayoutAndPaint(benchmark::State& state) {
         CTableChrome fresh(keep ? CTableSkin{} : skin);
         CTableChrome& chrome = keep ? kept : fresh;
         QPainter painter(&buffer);
-        chrome.paintChrome(painter, client, layout, QStringLiteral("台球"));
-        chrome.paintCaption(painter, client, layout, QStringLiteral("台球"));
+        chrome.paintWindow(painter, client, layout, QStringLiteral("台球"));
         painter.end();
         benchmark::DoNotOptimize(buffer.constBits());
     }

@@ -3,7 +3,9 @@
 #include "billiards/app/CTableSettings.h"
 #include "platform/text/Gbk.h"
 
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QWindow>
 
 namespace billiards {
 
@@ -60,6 +62,8 @@ QString describeTable(const CTableSettings& s) {
 
 CMainFrame::CMainFrame(const CTableSettings& settings) : m_Settings(settings) {
     setWindowTitle(QStringLiteral("Billiards"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setMinimumSize(kMinWidth, kMinHeight);
     auto* view = new QPlainTextEdit(this);
     view->setReadOnly(true);
     setCentralWidget(view);
@@ -69,6 +73,24 @@ CMainFrame::CMainFrame(const CTableSettings& settings) : m_Settings(settings) {
 void CMainFrame::Refresh() {
     if (auto* view = qobject_cast<QPlainTextEdit*>(centralWidget()))
         view->setPlainText(describeTable(m_Settings));
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    const bool wasMaximised = (change->oldState() & Qt::WindowMaximized) != 0;
+    if (wasMaximised && windowState() == Qt::WindowNoState)
+        move(kRestoredAt);
+}
+
+void CMainFrame::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && windowHandle() && !isMaximized()) {
+        windowHandle()->startSystemMove();
+        return;
+    }
+    QMainWindow::mousePressEvent(event);
 }
 
 QString CMainFrame::Text() const {

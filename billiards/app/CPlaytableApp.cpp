@@ -19,6 +19,11 @@ int primaryScreenWidth() {
     return screen ? screen->geometry().width() : 0;
 }
 
+int primaryScreenHeight() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().height() : 0;
+}
+
 } // namespace
 
 CPlaytableApp::CPlaytableApp() : CPlaytableApp(Environment{}) {}
@@ -26,11 +31,14 @@ CPlaytableApp::CPlaytableApp() : CPlaytableApp(Environment{}) {}
 CPlaytableApp::CPlaytableApp(Environment environment)
     : m_sProgramDirectory(std::move(environment.programDirectory)),
       m_ScreenWidth(std::move(environment.screenWidth)),
+      m_ScreenHeight(std::move(environment.screenHeight)),
       m_pSoundPlayer(std::move(environment.soundPlayer)), m_pPrevious(g_current) {
     if (m_sProgramDirectory.isEmpty())
         m_sProgramDirectory = QCoreApplication::applicationDirPath();
     if (!m_ScreenWidth)
         m_ScreenWidth = primaryScreenWidth;
+    if (!m_ScreenHeight)
+        m_ScreenHeight = primaryScreenHeight;
     if (!m_pSoundPlayer)
         m_pSoundPlayer = makeQtNamedSoundPlayer();
     g_current = this;

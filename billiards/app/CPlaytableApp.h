@@ -28,6 +28,7 @@ public:
     struct Environment {
         QString programDirectory;                       // empty: the running program's folder
         std::function<int()> screenWidth;               // unset: the primary screen's
+        std::function<int()> screenHeight;              // unset: the primary screen's
         std::unique_ptr<INamedSoundPlayer> soundPlayer; // unset: Qt Multimedia
     };
 
@@ -47,6 +48,9 @@ public:
     // (falling back to the program's), and the automation object events go
     // out on. Packs found nowhere stay empty. Always true.
     bool InitTable(CStartGame* startGame);
+    // The screen the table is laid out for.
+    int ScreenWidth() const { return m_ScreenWidth(); }
+    int ScreenHeight() const { return m_ScreenHeight(); }
     // Frees the resource pack and opens it again for the current skin.
     void ReloadResourcePack();
 
@@ -96,6 +100,7 @@ private:
     CTableSettings m_Settings;
     QString m_sProgramDirectory;
     std::function<int()> m_ScreenWidth;
+    std::function<int()> m_ScreenHeight;
     std::unique_ptr<INamedSoundPlayer> m_pSoundPlayer;
     CStartGame* m_pStartGame = nullptr;          // not owned
     ITableWindowHooks* m_pTableWindow = nullptr; // not owned

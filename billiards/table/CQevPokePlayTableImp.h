@@ -27,6 +27,15 @@ class IAvatarManager;
 class IChatPanel;
 class IMagicActions;
 
+// Windows colour values (0x00BBGGRR) of the table's dialogs.
+struct TableDialogColours {
+    int32_t back = 0;
+    int32_t frame = 0;
+    int32_t text = 0;
+    int32_t checkBack = 0; // the sound check box
+    int32_t checkText = 0;
+};
+
 class CQevPokePlayTableImp {
 public:
     static constexpr int kLoc_None = -1;
@@ -74,6 +83,9 @@ public:
     bool CanRequestExit() const;
     bool IsSoundOn() const { return m_bSoundOn; }
     void SetSoundOn(bool on) { m_bSoundOn = on; }
+    // The colours the table's dialogs take from the window's skin.
+    void SetDialogColours(const TableDialogColours& colours) { m_DialogColours = colours; }
+    const TableDialogColours& DialogColours() const { return m_DialogColours; }
     // Plays the named sound while sound is on.
     void Sound(const std::string& name);
 
@@ -182,6 +194,7 @@ private:
     IChatPanel* m_pChat = nullptr;
     protocol::CConnectionState m_offlineState; // the flags while there is no connection
     bool m_bSoundOn = true;
+    TableDialogColours m_DialogColours;
     bool m_bLeaving = false;
     bool m_bEndHeard = false;
 };

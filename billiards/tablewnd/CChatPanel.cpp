@@ -122,6 +122,17 @@ bool CChatPanel::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void CChatPanel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange || !testAttribute(Qt::WA_SetPalette))
+        return;
+    const QColor base = palette().color(QPalette::Base);
+    m_nColumnColour = int(components::rgb(base.red(), base.green(), base.blue()));
+    m_nReloadColour = m_nColumnColour;
+    if (m_pParlet && m_pControl)
+        m_pParlet->SetColour(uint32_t(m_nColumnColour));
+}
+
 void CChatPanel::resizeEvent(QResizeEvent*) {
     if (m_pControl)
         m_pControl->setGeometry(rect());

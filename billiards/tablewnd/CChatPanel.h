@@ -75,6 +75,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A palette the window sets on the panel gives the control its face
+    // colour (the window's skin colour for the chat).
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

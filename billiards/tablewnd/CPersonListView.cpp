@@ -1,9 +1,11 @@
 #include "billiards/tablewnd/CPersonListView.h"
 
 #include "billiards/protocol/TablePerson.h"
+#include "components/ComponentLook.h"
 #include "components/personlist/IKvPersonList.h"
 #include "platform/components/CComponentRegistry.h"
 
+#include <QEvent>
 #include <algorithm>
 
 namespace billiards::tablewnd {
@@ -56,6 +58,16 @@ void CPersonListView::Adopt(QWidget* control) {
 
 components::personlist::IKvPersonList* CPersonListView::List() const {
     return HasControl() ? m_pList : nullptr;
+}
+
+void CPersonListView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange || !testAttribute(Qt::WA_SetPalette))
+        return;
+    if (auto* list = List()) {
+        const QColor base = palette().color(QPalette::Base);
+        list->SetFaceColour(components::rgb(base.red(), base.green(), base.blue()));
+    }
 }
 
 void CPersonListView::resizeEvent(QResizeEvent*) {

@@ -56,6 +56,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A palette the window sets on the view gives the list its face colour
+    // (the window's skin colour for the person list).
+    void changeEvent(QEvent* event) override;
 
 private:
     class CSink;

@@ -55,6 +55,18 @@ void CTableChrome::paintCaption(QPainter& painter, const QRect& client, const CT
         paintHotSpotTexts(painter, layout.m_settingsSpot, layout.m_exitSpot);
 }
 
+void CTableChrome::paintWindow(QPainter& painter, const QRect& client, const CTableLayout& layout,
+                               const QString& caption) {
+    frame(m_frames, EFrameSet::Window).paint(painter, client);
+    paintCaptionBar(painter, QRect(client.x(), client.y(), client.width(), m_skin.m_nCaptionHeight),
+                    m_skin);
+    frame(m_frames, EFrameSet::Table).paint(painter, layout.m_table);
+    paintPanelHeaders(painter, layout);
+    paintCaptionText(painter, m_skin, client.width(), caption);
+    if (m_skin.m_nDrawHotSpotTexts == 1)
+        paintHotSpotTexts(painter, layout.m_settingsSpot, layout.m_exitSpot);
+}
+
 void CTableChrome::paintPanelHeaders(QPainter& painter, const CTableLayout& layout) {
     frame(m_frames, EFrameSet::Column).paint(painter, layout.m_column);
     for (const QRect& strip : layout.m_headers)

@@ -31,6 +31,11 @@ public:
     // skin asks for them, the hot spots' texts.
     void paintCaption(QPainter& painter, const QRect& client, const CTableLayout& layout,
                       const QString& caption);
+    // The whole window in one picture: the window frame, the caption bar
+    // over its top, the table and column frames, the header strips, the
+    // caption text and, when the skin asks for them, the hot spots' texts.
+    void paintWindow(QPainter& painter, const QRect& client, const CTableLayout& layout,
+                     const QString& caption);
     // The column frame and the three header strips, after a splitter moved.
     void paintPanelHeaders(QPainter& painter, const CTableLayout& layout);
 

@@ -7,24 +7,35 @@
 #include "billiards/app/CPlaytableApp.h"
 #include "billiards/app/CStartGame.h"
 #include "billiards/table/CGameManager.h"
+#include "billiards/tablewnd/CAdvertStrip.h"
+#include "billiards/tablewnd/CCaptionButtons.h"
 #include "billiards/tablewnd/CChatPanel.h"
 #include "billiards/tablewnd/CDeskHost.h"
 #include "billiards/tablewnd/CPersonListView.h"
 #include "billiards/tablewnd/CSettingsDialog.h"
+#include "billiards/tablewnd/CSplitterBar.h"
 #include "billiards/tablewnd/CTableParts.h"
 #include "billiards/tablewnd/CTableTrace.h"
 #include "billiards/tablewnd/CTableUi.h"
 #include "billiards/tablewnd/CTimedDialog.h"
 #include "platform/settings/UserSettings.h"
+#include "platform/text/Gbk.h"
 
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
 #include <algorithm>
 
 namespace billiards::tablewnd {
 
 namespace {
+
+// The person list starts white whatever the skin says.
+constexpr int kWhite = 0xFFFFFF;
 
 // Where the desk finds image/ and wav/: the game folder the hall named when
 // it has them, else the build's or installation's res beside bin.
@@ -33,6 +44,29 @@ QString deskResourceFolder(const CPlaytableApp& app) {
     if (!game.isEmpty() && QDir(game).exists(QStringLiteral("image")))
         return game;
     return QDir::cleanPath(app.ProgramDirectory() + QStringLiteral("/../res"));
+}
+
+void setBaseColour(QWidget& widget, int windowsValue) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Base, windowsColour(windowsValue));
+    widget.setPalette(palette);
+}
+
+// A part is shown only while its panel is open and has room below its header.
+void place(QWidget& widget, const QRect& rect, bool visible) {
+    widget.setGeometry(rect);
+    widget.setVisible(visible && !rect.isEmpty());
+}
+
+Qt::CursorShape cursorShape(EMouseCursor cursor) {
+    switch (cursor) {
+    case EMouseCursor::VerticalResize:
+        return Qt::SizeVerCursor;
+    case EMouseCursor::HorizontalResize:
+        return Qt::SizeHorCursor;
+    default:
+        return Qt::ArrowCursor;
+    }
 }
 
 } // namespace
@@ -46,10 +80,33 @@ CTableWindow::CTableWindow(CPlaytableApp& app, QWidget* parent, QStringList plug
                                 QDir(deskResourceFolder(app)).filePath(QStringLiteral("skin")),
                                 QFile::encodeName(deskResourceFolder(app)).toStdString())),
       m_pPersons(new CPersonListView(this, m_Registry)),
-      m_pChat(new CChatPanel(this, m_Registry, m_pTrace.get())) {
+      m_pChat(new CChatPanel(this, m_Registry, m_pTrace.get())),
+      m_pAdvert(makeAdvertStrip(this)), m_pCaptionButtons(new CCaptionButtons(this)),
+      m_pSplitterBar(new CSplitterBar(this)), m_Panels(initialPanels(app.ScreenWidth())),
+      m_nColumnWidth(rightColumnWidth(app.ScreenWidth())) {
     setObjectName(QStringLiteral("TableWindow"));
-    m_pDeskHost->SetPattern(app.m_ResourcePack.LoadBitmap(QStringLiteral("TABLE_BK2")));
+    // Everything the window shows of its own comes from one composed
+    // picture: Qt need not clear the background first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
     m_pDeskHost->OnSetup([this] { OpenSettings(); });
+    m_pCaptionButtons->OnClicked([this](CCaptionButtons::EButton button) {
+        QWidget* frame = window();
+        switch (button) {
+        case CCaptionButtons::EButton::Minimise:
+            frame->showMinimized();
+            break;
+        case CCaptionButtons::EButton::MaximiseOrRestore:
+            if (frame->isMaximized())
+                frame->showNormal();
+            else
+                frame->showMaximized();
+            break;
+        case CCaptionButtons::EButton::Close:
+            frame->close();
+            break;
+        }
+    });
     m_pUi = std::make_unique<CTableUi>(CTableUi::Parts{
         this, m_pChat, m_pPersons,
         [this] {
@@ -63,16 +120,36 @@ CTableWindow::CTableWindow(CPlaytableApp& app, QWidget* parent, QStringList plug
         CTablePersonListImp::Setup{&app.m_PicturePack, &app.m_ResourcePack, &app.Settings()},
         &m_Registry);
     m_pManager = std::make_unique<CGameManager>(m_App.Settings(), *m_pUi, *m_pParts);
+    LoadSkin();
+    m_pDeskHost->SetPattern(app.m_ResourcePack.LoadBitmap(QStringLiteral("TABLE_BK2")));
     m_App.SetTableWindow(this);
 }
 
 CTableWindow::~CTableWindow() {
     if (m_App.TableWindow() == this)
         m_App.SetTableWindow(nullptr);
+    // The drag bar lives in the top-level window once shown (which deletes
+    // its children after this window, made before the bar moved there); it
+    // goes with the window it belongs to.
+    if (m_pSplitterBar->parentWidget() != this)
+        delete m_pSplitterBar;
     // The table goes before the widgets it shows itself in.
     m_pManager.reset();
     m_pParts.reset();
     m_pUi.reset();
+}
+
+QString CTableWindow::CaptionText() {
+    return QString::fromUtf8("台球");
+}
+
+void CTableWindow::LoadSkin() {
+    m_Chrome.setSkin(
+        loadTableSkin(m_App.m_ResourcePack, m_App.ProgramDirectory(), m_App.ScreenHeight()));
+    const CTableSkin& skin = m_Chrome.skin();
+    m_pSplitterBar->SetPattern(skin.m_separator);
+    m_pCaptionButtons->SetBackground(skin.m_nCaptionButtonBar);
+    m_pCaptionButtons->LoadImages(skin.m_sImageFolder);
 }
 
 bool CTableWindow::Start() {
@@ -84,6 +161,11 @@ bool CTableWindow::Start() {
     // itself through the desk's own pointer input.
     if (m_bStarted && m_pDeskHost->Desk() != nullptr)
         autopilot::CAutopilot::attachIfEnabled(m_pDeskHost->DeskWidget(), *m_pDeskHost->Desk(), 0);
+    if (m_bStarted) {
+        ApplyPartColours(Skin().m_nChatColour, kWhite);
+        // The advertisement waits until the table is up and comes once.
+        m_Timers.SetTimer(kAdvertTimer, kAdvertDelayMs);
+    }
     Layout();
     m_pTrace->Line(m_bStarted ? QStringLiteral("table made") : QStringLiteral("no table"));
     return m_bStarted;
@@ -103,36 +185,234 @@ bool CTableWindow::CreateTable() {
     return created;
 }
 
+void CTableWindow::ApplyPartColours(int chatColour, int listColour) {
+    setBaseColour(*m_pChat, chatColour);
+    setBaseColour(*m_pPersons, listColour);
+    if (CBilliardImp* table = m_pManager->PlayTable()) {
+        const CTableSkin& skin = Skin();
+        table->SetDialogColours({skin.m_nDialogBack, skin.m_nDialogFrame, skin.m_nDialogText,
+                                 skin.m_nCheckBack, skin.m_nCheckText});
+    }
+}
+
+CLayoutInput CTableWindow::LayoutInput() const {
+    return {rect(), m_nColumnWidth, Skin().headerHeight(),
+            QSize(m_App.m_nDefaultWidth, m_App.m_nDefaultHeight)};
+}
+
+bool CTableWindow::FrameMaximised() const {
+    const QWidget* frame = window();
+    return frame != this && frame->isMaximized();
+}
+
 void CTableWindow::resizeEvent(QResizeEvent*) {
     Layout();
 }
 
 void CTableWindow::Layout() {
-    // The column gives way to the desk: on an 800-pixel screen the 624-pixel
-    // desk stays whole and the column takes what is left.
-    const int side =
-        std::clamp(width() - int(m_App.m_nDefaultWidth), 0, std::min(kSideWidth, width() / 3));
-    const int deskWidth = width() - side;
-    const int personsHeight = height() / 3;
+    const CLayoutInput input = LayoutInput();
+    m_Layout = layoutTable(Skin(), input, m_Panels);
+    m_Mouse.SetLayout(Skin(), input, m_Layout);
+    PlaceComponents();
+    m_pAdvert->setGeometry(m_Layout.m_advert);
+    m_pAdvert->setVisible(!m_Layout.m_advert.isEmpty());
+    m_pCaptionButtons->setGeometry(
+        captionButtonsRect(Skin(), width(), m_pCaptionButtons->ImageSize()));
+    RedrawAll();
+}
+
+void CTableWindow::PlaceComponents() {
+    const auto& parts = m_Layout.m_components;
     // The parts the manager holds are placed through it; a part it could not
     // make is placed here, so the column looks the same either way.
-    m_pPersons->setGeometry(deskWidth, 0, side, personsHeight);
-    m_pChat->setGeometry(deskWidth, personsHeight, side, height() - personsHeight);
-    m_pManager->ResizePersonList(deskWidth, 0, side, personsHeight);
-    m_pManager->ResizeChat(deskWidth, personsHeight, side, height() - personsHeight);
+    place(*m_pPersons, parts[kPersonList], m_Panels.m_visible[kPersonList]);
+    place(*m_pChat, parts[kChat], m_Panels.m_visible[kChat]);
+    const auto resize = [this, &parts](std::size_t k, auto call) {
+        const QRect& r = parts[k];
+        (m_pManager.get()->*call)(r.x(), r.y(), r.width(), r.height());
+    };
+    resize(kShowBoard, &CGameManager::ResizeShowBoard);
+    resize(kPersonList, &CGameManager::ResizePersonList);
+    resize(kChat, &CGameManager::ResizeChat);
+    const QRect& play = m_Layout.m_play;
     if (m_pManager->PlayTable())
-        m_pManager->ResizePlayTable(0, 0, deskWidth, height());
+        m_pManager->ResizePlayTable(play.x(), play.y(), play.width(), play.height());
     else
-        m_pDeskHost->setGeometry(0, 0, deskWidth, height());
+        m_pDeskHost->setGeometry(play);
     m_pTrace->DeskPlace();
 }
 
+void CTableWindow::RedrawAll() {
+    // The buffer follows the window's size: one kept at the first size
+    // would leave the rest of a larger window unpainted.
+    if (m_Buffer.size() != size())
+        m_Buffer = QPixmap(size());
+    if (m_Buffer.isNull())
+        return;
+    m_Buffer.fill(windowsColour(Skin().m_nFrameFill));
+    QPainter painter(&m_Buffer);
+    m_Chrome.paintWindow(painter, rect(), m_Layout, CaptionText());
+    painter.end();
+    update();
+}
+
+void CTableWindow::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.drawPixmap(event->rect(), m_Buffer, event->rect());
+    if (!m_bPainted && m_bStarted) {
+        // With the desk's first paint, when the player first sees the table.
+        m_bPainted = true;
+        m_pTrace->Line(QStringLiteral("window paint"));
+    }
+}
+
+void CTableWindow::ShowCursor() {
+    setCursor(cursorShape(m_Mouse.Cursor()));
+    m_pSplitterBar->ShowAt(m_Mouse.DragBar());
+}
+
+void CTableWindow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    const CMouseAction action = m_Mouse.Press(event->position().toPoint(), FrameMaximised());
+    ShowCursor();
+    Carry(action);
+}
+
+void CTableWindow::mouseMoveEvent(QMouseEvent* event) {
+    m_Mouse.Move(event->position().toPoint(), (event->buttons() & Qt::LeftButton) != 0);
+    ShowCursor();
+}
+
+void CTableWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    const CMouseAction action = m_Mouse.Release(event->position().toPoint());
+    ShowCursor();
+    Carry(action);
+}
+
+void CTableWindow::leaveEvent(QEvent*) {
+    // The pointer crossing into the drag bar (a window of its own) is no
+    // leaving: the pressed button keeps the pointer with this window.
+    if (m_Mouse.Dragging() && (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0)
+        return;
+    m_Mouse.Leave();
+    ShowCursor();
+}
+
+void CTableWindow::Carry(const CMouseAction& action) {
+    using K = CMouseAction::EKind;
+    switch (action.m_kind) {
+    case K::None:
+        return;
+    case K::OpenSettings:
+        // After the press has been handled: the dialog runs its own loop.
+        QMetaObject::invokeMethod(this, &CTableWindow::OpenSettings, Qt::QueuedConnection);
+        return;
+    case K::ExitTable:
+        QMetaObject::invokeMethod(this, &CTableWindow::ExitTable, Qt::QueuedConnection);
+        return;
+    case K::MoveFrame:
+        if (QWindow* handle = window()->windowHandle())
+            handle->startSystemMove();
+        return;
+    case K::TogglePanel:
+        togglePanel(m_Panels, action.m_nIndex, Skin().headerHeight());
+        break;
+    case K::PanelSplitter:
+        applyPanelSplitter(m_Panels, m_Layout, action.m_nIndex, action.m_nPosition);
+        break;
+    case K::ColumnSplitter:
+        m_nColumnWidth = columnWidthAt(Skin(), rect(), action.m_nPosition);
+        break;
+    }
+    Layout();
+    m_pPersons->update();
+}
+
 bool CTableWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Close && watched == window() && !MayClose()) {
-        event->ignore();
-        return true;
+    if (watched == window()) {
+        // A press the frame loses to another window ends there. Qt reports
+        // the activation a press causes after that press, so activation
+        // itself must not end it: the first drag in a fresh frame would stop.
+        if (event->type() == QEvent::WindowDeactivate)
+            m_Mouse.ClearPress();
+        if (event->type() == QEvent::Close && !MayClose()) {
+            event->ignore();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool CTableWindow::HandleMessage(int message) {
+    switch (message) {
+    case kMsgReloadSkin:
+        ReloadSkin();
+        return true;
+    case kMsgOpenShopPage:
+        OpenShopPage();
+        return true;
+    case kMsgOpenHelpPage:
+        OpenHelpPage();
+        return true;
+    case kMsgOpenSettings:
+        OpenSettings();
+        return true;
+    case kMsgExit:
+        ExitTable();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CTableWindow::OpenShopPage() {
+    openWebPage(QUrl(platform::gbk::toUnicode(m_App.Settings().m_sPageUrl)));
+}
+
+void CTableWindow::OpenHelpPage() {
+    openWebPage(QUrl(platform::gbk::toUnicode(m_App.Settings().m_sHelpUrl)));
+}
+
+void CTableWindow::ExitTable() {
+    // Closing the frame runs the exit decision (see eventFilter), once.
+    window()->close();
+}
+
+void CTableWindow::ReloadSkin() {
+    m_App.ReloadResourcePack();
+    // A pack that did not open again leaves the window as it looks now.
+    if (!m_App.m_ResourcePack.isLoaded())
+        return;
+    LoadSkin();
+    ReloadTableBackground();
+    Layout();
+}
+
+void CTableWindow::ReloadTableBackground() {
+    m_pDeskHost->SetPattern(m_App.m_ResourcePack.LoadBitmap(QStringLiteral("TABLE_BK2")));
+    ApplyPartColours(Skin().m_nColumnFill, Skin().m_nListColour);
+    m_pDeskHost->update();
+}
+
+void CTableWindow::OnTimer(int id) {
+    if (id == kInvitationTimer) {
+        m_Timers.KillTimer(id);
+        m_App.m_bInvitationShown = 0;
+        return;
+    }
+    if (id != kAdvertTimer)
+        return;
+    m_Timers.KillTimer(id);
+    const CTableSettings& s = m_App.Settings();
+    const QString page = QStringLiteral("%1?type=%2&subtype=%3&roomid=%4")
+                             .arg(platform::gbk::toUnicode(s.m_sGameAdvUrl))
+                             .arg(s.m_nGameType)
+                             .arg(s.m_nSubType)
+                             .arg(s.m_nRoomId);
+    m_pAdvert->Navigate(QUrl(page));
 }
 
 bool CTableWindow::MayClose() {
@@ -162,13 +442,6 @@ void CTableWindow::ShowJoinTeamInvitation(const std::string& text, int timeLimit
     m_pInvitation->ShowModeless(nullptr);
     m_App.m_bInvitationShown = 1;
     m_Timers.SetTimer(kInvitationTimer, kInvitationPauseMs);
-}
-
-void CTableWindow::OnTimer(int id) {
-    if (id != kInvitationTimer)
-        return;
-    m_Timers.KillTimer(id);
-    m_App.m_bInvitationShown = 0;
 }
 
 void CTableWindow::AddAdvertisingLine(const CHAT_TEXT_FORMAT& format,

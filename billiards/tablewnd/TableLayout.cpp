@@ -52,6 +52,7 @@ bool sizePanels(CPanelState& panels, int height, int available, int headerHeight
     if (panels.m_heights[kShowBoard] != 0 && height == panels.m_nLastHeight)
         return false;
     panels.m_nLastHeight = height;
+    panels.m_unfolded = {0, 0, 0};
     const int space = std::max(available, 0);
     const int board = panels.m_visible[kShowBoard] ? kShowBoardHeight : headerHeight;
     const int list = panels.m_visible[kPersonList] ? space * 3 / 12 : headerHeight;
@@ -135,10 +136,17 @@ QRect captionButtonsRect(const CTableSkin& skin, int frameWidth, QSize image) {
 }
 
 CSplitterRange columnSplitterRange(const CTableSkin& skin, const CLayoutInput& input) {
-    const int x = input.m_client.x();
+    // The table area starts at its left margin, so both ends count from there.
+    const int left = input.m_client.x() + skin.m_nTableLeft;
     const int desk =
         input.m_desk.isEmpty() ? 0 : skin.m_nPlayLeft + input.m_desk.width() + skin.m_nPlayRight;
-    return {x + std::max(desk, 0), x + input.m_client.width() - kMinColumnWidth};
+    return {left + std::max(desk, 0), left + input.m_client.width() - kMinColumnWidth};
+}
+
+int columnWidthAt(const CTableSkin& skin, const QRect& client, int splitter) {
+    // The inverse of the table area's right edge in layoutTable: a splitter
+    // released where it was leaves the column as it was.
+    return client.x() + client.width() + skin.m_nTableLeft - splitter;
 }
 
 CSplitterRange panelSplitterRange(const CTableLayout& layout, std::size_t zone, int headerHeight,
@@ -165,6 +173,43 @@ void applyPanelSplitter(CPanelState& panels, const CTableLayout& layout, std::si
     panels.m_heights[lower] = std::max(0, bottom(layout.m_panels[lower]) - position);
     for (std::size_t k : {upper, lower})
         panels.m_visible[k] = panels.m_heights[k] >= kPanelHideBelow[k];
+}
+
+void togglePanel(CPanelState& panels, std::size_t panel, int headerHeight) {
+    if (panel >= kChat)
+        return;
+    auto& heights = panels.m_heights;
+    if (panels.m_visible[panel]) {
+        const int kept = std::min(heights[panel], headerHeight);
+        std::size_t taker = kChat;
+        for (std::size_t k = panel + 1; k < kPanels; ++k)
+            if (panels.m_visible[k]) {
+                taker = k;
+                break;
+            }
+        heights[taker] += heights[panel] - kept;
+        panels.m_unfolded[panel] = heights[panel];
+        heights[panel] = kept;
+        panels.m_visible[panel] = false;
+        return;
+    }
+    int space = 0;
+    for (int h : heights)
+        space += h;
+    const int first = panel == kShowBoard ? kShowBoardHeight : space * 3 / 12;
+    const int wanted = panels.m_unfolded[panel] > headerHeight ? panels.m_unfolded[panel] : first;
+    std::array<int, kPanels> grown = heights;
+    for (std::size_t k = panel + 1; k < kPanels && grown[panel] < wanted; ++k) {
+        const int spare = std::max(0, grown[k] - kPanelHideBelow[k]);
+        const int take = std::min(spare, wanted - grown[panel]);
+        grown[k] -= take;
+        grown[panel] += take;
+    }
+    if (grown[panel] < kPanelHideBelow[panel])
+        return;
+    heights = grown;
+    panels.m_visible[panel] = true;
+    panels.m_unfolded[panel] = 0;
 }
 
 } // namespace billiards::tablewnd

@@ -29,8 +29,9 @@ int rightColumnWidth(int screenWidth);
 // layouts so that splitter positions survive a relayout at the same height.
 struct CPanelState {
     std::array<bool, kPanels> m_visible = {true, true, true};
-    std::array<int, kPanels> m_heights = {0, 0, 0}; // 0: not sized yet
-    int m_nLastHeight = -1;                         // client height of the last sizing
+    std::array<int, kPanels> m_heights = {0, 0, 0};  // 0: not sized yet
+    int m_nLastHeight = -1;                          // client height of the last sizing
+    std::array<int, kPanels> m_unfolded = {0, 0, 0}; // height before a header click folded it
 };
 // All panels showing, except the person list on screens at most 800 wide.
 CPanelState initialPanels(int screenWidth);
@@ -76,9 +77,11 @@ struct CSplitterRange {
     int m_nLow = 0;
     int m_nHigh = 0;
 };
-// The vertical splitter: the right column keeps kMinColumnWidth, and the play
-// table keeps room for the desk.
+// The vertical splitter (the table area's right edge): the right column keeps
+// kMinColumnWidth, and the play table keeps room for the desk.
 CSplitterRange columnSplitterRange(const CTableSkin& skin, const CLayoutInput& input);
+// The column width that puts the table area's right edge at `splitter`.
+int columnWidthAt(const CTableSkin& skin, const QRect& client, int splitter);
 // Splitter `zone` (0 under the show board, 1 under the person list): the
 // panels on either side keep a height of 0 or more, the panel below a header
 // height (zone 0) or 45 pixels (zone 1), and the 6-pixel drag bar stays in
@@ -94,5 +97,16 @@ int followSplitter(int current, int pointer, const CSplitterRange& range);
 // their new heights and are hidden when lower than kPanelHideBelow.
 void applyPanelSplitter(CPanelState& panels, const CTableLayout& layout, std::size_t zone,
                         int position);
+
+// A click on the header of `panel` (show board or person list). A showing
+// panel collapses to its header and the first showing panel below it takes
+// the height freed (the chat when none shows). A collapsed one grows back to
+// the height it had before (its first size, 210 or three twelfths of the
+// panels' space, when the panels were sized since or it was hidden by a
+// splitter), taking the height from the panels below, nearest first, as far
+// as each stays above its hiding limit; so folding and unfolding in reverse
+// order gives every panel its height back. It stays collapsed when the
+// panels below have nothing to give.
+void togglePanel(CPanelState& panels, std::size_t panel, int headerHeight);
 
 } // namespace billiards::tablewnd

@@ -71,9 +71,31 @@ TEST_F(Chrome, CaptionRepaintRefreshesOnlyTheColumnsTop) {
     EXPECT_TRUE(white);
     if (const char* dump = std::getenv("TABLE_CHROME_DUMP")) {
         QPainter painter(&image);
-        chrome.paintChrome(painter, client, layout, QStringLiteral("台球"));
-        chrome.paintCaption(painter, client, layout, QStringLiteral("台球"));
+        chrome.paintWindow(painter, client, layout, QStringLiteral("台球"));
         painter.end();
         image.save(QString::fromLocal8Bit(dump));
     }
+}
+
+TEST_F(Chrome, WholeWindowKeepsEveryHeaderUnderTheCaptionBar) {
+    // A folded show board brings the person list's header up into the part
+    // of the column a caption repaint refreshes: the whole picture must
+    // still show it.
+    togglePanel(panels, kShowBoard, chrome.skin().headerHeight());
+    layout = layoutTable(
+        chrome.skin(),
+        {client, rightColumnWidth(1024), chrome.skin().headerHeight(), QSize(800, 600)}, panels);
+    ASSERT_LT(layout.m_headers[kPersonList].top(), layout.m_column.top() + 200);
+    {
+        QPainter painter(&image);
+        chrome.paintWindow(painter, client, layout, QStringLiteral("台球"));
+    }
+    const QColor grip = windowsColour(chrome.skin().m_nGripColour);
+    for (const QRect& strip : layout.m_headers)
+        EXPECT_EQ(at(gripRect(strip).topLeft()), grip);
+    // The caption bar lies over the window frame's top; the caption buttons'
+    // corner is part of it.
+    const QImage& bar = chrome.skin().m_caption[1];
+    ASSERT_FALSE(bar.isNull());
+    EXPECT_EQ(at(QPoint(500, 2)).rgb(), bar.pixelColor(0, 2).rgb());
 }

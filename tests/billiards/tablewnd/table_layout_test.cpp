@@ -4,36 +4,17 @@
 
 #include "billiards/tablewnd/TableLayout.h"
 
+#include "tests/billiards/tablewnd/TypicalSkin.h"
+
 #include <gtest/gtest.h>
 
 using namespace billiards::tablewnd;
+using billiards::tablewnd::testskin::typicalSkin;
 
 namespace {
 
 QRect ltrb(int left, int top, int right, int bottom) {
     return QRect(left, top, right - left, bottom - top);
-}
-
-// The numbers the shipped skin uses, with a 22-pixel header.
-CTableSkin typicalSkin(int screenHeight) {
-    CTableSkin s;
-    s.m_nPlayLeft = 2;
-    s.m_nPlayTop = 32;
-    s.m_nPlayRight = 2;
-    s.m_nPlayBottom = 2;
-    s.m_nTableTop = 30;
-    s.m_nColumnTop = 30;
-    s.m_nCaptionHeight = 30;
-    s.m_nTableLeft = 4;
-    s.m_nBottomMargin = 4;
-    s.m_nRightMargin = 4;
-    s.m_nColumnInsetLeft = 6;
-    s.m_nAdvertGap = 6;
-    s.m_nColumnInsetRight = 6;
-    s.m_nPanelSlack = 22;
-    s.m_nAdvertHeight = screenHeight <= 600 ? 80 : 90;
-    s.m_nHotSpotTop = 4;
-    return s;
 }
 
 // The desk the play table holds: 800 × 600 from 1024 wide up, else 624 × 468.
@@ -241,10 +222,20 @@ TEST_F(Splitters, TheDragBarStaysOnScreenWhenThePanelsReachBelowIt) {
 TEST_F(Splitters, TheColumnKeeps230PixelsAndTheDeskStaysWhole) {
     const CLayoutInput wide{QRect(0, 0, 1280, 1024), 300, 22, QSize(800, 600)};
     const CSplitterRange range = columnSplitterRange(skin, wide);
-    EXPECT_EQ(range.m_nHigh, 1280 - 230);
-    EXPECT_EQ(range.m_nLow, 2 + 800 + 2);
-    EXPECT_EQ(followSplitter(980, 1200, range), 1050);
-    EXPECT_EQ(followSplitter(980, 300, range), 804);
+    // Both ends count from the table area's left margin of 4.
+    EXPECT_EQ(range.m_nHigh, 4 + 1280 - 230);
+    EXPECT_EQ(range.m_nLow, 4 + 2 + 800 + 2);
+    EXPECT_EQ(followSplitter(984, 1200, range), 1054);
+    EXPECT_EQ(followSplitter(984, 300, range), 808);
+    // At either end the layout gives what the range promised.
+    for (int splitter : {range.m_nLow, range.m_nHigh}) {
+        CLayoutInput input = wide;
+        input.m_nColumnWidth = columnWidthAt(skin, input.m_client, splitter);
+        const CTableLayout layout = layoutTable(skin, input, panels);
+        EXPECT_EQ(layout.m_table.x() + layout.m_table.width(), splitter);
+        EXPECT_GE(layout.m_play.width(), 800);
+        EXPECT_GE(layout.m_nColumnWidth, kMinColumnWidth);
+    }
     // 800 wide: no position keeps both, so the splitter stays put.
     const CLayoutInput narrow{QRect(0, 0, 800, 600), 180, 22, QSize(624, 468)};
     EXPECT_EQ(followSplitter(620, 500, columnSplitterRange(skin, narrow)), 620);

@@ -204,6 +204,20 @@ TEST(ChatPanelTest, KeepsALimitedNumberOfLines) {
     EXPECT_TRUE(chat.Lines().endsWith(QString::number(most + 19)));
 }
 
+TEST(ChatPanelTest, APaletteSetByTheWindowColoursTheControlsFaces) {
+    CChatPanel chat{nullptr, new components::chat::CParlet};
+    CPersonListView persons{nullptr, personList()};
+    for (QWidget* host : {static_cast<QWidget*>(&chat), static_cast<QWidget*>(&persons)}) {
+        host->resize(200, 150);
+        QPalette palette = host->palette();
+        palette.setColor(QPalette::Base, QColor(10, 120, 200));
+        host->setPalette(palette);
+        const QImage shot = host->grab().toImage();
+        EXPECT_EQ(shot.pixelColor(1, 1), QColor(10, 120, 200)) << host->objectName().toStdString();
+        EXPECT_EQ(shot.pixelColor(0, 0), QColor(28, 46, 38)); // the frame stays
+    }
+}
+
 TEST(ChatPanelTest, SavingCopiesTheLogWithLongLinesCut) {
     CChatPanel chat{nullptr, new components::chat::CParlet};
     chat.AddSystemLine(gbk("第一行"));

@@ -1,6 +1,9 @@
 // The table window as the program and the hall reach it: the set-up that
 // needs the desk plugin, the hall's join-team invitation at most once a
-// minute, and the hall's lines in the chat panel.
+// minute, and the hall's lines in the chat panel. The window as a player
+// sees it (its regions on the real widgets, the picture it shows, the
+// caption buttons, hot spots, header toggles and splitters, the
+// advertisement) is in table_window_view_test.cpp.
 
 #include "billiards/app/CPlaytableApp.h"
 #include "billiards/app/CStartGame.h"
@@ -62,18 +65,6 @@ TEST_F(TableWindowTest, WithoutThePluginsTheTableIsNotMadeAndSaysWhy) {
     EXPECT_EQ(window.DeskHost().DeskWidget(), nullptr);
     // Closing needs no question: there is no table to leave.
     EXPECT_TRUE(window.MayClose());
-}
-
-TEST_F(TableWindowTest, WithTheDeskPluginTheDeskSitsCentredBesideTheSideColumn) {
-    CTableWindow window(app, nullptr, {QStringLiteral(BEXLO_PLUGIN_DIR)});
-    window.resize(1280, 1000);
-    ASSERT_TRUE(window.Start());
-    QWidget* desk = window.DeskHost().DeskWidget();
-    ASSERT_NE(desk, nullptr);
-    const int area = 1280 - CTableWindow::kSideWidth;
-    EXPECT_EQ(window.DeskHost().geometry(), QRect(0, 0, area, 1000));
-    EXPECT_EQ(desk->geometry(), QRect((area - 800) / 2, (1000 - 600) / 2, 800, 600));
-    EXPECT_EQ(window.Chat().geometry().left(), area);
 }
 
 TEST_F(TableWindowTest, AReviewedHandHasTheReviewBoardAndThePersonListButNoChat) {

@@ -1,0 +1,357 @@
+// The table window as a player sees it, with the generated skin and the
+// desk plugin, on a 1280 × 1024 and an 800 × 600 screen: where the real
+// widgets land, what the window's picture shows at a few telling pixels,
+// the caption buttons, the hot spots, the header toggles and splitters, and
+// the advertisement that comes once, five seconds after the table starts.
+
+#include "billiards/app/CMainFrame.h"
+#include "billiards/app/CPlaytableApp.h"
+#include "billiards/app/CStartGame.h"
+#include "billiards/table/CGameManager.h"
+#include "billiards/tablewnd/CAdvertStrip.h"
+#include "billiards/tablewnd/CCaptionButtons.h"
+#include "billiards/tablewnd/CChatPanel.h"
+#include "billiards/tablewnd/CDeskHost.h"
+#include "billiards/tablewnd/CPersonListView.h"
+#include "billiards/tablewnd/CSplitterBar.h"
+#include "billiards/tablewnd/CTableWindow.h"
+#include "platform/timers/CWindowTimers.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace billiards::tablewnd {
+namespace {
+
+struct CSilentPlayer : INamedSoundPlayer {
+    void Play(const platform::CResourcePack&, const QString&) override {}
+};
+
+struct ScreenCase {
+    const char* name;
+    int width, height;
+    QSize desk;
+    bool personList; // shown from the start
+    int advert;      // the advertising strip's height
+};
+
+// The window inside its frame, built the way the program builds it.
+class WindowView : public ::testing::TestWithParam<ScreenCase> {
+protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "the desk needs a display (the tests run under Xvfb)";
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        const ScreenCase& screen = GetParam();
+        CPlaytableApp::Environment env;
+        env.programDirectory = QStringLiteral(BILLIARDS_RESOURCE_DIR "/../bin");
+        env.screenWidth = [w = screen.width] { return w; };
+        env.screenHeight = [h = screen.height] { return h; };
+        env.soundPlayer = std::make_unique<CSilentPlayer>();
+        app = std::make_unique<CPlaytableApp>(std::move(env));
+        // The hall names a game file in the resource folder: the packs are there.
+        app->Settings().m_sDllFileName = BILLIARDS_RESOURCE_DIR "/game.so";
+        app->Settings().m_bReviewMode = 1; // no connection: the table stays on its own
+        app->Settings().m_nSeatNum = 2;
+        app->Settings().m_sGameAdvUrl = "http://adv.example/table";
+        app->Settings().m_nGameType = 3;
+        app->Settings().m_nSubType = 2;
+        app->Settings().m_nRoomId = 7;
+        startGame = std::make_unique<CStartGame>(*app);
+        app->InitTable(startGame.get());
+        ASSERT_TRUE(app->m_ResourcePack.isLoaded());
+        frame = std::make_unique<CMainFrame>(app->Settings());
+        window = new CTableWindow(*app, frame.get(), {QStringLiteral(BEXLO_PLUGIN_DIR)});
+        frame->setCentralWidget(window);
+        frame->setGeometry(0, 0, screen.width, screen.height);
+        frame->showMaximized();
+        frame->resize(screen.width, screen.height);
+        ASSERT_TRUE(window->Start());
+        settle();
+    }
+    void TearDown() override {
+        frame.reset();
+        startGame.reset();
+        app.reset();
+    }
+
+    static void settle() {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+    // A pointer event on the table window's own surface.
+    void send(QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, window->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(window, &event);
+    }
+    void click(QPoint at) {
+        send(QEvent::MouseMove, at, Qt::NoButton);
+        send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+        settle();
+    }
+    QRect placeOf(const QWidget* w) const {
+        return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+    }
+
+    QTemporaryDir config;
+    platform::CManualTimerDriver clock;
+    std::unique_ptr<CPlaytableApp> app;
+    std::unique_ptr<CStartGame> startGame;
+    std::unique_ptr<CMainFrame> frame;
+    CTableWindow* window = nullptr; // the frame's
+};
+
+TEST_P(WindowView, PartsLandInTheirRegionsAndTheDeskStaysWhole) {
+    const ScreenCase& screen = GetParam();
+    ASSERT_EQ(window->size(), QSize(screen.width, screen.height));
+    const CTableLayout& r = window->Regions();
+
+    // The desk whole and centred in the play table's area.
+    const QWidget* desk = window->DeskHost().DeskWidget();
+    ASSERT_NE(desk, nullptr);
+    EXPECT_EQ(placeOf(&window->DeskHost()), r.m_play);
+    const QRect deskPlace = placeOf(desk);
+    EXPECT_EQ(deskPlace.size(), screen.desk);
+    EXPECT_TRUE(r.m_play.contains(deskPlace)) << deskPlace.x() << "," << deskPlace.y();
+    EXPECT_LE(std::abs(deskPlace.center().x() - r.m_play.center().x()), 1);
+    EXPECT_LE(std::abs(deskPlace.center().y() - r.m_play.center().y()), 1);
+
+    // The column's parts below their headers, inside the window.
+    const QRect client = window->rect();
+    EXPECT_EQ(placeOf(&window->Chat()), r.m_components[kChat]);
+    EXPECT_TRUE(client.contains(placeOf(&window->Chat())));
+    EXPECT_EQ(window->Persons().isVisible(), screen.personList);
+    if (screen.personList) {
+        EXPECT_EQ(placeOf(&window->Persons()), r.m_components[kPersonList]);
+        EXPECT_EQ(window->Persons().y(), r.m_headers[kPersonList].bottom() + 1);
+    }
+    EXPECT_EQ(placeOf(&window->Advert()), r.m_advert);
+    EXPECT_EQ(r.m_advert.height(), screen.advert);
+    EXPECT_GE(r.m_panels[kShowBoard].left(), r.m_play.right());
+
+    // The caption buttons at the caption's right, the hot spots clear of
+    // the play table and of the caption buttons.
+    const QRect buttons = placeOf(&window->CaptionButtons());
+    EXPECT_EQ(buttons, QRect(screen.width - 8 - 78, 4, 78, 22));
+    for (const QRect& spot : {r.m_settingsClick, r.m_exitClick}) {
+        EXPECT_TRUE(r.m_table.contains(spot));
+        EXPECT_FALSE(spot.intersects(r.m_play));
+    }
+}
+
+TEST_P(WindowView, ThePictureShowsFramesCaptionAndHeaders) {
+    const CTableSkin& skin = window->Skin();
+    const CTableLayout& r = window->Regions();
+    const QImage shot = window->grab().toImage();
+    ASSERT_EQ(shot.size(), window->size());
+    const auto at = [&shot](QPoint p) { return shot.pixelColor(p).rgb(); };
+
+    // The table frame's fill shows between the hot spots and the play table.
+    EXPECT_EQ(at(QPoint(r.m_table.left() + 40, r.m_play.top() - 2)),
+              windowsColour(skin.m_nFrameFill).rgb());
+    // The caption text is drawn in its colour (smoothed at the edges) in
+    // the middle of the caption.
+    const QColor textColour = windowsColour(skin.m_nCaptionTextColour);
+    const auto near = [&textColour](QRgb c) {
+        return std::abs(qRed(c) - textColour.red()) < 24 &&
+               std::abs(qGreen(c) - textColour.green()) < 24 &&
+               std::abs(qBlue(c) - textColour.blue()) < 24;
+    };
+    const QRect text(window->width() / 2 - 20, 0, 40, skin.m_nCaptionHeight);
+    int captionText = 0;
+    for (int y = text.top(); y <= text.bottom(); ++y)
+        for (int x = text.left(); x <= text.right(); ++x)
+            captionText += near(at(QPoint(x, y))) ? 1 : 0;
+    EXPECT_GT(captionText, 20);
+    // Every panel header shows its grip.
+    for (const QRect& strip : r.m_headers)
+        EXPECT_EQ(at(gripRect(strip).topLeft()), windowsColour(skin.m_nGripColour).rgb());
+    // The close button's red cell, left of the window's right edge.
+    const QRect buttons = window->CaptionButtons().geometry();
+    const QRgb close = at(QPoint(buttons.right() - 13, buttons.top() + 4));
+    EXPECT_GT(qRed(close), 150);
+    EXPECT_LT(qGreen(close), 120);
+    // The window frame reaches the bottom-left corner.
+    EXPECT_NE(at(QPoint(1, window->height() - 2)), at(r.m_play.center()));
+    if (const QString dir = qEnvironmentVariable("TABLE_SHOTS"); !dir.isEmpty())
+        shot.save(dir + QStringLiteral("/window-%1.png").arg(QLatin1String(GetParam().name)));
+}
+
+TEST_P(WindowView, HeaderClicksFoldAndUnfoldThePanels) {
+    const CTableLayout before = window->Regions();
+    const QPoint boardHeader = before.m_headers[kShowBoard].center();
+    click(boardHeader);
+    EXPECT_FALSE(window->Panels().m_visible[kShowBoard]);
+    const CTableLayout& r = window->Regions();
+    EXPECT_EQ(r.m_panels[kShowBoard].height(), window->Skin().headerHeight());
+    // The height freed goes to the next showing panel; the chat never runs
+    // off the window.
+    const std::size_t taker = GetParam().personList ? kPersonList : kChat;
+    EXPECT_EQ(r.m_panels[taker].height(), before.m_panels[taker].height() +
+                                              before.m_panels[kShowBoard].height() -
+                                              window->Skin().headerHeight());
+    EXPECT_LE(placeOf(&window->Chat()).bottom(), window->height() - 1);
+    click(boardHeader);
+    EXPECT_TRUE(window->Panels().m_visible[kShowBoard]);
+    EXPECT_EQ(window->Regions().m_panels, before.m_panels);
+
+    // The person list's header, just under the splitter zone's top.
+    click(before.m_headers[kPersonList].center());
+    EXPECT_NE(window->Panels().m_visible[kPersonList], GetParam().personList);
+    EXPECT_EQ(window->Persons().isVisible(), window->Panels().m_visible[kPersonList]);
+}
+
+TEST_P(WindowView, DraggingASplitterShowsTheBarAndKeepsTheBackground) {
+    const CTableLayout before = window->Regions();
+    const QPoint start = before.m_headers[kChat].center();
+    send(QEvent::MouseMove, start, Qt::NoButton);
+    EXPECT_EQ(window->cursor().shape(), Qt::SizeVerCursor);
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    const qint64 background = window->Buffer().cacheKey();
+    const QPoint to = start + QPoint(0, 40);
+    send(QEvent::MouseMove, to, Qt::LeftButton);
+    ASSERT_TRUE(window->Mouse().Dragging());
+    EXPECT_TRUE(window->SplitterBar().isVisible());
+    EXPECT_EQ(window->SplitterBar().Place().top(), to.y());
+    EXPECT_EQ(window->SplitterBar().height(), 6);
+    EXPECT_EQ(window->Buffer().cacheKey(), background); // not repainted while dragging
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    settle();
+    EXPECT_FALSE(window->SplitterBar().isVisible());
+    EXPECT_EQ(window->Regions().m_panels[kChat].top(), to.y());
+    EXPECT_EQ(placeOf(&window->Chat()).top(), to.y() + window->Skin().headerHeight());
+
+    // A relayout at the same height keeps the dragged splitter; another
+    // height sizes the panels afresh.
+    frame->resize(frame->width() + 20, frame->height());
+    settle();
+    EXPECT_EQ(window->Regions().m_panels[kChat].top(), to.y());
+    frame->resize(frame->width(), frame->height() + 20);
+    settle();
+    const CTableLayout& after = window->Regions();
+    EXPECT_EQ(after.m_panels[kShowBoard].height(), 210);
+    if (GetParam().personList) {
+        EXPECT_EQ(after.m_panels[kPersonList].height(), after.m_nAvailable * 3 / 12);
+    }
+}
+
+TEST_P(WindowView, TheColumnSplitterKeeps230PixelsWhereTheDeskLeavesRoom) {
+    const CTableLayout before = window->Regions();
+    const QRect strip = before.m_columnSplitter;
+    const QPoint start(strip.center().x(), strip.top() + 300);
+    send(QEvent::MouseMove, start, Qt::NoButton);
+    EXPECT_EQ(window->cursor().shape(), Qt::SizeHorCursor);
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    send(QEvent::MouseMove, QPoint(window->width() - 10, start.y()), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, QPoint(window->width() - 10, start.y()), Qt::NoButton);
+    settle();
+    if (GetParam().width >= 1024) {
+        EXPECT_EQ(window->ColumnWidth(), kMinColumnWidth);
+    } else { // no place keeps both the desk and 230 pixels: the column stays
+        EXPECT_EQ(window->ColumnWidth(), rightColumnWidth(GetParam().width));
+    }
+    EXPECT_EQ(placeOf(window->DeskHost().DeskWidget()).size(), GetParam().desk);
+}
+
+TEST_P(WindowView, CaptionButtonsMinimiseMaximiseAndRestore) {
+    CCaptionButtons& buttons = window->CaptionButtons();
+    const int cell = buttons.width() / CCaptionButtons::kButtons;
+    const auto press = [&](int button) {
+        const QPoint at(button * cell + cell / 2, buttons.height() / 2);
+        QMouseEvent down(QEvent::MouseButtonPress, at, buttons.mapToGlobal(at), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&buttons, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, buttons.mapToGlobal(at), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&buttons, &up);
+        settle();
+    };
+    // The frame has no system caption or frame and never gets smaller than
+    // the smallest screen the table is laid out for.
+    EXPECT_TRUE(frame->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(frame->minimumSize(), QSize(800, 600));
+    ASSERT_TRUE(frame->isMaximized());
+    press(1); // restore: back at (10, 10) with its size
+    EXPECT_FALSE(frame->isMaximized());
+    EXPECT_EQ(frame->pos(), CMainFrame::kRestoredAt);
+    press(1);
+    EXPECT_TRUE(frame->isMaximized());
+    press(0);
+    EXPECT_TRUE(frame->isMinimized());
+    frame->showMaximized();
+    settle();
+    press(2); // close: through the exit decision, which lets a review go
+    EXPECT_FALSE(frame->isVisible());
+}
+
+TEST_P(WindowView, TheExitHotSpotRunsTheExitDecision) {
+    int closeRequests = 0;
+    struct CCount : QObject {
+        int& count;
+        explicit CCount(int& c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            count += e->type() == QEvent::Close ? 1 : 0;
+            return false;
+        }
+    } counter(closeRequests);
+    frame->installEventFilter(&counter);
+    // The text right of the spot is part of it.
+    const QRect exit = window->Regions().m_exitClick;
+    click(QPoint(exit.right() - 2, exit.center().y()));
+    settle();
+    EXPECT_EQ(closeRequests, 1);
+    EXPECT_FALSE(frame->isVisible());
+    frame->removeEventFilter(&counter);
+}
+
+TEST_P(WindowView, MessagesReloadTheSkinAndExit) {
+    const CTableLayout before = window->Regions();
+    EXPECT_FALSE(window->HandleMessage(0x400));
+    EXPECT_TRUE(window->HandleMessage(CTableWindow::kMsgReloadSkin));
+    settle();
+    EXPECT_TRUE(app->m_ResourcePack.isLoaded());
+    EXPECT_EQ(window->Regions().m_panels, before.m_panels);
+    EXPECT_FALSE(window->Skin().m_header[0].isNull());
+    EXPECT_TRUE(window->HandleMessage(CTableWindow::kMsgExit));
+    settle();
+    EXPECT_FALSE(frame->isVisible());
+}
+
+TEST_P(WindowView, TheAdvertisementComesOnceFiveSecondsAfterTheStart) {
+    CAdvertStrip& advert = window->Advert();
+    clock.advance(CTableWindow::kAdvertDelayMs - 1);
+    EXPECT_EQ(advert.Navigations(), 0);
+    clock.advance(1);
+    EXPECT_EQ(advert.Navigations(), 1);
+    EXPECT_EQ(advert.Page(),
+              QUrl(QStringLiteral("http://adv.example/table?type=3&subtype=2&roomid=7")));
+    clock.advance(60000);
+    EXPECT_EQ(advert.Navigations(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WindowView,
+                         ::testing::Values(ScreenCase{"Large", 1280, 1024, {800, 600}, true, 90},
+                                           ScreenCase{"Small", 800, 600, {624, 468}, false, 80}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(WebPages, OnlyWebAddressesGoToTheBrowser) {
+    const std::pair<const char*, bool> cases[] = {
+        {"http://shop.example/x", true},
+        {"HTTPS://shop.example", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"http://", false},
+        {"", false},
+        {"/usr/bin/xterm", false},
+        {"ftp://shop.example", false},
+    };
+    for (const auto& [text, web] : cases)
+        EXPECT_EQ(isWebPage(QUrl(QString::fromLatin1(text))), web) << text;
+}
+
+} // namespace
+} // namespace billiards::tablewnd
