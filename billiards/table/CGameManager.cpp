@@ -62,7 +62,7 @@ bool CGameManager::CreatePlayTable() {
     if (m_settings.m_bReviewMode == 0 && m_pSocket) {
         m_pTable->SetSocket(*m_pSocket, m_pChat.get());
         if (m_pChat && m_pTable->Connection())
-            m_pChat->Start(*m_pTable->Connection());
+            m_pChat->Start(*m_pTable);
         m_pTable->Connect();
     }
     // Loading a reviewed hand does nothing for billiards: the desk stays empty.

@@ -75,6 +75,8 @@ public:
     bool IsEnded() const;
     bool IsInterrupted() const;
     bool IsInGame() const;
+    // Whether the first hand has started: chat lines then go out keyed.
+    bool HandStarted() const { return HasStartedHand(); }
     // The player chose to leave (the exit decision closes the table).
     bool IsLeaving() const { return m_bLeaving; }
     // Asking the others to let us leave is offered now.

@@ -9,6 +9,10 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
+
+struct CHAT_TEXT_FORMAT;
 
 namespace protocol {
 class CTableConnection;
@@ -16,6 +20,7 @@ class CTableConnection;
 
 namespace billiards {
 
+class CBilliardImp;
 class IDeskProvider;
 
 class IShowBoard {
@@ -32,11 +37,39 @@ public:
     virtual void Resize(int x, int y, int width, int height) = 0;
 };
 
+// What the player does in the hosted chat control, as its host reports it.
+class IChatListener {
+public:
+    // A typed line (GBK) with the format of the control's input line.
+    virtual void OnTyped(const CHAT_TEXT_FORMAT& format, std::string_view text) = 0;
+    // A quick phrase picked by its key (GBK).
+    virtual void OnPhrase(const CHAT_TEXT_FORMAT& format, std::string_view key) = 0;
+
+protected:
+    ~IChatListener() = default;
+};
+
+// The hosted chat control as the chat sees it.
+class IChatView {
+public:
+    virtual ~IChatView() = default;
+    // Null stops the reports.
+    virtual void SetListener(IChatListener* listener) = 0;
+    virtual void AddLine(const CHAT_TEXT_FORMAT& format, std::string_view gbk) = 0;
+    virtual void ShowView() = 0;
+    virtual void MoveView(int x, int y, int width, int height) = 0;
+    // The colour of the column after a skin reload.
+    virtual void ApplySkin() = 0;
+    // The quick phrases the control offers, by key.
+    virtual void SetPhraseKeys(const std::vector<std::string>& keys) = 0;
+};
+
 // The chat takes the chat messages the connection receives (it is the
 // connection's chat handler) and sends the player's lines through it.
 class IChatPanel : public protocol::IMessageHandler {
 public:
-    virtual void Start(protocol::CTableConnection& connection) = 0;
+    // The table the lines are sent through; it outlives the chat.
+    virtual void Start(CBilliardImp& table) = 0;
     virtual void Activate() = 0;
     virtual void Resize(int x, int y, int width, int height) = 0;
     // Fonts and colours of the table's skin.

@@ -20,21 +20,27 @@ std::string Reason(int16_t reason, std::string_view userName, std::string_view n
 std::string ReasonWithoutPerson(int16_t reason);
 
 // Each returns the GBK format or text.
-const std::string& Connecting();            // 连接服务器，请稍候..
-const std::string& InvalidLoc();            // GetSeatNoFromLoc: 无效loc:%d
-const std::string& WrongComponentVersion(); // 组件版本不符,请重新下载游戏
-const std::string& ChatBanned();            // 对不起，这段时间你被剥夺聊天的权利
-const std::string& EntersTable();           // %s(%s)进入牌桌
-const std::string& WatcherOfLeaves();       // %s(%s[旁观<%s>])离开了
-const std::string& WatcherLeaves();         // %s(%s[旁观])离开了
-const std::string& WatcherOfEnters();       // %s(%s[旁观<%s>])进入牌桌
-const std::string& WatcherEnters();         // %s(%s[旁观])进入牌桌
-const std::string& Leaves();                // %s(%s)离开了
-const std::string& Offline();               // %s(%s)已经断线，请等待重连
-const std::string& NetworkGameOver();       // 由于网络故障,游戏结束
-const std::string& PlayerQuit();            // %s(%s) 退出,结束游戏
-const std::string& SomebodyQuit();          // 在启动过程中,某个用户退出,结束游戏
-const std::string& PlayerNotConnected();    // %s(%s) 没连接上来,结束游戏
+const std::string& Connecting();             // 连接服务器，请稍候..
+const std::string& InvalidLoc();             // GetSeatNoFromLoc: 无效loc:%d
+const std::string& WrongComponentVersion();  // 组件版本不符,请重新下载游戏
+const std::string& ChatBanned();             // 对不起，这段时间你被剥夺聊天的权利
+const std::string& PlayerSays();             // %s(%s)说
+const std::string& WatcherOfSays();          // %s(%s[旁观<%s>])说
+const std::string& WatcherSays();            // %s(%s[旁观])说
+const std::string& SaysLine();               // %s：%s
+const std::string& ChatCreateFailed();       // 创建聊天错误
+const std::string& PersonListCreateFailed(); // 创建人员列表错误
+const std::string& EntersTable();            // %s(%s)进入牌桌
+const std::string& WatcherOfLeaves();        // %s(%s[旁观<%s>])离开了
+const std::string& WatcherLeaves();          // %s(%s[旁观])离开了
+const std::string& WatcherOfEnters();        // %s(%s[旁观<%s>])进入牌桌
+const std::string& WatcherEnters();          // %s(%s[旁观])进入牌桌
+const std::string& Leaves();                 // %s(%s)离开了
+const std::string& Offline();                // %s(%s)已经断线，请等待重连
+const std::string& NetworkGameOver();        // 由于网络故障,游戏结束
+const std::string& PlayerQuit();             // %s(%s) 退出,结束游戏
+const std::string& SomebodyQuit();           // 在启动过程中,某个用户退出,结束游戏
+const std::string& PlayerNotConnected();     // %s(%s) 没连接上来,结束游戏
 const std::string& SomebodyNotConnected(); // 在一定时间内，某个用户没连接上来,结束游戏
 const std::string& ForcedQuitId();         // 用户强退，游戏结束,玩家id=%d
 const std::string& AsksToLeave();          // %s(%s)要退出,你同意吗?

@@ -1,23 +1,78 @@
 #include "billiards/tablewnd/CPersonListView.h"
 
-#include "billiards/protocol/TableCodes.h"
 #include "billiards/protocol/TablePerson.h"
-#include "platform/text/Gbk.h"
+#include "components/ComponentLook.h"
+#include "components/personlist/IKvPersonList.h"
+#include "platform/components/CComponentRegistry.h"
 
+#include <QEvent>
 #include <algorithm>
 
 namespace billiards::tablewnd {
 
-CPersonListView::CPersonListView(QWidget* parent) : QListWidget(parent) {
-    setSelectionMode(QAbstractItemView::NoSelection);
+class CPersonListView::CSink final : public components::personlist::_IKvPersonListEvents {
+public:
+    explicit CSink(CPersonListView& view) : m_View(view) {}
+    void PersonEvent(int dispId, const TablePerson& person) override {
+        if (m_View.m_Listener)
+            m_View.m_Listener(dispId, person);
+    }
+
+private:
+    CPersonListView& m_View;
+};
+
+CPersonListView::CPersonListView(QWidget* parent, platform::CComponentRegistry& registry)
+    : CPersonListView(parent, nullptr) {
+    Adopt(registry.createControl(components::personlist::kKvPersonListClassId, this).control);
 }
 
-QString CPersonListView::LineOf(const TablePerson& p) {
-    const QString name = platform::gbk::fieldToUnicode(p.nickname) + QStringLiteral("(") +
-                         platform::gbk::fieldToUnicode(p.username) + QStringLiteral(")");
-    if (p.status == protocol::PersonState::Watcher)
-        return name + QStringLiteral("  旁观%1号座").arg(p.seatno);
-    return name + QStringLiteral("  %1号座  积分%2").arg(p.seatno).arg(p.gamescore);
+CPersonListView::CPersonListView(QWidget* parent, QWidget* control)
+    : QWidget(parent), m_pSink(std::make_unique<CSink>(*this)) {
+    setObjectName(QStringLiteral("PersonListView"));
+    Adopt(control);
+}
+
+CPersonListView::~CPersonListView() {
+    if (HasControl())
+        m_pList->Unadvise(m_pSink.get());
+    delete m_pControl;
+}
+
+void CPersonListView::Adopt(QWidget* control) {
+    if (!control)
+        return;
+    auto* list = components::personlist::personListOf(control);
+    if (!list) {
+        delete control;
+        return;
+    }
+    control->setParent(this);
+    control->setObjectName(QString::fromLatin1(components::personlist::kKvPersonListWindowName));
+    control->setGeometry(rect());
+    control->show();
+    m_pControl = control;
+    m_pList = list;
+    m_pList->Advise(m_pSink.get());
+}
+
+components::personlist::IKvPersonList* CPersonListView::List() const {
+    return HasControl() ? m_pList : nullptr;
+}
+
+void CPersonListView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange || !testAttribute(Qt::WA_SetPalette))
+        return;
+    if (auto* list = List()) {
+        const QColor base = palette().color(QPalette::Base);
+        list->SetFaceColour(components::rgb(base.red(), base.green(), base.blue()));
+    }
+}
+
+void CPersonListView::resizeEvent(QResizeEvent*) {
+    if (m_pControl)
+        m_pControl->setGeometry(rect());
 }
 
 void CPersonListView::AddPerson(const TablePerson& person) {
@@ -26,23 +81,40 @@ void CPersonListView::AddPerson(const TablePerson& person) {
         *it = &person;
     else
         m_persons.push_back(&person);
-    Refresh();
+    if (auto* list = List()) {
+        list->AddPerson(person);
+        list->Refresh();
+    }
 }
 
 void CPersonListView::RemovePerson(uint32_t personId) {
     std::erase_if(m_persons, [&](const TablePerson* p) { return p->id == personId; });
+    if (auto* list = List())
+        list->Clear();
     Refresh();
 }
 
 void CPersonListView::Clear() {
     m_persons.clear();
-    clear();
+    if (auto* list = List())
+        list->Clear();
 }
 
 void CPersonListView::Refresh() {
-    clear();
+    auto* list = List();
+    if (!list)
+        return;
     for (const TablePerson* p : m_persons)
-        addItem(LineOf(*p));
+        list->AddPerson(*p);
+    list->Refresh();
+}
+
+int CPersonListView::RowCount() const {
+    return HasControl() ? m_pList->RowCount() : 0;
+}
+
+QString CPersonListView::RowText(int row) const {
+    return HasControl() ? m_pList->RowText(row) : QString();
 }
 
 } // namespace billiards::tablewnd

@@ -1,69 +1,32 @@
 #include "billiards/tablewnd/CTableParts.h"
 
-#include "billiards/protocol/ChatLine.h"
-#include "billiards/protocol/MessageTable.h"
+#include "billiards/table/CChatWrapper.h"
+#include "billiards/table/TableTexts.h"
 #include "billiards/tablewnd/CChatPanel.h"
 #include "billiards/tablewnd/CDeskHost.h"
+#include "billiards/tablewnd/CHandTableShowBoardImp.h"
 #include "billiards/tablewnd/CPersonListView.h"
 #include "billiards/tablewnd/CTableTrace.h"
 #include "billiards/tablewnd/CTracingSocket.h"
+#include "components/chat/PhraseTable.h"
+#include "platform/msgbox/MessageBox.h"
 #include "platform/qevsock/CQevSock.h"
+#include "platform/resources/CResourcePack.h"
 #include "platform/settings/UserSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace billiards::tablewnd {
 
-CPersonListPart::CPersonListPart(CPersonListView& view) : m_pView(&view) {}
-
-void CPersonListPart::Activate() {
-    if (m_pView)
-        m_pView->show();
-}
-
-void CPersonListPart::Resize(int x, int y, int width, int height) {
-    if (m_pView)
-        m_pView->setGeometry(x, y, width, height);
-}
-
-CChatPart::CChatPart(CChatPanel& panel) : m_pPanel(&panel) {}
-
-bool CChatPart::HandleMessage(uint16_t type, std::span<const uint8_t> body) {
-    if (type != protocol::msg::Chat_Line && type != protocol::msg::Chat_Line_Plain &&
-        type != protocol::msg::Chat_Line_Server)
-        return false;
-    protocol::CChat_Line line;
-    if (!line.Parse(body))
-        return true; // a broken line is dropped, the next header still comes
-    if (m_pPanel) {
-        CHAT_TEXT_FORMAT format = defaultChatTextFormat();
-        format.m_nPersonId = line.m_nPersonId;
-        format.m_nColor = line.m_nColor;
-        m_pPanel->AddLine(format, line.m_sText);
-    }
-    return true;
-}
-
-void CChatPart::Start(protocol::CTableConnection&) {}
-
-void CChatPart::Activate() {
-    if (m_pPanel)
-        m_pPanel->show();
-}
-
-void CChatPart::Resize(int x, int y, int width, int height) {
-    if (m_pPanel)
-        m_pPanel->setGeometry(x, y, width, height);
-}
-
-void CChatPart::ApplyAppearance() {}
-
-void CChatPart::SendLine(int, int, const std::string& text) {
-    if (m_pPanel)
-        m_pPanel->AddSystemLine(text);
-}
-
 CTableParts::CTableParts(CDeskHost& desks, CPersonListView* persons, CChatPanel* chat,
-                         CTableTrace* trace)
-    : m_Desks(desks), m_pPersons(persons), m_pChat(chat), m_pTrace(trace) {}
+                         CTableTrace* trace, CTablePersonListImp::Setup personList,
+                         platform::CComponentRegistry* registry)
+    : m_Desks(desks), m_pPersons(persons), m_pChat(chat), m_pTrace(trace), m_PersonList(personList),
+      m_pRegistry(registry) {
+    m_PersonList.chat = chat;
+}
 
 std::unique_ptr<platform::IQevSock> CTableParts::CreateSocket(int) {
     auto socket = std::make_unique<platform::CQevSock>();
@@ -72,20 +35,43 @@ std::unique_ptr<platform::IQevSock> CTableParts::CreateSocket(int) {
     return socket;
 }
 
-std::unique_ptr<IShowBoard> CTableParts::CreateShowBoard(bool) {
-    return nullptr;
+std::unique_ptr<IShowBoard> CTableParts::CreateShowBoard(bool handReview) {
+    if (!handReview || !m_pRegistry)
+        return nullptr;
+    return CHandTableShowBoardImp::Create(*m_pRegistry, m_Desks.parentWidget());
 }
 
 std::unique_ptr<IPersonListPanel> CTableParts::CreatePersonList() {
     if (!m_pPersons)
         return nullptr;
-    return std::make_unique<CPersonListPart>(*m_pPersons);
+    if (!m_pPersons->HasControl()) {
+        platform::MessageBoxGbk(m_pPersons->parentWidget(), texts::PersonListCreateFailed());
+        return nullptr;
+    }
+    return std::make_unique<CTablePersonListImp>(*m_pPersons, m_PersonList);
 }
 
 std::unique_ptr<IChatPanel> CTableParts::CreateChat() {
     if (!m_pChat)
         return nullptr;
-    return std::make_unique<CChatPart>(*m_pChat);
+    if (!m_pChat->HasControl()) {
+        platform::MessageBoxGbk(m_pChat->parentWidget(), texts::ChatCreateFailed());
+        return nullptr;
+    }
+    if (const platform::CResourcePack* skin = m_PersonList.skin; skin && skin->isLoaded())
+        m_pChat->SetColumnColours(
+            skin->LoadNumber(kChatColourValue, CTablePersonListImp::kSkinValueBuffer),
+            skin->LoadNumber(kColumnColourValue, CTablePersonListImp::kSkinValueBuffer));
+    auto chat = std::make_unique<CChatWrapper>(*m_pChat);
+    // The quick phrases lie beside the picture pack; without them the chat
+    // offers none.
+    if (m_PersonList.pictures && m_PersonList.pictures->isLoaded()) {
+        const QString phrases = QFileInfo(m_PersonList.pictures->filePath())
+                                    .dir()
+                                    .filePath(QLatin1String(components::chat::kPhraseFileName));
+        chat->LoadPhrases(QFile::encodeName(phrases).toStdString());
+    }
+    return chat;
 }
 
 IDeskProvider& CTableParts::DeskProvider() {

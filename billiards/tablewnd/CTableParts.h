@@ -1,12 +1,18 @@
 #pragma once
 // What the window side makes for the game manager: the socket component,
-// the person list and the chat as plain widgets of the table window, and the
-// desk host. There is no show board yet: the manager goes on without one.
+// the person list and the table's chat on their hosted controls, and the
+// desk host; in hand review the review board. The avatar board is not made
+// here: outside review the manager goes on without a show board.
 
 #include "billiards/table/ITableComponents.h"
+#include "billiards/tablewnd/CTablePersonListImp.h"
 
 #include <QPointer>
 #include <memory>
+
+namespace platform {
+class CComponentRegistry;
+}
 
 namespace billiards::tablewnd {
 
@@ -15,40 +21,21 @@ class CDeskHost;
 class CPersonListView;
 class CTableTrace;
 
-// The person list as the manager sees it: the widget placed where asked.
-class CPersonListPart final : public IPersonListPanel {
-public:
-    explicit CPersonListPart(CPersonListView& view);
-    void Activate() override;
-    void Resize(int x, int y, int width, int height) override;
-
-private:
-    QPointer<CPersonListView> m_pView;
-};
-
-// The chat as the manager sees it: received chat lines are shown as plain
-// text in the panel. The panel has no input line yet, so the player's own
-// lines (the table's version-failure notice among them) are shown, not sent.
-class CChatPart final : public IChatPanel {
-public:
-    explicit CChatPart(CChatPanel& panel);
-    bool HandleMessage(uint16_t type, std::span<const uint8_t> body) override;
-    void Start(protocol::CTableConnection& connection) override;
-    void Activate() override;
-    void Resize(int x, int y, int width, int height) override;
-    void ApplyAppearance() override;
-    void SendLine(int item, int flag, const std::string& text) override;
-
-private:
-    QPointer<CChatPanel> m_pPanel;
-};
-
 class CTableParts final : public IGameComponents {
 public:
-    // Null widgets are parts the window could not make. With a trace that is
-    // on, the socket reports what arrives to it.
+    // The skin's values for the chat's face: at table start, after a reload.
+    static constexpr int kChatColourValue = 106;
+    static constexpr int kColumnColourValue = 102;
+
+    // Null widgets are parts the window could not make; a panel whose
+    // control could not be made counts as one (the player is told so). With
+    // a trace that is on, the socket reports what arrives to it.
+    // `personList` names the packs the person list and the chat read their
+    // show elements, skin values and phrases from; the review board is made
+    // through `registry` (none without one).
     CTableParts(CDeskHost& desks, CPersonListView* persons, CChatPanel* chat,
-                CTableTrace* trace = nullptr);
+                CTableTrace* trace = nullptr, CTablePersonListImp::Setup personList = {},
+                platform::CComponentRegistry* registry = nullptr);
 
     std::unique_ptr<platform::IQevSock> CreateSocket(int seatCount) override;
     std::unique_ptr<IShowBoard> CreateShowBoard(bool handReview) override;
@@ -62,6 +49,8 @@ private:
     QPointer<CPersonListView> m_pPersons;
     QPointer<CChatPanel> m_pChat;
     CTableTrace* m_pTrace;
+    CTablePersonListImp::Setup m_PersonList;
+    platform::CComponentRegistry* m_pRegistry;
 };
 
 } // namespace billiards::tablewnd

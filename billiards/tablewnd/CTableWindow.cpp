@@ -87,7 +87,8 @@ CTableWindow::CTableWindow(CPlaytableApp& app, QWidget* parent, QStringList plug
       m_Timers(*this),
       m_pDeskHost(new CDeskHost(this, m_Registry, setupButtonFolder(app),
                                 QFile::encodeName(deskResourceFolder(app)).toStdString())),
-      m_pPersons(new CPersonListView(this)), m_pChat(new CChatPanel(this)),
+      m_pPersons(new CPersonListView(this, m_Registry)),
+      m_pChat(new CChatPanel(this, m_Registry, m_pTrace.get())),
       m_pAdvert(makeAdvertStrip(this)), m_pCaptionButtons(new CCaptionButtons(this)),
       m_pSplitterBar(new CSplitterBar(this)), m_Panels(initialPanels(app.ScreenWidth())),
       m_nColumnWidth(rightColumnWidth(app.ScreenWidth())) {
@@ -122,7 +123,10 @@ CTableWindow::CTableWindow(CPlaytableApp& app, QWidget* parent, QStringList plug
         },
         [this](const std::string& name) { m_App.PlayNamedSound(QString::fromStdString(name)); },
         m_pTrace.get()});
-    m_pParts = std::make_unique<CTableParts>(*m_pDeskHost, m_pPersons, m_pChat, m_pTrace.get());
+    m_pParts = std::make_unique<CTableParts>(
+        *m_pDeskHost, m_pPersons, m_pChat, m_pTrace.get(),
+        CTablePersonListImp::Setup{&app.m_PicturePack, &app.m_ResourcePack, &app.Settings()},
+        &m_Registry);
     m_pManager = std::make_unique<CGameManager>(m_App.Settings(), *m_pUi, *m_pParts);
     LoadSkin();
     m_pDeskHost->SetPattern(app.m_ResourcePack.LoadBitmap(QStringLiteral("TABLE_BK2")));

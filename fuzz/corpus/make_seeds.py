@@ -130,7 +130,26 @@ def lobby_seeds():
           + struct.pack('<q', -5) + b'\xb3' * 40)
 
 
+def phrase_text(b):
+    """A length-prefixed text of the phrase file: one byte, or 0xFF and 16 bits."""
+    if len(b) < 255:
+        return bytes([len(b)]) + b
+    return b'\xff' + struct.pack('<H', len(b)) + b
+
+
+def phrase_seeds():
+    values = struct.pack('<5i', 0, 1, -1, 7, 9)
+    hello = ['问候', '打招呼', '你好，很高兴和你打球！']
+    write('phrase_table', 'sample', struct.pack('<I', 1)
+          + b''.join(phrase_text(t.encode('gbk')) for t in hello) + values)
+    write('phrase_table', 'long_text', struct.pack('<I', 2) + phrase_text(b'a') + phrase_text(b'')
+          + phrase_text(b'x' * 300) + phrase_text(b'k') + phrase_text(b't')
+          + phrase_text(b'hello') + values)
+    write('phrase_table', 'empty', struct.pack('<I', 0) + values)
+
+
 if __name__ == '__main__':
     message_seeds()
     stream_seeds()
     lobby_seeds()
+    phrase_seeds()

@@ -22,6 +22,8 @@ int ServerMessages(const uint8_t* data, std::size_t size);
 int ClientMessages(const uint8_t* data, std::size_t size);
 // Person records and level names as the hall hands them to the program.
 int LobbyRecords(const uint8_t* data, std::size_t size);
+// A quick-phrase file as the chat loads it.
+int PhraseTable(const uint8_t* data, std::size_t size);
 
 struct Target {
     const char* name; // also the folder of its seeds under fuzz/corpus/
@@ -29,11 +31,9 @@ struct Target {
 };
 
 inline constexpr Target kTargets[] = {
-    {"frame_stream", FrameStream},
-    {"frame_decoder", FrameDecoder},
-    {"server_messages", ServerMessages},
-    {"client_messages", ClientMessages},
-    {"lobby_records", LobbyRecords},
+    {"frame_stream", FrameStream},       {"frame_decoder", FrameDecoder},
+    {"server_messages", ServerMessages}, {"client_messages", ClientMessages},
+    {"lobby_records", LobbyRecords},     {"phrase_table", PhraseTable},
 };
 
 } // namespace fuzz

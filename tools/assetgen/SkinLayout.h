@@ -90,6 +90,7 @@ static_assert(kCaptionButtonTop + 22 <= kCaptionHeight);
 inline constexpr int kStatusIcons = 10;
 static_assert(1300 + kStatusIcons < 1311);
 inline constexpr const char* kHeadPrefix = "head";
-inline constexpr int kHeadIcons = 30;
+inline constexpr int kHeadIcons = 30;       // room/heada.rcc: IDI_0 on
+inline constexpr int kSecondHeadIcons = 12; // room/headb.rcc: numbered on from heada's
 
 } // namespace assetgen::skin

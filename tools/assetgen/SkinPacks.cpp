@@ -152,16 +152,17 @@ PackSource picturePack() {
     return pack;
 }
 
-// The first head icon library: its count, then IDI_0 on.
-PackSource headPack() {
+// Head icon library `letter`: its count, then its icons numbered on from
+// those of the libraries before it.
+PackSource headPack(char letter, int first, int count) {
     PackSource pack{QStringLiteral("room/") + QLatin1String(skin::kHeadPrefix) +
-                        QStringLiteral("a.rcc"),
+                        QLatin1Char(letter) + QStringLiteral(".rcc"),
                     {},
                     {},
                     {},
                     {}};
-    number(pack, 1, skin::kHeadIcons);
-    for (int k = 0; k < skin::kHeadIcons; ++k)
+    number(pack, 1, count);
+    for (int k = first; k < first + count; ++k)
         pack.icons.emplace_back(QStringLiteral("IDI_%1").arg(k), drawHeadIcon(k));
     return pack;
 }
@@ -183,8 +184,9 @@ bool writePng(const QString& path, const QImage& image) {
 } // namespace
 
 QStringList skinPackNames() {
+    const QString heads = QStringLiteral("room/") + QLatin1String(skin::kHeadPrefix);
     return {QStringLiteral("billiardres01.rcc"), QStringLiteral("picture11.rcc"),
-            QStringLiteral("room/") + QLatin1String(skin::kHeadPrefix) + QStringLiteral("a.rcc")};
+            heads + QStringLiteral("a.rcc"), heads + QStringLiteral("b.rcc")};
 }
 
 QString skinPackQrc(const QString& packDir, const QString& packName) {
@@ -198,7 +200,8 @@ QStringList generateSkinPacks(const QString& packDir, const QString& resourceDir
             *error = path;
         return written;
     };
-    for (const PackSource& pack : {skinPack(), picturePack(), headPack()}) {
+    for (const PackSource& pack : {skinPack(), picturePack(), headPack('a', 0, skin::kHeadIcons),
+                                   headPack('b', skin::kHeadIcons, skin::kSecondHeadIcons)}) {
         const QDir root(QDir(packDir).filePath(stem(pack.name)));
         for (const char* folder : {"bitmap", "icon", "wave"})
             if (!root.mkpath(QLatin1String(folder)))

@@ -9,7 +9,7 @@
 namespace assetgen {
 
 // The packs written, by their file name relative to the resource directory
-// ("billiardres01.rcc", "picture11.rcc", "room/heada.rcc"); the sources of
+// ("billiardres01.rcc", "picture11.rcc", "room/heada.rcc", "room/headb.rcc"); the sources of
 // pack "x.rcc" are "<packDir>/x.qrc" and its folder.
 QStringList skinPackNames();
 // The .qrc of a pack in `packDir`, from its name as skinPackNames gives it.

@@ -1,10 +1,12 @@
 // assetgen <resource directory> [<pack directory>]: draws every picture and
 // synthesises every sound the desk loads, so that a build tree holds a
 // complete resource directory; with a pack directory, also the sources of
-// the table window's resource packs (rcc packs them) and the skin's images.
+// the table window's resource packs (rcc packs them) and the skin's images;
+// and the chat's quick phrases.
 // Deterministic: the same build writes the same files.
 
 #include "tools/assetgen/AssetGenerator.h"
+#include "tools/assetgen/ChatPhrases.h"
 #include "tools/assetgen/SkinPacks.h"
 
 #include <QGuiApplication>
@@ -24,6 +26,13 @@ int main(int argc, char** argv) {
     QStringList files = assetgen::generateResources(resources, &error);
     if (error.isEmpty() && argc == 3)
         files += assetgen::generateSkinPacks(QString::fromLocal8Bit(argv[2]), resources, &error);
+    if (error.isEmpty()) {
+        const QString phrases = assetgen::generateChatPhrases(resources);
+        if (phrases.isEmpty())
+            error = resources; // the phrase file in it
+        else
+            files << phrases;
+    }
     if (!error.isEmpty()) {
         std::fprintf(stderr, "assetgen: cannot write %s\n", qPrintable(error));
         return 1;

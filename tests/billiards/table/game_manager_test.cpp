@@ -38,7 +38,7 @@ public:
         Calls* log;
         explicit Chat(Calls* l) : log(l) {}
         bool HandleMessage(uint16_t, std::span<const uint8_t>) override { return false; }
-        void Start(protocol::CTableConnection&) override { log->push_back("chat Start"); }
+        void Start(CBilliardImp&) override { log->push_back("chat Start"); }
         void Activate() override { log->push_back("chat Activate"); }
         void Resize(int, int, int, int) override {}
         void ApplyAppearance() override {}

@@ -31,6 +31,24 @@ bool clickAt(int x, int y) {
                               QStringLiteral("click"), QStringLiteral("1")}) == 0;
 }
 
+// The chat's input line on the screen, from a player's trace.
+std::optional<QRect> chatInput(const QStringList& trace) {
+    std::optional<QRect> place;
+    for (const QString& l : trace) {
+        const QStringList f = l.split(QLatin1Char(' '));
+        if (f.size() == 6 && f[1] == QLatin1String("chatinput"))
+            place = QRect(f[2].toInt(), f[3].toInt(), f[4].toInt(), f[5].toInt());
+    }
+    return place;
+}
+
+bool typeText(const QString& text) {
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    return QProcess::execute(xdotool, {QStringLiteral("type"), QStringLiteral("--delay"),
+                                       QStringLiteral("20"), text}) == 0 &&
+           QProcess::execute(xdotool, {QStringLiteral("key"), QStringLiteral("Return")}) == 0;
+}
+
 using TableProcesses = CTableProcesses;
 
 TEST_F(TableProcesses, TwoProgramsFromTheHallSitDownAtOneDesk) {
@@ -52,6 +70,32 @@ TEST_F(TableProcesses, TwoProgramsFromTheHallSitDownAtOneDesk) {
             [&] { return TraceTime(*p, QStringLiteral("connecting closed")).has_value(); }, 10000))
             << Trace(*p).join(u'\n').toStdString();
     Screenshot(QStringLiteral("two-programs"));
+}
+
+TEST_F(TableProcesses, ALineTypedInOneProgramAppearsInTheOthersChat) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool to type into the chat";
+    Player& first = StartPlayer(11, 0, 12);
+    Player& second = StartPlayer(12, 1, 11);
+    for (Player* p : {&first, &second})
+        ASSERT_TRUE(waitUntil(
+            [&] { return TraceTime(*p, QStringLiteral("connecting closed")).has_value(); },
+            kStartMs))
+            << Trace(*p).join(u'\n').toStdString();
+    // The second program's window was shown last: it lies on top where the
+    // two overlap.
+    ASSERT_TRUE(waitUntil([&] { return chatInput(Trace(second)).has_value(); }, 10000))
+        << Trace(second).join(u'\n').toStdString();
+    const QRect input = *chatInput(Trace(second));
+    ASSERT_TRUE(clickAt(input.center().x(), input.center().y()));
+    ASSERT_TRUE(typeText(QStringLiteral("good <b>luck</b>")));
+    // The server relays the line to both, the sender's own copy included,
+    // and it is shown as it was typed, tags and all.
+    const QString line = QString::fromUtf8("chat 球手12(player12)说：good <b>luck</b>");
+    for (Player* p : {&first, &second})
+        EXPECT_TRUE(waitUntil([&] { return TraceTime(*p, line).has_value(); }, 10000))
+            << Trace(*p).join(u'\n').toStdString();
+    Screenshot(QStringLiteral("chat-line"));
 }
 
 TEST_F(TableProcesses, AProgramPlaysTheBotFromStartUntilTheBotIsGone) {

@@ -7,13 +7,18 @@
 #include "billiards/tablewnd/CPersonListView.h"
 #include "billiards/tablewnd/CTableUi.h"
 #include "billiards/tablewnd/CTimedDialog.h"
+#include "components/chat/CParlet.h"
+#include "components/personlist/CKvPersonList.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/text/Gbk.h"
 #include "platform/timers/CWindowTimers.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextDocument>
 #include <QWidget>
 #include <cstring>
@@ -24,6 +29,21 @@ namespace {
 
 std::string gbk(const char* utf8) {
     return platform::gbk::fromUtf8(utf8);
+}
+
+// A person list showing nickname, user name and game score.
+QWidget* personList() {
+    auto* list = new components::personlist::CKvPersonList;
+    for (int index : {1, 0, 4}) {
+        components::personlist::ColumnItem column;
+        column.index = index;
+        list->AddColumn(column);
+    }
+    return list;
+}
+
+const QTextDocument& lines(const CChatPanel& chat) {
+    return *static_cast<components::chat::CParlet*>(chat.Control())->View()->document();
 }
 
 TablePerson person(uint32_t id, const char* nick, const char* user, int16_t seat, int16_t status) {
@@ -39,8 +59,8 @@ TablePerson person(uint32_t id, const char* nick, const char* user, int16_t seat
 struct TableUiTest : ::testing::Test {
     platform::CManualTimerDriver clock;
     QWidget window;
-    CChatPanel chat{&window};
-    CPersonListView persons{&window};
+    CChatPanel chat{&window, new components::chat::CParlet};
+    CPersonListView persons{&window, personList()};
     int closes = 0;
     std::vector<std::string> sounds;
     CTableUi ui{CTableUi::Parts{&window, &chat, &persons, [this] { ++closes; },
@@ -133,23 +153,23 @@ TEST_F(TableUiTest, LinesAndNamesFromOthersStayPlainText) {
     const TablePerson wang = person(12, "小王", "wang", 1, 5);
     ui.AddPerson(lee);
     ui.AddPerson(wang);
-    ASSERT_EQ(persons.count(), 2);
-    EXPECT_TRUE(persons.item(0)->text().startsWith(QString::fromUtf8("<b>小李</b>(lee)")));
+    ASSERT_EQ(persons.RowCount(), 2);
+    EXPECT_EQ(persons.RowText(0), QString::fromUtf8("<b>小李</b>\tlee\t0"));
     ui.RemovePerson(11);
-    ASSERT_EQ(persons.count(), 1);
-    EXPECT_TRUE(persons.item(0)->text().startsWith(QString::fromUtf8("小王(wang)")));
+    ASSERT_EQ(persons.RowCount(), 1);
+    EXPECT_EQ(persons.RowText(0), QString::fromUtf8("小王\twang\t0"));
 }
 
 TEST_F(TableUiTest, ThePersonListShowsTheRecordsAsTheyAreNow) {
     TablePerson lee = person(11, "小李", "lee", 0, 4);
     ui.AddPerson(lee);
     lee.gamescore = 120;
-    EXPECT_FALSE(persons.item(0)->text().contains(QStringLiteral("120")));
+    EXPECT_FALSE(persons.RowText(0).contains(QStringLiteral("120")));
     ui.RefreshPersons();
-    EXPECT_TRUE(persons.item(0)->text().contains(QStringLiteral("120")));
+    EXPECT_TRUE(persons.RowText(0).contains(QStringLiteral("120")));
     // The same person again replaces the line rather than adding one.
     ui.AddPerson(lee);
-    EXPECT_EQ(persons.count(), 1);
+    EXPECT_EQ(persons.RowCount(), 1);
 }
 
 TEST(TableUiWithoutParts, MissingChatAndPersonListAreNoFault) {
@@ -166,21 +186,52 @@ TEST(TableUiWithoutParts, MissingChatAndPersonListAreNoFault) {
 }
 
 TEST(ChatPanelTest, ALineTakesTheColourOfItsFormat) {
-    CChatPanel chat;
+    CChatPanel chat{nullptr, new components::chat::CParlet};
     CHAT_TEXT_FORMAT format = defaultChatTextFormat();
     format.m_nColor = 0x0000FF; // red, as 0x00BBGGRR
     chat.AddLine(format, "hello", std::string("http://example.invalid"));
     EXPECT_EQ(chat.Lines(), QStringLiteral("hello  http://example.invalid"));
-    const QTextCharFormat shown = chat.document()->begin().begin().fragment().charFormat();
+    const QTextCharFormat shown = lines(chat).begin().begin().fragment().charFormat();
     EXPECT_EQ(shown.foreground().color(), QColor(255, 0, 0));
 }
 
 TEST(ChatPanelTest, KeepsALimitedNumberOfLines) {
-    CChatPanel chat;
-    for (int i = 0; i < CChatPanel::kMaxLines + 20; ++i)
+    CChatPanel chat{nullptr, new components::chat::CParlet};
+    const int most = components::chat::CParlet::kMaxLines;
+    for (int i = 0; i < most + 20; ++i)
         chat.AddSystemLine(std::to_string(i));
-    EXPECT_EQ(chat.document()->blockCount(), CChatPanel::kMaxLines);
-    EXPECT_TRUE(chat.Lines().endsWith(QString::number(CChatPanel::kMaxLines + 19)));
+    EXPECT_EQ(lines(chat).blockCount(), most);
+    EXPECT_TRUE(chat.Lines().endsWith(QString::number(most + 19)));
+}
+
+TEST(ChatPanelTest, APaletteSetByTheWindowColoursTheControlsFaces) {
+    CChatPanel chat{nullptr, new components::chat::CParlet};
+    CPersonListView persons{nullptr, personList()};
+    for (QWidget* host : {static_cast<QWidget*>(&chat), static_cast<QWidget*>(&persons)}) {
+        host->resize(200, 150);
+        QPalette palette = host->palette();
+        palette.setColor(QPalette::Base, QColor(10, 120, 200));
+        host->setPalette(palette);
+        const QImage shot = host->grab().toImage();
+        EXPECT_EQ(shot.pixelColor(1, 1), QColor(10, 120, 200)) << host->objectName().toStdString();
+        EXPECT_EQ(shot.pixelColor(0, 0), QColor(28, 46, 38)); // the frame stays
+    }
+}
+
+TEST(ChatPanelTest, SavingCopiesTheLogWithLongLinesCut) {
+    CChatPanel chat{nullptr, new components::chat::CParlet};
+    chat.AddSystemLine(gbk("第一行"));
+    chat.AddLine(defaultChatTextFormat(), std::string(700, 'x'), std::string("http://a.invalid"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("saved.txt"));
+    ASSERT_TRUE(chat.SaveLogTo(path));
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(saved.readAll()).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3); // two lines and the end
+    EXPECT_EQ(lines[0], QString::fromUtf8("第一行"));
+    EXPECT_EQ(lines[1], QString(CChatPanel::kMaxLogLine, QLatin1Char('x')));
+    EXPECT_FALSE(chat.SaveLogTo(dir.filePath(QStringLiteral("no/such/folder/x.txt"))));
 }
 
 } // namespace

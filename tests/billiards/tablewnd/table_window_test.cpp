@@ -62,16 +62,27 @@ struct TableWindowTest : ::testing::Test {
     std::vector<std::pair<short, int>> agreed;
 };
 
-TEST_F(TableWindowTest, WithoutTheDeskPluginTheTableIsNotMadeAndSaysWhy) {
+TEST_F(TableWindowTest, WithoutThePluginsTheTableIsNotMadeAndSaysWhy) {
     platform::CScopedMessageBoxHook hook;
     CTableWindow window(app, nullptr, {QStringLiteral("/nonexistent")});
     EXPECT_EQ(app.TableWindow(), &window);
     EXPECT_FALSE(window.Start());
-    ASSERT_EQ(hook.count(), 1u);
+    // The person list is made before the desk (a reviewed hand has no chat).
+    ASSERT_EQ(hook.count(), 2u);
+    EXPECT_EQ(hook.calls()[0].text, QString::fromUtf8("创建人员列表错误"));
     EXPECT_EQ(hook.last().text, QString::fromUtf8("组件版本不符,请重新下载游戏"));
     EXPECT_EQ(window.DeskHost().DeskWidget(), nullptr);
     // Closing needs no question: there is no table to leave.
     EXPECT_TRUE(window.MayClose());
+}
+
+TEST_F(TableWindowTest, AReviewedHandHasTheReviewBoardAndThePersonListButNoChat) {
+    CTableWindow window(app, nullptr, {QStringLiteral(BEXLO_PLUGIN_DIR)});
+    ASSERT_TRUE(window.Start());
+    ASSERT_NE(window.Manager()->ShowBoard(), nullptr);
+    EXPECT_NE(window.findChild<QWidget*>(QStringLiteral("ShowBoard.GameShowBoard")), nullptr);
+    EXPECT_NE(window.Manager()->PersonList(), nullptr);
+    EXPECT_EQ(window.Manager()->ChatPanel(), nullptr);
 }
 
 TEST_F(TableWindowTest, AJoinTeamInvitationIsShownAtMostOnceAMinute) {
@@ -174,7 +185,7 @@ TEST_F(TableWindowTest, TheDialogsLookComesFromTheSkin) {
 }
 
 TEST_F(TableWindowTest, TheHallsLinesGoToTheChatAsText) {
-    CTableWindow window(app, nullptr, {QStringLiteral("/nonexistent")});
+    CTableWindow window(app, nullptr, {QStringLiteral(BEXLO_PLUGIN_DIR)});
     CHAT_TEXT_FORMAT format = defaultChatTextFormat();
     window.AddSystemLine(format, platform::gbk::fromUtf8("<b>消息</b>"));
     window.AddAdvertisingLine(format, std::string("http://x.invalid"), "ad");

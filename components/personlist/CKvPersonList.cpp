@@ -1,0 +1,352 @@
+#include "components/personlist/CKvPersonList.h"
+
+#include "components/ComponentLook.h"
+
+#include "platform/text/Gbk.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace components::personlist {
+
+namespace {
+
+const QColor kFrameColour = colourOf(kFrameGreen);
+constexpr int kIdRole = Qt::UserRole + 1;
+constexpr int kNumericColumnFirst = 4; // game score, wins, losses, draws
+
+template <std::size_t N> QString textOf(const char (&field)[N]) {
+    return platform::gbk::toUnicode(platform::gbk::fieldText(field));
+}
+
+// Sorts the number columns by value, the others by text.
+class CRow final : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem& other) const override {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        bool a = false, b = false;
+        const qlonglong x = text(column).toLongLong(&a);
+        const qlonglong y = other.text(column).toLongLong(&b);
+        if (a && b)
+            return x < y;
+        return text(column) < other.text(column);
+    }
+};
+
+} // namespace
+
+CKvPersonList::CKvPersonList(QWidget* parent)
+    : QWidget(parent), m_pTree(new QTreeWidget(this)), m_nFace(rgb(248, 246, 238)),
+      m_nRow(rgb(248, 246, 238)), m_nText(rgb(30, 30, 30)), m_nSelectedBack(rgb(40, 92, 70)),
+      m_nSelectedText(rgb(255, 255, 255)), m_nMark(0), m_nHeaderText(rgb(60, 40, 10)) {
+    setObjectName(QString::fromLatin1(kKvPersonListWindowName));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(m_pTree);
+    m_pTree->setObjectName(QStringLiteral("PersonRows"));
+    m_pTree->setRootIsDecorated(false);
+    m_pTree->setUniformRowHeights(true);
+    m_pTree->setFrameShape(QFrame::NoFrame);
+    m_pTree->setIconSize(QSize(16, 16));
+    m_pTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_pTree->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_pTree->header()->setSectionsClickable(true);
+    m_pTree->header()->setSortIndicatorShown(true);
+    m_pTree->header()->setStretchLastSection(false);
+    m_pTree->header()->setMinimumSectionSize(24);
+    QObject::connect(m_pTree->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        const bool same = m_nSortColumn == column;
+        m_nSortColumn = column;
+        const Qt::SortOrder order =
+            same && m_pTree->header()->sortIndicatorOrder() == Qt::AscendingOrder
+                ? Qt::DescendingOrder
+                : Qt::AscendingOrder;
+        m_pTree->sortItems(column, order);
+    });
+    QObject::connect(m_pTree, &QTreeWidget::itemClicked, this,
+                     [this](QTreeWidgetItem* item) { Fire(kvlist_event::Click, item); });
+    QObject::connect(m_pTree, &QTreeWidget::itemDoubleClicked, this,
+                     [this](QTreeWidgetItem* item) { Fire(kvlist_event::DoubleClick, item); });
+    QObject::connect(m_pTree, &QTreeWidget::currentItemChanged, this,
+                     [this](QTreeWidgetItem* item) { Fire(kvlist_event::Current, item); });
+    QObject::connect(m_pTree, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+        if (QTreeWidgetItem* item = m_pTree->itemAt(at)) {
+            m_pTree->setCurrentItem(item);
+            Fire(kvlist_event::Menu, item);
+        }
+    });
+    ApplyColours();
+}
+
+CKvPersonList::~CKvPersonList() = default;
+
+QString CKvPersonList::CellText(const TablePerson& p, int index) {
+    switch (index) {
+    case 0:
+        return textOf(p.username);
+    case 1:
+        return textOf(p.nickname);
+    case 2:
+        return p.sex == 1 ? QStringLiteral("男") : p.sex == 0 ? QStringLiteral("女") : QString();
+    case 3:
+        return p.ismember == 1 ? QStringLiteral("会员") : QStringLiteral("-");
+    case 4:
+        return QString::number(p.gamescore);
+    case 5:
+        return QString::number(p.winnum);
+    case 6:
+        return QString::number(p.losenum);
+    case 7:
+        return QString::number(p.equalnum);
+    default:
+        return {};
+    }
+}
+
+void CKvPersonList::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), colourOf(m_nFace));
+    painter.setPen(kFrameColour);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void CKvPersonList::ApplyColours() {
+    QPalette p = m_pTree->palette();
+    p.setColor(QPalette::Base, colourOf(m_nRow));
+    p.setColor(QPalette::AlternateBase, colourOf(m_nRow).darker(104));
+    p.setColor(QPalette::Window, colourOf(m_nFace));
+    p.setColor(QPalette::Text, colourOf(m_nText));
+    p.setColor(QPalette::Highlight, colourOf(m_nSelectedBack));
+    p.setColor(QPalette::HighlightedText, colourOf(m_nSelectedText));
+    m_pTree->setPalette(p);
+    m_pTree->setAlternatingRowColors(true);
+    QPalette h = m_pTree->header()->palette();
+    h.setColor(QPalette::ButtonText, colourOf(m_nHeaderText));
+    h.setColor(QPalette::WindowText, colourOf(m_nHeaderText));
+    if (!m_HeaderBitmap.isNull())
+        h.setBrush(QPalette::Button, QBrush(m_HeaderBitmap));
+    else
+        h.setColor(QPalette::Button, kFrameColour); // the skin's dark green
+    h.setColor(QPalette::Window, kFrameColour);
+    m_pTree->header()->setPalette(h);
+    m_pTree->header()->setAutoFillBackground(true);
+    Redraw();
+    update();
+}
+
+const TablePerson* CKvPersonList::PersonOf(QTreeWidgetItem* item) const {
+    if (!item)
+        return nullptr;
+    const uint32_t id = item->data(0, kIdRole).toUInt();
+    for (const TablePerson& p : m_persons)
+        if (p.id == id)
+            return &p;
+    return nullptr;
+}
+
+void CKvPersonList::Fire(int dispId, QTreeWidgetItem* item) {
+    const TablePerson* person = PersonOf(item);
+    if (!person)
+        return;
+    // The sinks get a copy: one of them may change the list meanwhile.
+    const TablePerson copy = *person;
+    const auto sinks = m_sinks;
+    for (_IKvPersonListEvents* sink : sinks)
+        if (std::find(m_sinks.begin(), m_sinks.end(), sink) != m_sinks.end())
+            sink->PersonEvent(dispId, copy);
+}
+
+void CKvPersonList::Redraw() {
+    const uint32_t current =
+        m_pTree->currentItem() ? m_pTree->currentItem()->data(0, kIdRole).toUInt() : 0;
+    const QSignalBlocker quiet(m_pTree);
+    m_pTree->setSortingEnabled(false);
+    m_pTree->clear();
+    QStringList titles;
+    for (const ColumnItem& c : m_columns)
+        titles << textOf(c.text);
+    m_pTree->setColumnCount(std::max(1, int(m_columns.size())));
+    m_pTree->setHeaderLabels(titles);
+    QTreeWidgetItem* keep = nullptr;
+    for (const TablePerson& p : m_persons) {
+        auto* row = new CRow(m_pTree);
+        row->setData(0, kIdRole, p.id);
+        for (std::size_t c = 0; c < m_columns.size(); ++c) {
+            const int index = m_columns[c].index;
+            row->setText(int(c), CellText(p, index));
+            if (index >= kNumericColumnFirst)
+                row->setTextAlignment(int(c), Qt::AlignRight | Qt::AlignVCenter);
+            if (index == 0 && !m_heads.empty()) {
+                const std::size_t head =
+                    p.headpicid >= 0 && std::size_t(p.headpicid) < m_heads.size()
+                        ? std::size_t(p.headpicid)
+                        : 0;
+                row->setIcon(int(c), QIcon(QPixmap::fromImage(m_heads[head])));
+            }
+            if (index == 1 && p.status >= 1 && std::size_t(p.status) <= m_statuses.size())
+                row->setIcon(int(c),
+                             QIcon(QPixmap::fromImage(m_statuses[std::size_t(p.status - 1)])));
+        }
+        // The row height rides on the first cell's hint, which must then
+        // be as wide as that cell's content.
+        QFont bold = m_pTree->font();
+        bold.setBold(true); // the widest the row is drawn
+        const int firstWidth =
+            QFontMetrics(bold).horizontalAdvance(row->text(0)) + m_pTree->iconSize().width() + 16;
+        row->setSizeHint(0, QSize(firstWidth, m_nRowHeight));
+        const bool me = m_bHasMe && p.id == m_nMeId;
+        const bool reviewed = m_nReview != 0 && p.seatno == m_nReviewSeat;
+        if (me || reviewed) {
+            for (int c = 0; c < row->columnCount(); ++c) {
+                QFont f = row->font(c);
+                f.setBold(true);
+                row->setFont(c, f);
+                if (me)
+                    row->setForeground(c, colourOf(m_nMark));
+            }
+            if (me && row->columnCount() > 0)
+                row->setToolTip(0, QStringLiteral("我"));
+        }
+        if (p.id == current)
+            keep = row;
+    }
+    if (m_nSortColumn >= 0 && m_nSortColumn < m_pTree->columnCount())
+        m_pTree->sortItems(m_nSortColumn, m_pTree->header()->sortIndicatorOrder());
+    if (keep)
+        m_pTree->setCurrentItem(keep);
+    m_pTree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+}
+
+void CKvPersonList::SetImageLists(const std::vector<QImage>& heads,
+                                  const std::vector<QImage>& statuses) {
+    m_heads = heads;
+    m_statuses = statuses;
+    Redraw();
+}
+
+void CKvPersonList::AddPerson(const TablePerson& person) {
+    for (TablePerson& p : m_persons)
+        if (p.id == person.id) {
+            p = person;
+            return;
+        }
+    if (m_persons.size() >= std::size_t(kMaxPersons))
+        return;
+    m_persons.push_back(person);
+}
+
+void CKvPersonList::SetFaceColour(uint32_t colour) {
+    m_nFace = colour;
+    ApplyColours();
+}
+void CKvPersonList::SetRowColour(uint32_t colour) {
+    m_nRow = colour;
+    ApplyColours();
+}
+void CKvPersonList::SetTextColour(uint32_t colour) {
+    m_nText = colour;
+    ApplyColours();
+}
+void CKvPersonList::SetSelectedBackColour(uint32_t colour) {
+    m_nSelectedBack = colour;
+    ApplyColours();
+}
+void CKvPersonList::SetSelectedTextColour(uint32_t colour) {
+    m_nSelectedText = colour;
+    ApplyColours();
+}
+void CKvPersonList::SetMarkColour(uint32_t colour) {
+    m_nMark = colour;
+    ApplyColours();
+}
+void CKvPersonList::SetHeaderTextColour(uint32_t colour) {
+    m_nHeaderText = colour;
+    ApplyColours();
+}
+
+void CKvPersonList::Refresh() {
+    Redraw();
+}
+
+void CKvPersonList::SetSortColumn(int32_t column) {
+    m_nSortColumn = column >= 0 && column < kMaxColumns ? column : -1;
+    Redraw();
+}
+
+void CKvPersonList::AddMenuCommand(const MenuCommand& command) {
+    m_commands.push_back(command);
+}
+
+void CKvPersonList::SetMe(const TablePerson& person) {
+    m_nMeId = person.id;
+    m_bHasMe = true;
+    AddPerson(person);
+    Redraw();
+}
+
+void CKvPersonList::SetResourceLibrary(const QString& library, int32_t) {
+    m_sLibrary = library;
+}
+
+void CKvPersonList::SetRowHeight(int32_t pixels) {
+    m_nRowHeight = std::clamp(int(pixels), 16, 64);
+    Redraw();
+}
+
+void CKvPersonList::AddColumn(const ColumnItem& column) {
+    if (m_columns.size() < std::size_t(kMaxColumns))
+        m_columns.push_back(column);
+}
+
+void CKvPersonList::ClearColumns() {
+    m_columns.clear();
+}
+
+void CKvPersonList::Clear() {
+    m_persons.clear();
+    Redraw();
+}
+
+void CKvPersonList::SetHeaderBitmap(const QImage* bitmap) {
+    m_HeaderBitmap = bitmap ? *bitmap : QImage();
+    ApplyColours();
+}
+
+void CKvPersonList::SetReview(int32_t review, int32_t seat) {
+    m_nReview = review;
+    m_nReviewSeat = seat;
+    Redraw();
+}
+
+void CKvPersonList::SetFillMode(int32_t mode) {
+    m_nFillMode = mode;
+}
+
+int CKvPersonList::RowCount() const {
+    return m_pTree->topLevelItemCount();
+}
+
+QString CKvPersonList::RowText(int row) const {
+    const QTreeWidgetItem* item = m_pTree->topLevelItem(row);
+    if (!item)
+        return {};
+    QStringList cells;
+    for (int c = 0; c < item->columnCount(); ++c)
+        cells << item->text(c);
+    return cells.join(QLatin1Char('\t'));
+}
+
+void CKvPersonList::Advise(_IKvPersonListEvents* sink) {
+    if (sink && std::find(m_sinks.begin(), m_sinks.end(), sink) == m_sinks.end())
+        m_sinks.push_back(sink);
+}
+
+void CKvPersonList::Unadvise(_IKvPersonListEvents* sink) {
+    m_sinks.erase(std::remove(m_sinks.begin(), m_sinks.end(), sink), m_sinks.end());
+}
+
+} // namespace components::personlist

@@ -1,0 +1,126 @@
+// The person-list control: found by class id through its plugin; rows built
+// from records it never trusts; sorting by a header click; the own person
+// marked; the events 1 – 4 with the person they are about.
+#include "components/personlist/CKvPersonList.h"
+#include "platform/components/CComponentRegistry.h"
+#include "platform/text/Gbk.h"
+
+#include <QHeaderView>
+#include <QTreeWidget>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace components::personlist {
+namespace {
+
+std::string gbk(const char* utf8) {
+    return platform::gbk::fromUtf8(utf8);
+}
+
+TablePerson person(uint32_t id, const char* user, const char* nick, int32_t score) {
+    TablePerson p;
+    p.id = id;
+    platform::gbk::copyToField(p.username, gbk(user));
+    platform::gbk::copyToField(p.nickname, gbk(nick));
+    p.gamescore = score;
+    p.status = 4;
+    return p;
+}
+
+struct Recorder : _IKvPersonListEvents {
+    std::vector<std::pair<int, uint32_t>> events;
+    void PersonEvent(int dispId, const TablePerson& p) override {
+        events.emplace_back(dispId, p.id);
+    }
+};
+
+class PersonListTest : public ::testing::Test {
+protected:
+    CKvPersonList list;
+    void SetUp() override {
+        for (int index : {0, 1, 4, 99}) { // 99: a column nothing fills
+            ColumnItem c;
+            platform::gbk::copyToField(c.text, gbk(index == 4 ? "游戏积分" : "x"));
+            c.index = index;
+            list.AddColumn(c);
+        }
+    }
+};
+
+TEST(PersonListPlugin, TheRegistryFindsTheControlByItsClassId) {
+    platform::CComponentRegistry registry({QStringLiteral(PERSONLIST_PLUGIN_DIR)});
+    const platform::ComponentInfo* info = registry.findClass(kKvPersonListClassId);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->windowName, QString::fromLatin1(kKvPersonListWindowName));
+    EXPECT_TRUE(registry.isTypeLibRegistered(kKvPersonListTypeLibId, 1, 0));
+    QWidget parent;
+    const auto created = registry.createControl(kKvPersonListClassId, &parent);
+    ASSERT_TRUE(created);
+    EXPECT_NE(personListOf(created.control), nullptr);
+}
+
+TEST_F(PersonListTest, RowsShowTheRecordsAndSortByTheClickedColumn) {
+    list.AddPerson(person(1, "lee", "<b>小李</b>", 120));
+    list.AddPerson(person(2, "wang", "小王", 9));
+    list.AddPerson(person(3, "zhao", "小赵", 30));
+    list.AddPerson(person(2, "wang", "小王", 1000)); // the same id replaces
+    list.Refresh();
+    ASSERT_EQ(list.RowCount(), 3);
+    EXPECT_EQ(list.RowText(0), QString::fromUtf8("lee\t<b>小李</b>\t120\t"));
+    EXPECT_EQ(list.Tree()->headerItem()->text(2), QString::fromUtf8("游戏积分"));
+
+    // Scores sort as numbers: 30 before 120 before 1000.
+    emit list.Tree()->header()->sectionClicked(2);
+    EXPECT_EQ(list.RowText(0).section(u'\t', 0, 0), QStringLiteral("zhao"));
+    EXPECT_EQ(list.RowText(2).section(u'\t', 0, 0), QStringLiteral("wang"));
+    emit list.Tree()->header()->sectionClicked(2); // again: the other way
+    EXPECT_EQ(list.RowText(0).section(u'\t', 0, 0), QStringLiteral("wang"));
+    // A refresh keeps the order chosen.
+    list.Refresh();
+    EXPECT_EQ(list.RowText(0).section(u'\t', 0, 0), QStringLiteral("wang"));
+}
+
+TEST_F(PersonListTest, RecordsAreNotTrusted) {
+    TablePerson p = person(1, "", "", 0);
+    std::memset(p.username, 'u', sizeof p.username); // no terminator
+    p.headpicid = 500;                               // beyond the head icons
+    p.status = 99;                                   // beyond the status icons
+    QImage head(16, 16, QImage::Format_ARGB32);
+    head.fill(Qt::red);
+    list.SetImageLists({head, QImage()}, {QImage()});
+    list.AddPerson(p);
+    list.Refresh();
+    ASSERT_EQ(list.RowCount(), 1);
+    EXPECT_EQ(list.RowText(0).section(u'\t', 0, 0), QString(34, QLatin1Char('u')));
+    // The first head icon stands in; no status icon.
+    EXPECT_FALSE(list.Tree()->topLevelItem(0)->icon(0).isNull());
+    EXPECT_TRUE(list.Tree()->topLevelItem(0)->icon(1).isNull());
+    for (int i = 0; i < CKvPersonList::kMaxPersons + 10; ++i)
+        list.AddPerson(person(uint32_t(100 + i), "a", "b", 0));
+    list.Refresh();
+    EXPECT_EQ(list.RowCount(), CKvPersonList::kMaxPersons);
+}
+
+TEST_F(PersonListTest, TheOwnPersonIsMarkedAndEventsNameThePerson) {
+    Recorder sink;
+    list.Advise(&sink);
+    list.AddPerson(person(1, "lee", "小李", 0));
+    list.SetMe(person(2, "me", "我", 0));
+    ASSERT_EQ(list.RowCount(), 2);
+    QTreeWidgetItem* lee = list.Tree()->topLevelItem(0);
+    QTreeWidgetItem* me = list.Tree()->topLevelItem(1);
+    EXPECT_TRUE(me->font(0).bold());
+    EXPECT_FALSE(lee->font(0).bold());
+
+    emit list.Tree()->itemClicked(lee, 0);
+    emit list.Tree()->itemDoubleClicked(me, 0);
+    list.resize(300, 200);
+    list.show();
+    emit list.Tree()->customContextMenuRequested(list.Tree()->visualItemRect(lee).center());
+    list.Tree()->setCurrentItem(me);
+    EXPECT_EQ(sink.events,
+              (std::vector<std::pair<int, uint32_t>>{{2, 1}, {4, 2}, {3, 1}, {1, 1}, {3, 2}}));
+}
+
+} // namespace
+} // namespace components::personlist

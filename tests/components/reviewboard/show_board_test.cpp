@@ -1,0 +1,71 @@
+// The review board: found by class id through its plugin; rows of strings
+// and cards as the table logic fills and empties them, within its limits.
+#include "components/reviewboard/CGameShowBoard.h"
+#include "platform/components/CComponentRegistry.h"
+#include "platform/text/Gbk.h"
+
+#include <QImage>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace components::reviewboard {
+namespace {
+
+std::string gbk(const char* utf8) {
+    return platform::gbk::fromUtf8(utf8);
+}
+
+TEST(ShowBoardPlugin, TheRegistryFindsTheBoardByItsClassId) {
+    platform::CComponentRegistry registry({QStringLiteral(SHOWBOARD_PLUGIN_DIR)});
+    const platform::ComponentInfo* info = registry.findClass(kGameShowBoardClassId);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->windowName, QString::fromLatin1(kGameShowBoardWindowName));
+    QWidget parent;
+    const auto created = registry.createControl(kGameShowBoardClassId, &parent);
+    ASSERT_TRUE(created);
+    EXPECT_NE(showBoardOf(created.control), nullptr);
+}
+
+TEST(ShowBoard, RowsOfStringsAndCardsAreFilledAndEmptied) {
+    CGameShowBoard board;
+    board.SetString(0, kTitleItem, gbk("第 3 局   第 2 轮"));
+    const int16_t cards[] = {0, 25, 52, 200};
+    board.AddCardsToOneRow(150, 300, cards);
+    board.SetString(300, 0, gbk("<b>小李</b>"));
+    EXPECT_EQ(board.RowText(0), QString::fromUtf8("第 3 局   第 2 轮"));
+    EXPECT_EQ(board.RowText(150), QString::fromUtf8("♠A ♥K 小王 ?"));
+    EXPECT_EQ(board.RowText(300), QString::fromUtf8("<b>小李</b>"));
+    board.SetString(0, kTitleItem, gbk("第 4 局"));
+    EXPECT_EQ(board.RowText(0), QString::fromUtf8("第 4 局"));
+
+    const int16_t gone[] = {25};
+    board.DeleteCards(gone);
+    EXPECT_EQ(board.RowText(150), QString::fromUtf8("♠A 小王 ?"));
+    board.DeleteAllCardsFromRow(150, 300);
+    EXPECT_EQ(board.RowText(150), QString());
+    EXPECT_EQ(board.RowText(300), QString());
+
+    // It draws without fault, filled as it is.
+    board.resize(220, 200);
+    QImage shot(board.size(), QImage::Format_RGB32);
+    board.render(&shot);
+    EXPECT_EQ(shot.pixelColor(0, 0), QColor(28, 46, 38)); // the frame
+}
+
+TEST(ShowBoard, LimitsAndUnterminatedTexts) {
+    CGameShowBoard board;
+    char text[8];
+    std::memset(text, 'x', sizeof text);
+    board.AddString(1, std::string_view(text, sizeof text));
+    EXPECT_EQ(board.RowText(1), QString(8, QLatin1Char('x')));
+    for (int row = 0; row < CGameShowBoard::kMaxRows + 10; ++row)
+        board.AddOneRow(1000 + row);
+    board.AddString(5000, "late");
+    EXPECT_EQ(board.RowText(5000), QString());
+    std::vector<int16_t> many(CGameShowBoard::kMaxCardsPerRow + 20, 1);
+    board.AddCardsToOneRow(1, 1, many);
+    EXPECT_EQ(board.RowText(1).count(QStringLiteral("♠2")), CGameShowBoard::kMaxCardsPerRow);
+}
+
+} // namespace
+} // namespace components::reviewboard
