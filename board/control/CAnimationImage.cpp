@@ -1,0 +1,71 @@
+#include "board/control/CAnimationImage.h"
+
+#include "platform/timers/CWindowTimers.h"
+
+#include <QImageReader>
+
+namespace board {
+
+CAnimationImage::CAnimationImage(platform::CWindowTimers& timers) : m_timers(timers) {}
+
+CAnimationImage::~CAnimationImage() {
+    m_timers.KillTimer(kTimerId);
+}
+
+bool CAnimationImage::Load(const QString& path) {
+    m_timers.KillTimer(kTimerId);
+    m_frames.clear();
+    m_delays.clear();
+    m_size = {};
+    m_nIndex = 0;
+    m_nActive = 0;
+    m_bLoop = true;
+
+    QImageReader reader(path);
+    std::vector<int> delays;
+    while (static_cast<int>(m_frames.size()) < kMaxFrames) {
+        QImage frame = reader.read();
+        if (frame.isNull())
+            break;
+        // The reader gives hundredths of a second as milliseconds (× 10).
+        delays.push_back(reader.nextImageDelay());
+        m_frames.push_back(std::move(frame));
+        if (!reader.supportsAnimation() || !reader.canRead())
+            break;
+    }
+    if (m_frames.empty())
+        return false;
+    m_size = m_frames.front().size();
+    if (m_frames.size() > 1) {
+        // A frame without a readable delay would make the timer spin.
+        for (int& d : delays)
+            if (d <= 0)
+                d = kUnknownDelayMs;
+        m_delays = std::move(delays);
+    }
+    return true;
+}
+
+void CAnimationImage::Advance() {
+    if (m_frames.size() == 1 || m_delays.empty())
+        return;
+    m_timers.KillTimer(kTimerId);
+    if (m_nIndex < FrameCount()) {
+        m_nActive = m_nIndex;
+        m_timers.SetTimer(kTimerId, m_delays[static_cast<std::size_t>(m_nIndex)]);
+    } else {
+        m_nIndex = 0;
+        m_nActive = 0;
+        if (m_bLoop)
+            m_timers.SetTimer(kTimerId, m_delays.front());
+    }
+    ++m_nIndex;
+}
+
+QImage CAnimationImage::CurrentFrame() const {
+    if (m_frames.empty())
+        return {};
+    return m_frames[static_cast<std::size_t>(m_nActive)];
+}
+
+} // namespace board

@@ -1,0 +1,61 @@
+#pragma once
+// A still or animated picture of an avatar: its frames, their delays, and
+// the stepping through them on a numbered window timer. Each frame is the
+// whole composed picture, so drawing one over the previous never needs the
+// window cleared first.
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <vector>
+
+namespace platform {
+class CWindowTimers;
+}
+
+namespace board {
+
+class CAnimationImage {
+public:
+    static constexpr int kTimerId = 230;
+    // The delay of a frame whose delay the file does not give.
+    static constexpr int kUnknownDelayMs = 200;
+    // Frames beyond this are not read: an avatar never needs more, and a
+    // hostile file cannot make the board hold thousands of pictures.
+    static constexpr int kMaxFrames = 500;
+
+    // Steps on `timers` (timer kTimerId), which belong to the window that
+    // draws the picture.
+    explicit CAnimationImage(platform::CWindowTimers& timers);
+    ~CAnimationImage();
+    CAnimationImage(const CAnimationImage&) = delete;
+    CAnimationImage& operator=(const CAnimationImage&) = delete;
+
+    // Drops the previous picture and reads the file. False when nothing
+    // could be read: the picture is then empty and draws nothing.
+    bool Load(const QString& path);
+    // Shows frame 0 and, for more than one frame, starts stepping.
+    void Start() { Advance(); }
+    // One timer tick: show the next frame (after the last, frame 0 again)
+    // and arm the timer with that frame's delay.
+    void Advance();
+
+    int FrameCount() const { return static_cast<int>(m_frames.size()); }
+    QSize Size() const { return m_size; }
+    // Delays in milliseconds, one per frame (empty for a still picture).
+    const std::vector<int>& Delays() const { return m_delays; }
+    int ActiveFrame() const { return m_nActive; }
+    // The frame to draw; a null image when nothing was loaded.
+    QImage CurrentFrame() const;
+
+private:
+    platform::CWindowTimers& m_timers;
+    std::vector<QImage> m_frames;
+    std::vector<int> m_delays;
+    QSize m_size;
+    int m_nIndex = 0;  // the frame the next tick shows
+    int m_nActive = 0; // the frame shown
+    bool m_bLoop = true;
+};
+
+} // namespace board
