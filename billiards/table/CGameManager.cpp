@@ -59,6 +59,7 @@ void CGameManager::CreateChat() {
 bool CGameManager::CreatePlayTable() {
     if (!m_pTable->Create())
         return false;
+    m_pTable->SetShowBoard(m_pShowBoard.get());
     if (m_settings.m_bReviewMode == 0 && m_pSocket) {
         m_pTable->SetSocket(*m_pSocket, m_pChat.get());
         if (m_pChat && m_pTable->Connection())
