@@ -1,6 +1,8 @@
 #include "billiards/tablewnd/CTableParts.h"
 
+#include "billiards/app/CPlaytableApp.h"
 #include "billiards/protocol/ChatLine.h"
+#include "billiards/showboard/CMjShowBoardImp.h"
 #include "billiards/protocol/MessageTable.h"
 #include "billiards/tablewnd/CChatPanel.h"
 #include "billiards/tablewnd/CDeskHost.h"
@@ -72,8 +74,14 @@ std::unique_ptr<platform::IQevSock> CTableParts::CreateSocket(int) {
     return socket;
 }
 
-std::unique_ptr<IShowBoard> CTableParts::CreateShowBoard(bool) {
-    return nullptr;
+std::unique_ptr<IShowBoard> CTableParts::CreateShowBoard(bool handReview) {
+    // A reviewed hand has nobody's avatar to show.
+    if (handReview)
+        return nullptr;
+    const CPlaytableApp& app = theApp();
+    return showboard::CMjShowBoardImp::Create(
+        m_Desks.parentWidget(),
+        showboard::boardImageFolder(app.GameDirectory(), app.ProgramDirectory()));
 }
 
 std::unique_ptr<IPersonListPanel> CTableParts::CreatePersonList() {
