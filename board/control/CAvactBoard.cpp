@@ -1,7 +1,7 @@
 #include "board/control/CAvactBoard.h"
 
 #include "board/control/BoardLayout.h"
-#include "board/control/CAnimationImage.h"
+#include "platform/animation/CAnimationImage.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -54,7 +54,7 @@ void CAvactBoard::DrawAvatar(QPainter& painter) {
     if (!m_pItem || !isVisible())
         return;
     if (!m_pPicture) {
-        m_pPicture = std::make_unique<CAnimationImage>(m_timers);
+        m_pPicture = std::make_unique<platform::CAnimationImage>(m_timers, kAnimationTimerId);
         m_pPicture->Load(QFile::decodeName(fieldText(m_pItem->m_szPath)));
         m_pPicture->Start();
     }
@@ -77,7 +77,7 @@ void CAvactBoard::DrawAvatar(QPainter& painter) {
 }
 
 void CAvactBoard::OnTimer(int id) {
-    if (id != CAnimationImage::kTimerId)
+    if (id != kAnimationTimerId)
         return;
     if (!m_pPicture || m_pPicture->FrameCount() == 0) {
         m_timers.KillTimer(id);

@@ -10,9 +10,11 @@
 #include <QWidget>
 #include <memory>
 
-namespace board {
-
+namespace platform {
 class CAnimationImage;
+}
+
+namespace board {
 
 // The face the board writes names in, and the avatar windows carry.
 QFont avatarFont();
@@ -20,6 +22,8 @@ QFont avatarFont();
 class CAvactBoard final : public QWidget, private platform::ITimerOwner {
     Q_OBJECT
 public:
+    // The timer that steps an animated avatar.
+    static constexpr int kAnimationTimerId = 230;
     static constexpr int kFirstId = 5000;
     static constexpr int kIdStep = 10;
 
@@ -30,7 +34,7 @@ public:
     int Id() const { return m_nId; }
     const CAvact_Adv_Item* Item() const { return m_pItem; }
     // Null until the first paint made it.
-    const CAnimationImage* Picture() const { return m_pPicture.get(); }
+    const platform::CAnimationImage* Picture() const { return m_pPicture.get(); }
     // Draws the avatar as a paint would (made public for the board's own
     // picture of itself and for tests).
     void DrawAvatar(QPainter& painter);
@@ -45,7 +49,7 @@ private:
     const CAvact_Adv_Item* m_pItem;
     int m_nId;
     platform::CWindowTimers m_timers;
-    std::unique_ptr<CAnimationImage> m_pPicture;
+    std::unique_ptr<platform::CAnimationImage> m_pPicture;
 };
 
 } // namespace board

@@ -1,10 +1,10 @@
 // The avatar board as the program gets it from the Mivora library, and what
 // it shows: the avatars of the two seats, the names once the own seat has an
 // avatar, and the part of a picture an avatar shows.
-#include "board/control/CAnimationImage.h"
 #include "board/control/CAvactBoard.h"
 #include "board/control/CBoard.h"
 #include "board/control/IBoard.h"
+#include "platform/animation/CAnimationImage.h"
 #include "platform/components/CComponentRegistry.h"
 #include "tools/assetgen/GifWriter.h"
 

@@ -1,8 +1,9 @@
 #pragma once
-// A still or animated picture of an avatar: its frames, their delays, and
-// the stepping through them on a numbered window timer. Each frame is the
-// whole composed picture, so drawing one over the previous never needs the
-// window cleared first.
+// A still or animated picture (GIF, or APNG and WebP where Qt's image
+// plugins read them): its frames, their delays, and the stepping through
+// them on a numbered window timer of the window that shows it. Each frame is
+// the whole composed picture, so drawing one over the previous never needs
+// the window cleared first.
 
 #include <QImage>
 #include <QSize>
@@ -10,23 +11,20 @@
 #include <vector>
 
 namespace platform {
-class CWindowTimers;
-}
 
-namespace board {
+class CWindowTimers;
 
 class CAnimationImage {
 public:
-    static constexpr int kTimerId = 230;
     // The delay of a frame whose delay the file does not give.
     static constexpr int kUnknownDelayMs = 200;
     // Frames beyond this are not read: an avatar never needs more, and a
-    // hostile file cannot make the board hold thousands of pictures.
+    // hostile file cannot make a window hold thousands of pictures.
     static constexpr int kMaxFrames = 500;
 
-    // Steps on `timers` (timer kTimerId), which belong to the window that
+    // Steps on timer `timerId` of `timers`, which belong to the window that
     // draws the picture.
-    explicit CAnimationImage(platform::CWindowTimers& timers);
+    CAnimationImage(CWindowTimers& timers, int timerId);
     ~CAnimationImage();
     CAnimationImage(const CAnimationImage&) = delete;
     CAnimationImage& operator=(const CAnimationImage&) = delete;
@@ -40,6 +38,7 @@ public:
     // and arm the timer with that frame's delay.
     void Advance();
 
+    int TimerId() const { return m_nTimerId; }
     int FrameCount() const { return static_cast<int>(m_frames.size()); }
     QSize Size() const { return m_size; }
     // Delays in milliseconds, one per frame (empty for a still picture).
@@ -49,7 +48,8 @@ public:
     QImage CurrentFrame() const;
 
 private:
-    platform::CWindowTimers& m_timers;
+    CWindowTimers& m_timers;
+    int m_nTimerId;
     std::vector<QImage> m_frames;
     std::vector<int> m_delays;
     QSize m_size;
@@ -58,4 +58,4 @@ private:
     bool m_bLoop = true;
 };
 
-} // namespace board
+} // namespace platform

@@ -1,19 +1,20 @@
-#include "board/control/CAnimationImage.h"
+#include "platform/animation/CAnimationImage.h"
 
 #include "platform/timers/CWindowTimers.h"
 
 #include <QImageReader>
 
-namespace board {
+namespace platform {
 
-CAnimationImage::CAnimationImage(platform::CWindowTimers& timers) : m_timers(timers) {}
+CAnimationImage::CAnimationImage(CWindowTimers& timers, int timerId)
+    : m_timers(timers), m_nTimerId(timerId) {}
 
 CAnimationImage::~CAnimationImage() {
-    m_timers.KillTimer(kTimerId);
+    m_timers.KillTimer(m_nTimerId);
 }
 
 bool CAnimationImage::Load(const QString& path) {
-    m_timers.KillTimer(kTimerId);
+    m_timers.KillTimer(m_nTimerId);
     m_frames.clear();
     m_delays.clear();
     m_size = {};
@@ -49,15 +50,15 @@ bool CAnimationImage::Load(const QString& path) {
 void CAnimationImage::Advance() {
     if (m_frames.size() == 1 || m_delays.empty())
         return;
-    m_timers.KillTimer(kTimerId);
+    m_timers.KillTimer(m_nTimerId);
     if (m_nIndex < FrameCount()) {
         m_nActive = m_nIndex;
-        m_timers.SetTimer(kTimerId, m_delays[static_cast<std::size_t>(m_nIndex)]);
+        m_timers.SetTimer(m_nTimerId, m_delays[static_cast<std::size_t>(m_nIndex)]);
     } else {
         m_nIndex = 0;
         m_nActive = 0;
         if (m_bLoop)
-            m_timers.SetTimer(kTimerId, m_delays.front());
+            m_timers.SetTimer(m_nTimerId, m_delays.front());
     }
     ++m_nIndex;
 }
@@ -68,4 +69,4 @@ QImage CAnimationImage::CurrentFrame() const {
     return m_frames[static_cast<std::size_t>(m_nActive)];
 }
 
-} // namespace board
+} // namespace platform

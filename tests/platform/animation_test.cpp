@@ -1,13 +1,13 @@
-// Animated avatars: the frames and delays read from the file, and the
-// stepping through them on timer 230, looping.
-#include "board/control/CAnimationImage.h"
+// Animated pictures: the frames and delays read from the file, and the
+// stepping through them on a numbered timer, looping.
+#include "platform/animation/CAnimationImage.h"
 #include "platform/timers/CWindowTimers.h"
 #include "tools/assetgen/GifWriter.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace board {
+namespace platform {
 namespace {
 
 QImage filled(QRgb colour) {
@@ -16,7 +16,7 @@ QImage filled(QRgb colour) {
     return image;
 }
 
-struct TickLog : platform::ITimerOwner {
+struct TickLog : ITimerOwner {
     std::vector<int> ticks;
     CAnimationImage* picture = nullptr;
     void OnTimer(int id) override {
@@ -38,10 +38,11 @@ protected:
     }
 
     QTemporaryDir dir;
-    platform::CManualTimerDriver clock;
+    CManualTimerDriver clock;
     TickLog log;
-    platform::CWindowTimers timers{log};
-    CAnimationImage picture{timers};
+    CWindowTimers timers{log};
+    static constexpr int kTimer = 230;
+    CAnimationImage picture{timers, kTimer};
 };
 
 TEST_F(AnimationImage, DelaysInHundredthsBecomeMilliseconds) {
@@ -65,19 +66,19 @@ TEST_F(AnimationImage, StepsThroughTheFramesWithTheirDelaysAndLoops) {
     ASSERT_TRUE(picture.Load(gif("b.gif", {5, 10})));
     picture.Start();
     EXPECT_EQ(picture.ActiveFrame(), 0);
-    EXPECT_EQ(timers.Interval(CAnimationImage::kTimerId), 50);
+    EXPECT_EQ(timers.Interval(kTimer), 50);
     EXPECT_EQ(picture.CurrentFrame().pixel(0, 0), qRgb(255, 0, 0));
 
     clock.advance(49);
     EXPECT_EQ(picture.ActiveFrame(), 0);
     clock.advance(1);
     EXPECT_EQ(picture.ActiveFrame(), 1);
-    EXPECT_EQ(timers.Interval(CAnimationImage::kTimerId), 100);
+    EXPECT_EQ(timers.Interval(kTimer), 100);
     EXPECT_EQ(picture.CurrentFrame().pixel(0, 0), qRgb(0, 0, 255));
 
     clock.advance(100); // past the last frame: back to the first
     EXPECT_EQ(picture.ActiveFrame(), 0);
-    EXPECT_EQ(timers.Interval(CAnimationImage::kTimerId), 50);
+    EXPECT_EQ(timers.Interval(kTimer), 50);
     clock.advance(50);
     EXPECT_EQ(picture.ActiveFrame(), 1);
     EXPECT_EQ(log.ticks, (std::vector<int>{230, 230, 230}));
@@ -102,10 +103,10 @@ TEST_F(AnimationImage, StillMissingAndBrokenPicturesNeverArmTheTimer) {
         EXPECT_EQ(picture.Load(c.path), c.loads) << c.path.toStdString();
         EXPECT_EQ(picture.FrameCount(), c.frames);
         picture.Start();
-        EXPECT_FALSE(timers.IsActive(CAnimationImage::kTimerId));
+        EXPECT_FALSE(timers.IsActive(kTimer));
         EXPECT_EQ(picture.CurrentFrame().isNull(), !c.loads);
     }
 }
 
 } // namespace
-} // namespace board
+} // namespace platform
