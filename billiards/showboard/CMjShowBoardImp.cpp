@@ -1,5 +1,6 @@
 #include "billiards/showboard/CMjShowBoardImp.h"
 
+#include "billiards/magic/CMagicActionWindows.h"
 #include "platform/components/CComponentRegistry.h"
 #include "platform/msgbox/MessageBox.h"
 
@@ -13,7 +14,7 @@ QString CMjShowBoardImp::wrongVersionText() {
     return QStringLiteral("CreateBoard ") + QString::fromUtf8(platform::kComponentMismatchText);
 }
 
-std::unique_ptr<CMjShowBoardImp> CMjShowBoardImp::Create(QWidget* tableWindow,
+std::unique_ptr<CMjShowBoardImp> CMjShowBoardImp::Create(QWidget* tableWindow, QWidget* tableArea,
                                                          const QString& imageFolder,
                                                          QStringList pluginPath) {
     auto registry = std::make_unique<platform::CComponentRegistry>(
@@ -33,6 +34,8 @@ std::unique_ptr<CMjShowBoardImp> CMjShowBoardImp::Create(QWidget* tableWindow,
     created.control->setGeometry(QRect());
     std::unique_ptr<CMjShowBoardImp> part(
         new CMjShowBoardImp(std::move(registry), created.control, iboard));
+    if (tableArea)
+        part->m_pMagic = std::make_unique<magic::CMagicActionWindows>(tableArea);
     const QByteArray folder = QFile::encodeName(imageFolder);
     iboard->SetImagePath(folder.constData());
     return part;
@@ -41,6 +44,10 @@ std::unique_ptr<CMjShowBoardImp> CMjShowBoardImp::Create(QWidget* tableWindow,
 CMjShowBoardImp::CMjShowBoardImp(std::unique_ptr<platform::CComponentRegistry> registry,
                                  QWidget* control, board::IBoard* iboard)
     : m_pRegistry(std::move(registry)), m_pControl(control), m_pBoard(iboard) {}
+
+IMagicActions* CMjShowBoardImp::MagicActions() {
+    return m_pMagic.get();
+}
 
 CMjShowBoardImp::~CMjShowBoardImp() {
     // The board reads the table's records while it paints: it goes with

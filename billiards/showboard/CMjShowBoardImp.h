@@ -2,7 +2,8 @@
 // The show board of a table as the game manager sees it: the avatar board
 // control (Mivora.Board), created by class id in the table window, given the
 // image folder its background comes from, and handed the avatars the table
-// distributes.
+// distributes; and beside it the windows the magic actions play in over the
+// table area.
 
 #include "billiards/table/ITableComponents.h"
 #include "board/control/IBoard.h"
@@ -18,6 +19,10 @@ namespace platform {
 class CComponentRegistry;
 }
 
+namespace billiards::magic {
+class CMagicActionWindows;
+}
+
 namespace billiards::showboard {
 
 class CMjShowBoardImp final : public IShowBoard {
@@ -29,7 +34,9 @@ public:
     // `pluginPath` (empty: the registry's default path) and hands it
     // `imageFolder`. Without the board's library, or in another version,
     // shows wrongVersionText() and gives null.
-    static std::unique_ptr<CMjShowBoardImp> Create(QWidget* tableWindow, const QString& imageFolder,
+    // The magic actions play over `tableArea` (may be null: no windows).
+    static std::unique_ptr<CMjShowBoardImp> Create(QWidget* tableWindow, QWidget* tableArea,
+                                                   const QString& imageFolder,
                                                    QStringList pluginPath = {});
     ~CMjShowBoardImp() override;
     CMjShowBoardImp(const CMjShowBoardImp&) = delete;
@@ -39,6 +46,7 @@ public:
     void Resize(int x, int y, int width, int height) override;
     void SetAvactItem(int16_t loc, const TablePerson* person,
                       const board::CAvact_Adv_Item* item) override;
+    IMagicActions* MagicActions() override;
 
     QWidget* Control() const { return m_pControl; }
     board::IBoard* Board() const { return m_pControl ? m_pBoard : nullptr; }
@@ -50,6 +58,7 @@ private:
     std::unique_ptr<platform::CComponentRegistry> m_pRegistry; // keeps the library loaded
     QPointer<QWidget> m_pControl;                              // child of the table window
     board::IBoard* m_pBoard;
+    std::unique_ptr<magic::CMagicActionWindows> m_pMagic;
 };
 
 // The folder whose "image/avatar.png" is the board's background: the game

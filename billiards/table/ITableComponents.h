@@ -19,6 +19,7 @@ class CTableConnection;
 namespace billiards {
 
 class IDeskProvider;
+class IMagicActions;
 
 class IShowBoard {
 public:
@@ -30,6 +31,9 @@ public:
     // paints: they must live as long as the show board.
     virtual void SetAvactItem(int16_t loc, const TablePerson* person,
                               const board::CAvact_Adv_Item* item) = 0;
+    // The windows magic actions play in beside this board; null when the
+    // board comes without them.
+    virtual IMagicActions* MagicActions() { return nullptr; }
 };
 
 class IPersonListPanel {

@@ -2,8 +2,8 @@
 
 #include "billiards/app/CPlaytableApp.h"
 #include "billiards/protocol/ChatLine.h"
-#include "billiards/showboard/CMjShowBoardImp.h"
 #include "billiards/protocol/MessageTable.h"
+#include "billiards/showboard/CMjShowBoardImp.h"
 #include "billiards/tablewnd/CChatPanel.h"
 #include "billiards/tablewnd/CDeskHost.h"
 #include "billiards/tablewnd/CPersonListView.h"
@@ -80,7 +80,7 @@ std::unique_ptr<IShowBoard> CTableParts::CreateShowBoard(bool handReview) {
         return nullptr;
     const CPlaytableApp& app = theApp();
     return showboard::CMjShowBoardImp::Create(
-        m_Desks.parentWidget(),
+        m_Desks.parentWidget(), &m_Desks,
         showboard::boardImageFolder(app.GameDirectory(), app.ProgramDirectory()));
 }
 

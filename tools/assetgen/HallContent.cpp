@@ -178,7 +178,8 @@ std::vector<GifFrame> movieFrames(const ActionArt& art, int index, QSize size) {
     for (int f = 0; f < kMovieFrames; ++f) {
         QImage image = canvas(size.width(), size.height());
         QPainter p(&image);
-        drawMotif(p, art.motif, size, double(f) / kMovieFrames, hueColour(index));
+        // Half a step in, so that no frame is empty (an empty one ends the show).
+        drawMotif(p, art.motif, size, (f + 0.5) / kMovieFrames, hueColour(index));
         p.end();
         frames.push_back({image, kMovieDelayCs});
     }
