@@ -1,5 +1,6 @@
 #include "billiards/magic/CMagicActionWindows.h"
 
+#include "billiards/magic/CActionDialogs.h"
 #include "billiards/magic/CFlashWnd.h"
 #include "platform/text/Gbk.h"
 
@@ -9,10 +10,11 @@
 
 namespace billiards::magic {
 
-CMagicActionWindows::CMagicActionWindows(QWidget* tableArea)
-    : m_pArea(tableArea), m_timers(*this) {}
+CMagicActionWindows::CMagicActionWindows(QWidget* tableArea, QString imageDir)
+    : m_pArea(tableArea), m_sImageDir(std::move(imageDir)), m_timers(*this) {}
 
 CMagicActionWindows::~CMagicActionWindows() {
+    delete m_pSelect.data();
     for (const QPointer<CFlashWnd>& window : m_Windows)
         delete window.data();
 }
@@ -25,6 +27,30 @@ QPoint CMagicActionWindows::Anchor(int loc) const {
     if (loc != 1 || !m_pArea)
         return {0, 0};
     return {m_pArea->width() - kOtherCornerInset, 0};
+}
+
+void CMagicActionWindows::SetTable(IMagicActionTable* table) {
+    if (!m_pSelect && table)
+        m_pSelect = new CActionSelectDlg(m_sImageDir, m_pArea); // owned by the table's window
+    if (m_pSelect) {
+        m_pSelect->SetTable(table);
+        if (!table)
+            HideActionWindow();
+    }
+}
+
+CActionSelectDlg* CMagicActionWindows::SelectDialog() const {
+    return m_pSelect.data();
+}
+
+void CMagicActionWindows::OpenActionWindow() {
+    if (m_pSelect)
+        m_pSelect->Open(m_pArea);
+}
+
+void CMagicActionWindows::HideActionWindow() {
+    if (m_pSelect)
+        m_pSelect->hide();
 }
 
 void CMagicActionWindows::PlayAt(int loc, const avatar::CActionItem& action,

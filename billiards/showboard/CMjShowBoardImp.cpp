@@ -6,9 +6,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QToolButton>
 #include <QWidget>
 
 namespace billiards::showboard {
+namespace {
+
+constexpr QSize kMagicButton{50, 20};
+
+} // namespace
 
 QString CMjShowBoardImp::wrongVersionText() {
     return QStringLiteral("CreateBoard ") + QString::fromUtf8(platform::kComponentMismatchText);
@@ -34,8 +40,22 @@ std::unique_ptr<CMjShowBoardImp> CMjShowBoardImp::Create(QWidget* tableWindow, Q
     created.control->setGeometry(QRect());
     std::unique_ptr<CMjShowBoardImp> part(
         new CMjShowBoardImp(std::move(registry), created.control, iboard));
-    if (tableArea)
-        part->m_pMagic = std::make_unique<magic::CMagicActionWindows>(tableArea);
+    if (tableArea) {
+        part->m_pMagic = std::make_unique<magic::CMagicActionWindows>(
+            tableArea, QDir(imageFolder).filePath(QStringLiteral("skin")));
+        auto* button = new QToolButton(tableWindow);
+        button->setObjectName(QStringLiteral("MagicActionButton"));
+        button->setText(QString::fromUtf8("魔法动作"));
+        button->setToolTip(QString::fromUtf8("魔法动作"));
+        QFont font = button->font();
+        font.setPixelSize(10);
+        button->setFont(font);
+        button->setGeometry(QRect());
+        magic::CMagicActionWindows* windows = part->m_pMagic.get();
+        QObject::connect(button, &QToolButton::clicked, button,
+                         [windows] { windows->OpenActionWindow(); });
+        part->m_pMagicButton = button;
+    }
     const QByteArray folder = QFile::encodeName(imageFolder);
     iboard->SetImagePath(folder.constData());
     return part;
@@ -50,6 +70,7 @@ IMagicActions* CMjShowBoardImp::MagicActions() {
 }
 
 CMjShowBoardImp::~CMjShowBoardImp() {
+    delete m_pMagicButton.data();
     // The board reads the table's records while it paints: it goes with
     // its wrapper, before the table.
     delete m_pControl.data();
@@ -58,11 +79,22 @@ CMjShowBoardImp::~CMjShowBoardImp() {
 void CMjShowBoardImp::Activate() {
     if (m_pControl)
         m_pControl->show();
+    if (m_pMagicButton) {
+        m_pMagicButton->show();
+        m_pMagicButton->raise();
+    }
 }
 
 void CMjShowBoardImp::Resize(int x, int y, int width, int height) {
     if (m_pControl)
         m_pControl->setGeometry(x, y, width, height);
+    if (m_pMagicButton) {
+        // Bottom left of the panel: below the other seat's avatar, left of
+        // the own seat's names.
+        m_pMagicButton->setGeometry(x + 2, y + height - kMagicButton.height() - 2,
+                                    kMagicButton.width(), kMagicButton.height());
+        m_pMagicButton->raise();
+    }
 }
 
 void CMjShowBoardImp::SetAvactItem(int16_t loc, const TablePerson* person,

@@ -34,7 +34,8 @@ public:
     // `pluginPath` (empty: the registry's default path) and hands it
     // `imageFolder`. Without the board's library, or in another version,
     // shows wrongVersionText() and gives null.
-    // The magic actions play over `tableArea` (may be null: no windows).
+    // The magic actions play over `tableArea` (may be null: no windows);
+    // their dialogs' pictures are in `imageFolder`/skin.
     static std::unique_ptr<CMjShowBoardImp> Create(QWidget* tableWindow, QWidget* tableArea,
                                                    const QString& imageFolder,
                                                    QStringList pluginPath = {});
@@ -59,6 +60,7 @@ private:
     QPointer<QWidget> m_pControl;                              // child of the table window
     board::IBoard* m_pBoard;
     std::unique_ptr<magic::CMagicActionWindows> m_pMagic;
+    QPointer<QWidget> m_pMagicButton; // opens the action dialog, on the board's corner
 };
 
 // The folder whose "image/avatar.png" is the board's background: the game

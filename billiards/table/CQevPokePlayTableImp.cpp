@@ -620,6 +620,14 @@ bool CQevPokePlayTableImp::DecideExit(bool appClosing) {
 
 // ---- avatars and magic actions -------------------------------------------------------
 
+void CQevPokePlayTableImp::SetMagicActions(IMagicActions* actions) {
+    if (m_pMagic && m_pMagic != actions)
+        m_pMagic->SetTable(nullptr);
+    m_pMagic = actions;
+    if (m_pMagic)
+        m_pMagic->SetTable(this);
+}
+
 void CQevPokePlayTableImp::InitCatalogues() {
     const std::string hall = avatar::hallFolderOf(m_settings.m_sDllFileName);
     m_Actions.Init(hall);

@@ -16,6 +16,7 @@
 #include "billiards/protocol/CTableConnection.h"
 #include "billiards/protocol/PersonMessages.h"
 #include "billiards/protocol/TableMessages.h"
+#include "billiards/table/ITableExtras.h"
 #include "billiards/table/ITableUi.h"
 
 #include <array>
@@ -27,10 +28,9 @@
 namespace billiards {
 
 class IChatPanel;
-class IMagicActions;
 class IShowBoard;
 
-class CQevPokePlayTableImp {
+class CQevPokePlayTableImp : public IMagicActionTable {
 public:
     static constexpr int kLoc_None = -1;
     static constexpr int kExitAnswerMs = 4000;
@@ -38,7 +38,7 @@ public:
     static constexpr int kConsentMs = 8000;
 
     CQevPokePlayTableImp(CTableSettings& settings, ITableUi& ui);
-    virtual ~CQevPokePlayTableImp();
+    ~CQevPokePlayTableImp() override;
     CQevPokePlayTableImp(const CQevPokePlayTableImp&) = delete;
     CQevPokePlayTableImp& operator=(const CQevPokePlayTableImp&) = delete;
 
@@ -61,7 +61,9 @@ public:
     bool IsDoubleDesk() const { return m_settings.m_bDoubleMode != 0; }
     int16_t SeatCount() const { return m_settings.m_nSeatNum; }
     void SetShowBoard(IShowBoard* board) { m_pShowBoard = board; }
-    void SetMagicActions(IMagicActions* actions) { m_pMagic = actions; }
+    // The windows actions play in and the dialogs that send them; they get
+    // the table in return.
+    void SetMagicActions(IMagicActions* actions);
     void SetChat(IChatPanel* chat) { m_pChat = chat; }
     IChatPanel* Chat() const { return m_pChat; }
 
@@ -135,14 +137,20 @@ public:
     // Sends a magic action (3040), only once the game has started. The text
     // is GBK; `targetId` −1 is everybody.
     void SendMagicAction(int32_t targetId, int16_t value, const avatar::CActionItem& action,
-                         const std::string& text);
+                         const std::string& text) override;
     // Plays an arriving action where its sender and target decide.
     void ShowMagicAction(uint32_t senderId, int32_t targetId, const avatar::CActionItem& action,
                          const std::string& text);
     // The player's own preview: over the own seat, unless the receiver
     // picked has left the table meanwhile.
     void PreviewMagicAction(int32_t targetId, const avatar::CActionItem& action,
-                            const std::string& text);
+                            const std::string& text) override;
+    const std::vector<std::unique_ptr<avatar::CActionItem>>& ActionList() const override {
+        return m_Actions.Items();
+    }
+    std::vector<const TablePerson*> Persons() const override { return personPointers(); }
+    // The person list does not tell the table whom the player picked yet.
+    const TablePerson* LastPickedPerson() const override { return nullptr; }
     void PlayMagicAt(int loc, const avatar::CActionItem& action, const std::string& text);
 
     // The text of a game-end reason with the user name and nickname.

@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(MagicWindows, EachLocPlaysAtItsCornerWithTheShowSize) {
-    CMagicActionWindows windows(&area);
+    CMagicActionWindows windows(&area, dir.path());
     EXPECT_EQ(windows.Window(0), nullptr);
     windows.PlayAt(1, rose, "");
     windows.PlayAt(0, rose, "");
@@ -69,7 +69,7 @@ TEST_F(MagicWindows, EachLocPlaysAtItsCornerWithTheShowSize) {
 }
 
 TEST_F(MagicWindows, HiddenSevenSecondsAfterTheLastPlay) {
-    CMagicActionWindows windows(&area);
+    CMagicActionWindows windows(&area, dir.path());
     windows.PlayAt(1, rose, "");
     CFlashWnd* w = windows.Window(1);
     clock.advance(5000);
@@ -88,7 +88,7 @@ TEST_F(MagicWindows, HiddenSevenSecondsAfterTheLastPlay) {
 }
 
 TEST_F(MagicWindows, SameMovieRestartsAndTheMessageIsSetOnlyWhenGiven) {
-    CMagicActionWindows windows(&area);
+    CMagicActionWindows windows(&area, dir.path());
     windows.PlayAt(0, rose, platform::gbk::fromUtf8("你好"));
     CFlashWnd* w = windows.Window(0);
     EXPECT_EQ(w->Message(), QString::fromUtf8("你好"));

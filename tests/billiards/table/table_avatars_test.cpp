@@ -41,6 +41,9 @@ struct RecordingMagic : IMagicActions {
         texts.push_back(text);
     }
     void HideActionWindow() override { ++hidden; }
+    void OpenActionWindow() override {}
+    void SetTable(IMagicActionTable* t) override { table = t; }
+    IMagicActionTable* table = nullptr;
 };
 
 class TableAvatars : public TableFixture {
