@@ -281,6 +281,83 @@ QImage boardBackground() {
     return image;
 }
 
+// A panel of the action dialogs: a rounded frame over a soft gradient, with
+// a title bar and, for the selection dialog, a close cross in its corner.
+QImage dialogPanel(QSize size, const QColor& tone, const QString& title, bool closeZone) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, 0, size.height());
+    g.setColorAt(0, tone.lighter(130));
+    g.setColorAt(1, tone.darker(120));
+    p.setPen(QPen(tone.darker(200), 2));
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(1, 1, size.width() - 2, size.height() - 2), 8, 8);
+    p.setPen(Qt::white);
+    p.setFont(artFont(13, true));
+    p.drawText(QRect(12, 6, size.width() - 60, 22), Qt::AlignLeft | Qt::AlignVCenter, title);
+    if (closeZone) {
+        const QRectF cross(size.width() - 32, 14, 18, 18);
+        p.setPen(QPen(Qt::white, 2.5));
+        p.drawLine(cross.topLeft(), cross.bottomRight());
+        p.drawLine(cross.topRight(), cross.bottomLeft());
+    }
+    return image;
+}
+
+// A button picture with its label.
+QImage dialogButton(const QString& label, const QColor& tone) {
+    QImage image(75, 28, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, 0, image.height());
+    g.setColorAt(0, tone.lighter(140));
+    g.setColorAt(1, tone);
+    p.setPen(QPen(tone.darker(180), 1.5));
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(1, 1, image.width() - 2, image.height() - 2), 6, 6);
+    p.setPen(Qt::white);
+    p.setFont(artFont(13, true));
+    p.drawText(image.rect(), Qt::AlignCenter, label);
+    return image;
+}
+
+// The page bar: two arrow buttons side by side.
+QImage pageButtons(const QColor& tone) {
+    QImage image(72, 20, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < 2; ++i) {
+        const QRectF cell(i * 36 + 1, 1, 34, 18);
+        p.setPen(QPen(tone.darker(180), 1));
+        p.setBrush(tone);
+        p.drawRoundedRect(cell, 4, 4);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        const double cx = cell.center().x(), cy = cell.center().y();
+        QPolygonF arrow;
+        if (i == 0)
+            arrow << QPointF(cx - 5, cy) << QPointF(cx + 4, cy - 6) << QPointF(cx + 4, cy + 6);
+        else
+            arrow << QPointF(cx + 5, cy) << QPointF(cx - 4, cy - 6) << QPointF(cx - 4, cy + 6);
+        p.drawPolygon(arrow);
+    }
+    return image;
+}
+
+QImage gridBackground() {
+    QImage image(246, 174, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient g(0, 0, 0, image.height());
+    g.setColorAt(0, QColor(250, 246, 232));
+    g.setColorAt(1, QColor(226, 218, 196));
+    p.fillRect(image.rect(), g);
+    return image;
+}
+
 QByteArray gbkText(const QString& text) {
     return QByteArray::fromStdString(platform::gbk::fromUtf8(text.toStdString()));
 }
@@ -364,6 +441,35 @@ QStringList generateHallContent(const QString& hallDir, const QString& resourceD
         !add(hall.filePath(QStringLiteral("kvshow/female.gif")),
              [&](const QString& p) { return writeGif(p, avatarFrames(false, 101)); }))
         return written;
+    // The action dialogs' pictures, in the skin's image folder.
+    const QColor blue(52, 98, 150), gold(176, 132, 48), green(60, 140, 80), red(170, 70, 60);
+    const std::pair<const char*, std::function<QImage()>> skin[] = {
+        {"select_dlg.png",
+         [&] {
+             return dialogPanel({270, 234}, blue, QString::fromUtf8("魔法动作"), true);
+         }},
+        {"select_bk.png", [] { return gridBackground(); }},
+        {"page_button_gray.png", [] { return pageButtons(QColor(130, 130, 130)); }},
+        {"page_button_color.png", [&] { return pageButtons(gold); }},
+        {"actionword_dlg.png",
+         [&] {
+             return dialogPanel({257, 205}, QColor(214, 196, 150), QString(), false);
+         }},
+        {"preview.png", [&] { return dialogButton(QString::fromUtf8("预览"), blue); }},
+        {"preview_light.png",
+         [&] { return dialogButton(QString::fromUtf8("预览"), blue.lighter(130)); }},
+        {"send_b.png", [&] { return dialogButton(QString::fromUtf8("发送"), green); }},
+        {"send_light.png",
+         [&] { return dialogButton(QString::fromUtf8("发送"), green.lighter(130)); }},
+        {"cancel_b.png", [&] { return dialogButton(QString::fromUtf8("离开"), red); }},
+        {"cancel_light.png",
+         [&] { return dialogButton(QString::fromUtf8("离开"), red.lighter(130)); }},
+    };
+    res.mkpath(QStringLiteral("skin"));
+    for (const auto& [name, draw] : skin)
+        if (!add(res.filePath(QStringLiteral("skin/") + QLatin1String(name)),
+                 [&](const QString& p) { return draw().save(p, "PNG"); }))
+            return written;
     // The server names m<n>.gif for men and f<n>.gif for women.
     for (int n = 0; n < kHeadPictures; ++n) {
         const bool male = n % 2 == 1;
