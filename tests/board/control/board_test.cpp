@@ -8,6 +8,7 @@
 #include "platform/components/CComponentRegistry.h"
 #include "tools/assetgen/GifWriter.h"
 
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <cstring>
@@ -249,6 +250,39 @@ TEST(AvatarWindow, AnimatedPictureStepsOnTimer230) {
     EXPECT_EQ(window.Picture()->ActiveFrame(), 1);
     clock.advance(100);
     EXPECT_EQ(window.Picture()->ActiveFrame(), 0);
+}
+
+TEST(BoardFigures, FrameCostWithTwoAnimatedAvatars) {
+    QTemporaryDir dir;
+    std::vector<assetgen::GifFrame> frames;
+    for (int f = 0; f < 6; ++f) {
+        QImage image(90, 160, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter(&image).fillRect(10 + f, 10, 60, 140, QColor(200, 80, 40));
+        frames.push_back({image, 15});
+    }
+    const QString path = dir.filePath(QStringLiteral("walk.gif"));
+    ASSERT_TRUE(assetgen::writeGif(path, frames));
+    platform::CManualTimerDriver clock;
+    CBoard board(nullptr, 1280);
+    board.resize(210, 210);
+    board.show();
+    Person me = person(1, "me", "Me"), rival = person(2, "rival", "Rival");
+    CAvact_Adv_Item mine = pictureItem(1, path), theirs = pictureItem(2, path);
+    board.SetAvactItem(kLocOwn, &me, &mine);
+    board.SetAvactItem(kLocOther, &rival, &theirs);
+    (void)board.grab();
+    QElapsedTimer timer;
+    timer.start();
+    constexpr int kFrames = 50;
+    for (int i = 0; i < kFrames; ++i) {
+        clock.advance(150); // both avatars step a frame
+        (void)board.grab();
+    }
+    const double ms = double(timer.nsecsElapsed()) / 1e6 / kFrames;
+    std::printf("board with two animated avatars, one frame: %.2f ms\n", ms);
+    EXPECT_EQ(board.Painter().AvatarWindow(kLocOwn)->Picture()->FrameCount(), 6);
+    EXPECT_LT(ms, 200.0);
 }
 
 } // namespace
