@@ -259,13 +259,19 @@ std::vector<GifFrame> avatarFrames(bool male, int look) {
     return frames;
 }
 
-QImage boardBackground() {
-    QImage image(320, 260, QImage::Format_RGB32);
+QImage verticalGradient(QSize size, const QColor& top, const QColor& bottom) {
+    QImage image(size, QImage::Format_RGB32);
     QPainter p(&image);
     QLinearGradient g(0, 0, 0, image.height());
-    g.setColorAt(0, QColor(18, 52, 70));
-    g.setColorAt(1, QColor(10, 28, 40));
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
     p.fillRect(image.rect(), g);
+    return image;
+}
+
+QImage boardBackground() {
+    QImage image = verticalGradient({320, 260}, QColor(18, 52, 70), QColor(10, 28, 40));
+    QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     for (int k = 0; k < 40; ++k) {
         const double x = hashNoise(k, 1, 77) * image.width();
@@ -349,13 +355,7 @@ QImage pageButtons(const QColor& tone) {
 }
 
 QImage gridBackground() {
-    QImage image(246, 174, QImage::Format_RGB32);
-    QPainter p(&image);
-    QLinearGradient g(0, 0, 0, image.height());
-    g.setColorAt(0, QColor(250, 246, 232));
-    g.setColorAt(1, QColor(226, 218, 196));
-    p.fillRect(image.rect(), g);
-    return image;
+    return verticalGradient({246, 174}, QColor(250, 246, 232), QColor(226, 218, 196));
 }
 
 QByteArray gbkText(const QString& text) {

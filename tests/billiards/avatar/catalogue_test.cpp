@@ -5,9 +5,8 @@
 #include "billiards/avatar/HallFolder.h"
 #include "billiards/protocol/TableCodes.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include "tests/support/billiards/CTempHall.h"
+
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -19,15 +18,11 @@ using protocol::PersonState::Watcher;
 
 class HallFixture : public ::testing::Test {
 protected:
-    std::string hall() const { return QFile::encodeName(dir.path()).toStdString(); }
+    std::string hall() const { return m_Hall.Path(); }
     void write(const char* relative, const char* text) {
-        const QString path = dir.filePath(QString::fromLatin1(relative));
-        QDir().mkpath(QFileInfo(path).path());
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
+        ASSERT_TRUE(m_Hall.Write(relative, text));
     }
-    QTemporaryDir dir;
+    test_support::CTempHall m_Hall;
 };
 
 TEST(HallFolder, TwoCutsOfTheGameFile) {

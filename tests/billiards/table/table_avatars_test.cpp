@@ -6,9 +6,8 @@
 #include "billiards/table/ITableExtras.h"
 #include "tests/billiards/table/TableFixture.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include "tests/support/billiards/CTempHall.h"
+
 #include <cstring>
 
 namespace table_testing {
@@ -56,13 +55,9 @@ protected:
                                          "item0name=rose\n");
         settings.m_sDllFileName = hall() + "/game/billiardres01.rcc";
     }
-    std::string hall() const { return QFile::encodeName(dir.path()).toStdString(); }
+    std::string hall() const { return m_Hall.Path(); }
     void write(const char* relative, const char* text) {
-        const QString path = dir.filePath(QString::fromLatin1(relative));
-        QDir().mkpath(QFileInfo(path).path());
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
+        ASSERT_TRUE(m_Hall.Write(relative, text));
     }
     void OpenWithParts(int16_t mySeat = 0) {
         Seat(mySeat);
@@ -85,7 +80,7 @@ protected:
         return m;
     }
 
-    QTemporaryDir dir;
+    test_support::CTempHall m_Hall;
     RecordingBoard board;
     RecordingMagic magic;
 };
