@@ -24,9 +24,13 @@ bool CAnimationImage::Load(const QString& path) {
 
     QImageReader reader(path);
     std::vector<int> delays;
+    qsizetype bytes = 0;
     while (static_cast<int>(m_frames.size()) < kMaxFrames) {
         QImage frame = reader.read();
         if (frame.isNull())
+            break;
+        bytes += frame.sizeInBytes();
+        if (bytes > kMaxBytes && !m_frames.empty())
             break;
         // The reader gives hundredths of a second as milliseconds (× 10).
         delays.push_back(reader.nextImageDelay());

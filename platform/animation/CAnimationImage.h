@@ -21,6 +21,8 @@ public:
     // Frames beyond this are not read: an avatar never needs more, and a
     // hostile file cannot make a window hold thousands of pictures.
     static constexpr int kMaxFrames = 500;
+    // Nor beyond this many bytes of decoded frames.
+    static constexpr qsizetype kMaxBytes = qsizetype(64) << 20;
 
     // Steps on timer `timerId` of `timers`, which belong to the window that
     // draws the picture.

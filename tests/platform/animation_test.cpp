@@ -108,5 +108,20 @@ TEST_F(AnimationImage, StillMissingAndBrokenPicturesNeverArmTheTimer) {
     }
 }
 
+TEST_F(AnimationImage, HugeFramesStopAtTheMemoryBudget) {
+    // 2048 × 2048 × 4 bytes = 16 MiB a frame: four fit, the fifth does not.
+    std::vector<assetgen::GifFrame> frames;
+    for (int i = 0; i < 6; ++i) {
+        QImage image(2048, 2048, QImage::Format_ARGB32);
+        image.fill(i % 2 ? Qt::red : Qt::blue);
+        frames.push_back({image, 10});
+    }
+    const QString path = dir.filePath(QStringLiteral("huge.gif"));
+    ASSERT_TRUE(assetgen::writeGif(path, frames));
+    ASSERT_TRUE(picture.Load(path));
+    EXPECT_EQ(picture.FrameCount(), 4);
+    EXPECT_EQ(picture.Delays().size(), 4u);
+}
+
 } // namespace
 } // namespace platform
