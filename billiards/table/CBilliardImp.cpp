@@ -42,6 +42,7 @@ bool CBilliardImp::Create() {
     if (!CreateTable())
         return false;
     InitTable();
+    InitCatalogues();
     return true;
 }
 

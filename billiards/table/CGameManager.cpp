@@ -10,6 +10,10 @@ CGameManager::CGameManager(CTableSettings& settings, ITableUi& ui, IGameComponen
 CGameManager::~CGameManager() {
     // The parts first, then the table (which lets go of the socket), and the
     // socket component last, closed.
+    if (m_pTable) {
+        m_pTable->SetShowBoard(nullptr);
+        m_pTable->SetMagicActions(nullptr);
+    }
     m_pShowBoard.reset();
     m_pChat.reset();
     m_pPersonList.reset();
@@ -59,6 +63,8 @@ void CGameManager::CreateChat() {
 bool CGameManager::CreatePlayTable() {
     if (!m_pTable->Create())
         return false;
+    m_pTable->SetShowBoard(m_pShowBoard.get());
+    m_pTable->SetMagicActions(m_pShowBoard ? m_pShowBoard->MagicActions() : nullptr);
     if (m_settings.m_bReviewMode == 0 && m_pSocket) {
         m_pTable->SetSocket(*m_pSocket, m_pChat.get());
         if (m_pChat && m_pTable->Connection())

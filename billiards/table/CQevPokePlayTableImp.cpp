@@ -1,5 +1,7 @@
 #include "billiards/table/CQevPokePlayTableImp.h"
 
+#include "billiards/avatar/HallFolder.h"
+#include "billiards/avatar/MagicNotice.h"
 #include "billiards/protocol/ConnectionTexts.h"
 #include "billiards/protocol/MessageDispatch.h"
 #include "billiards/protocol/TableCodes.h"
@@ -286,11 +288,8 @@ bool CQevPokePlayTableImp::HandleTableMessage(uint16_t type, std::span<const uin
             },
             [this](const CNo_Server&) { endWith(protocol::texts::CannotConnect()); },
             // The connection has taken the key already.
-            [](const CConnection_Key_Server&) {},
-            [this](const CMagic_Action& m) {
-                if (m_pMagic)
-                    m_pMagic->Received(m);
-            },
+            [this](const CConnection_Key_Server&) { onConnectionSetUp(); },
+            [this](const CMagic_Action& m) { onMagicAction(m); },
             [this](const CMagic_Action_Failed_Server& m) { onMagicFailed(m); },
             [this](const CReferee_List_Server& m) { onRefereeList(m); },
             [this](const CReferee_Arrive_Server& m) { onRefereeArrive(m); },
@@ -486,18 +485,9 @@ void CQevPokePlayTableImp::onWatcherArrive(const CWatcher_Arrive_Server& m) {
 }
 
 void CQevPokePlayTableImp::onAvatarList(const CAvatar_List_Server& m) {
-    if (!m_pAvatars)
-        return;
-    std::vector<CAvatarRecord> avatars;
-    std::vector<const TablePerson*> persons;
-    for (const CAvatarRecord& a : m.m_Avatars) {
-        const TablePerson* p = PersonById(a.m_nPersonId);
-        if (p && p->status == PS::AtSeat) {
-            avatars.push_back(a);
-            persons.push_back(p);
-        }
-    }
-    m_pAvatars->SetAvatars(avatars, persons);
+    // Shown at the next connection set-up.
+    m_Avatars.AddFromAvatarList(
+        m.m_Avatars, [this](uint32_t id) -> const TablePerson* { return PersonById(id); });
 }
 
 void CQevPokePlayTableImp::onRefereeList(const CReferee_List_Server& m) {
@@ -638,7 +628,96 @@ void CQevPokePlayTableImp::ExitCommand() {
         m_ui.CloseTable();
 }
 
-void CQevPokePlayTableImp::SendMagicAction(int32_t targetId, int16_t value, uint32_t itemId,
+// ---- avatars and magic actions -------------------------------------------------------
+
+void CQevPokePlayTableImp::SetMagicActions(IMagicActions* actions) {
+    if (m_pMagic && m_pMagic != actions)
+        m_pMagic->SetTable(nullptr);
+    m_pMagic = actions;
+    if (m_pMagic)
+        m_pMagic->SetTable(this);
+}
+
+void CQevPokePlayTableImp::InitCatalogues() {
+    const std::string hall = avatar::hallFolderOf(m_settings.m_sDllFileName);
+    m_Actions.Init(hall);
+    m_Avatars.Init(hall);
+}
+
+std::vector<const TablePerson*> CQevPokePlayTableImp::personPointers() const {
+    std::vector<const TablePerson*> persons;
+    const CPersonList& list = m_settings.m_Persons;
+    persons.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+        persons.push_back(&list[i]);
+    return persons;
+}
+
+void CQevPokePlayTableImp::onConnectionSetUp() {
+    if (IsReview())
+        return;
+    m_Avatars.AddForConnection(personPointers());
+    DistributeAvatars();
+}
+
+void CQevPokePlayTableImp::DistributeAvatars() {
+    m_Avatars.Distribute(personPointers(),
+                         [this](const TablePerson& p, const board::CAvact_Adv_Item& item) {
+                             setAvatar(p.seatno, item);
+                         });
+}
+
+void CQevPokePlayTableImp::setAvatar(int16_t seat, const board::CAvact_Adv_Item& item) {
+    const TablePerson* p = PersonAt(m_settings.m_nDeskNo, seat, PS::AtSeat);
+    const int16_t loc = seat == MySeatNo() ? 0 : 1;
+    TablePerson& shown = m_BoardPersons[std::size_t(loc)];
+    if (p)
+        shown = *p;
+    if (m_pShowBoard)
+        m_pShowBoard->SetAvactItem(loc, p ? &shown : nullptr, &item);
+}
+
+void CQevPokePlayTableImp::onMagicAction(const CMagic_Action& m) {
+    const avatar::CActionItem* action = m_Actions.Find(m.m_nKind, int32_t(m.m_nItemId));
+    // An action this hall does not know is neither played nor announced.
+    if (!action)
+        return;
+    const std::string text(platform::gbk::fieldText(m.m_sText).substr(
+        0, std::size_t(std::max<int16_t>(m.m_nTextLength, 0))));
+    ShowMagicAction(m.m_nSenderId, m.m_nTargetId, *action, text);
+    const TablePerson* sender = m.m_nSenderId > 0 ? PersonById(m.m_nSenderId) : nullptr;
+    const TablePerson* target = m.m_nTargetId >= 1 ? PersonById(uint32_t(m.m_nTargetId)) : nullptr;
+    if (!sender)
+        return;
+    const avatar::CNoticeRecord notice = avatar::magicNotice(*action, *sender, target, text);
+    m_ui.AddNotice(avatar::noticeText(notice));
+}
+
+void CQevPokePlayTableImp::ShowMagicAction(uint32_t senderId, int32_t targetId,
+                                           const avatar::CActionItem& action,
+                                           const std::string& text) {
+    const TablePerson* sender = PersonById(senderId);
+    const TablePerson* target = targetId >= 0 ? PersonById(uint32_t(targetId)) : nullptr;
+    const int loc = avatar::magicActionLoc(sender, target, targetId,
+                                           [this](int16_t seat) { return GetLocFromSeatNo(seat); });
+    PlayMagicAt(loc, action, text);
+}
+
+void CQevPokePlayTableImp::PreviewMagicAction(int32_t targetId, const avatar::CActionItem& action,
+                                              const std::string& text) {
+    if (targetId != -1 && (targetId < 0 || !PersonById(uint32_t(targetId))))
+        return;
+    PlayMagicAt(0, action, text);
+}
+
+void CQevPokePlayTableImp::PlayMagicAt(int loc, const avatar::CActionItem& action,
+                                       const std::string& text) {
+    if (m_pMagic)
+        m_pMagic->PlayAt(loc, action, text);
+}
+
+void CQevPokePlayTableImp::SendMagicAction(int32_t targetId, int16_t value,
+                                           const avatar::CActionItem& action,
                                            const std::string& text) {
     if (!IsGameStarted() || !Me())
         return;
@@ -646,7 +725,8 @@ void CQevPokePlayTableImp::SendMagicAction(int32_t targetId, int16_t value, uint
         m_pMagic->HideActionWindow();
     CMagic_Action m;
     m.m_nSeatNo = MyServerSeat();
-    m.m_nItemId = itemId;
+    m.m_nKind = action.m_nKind;
+    m.m_nItemId = uint32_t(action.m_nID);
     m.m_nToAll = targetId == -1 ? 1 : 0;
     m.m_nSenderId = Me()->id;
     m.m_nTargetId = targetId;

@@ -11,11 +11,15 @@
 // derived class, the billiards group.
 
 #include "billiards/app/CTableSettings.h"
+#include "billiards/avatar/CAction_Manager.h"
+#include "billiards/avatar/CAvact_Manager.h"
 #include "billiards/protocol/CTableConnection.h"
 #include "billiards/protocol/PersonMessages.h"
 #include "billiards/protocol/TableMessages.h"
+#include "billiards/table/ITableExtras.h"
 #include "billiards/table/ITableUi.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -23,9 +27,8 @@
 
 namespace billiards {
 
-class IAvatarManager;
 class IChatPanel;
-class IMagicActions;
+class IShowBoard;
 
 // Windows colour values (0x00BBGGRR) of the table's dialogs.
 struct TableDialogColours {
@@ -36,7 +39,7 @@ struct TableDialogColours {
     int32_t checkText = 0;
 };
 
-class CQevPokePlayTableImp {
+class CQevPokePlayTableImp : public IMagicActionTable {
 public:
     static constexpr int kLoc_None = -1;
     static constexpr int kExitAnswerMs = 4000;
@@ -44,7 +47,7 @@ public:
     static constexpr int kConsentMs = 8000;
 
     CQevPokePlayTableImp(CTableSettings& settings, ITableUi& ui);
-    virtual ~CQevPokePlayTableImp();
+    ~CQevPokePlayTableImp() override;
     CQevPokePlayTableImp(const CQevPokePlayTableImp&) = delete;
     CQevPokePlayTableImp& operator=(const CQevPokePlayTableImp&) = delete;
 
@@ -66,8 +69,10 @@ public:
     bool IsReview() const { return m_settings.m_bReviewMode != 0; }
     bool IsDoubleDesk() const { return m_settings.m_bDoubleMode != 0; }
     int16_t SeatCount() const { return m_settings.m_nSeatNum; }
-    void SetAvatarManager(IAvatarManager* avatars) { m_pAvatars = avatars; }
-    void SetMagicActions(IMagicActions* actions) { m_pMagic = actions; }
+    void SetShowBoard(IShowBoard* board) { m_pShowBoard = board; }
+    // The windows actions play in and the dialogs that send them; they get
+    // the table in return.
+    void SetMagicActions(IMagicActions* actions);
     void SetChat(IChatPanel* chat) { m_pChat = chat; }
     IChatPanel* Chat() const { return m_pChat; }
 
@@ -140,8 +145,32 @@ public:
     // runs the decision again, which then closes at once.
     void ExitCommand();
 
-    // Sends a magic action (3040), only once the game has started.
-    void SendMagicAction(int32_t targetId, int16_t value, uint32_t itemId, const std::string& text);
+    // ---- avatars and magic actions -----------------------------------------
+    // Reads both catalogues from the hall folder of the game file (init-table).
+    void InitCatalogues();
+    const avatar::CAction_Manager& Actions() const { return m_Actions; }
+    const avatar::CAvact_Manager& Avatars() const { return m_Avatars; }
+    // Hands every person's avatar item to the show board, at the loc of his
+    // seat.
+    void DistributeAvatars();
+    // Sends a magic action (3040), only once the game has started. The text
+    // is GBK; `targetId` −1 is everybody.
+    void SendMagicAction(int32_t targetId, int16_t value, const avatar::CActionItem& action,
+                         const std::string& text) override;
+    // Plays an arriving action where its sender and target decide.
+    void ShowMagicAction(uint32_t senderId, int32_t targetId, const avatar::CActionItem& action,
+                         const std::string& text);
+    // The player's own preview: over the own seat, unless the receiver
+    // picked has left the table meanwhile.
+    void PreviewMagicAction(int32_t targetId, const avatar::CActionItem& action,
+                            const std::string& text) override;
+    const std::vector<std::unique_ptr<avatar::CActionItem>>& ActionList() const override {
+        return m_Actions.Items();
+    }
+    std::vector<const TablePerson*> Persons() const override { return personPointers(); }
+    // The person list does not tell the table whom the player picked yet.
+    const TablePerson* LastPickedPerson() const override { return nullptr; }
+    void PlayMagicAt(int loc, const avatar::CActionItem& action, const std::string& text);
 
     // The text of a game-end reason with the user name and nickname.
     static std::string ReasonText(int16_t reason, const std::string& userName,
@@ -175,7 +204,11 @@ private:
     void onGameAbort(const protocol::CGame_Abort_Server& m);
     void onPersonList(const protocol::CPerson_List_Server& m);
     void onWatcherArrive(const protocol::CWatcher_Arrive_Server& m);
+    void onConnectionSetUp();
     void onAvatarList(const protocol::CAvatar_List_Server& m);
+    void onMagicAction(const protocol::CMagic_Action& m);
+    void setAvatar(int16_t seat, const board::CAvact_Adv_Item& item);
+    std::vector<const TablePerson*> personPointers() const;
     void onRefereeList(const protocol::CReferee_List_Server& m);
     void onRefereeArrive(const protocol::CReferee_Arrive_Server& m);
     void onRefereeLeave(uint32_t refereeId);
@@ -197,7 +230,12 @@ private:
     std::unique_ptr<CReporter> m_pReporter;
     std::unique_ptr<protocol::CTableConnection> m_pConnection;
     platform::IQevSock* m_pSocket = nullptr;
-    IAvatarManager* m_pAvatars = nullptr;
+    avatar::CAction_Manager m_Actions;
+    avatar::CAvact_Manager m_Avatars;
+    // The board reads the names from these copies while it paints, so a
+    // person leaving the list never leaves it a dangling record.
+    std::array<TablePerson, 2> m_BoardPersons{};
+    IShowBoard* m_pShowBoard = nullptr;
     IMagicActions* m_pMagic = nullptr;
     IChatPanel* m_pChat = nullptr;
     protocol::CConnectionState m_offlineState; // the flags while there is no connection

@@ -5,6 +5,8 @@
 // it. The window side also makes the socket component.
 
 #include "billiards/protocol/IConnectionReporter.h"
+#include "billiards/protocol/TablePerson.h"
+#include "board/control/AvactItem.h"
 #include "platform/qevsock/IQevSock.h"
 
 #include <memory>
@@ -22,12 +24,21 @@ namespace billiards {
 
 class CBilliardImp;
 class IDeskProvider;
+class IMagicActions;
 
 class IShowBoard {
 public:
     virtual ~IShowBoard() = default;
     virtual void Activate() = 0;
     virtual void Resize(int x, int y, int width, int height) = 0;
+    // Shows the avatar `item` and the names of `person` at `loc` (0: the own
+    // seat, 1: the other). Both records are read in place while the board
+    // paints: they must live as long as the show board.
+    virtual void SetAvactItem(int16_t loc, const TablePerson* person,
+                              const board::CAvact_Adv_Item* item) = 0;
+    // The windows magic actions play in beside this board; null when the
+    // board comes without them.
+    virtual IMagicActions* MagicActions() { return nullptr; }
 };
 
 class IPersonListPanel {

@@ -28,6 +28,8 @@ public:
 
     void Activate() override;
     void Resize(int x, int y, int width, int height) override;
+    // A reviewed hand shows nobody's avatar.
+    void SetAvactItem(int16_t, const TablePerson*, const board::CAvact_Adv_Item*) override {}
 
     components::reviewboard::IGameShowBoard* Board() const;
     QWidget* Control() const { return m_pControl; }

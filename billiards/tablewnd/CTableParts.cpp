@@ -1,7 +1,9 @@
 #include "billiards/tablewnd/CTableParts.h"
 
+#include "billiards/app/CPlaytableApp.h"
 #include "billiards/table/CChatWrapper.h"
 #include "billiards/table/TableTexts.h"
+#include "billiards/showboard/CMjShowBoardImp.h"
 #include "billiards/tablewnd/CChatPanel.h"
 #include "billiards/tablewnd/CDeskHost.h"
 #include "billiards/tablewnd/CHandTableShowBoardImp.h"
@@ -36,9 +38,13 @@ std::unique_ptr<platform::IQevSock> CTableParts::CreateSocket(int) {
 }
 
 std::unique_ptr<IShowBoard> CTableParts::CreateShowBoard(bool handReview) {
-    if (!handReview || !m_pRegistry)
-        return nullptr;
-    return CHandTableShowBoardImp::Create(*m_pRegistry, m_Desks.parentWidget());
+    if (handReview)
+        return m_pRegistry ? CHandTableShowBoardImp::Create(*m_pRegistry, m_Desks.parentWidget())
+                           : nullptr;
+    const CPlaytableApp& app = theApp();
+    return showboard::CMjShowBoardImp::Create(
+        m_Desks.parentWidget(), &m_Desks,
+        showboard::boardImageFolder(app.GameDirectory(), app.ProgramDirectory()));
 }
 
 std::unique_ptr<IPersonListPanel> CTableParts::CreatePersonList() {

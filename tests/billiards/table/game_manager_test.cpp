@@ -32,6 +32,9 @@ public:
         Part(Calls* l, std::string n) : log(l), name(std::move(n)) {}
         void Activate() override { log->push_back(name + " Activate"); }
         void Resize(int, int, int, int) override { log->push_back(name + " Resize"); }
+        void SetAvactItem(int16_t loc, const TablePerson*, const board::CAvact_Adv_Item*) override {
+            log->push_back(name + " SetAvactItem " + std::to_string(loc));
+        }
         ~Part() override { log->push_back(name + " gone"); }
     };
     struct Chat : IChatPanel {

@@ -582,15 +582,19 @@ TEST_F(PlayTableTest, PlayTimeNoticesAndMagicFailures) {
 
 TEST_F(PlayTableTest, MagicActionsGoOutOnlyOnceTheGameHasStarted) {
     Open();
-    table->SendMagicAction(-1, 2, 77, "hi");
+    avatar::CActionItem action;
+    action.m_nKind = 1;
+    action.m_nID = 77;
+    table->SendMagicAction(-1, 2, action, "hi");
     EXPECT_TRUE(socket.sent.empty());
     Receive(CGame_Start_Server{});
-    table->SendMagicAction(-1, 2, 77, "hi");
+    table->SendMagicAction(-1, 2, action, "hi");
     ASSERT_EQ(SentTypes(), std::vector<uint16_t>{msg::Magic_Action});
     CMagic_Action m;
     ASSERT_TRUE(m.Parse(socket.sent[0].body));
     EXPECT_EQ(m.m_nToAll, 1);
     EXPECT_EQ(m.m_nItemId, 77u);
+    EXPECT_EQ(m.m_nKind, 1);
     EXPECT_EQ(m.m_nSenderId, kMe);
 }
 

@@ -1,0 +1,114 @@
+#include "billiards/showboard/CMjShowBoardImp.h"
+
+#include "billiards/magic/CMagicActionWindows.h"
+#include "platform/components/CComponentRegistry.h"
+#include "platform/msgbox/MessageBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QToolButton>
+#include <QWidget>
+
+namespace billiards::showboard {
+namespace {
+
+constexpr QSize kMagicButton{50, 20};
+
+} // namespace
+
+QString CMjShowBoardImp::wrongVersionText() {
+    return QStringLiteral("CreateBoard ") + QString::fromUtf8(platform::kComponentMismatchText);
+}
+
+std::unique_ptr<CMjShowBoardImp> CMjShowBoardImp::Create(QWidget* tableWindow, QWidget* tableArea,
+                                                         const QString& imageFolder,
+                                                         QStringList pluginPath) {
+    auto registry = std::make_unique<platform::CComponentRegistry>(
+        pluginPath.isEmpty() ? platform::CComponentRegistry::defaultSearchPath()
+                             : std::move(pluginPath));
+    if (!registry->isTypeLibRegistered(board::kBoardTypeLibId, board::kBoardTypeLibMajor,
+                                       board::kBoardTypeLibMinor)) {
+        platform::MessageBox(tableWindow, wrongVersionText());
+        return nullptr;
+    }
+    const auto created = registry->createControl(board::kBoardClassId, tableWindow);
+    board::IBoard* iboard = board::boardOf(created.control);
+    if (!iboard) {
+        delete created.control; // a library that made something else
+        return nullptr;
+    }
+    created.control->setGeometry(QRect());
+    std::unique_ptr<CMjShowBoardImp> part(
+        new CMjShowBoardImp(std::move(registry), created.control, iboard));
+    if (tableArea) {
+        part->m_pMagic = std::make_unique<magic::CMagicActionWindows>(
+            tableArea, QDir(imageFolder).filePath(QStringLiteral("skin")));
+        auto* button = new QToolButton(tableWindow);
+        button->setObjectName(QStringLiteral("MagicActionButton"));
+        button->setText(QString::fromUtf8("魔法动作"));
+        button->setToolTip(QString::fromUtf8("魔法动作"));
+        QFont font = button->font();
+        font.setPixelSize(10);
+        button->setFont(font);
+        button->setGeometry(QRect());
+        magic::CMagicActionWindows* windows = part->m_pMagic.get();
+        QObject::connect(button, &QToolButton::clicked, button,
+                         [windows] { windows->OpenActionWindow(); });
+        part->m_pMagicButton = button;
+    }
+    const QByteArray folder = QFile::encodeName(imageFolder);
+    iboard->SetImagePath(folder.constData());
+    return part;
+}
+
+CMjShowBoardImp::CMjShowBoardImp(std::unique_ptr<platform::CComponentRegistry> registry,
+                                 QWidget* control, board::IBoard* iboard)
+    : m_pRegistry(std::move(registry)), m_pControl(control), m_pBoard(iboard) {}
+
+IMagicActions* CMjShowBoardImp::MagicActions() {
+    return m_pMagic.get();
+}
+
+CMjShowBoardImp::~CMjShowBoardImp() {
+    delete m_pMagicButton.data();
+    // The board reads the table's records while it paints: it goes with
+    // its wrapper, before the table.
+    delete m_pControl.data();
+}
+
+void CMjShowBoardImp::Activate() {
+    if (m_pControl)
+        m_pControl->show();
+    if (m_pMagicButton) {
+        m_pMagicButton->show();
+        m_pMagicButton->raise();
+    }
+}
+
+void CMjShowBoardImp::Resize(int x, int y, int width, int height) {
+    if (m_pControl)
+        m_pControl->setGeometry(x, y, width, height);
+    if (m_pMagicButton) {
+        // Bottom left of the panel: below the other seat's avatar, left of
+        // the own seat's names.
+        m_pMagicButton->setGeometry(x + 2, y + height - kMagicButton.height() - 2,
+                                    kMagicButton.width(), kMagicButton.height());
+        m_pMagicButton->raise();
+    }
+}
+
+void CMjShowBoardImp::SetAvactItem(int16_t loc, const TablePerson* person,
+                                   const board::CAvact_Adv_Item* item) {
+    if (board::IBoard* b = Board()) {
+        b->SetAvactItem(loc, person, item);
+        m_pControl->update();
+    }
+}
+
+QString boardImageFolder(const QString& gameDirectory, const QString& programDirectory) {
+    if (!gameDirectory.isEmpty() && QDir(gameDirectory).exists(QStringLiteral("image")))
+        return gameDirectory;
+    return QDir::cleanPath(programDirectory + QStringLiteral("/../res"));
+}
+
+} // namespace billiards::showboard

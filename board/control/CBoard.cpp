@@ -1,0 +1,95 @@
+#include "board/control/CBoard.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <cstring>
+
+namespace board {
+namespace {
+
+int primaryScreenWidth() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() : kWideScreenWidth;
+}
+
+} // namespace
+
+CBoard::CBoard(QWidget* parent, int screenWidth)
+    : QWidget(parent), m_Painter(screenWidth >= 0 ? screenWidth : primaryScreenWidth()) {
+    setObjectName(QLatin1String(kBoardWindowName));
+    m_Painter.SetWindow(this);
+}
+
+bool CBoard::put_BackColor(uint32_t color) {
+    // Accepted; the board keeps its own look.
+    (void)color;
+    return true;
+}
+
+bool CBoard::get_BackColor(uint32_t* color) {
+    if (color)
+        *color = m_nBackColor;
+    return true;
+}
+
+bool CBoard::put_ForeColor(uint32_t color) {
+    (void)color;
+    return true;
+}
+
+bool CBoard::get_ForeColor(uint32_t* color) {
+    if (color)
+        *color = m_nForeColor;
+    return true;
+}
+
+bool CBoard::putref_Picture(const QPixmap*) {
+    return true;
+}
+
+bool CBoard::put_Picture(const QPixmap& picture) {
+    m_Picture = picture;
+    emit pictureChanged();
+    update();
+    return true;
+}
+
+bool CBoard::get_Picture(QPixmap* picture) {
+    if (picture)
+        *picture = m_Picture;
+    return true;
+}
+
+bool CBoard::Redraw() {
+    update();
+    return true;
+}
+
+bool CBoard::SetImagePath(const char* path) {
+    if (!path)
+        return true;
+    m_Painter.SetImagePath(QFile::decodeName(path));
+    update();
+    return true;
+}
+
+bool CBoard::SetAvactItem(int16_t loc, const void* person, const CAvact_Adv_Item* item) {
+    m_Painter.SetAvactItem(loc, person, item);
+    update();
+    return true;
+}
+
+void CBoard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    m_Painter.Paint(painter, size());
+}
+
+void CBoard::mousePressEvent(QMouseEvent* event) {
+    // A right click is taken and does nothing (OnRClick is never fired).
+    event->accept();
+}
+
+} // namespace board

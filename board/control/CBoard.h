@@ -1,0 +1,81 @@
+#pragma once
+// The avatar board control: a widget that paints its panel through the
+// painter and answers IBoard. The show-board operations besides the colours,
+// the picture and Redraw are accepted and do nothing: this board shows no
+// cards or rows.
+
+#include "board/control/CMy2Board.h"
+#include "board/control/IBoard.h"
+
+#include <QWidget>
+
+namespace board {
+
+class CBoard final : public QWidget, public IBoard {
+    Q_OBJECT
+    Q_INTERFACES(board::IBoard)
+public:
+    // The layout follows the primary screen's width unless `screenWidth` is
+    // given (≥ 0).
+    explicit CBoard(QWidget* parent = nullptr, int screenWidth = -1);
+
+    CMy2Board& Painter() { return m_Painter; }
+
+    // ---- IShowBoard -----------------------------------------------------
+    bool put_BackColor(uint32_t color) override;
+    bool get_BackColor(uint32_t* color) override;
+    bool put_ForeColor(uint32_t color) override;
+    bool get_ForeColor(uint32_t* color) override;
+    bool putref_Picture(const QPixmap* picture) override;
+    bool put_Picture(const QPixmap& picture) override;
+    bool get_Picture(QPixmap* picture) override;
+    bool Redraw() override;
+    bool Setup() override { return true; }
+    bool AddString(int32_t, int32_t, const char*) override { return true; }
+    bool AddOneIcon(int32_t, int32_t, int32_t) override { return true; }
+    bool AddPoke(int32_t, int32_t) override { return true; }
+    bool AddOneRow(int32_t, int32_t) override { return true; }
+    bool AddCards(int32_t, std::span<const int32_t>) override { return true; }
+    bool SetColor(int32_t, uint32_t) override { return true; }
+    bool InitScrollBar(int32_t, int32_t) override { return true; }
+    bool SetString(int32_t, int32_t, const char*) override { return true; }
+    bool SetIcon(int32_t, int32_t, int32_t) override { return true; }
+    bool DeleteAllCards() override { return true; }
+    bool SetCardBitmap(int32_t) override { return true; }
+    bool SetRowHeight(int32_t, int32_t) override { return true; }
+    bool SetTimerStyle(int32_t) override { return true; }
+    bool SetTimerOut(int32_t) override { return true; }
+    bool SetAlign(int32_t, int32_t) override { return true; }
+    bool AddCardsToOneRow(int32_t, int32_t, std::span<const int32_t>) override { return true; }
+    bool DeleteAllCardsFromRow(int32_t, int32_t) override { return true; }
+    bool SetTrump(int32_t) override { return true; }
+    bool DeleteCards(int32_t, std::span<const int32_t>) override { return true; }
+    bool SetFocus(int32_t) override { return true; }
+    bool SetBkBitmap(int32_t) override { return true; }
+    bool SetTextColor(uint32_t) override { return true; }
+    bool SetSmallCardBitmap(int32_t) override { return true; }
+    bool AddSmallPoke(int32_t, int32_t) override { return true; }
+    bool AddPoke_WithTop(int32_t, int32_t, int32_t) override { return true; }
+    bool AddString_WithTop(int32_t, int32_t, const char*, int32_t) override { return true; }
+    bool FocusMe() override { return true; }
+
+    // ---- IBoard -----------------------------------------------------------
+    bool SetImagePath(const char* path) override;
+    bool SetAvactItem(int16_t loc, const void* person, const CAvact_Adv_Item* item) override;
+
+signals:
+    // The stored picture changed (the container's property notification).
+    void pictureChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    CMy2Board m_Painter;
+    uint32_t m_nBackColor = 0;
+    uint32_t m_nForeColor = 0;
+    QPixmap m_Picture; // kept for the container, never drawn
+};
+
+} // namespace board

@@ -1,0 +1,93 @@
+#include "board/control/CMy2Board.h"
+
+#include "board/control/CAvactBoard.h"
+#include "board/control/IBoard.h"
+#include "platform/text/Gbk.h"
+
+#include <QDir>
+#include <QPainter>
+#include <cstring>
+
+namespace board {
+namespace {
+
+// A name field of the person record, GBK, up to its terminator.
+QString personField(const void* person, int offset) {
+    const char* field = static_cast<const char*>(person) + offset;
+    return platform::gbk::toUnicode(
+        std::string_view(field, strnlen(field, static_cast<std::size_t>(kPersonNameField))));
+}
+
+} // namespace
+
+CMy2Board::CMy2Board(int screenWidth) : m_bWide(isWideLayout(screenWidth)) {}
+
+void CMy2Board::SetImagePath(const QString& folder) {
+    m_sImagePath = folder;
+    if (m_bBackgroundTried)
+        return;
+    m_bBackgroundTried = true;
+    m_Background.load(QDir(folder).filePath(QStringLiteral("image/avatar.png")));
+}
+
+void CMy2Board::SetAvactItem(int loc, const void* person, const CAvact_Adv_Item* item) {
+    if (loc < 0 || loc >= kLocCount)
+        return;
+    Seat& seat = m_Seats[static_cast<std::size_t>(loc)];
+    seat.person = person;
+    if (!item || (item->m_nPersonId == kAvactNone && item->m_nAdvNo == kAvactNone))
+        return;
+    if (seat.window || !m_pWindow)
+        return;
+    seat.window = new CAvactBoard(item, m_pWindow); // owned by the board's window
+    seat.window->setGeometry(QRect());
+    seat.window->show();
+}
+
+CAvactBoard* CMy2Board::AvatarWindow(int loc) const {
+    return loc >= 0 && loc < kLocCount ? m_Seats[static_cast<std::size_t>(loc)].window.data()
+                                       : nullptr;
+}
+
+const void* CMy2Board::Person(int loc) const {
+    return loc >= 0 && loc < kLocCount ? m_Seats[static_cast<std::size_t>(loc)].person : nullptr;
+}
+
+void CMy2Board::Paint(QPainter& painter, QSize client) {
+    const BoardLayout layout = boardLayout(m_bWide, client);
+    if (!m_Background.isNull())
+        painter.drawImage(QRect(QPoint(0, 0), client), m_Background,
+                          backgroundSource(m_Background.size(), client));
+
+    // Until the own seat has an avatar the panel shows only its background.
+    if (!m_Seats[kLocOwn].window)
+        return;
+    painter.save();
+    painter.setFont(m_Seats[kLocOwn].window->font());
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.setPen(Qt::white);
+    for (int loc : {kLocOwn, kLocOther}) {
+        const Seat& seat = m_Seats[static_cast<std::size_t>(loc)];
+        const auto i = static_cast<std::size_t>(loc);
+        if (seat.window && seat.window->isVisible() &&
+            seat.window->geometry() != layout.avatar[i]) {
+            seat.window->setGeometry(layout.avatar[i]);
+            seat.window->update();
+        }
+        if (!seat.person)
+            continue;
+        const int align =
+            Qt::AlignTop | Qt::TextWordWrap | (loc == kLocOwn ? Qt::AlignRight : Qt::AlignLeft);
+        QRect box = layout.text[i];
+        painter.drawText(box, align,
+                         QString::fromUtf8("用户名:") +
+                             personField(seat.person, kPersonUserNameOffset));
+        box.translate(0, kNameLineStep);
+        painter.drawText(box, align,
+                         QString::fromUtf8("昵称:") +
+                             personField(seat.person, kPersonNicknameOffset));
+    }
+    painter.restore();
+}
+
+} // namespace board

@@ -1,0 +1,62 @@
+// The show board as the game manager gets it: made by class id from the
+// Mivora library in the table window, the avatars handed on, the magic
+// windows beside it; and the message when the library is missing.
+#include "billiards/magic/CMagicActionWindows.h"
+#include "billiards/showboard/CMjShowBoardImp.h"
+#include "platform/msgbox/MessageBox.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace billiards::showboard {
+namespace {
+
+TEST(ShowBoard, MadeFromTheMivoraLibraryInTheTableWindow) {
+    platform::CScopedMessageBoxHook boxes;
+    QWidget window;
+    QWidget area(&window);
+    auto board = CMjShowBoardImp::Create(&window, &area, QDir::tempPath(),
+                                         {QStringLiteral(MIVORA_PLUGIN_DIR)});
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(boxes.count(), 0u);
+    ASSERT_NE(board->Control(), nullptr);
+    EXPECT_EQ(board->Control()->parentWidget(), &window);
+    EXPECT_EQ(board->Control()->objectName(), QStringLiteral("Mivora.Board"));
+    ASSERT_NE(board->Board(), nullptr);
+    EXPECT_NE(board->MagicActions(), nullptr);
+
+    board->Resize(800, 0, 210, 210);
+    EXPECT_EQ(board->Control()->geometry(), QRect(800, 0, 210, 210));
+
+    // Leaving takes the control with it: it reads the table's records.
+    QPointer<QWidget> control = board->Control();
+    board.reset();
+    EXPECT_TRUE(control.isNull());
+}
+
+TEST(ShowBoard, AMissingLibraryIsReportedAndGivesNoBoard) {
+    platform::CScopedMessageBoxHook boxes;
+    QTemporaryDir empty;
+    QWidget window;
+    const auto board = CMjShowBoardImp::Create(&window, &window, QDir::tempPath(), {empty.path()});
+    EXPECT_EQ(board, nullptr);
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last().text, QString::fromUtf8("CreateBoard 组件版本不符,请重新下载游戏"));
+}
+
+TEST(ShowBoard, ImageFolderIsTheGameFolderWhenItHasImages) {
+    QTemporaryDir game;
+    QDir(game.path()).mkpath(QStringLiteral("image"));
+    QTemporaryDir bare;
+    EXPECT_EQ(boardImageFolder(game.path(), QStringLiteral("/opt/b/bin")), game.path());
+    EXPECT_EQ(boardImageFolder(bare.path(), QStringLiteral("/opt/b/bin")),
+              QStringLiteral("/opt/b/res"));
+    EXPECT_EQ(boardImageFolder(QString(), QStringLiteral("/opt/b/bin")),
+              QStringLiteral("/opt/b/res"));
+}
+
+} // namespace
+} // namespace billiards::showboard

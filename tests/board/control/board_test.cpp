@@ -1,0 +1,289 @@
+// The avatar board as the program gets it from the Mivora library, and what
+// it shows: the avatars of the two seats, the names once the own seat has an
+// avatar, and the part of a picture an avatar shows.
+#include "board/control/CAvactBoard.h"
+#include "board/control/CBoard.h"
+#include "board/control/IBoard.h"
+#include "platform/animation/CAnimationImage.h"
+#include "platform/components/CComponentRegistry.h"
+#include "tools/assetgen/GifWriter.h"
+
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace board {
+namespace {
+
+// The head of the program's person record, as the board reads it.
+struct Person {
+    uint32_t id = 0;
+    char username[34] = {};
+    char nickname[34] = {};
+};
+
+Person person(uint32_t id, const char* user, const char* nick) {
+    Person p;
+    p.id = id;
+    std::strncpy(p.username, user, sizeof p.username - 1);
+    std::strncpy(p.nickname, nick, sizeof p.nickname - 1);
+    return p;
+}
+
+CAvact_Adv_Item pictureItem(int32_t personId, const QString& path) {
+    CAvact_Adv_Item item;
+    item.m_nPersonId = personId;
+    item.m_nKind = kAvactKindPicture;
+    const QByteArray bytes = path.toLocal8Bit();
+    std::strncpy(item.m_szPath, bytes.constData(), kAvactPathCopy);
+    return item;
+}
+
+// Whether any pixel of `area` is (nearly) white: the names are drawn white
+// over a black panel.
+bool hasWhite(const QImage& image, QRect area) {
+    area &= image.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(image.pixel(x, y)) > 200)
+                return true;
+    return false;
+}
+
+QImage paint(CBoard& board) {
+    QImage image(board.size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    board.Painter().Paint(painter, board.size());
+    return image;
+}
+
+TEST(MivoraPlugin, RegisteredByClassIdWithItsTypeLibrary) {
+    platform::CComponentRegistry registry(QStringList{QStringLiteral(MIVORA_PLUGIN_DIR)});
+    const platform::ComponentInfo* info = registry.findClass(kBoardClassId);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->classId, QUuid::fromString(u"{7AACDD3B-5F79-4E21-8E9C-17ECD7337132}"));
+    EXPECT_EQ(info->progId, QLatin1String("Mivora.Board.1"));
+    EXPECT_EQ(info->versionIndependentProgId, QLatin1String("Mivora.Board"));
+    EXPECT_EQ(info->displayName, QLatin1String("Board Class"));
+    EXPECT_EQ(info->typeLibName, QLatin1String("MIVORALib"));
+    EXPECT_EQ(
+        registry.checkTypeLib(QUuid::fromString(u"{56B2C6FF-236D-40B7-94A6-85384F3FE93B}"), 1, 0),
+        platform::ComponentError::None);
+    EXPECT_EQ(registry.checkTypeLib(kBoardTypeLibId, 1, 1), platform::ComponentError::WrongVersion);
+
+    QWidget host;
+    const auto created = registry.createControl(kBoardClassId, &host);
+    ASSERT_TRUE(created);
+    EXPECT_EQ(created.control->parentWidget(), &host);
+    EXPECT_EQ(created.control->objectName(), QLatin1String("Mivora.Board"));
+    EXPECT_NE(boardOf(created.control), nullptr);
+    EXPECT_EQ(boardOf(&host), nullptr);
+}
+
+TEST(Board, AcceptsEveryShowBoardOperation) {
+    CBoard board(nullptr, 1024);
+    IShowBoard& s = board;
+    const int32_t cards[] = {1, 2};
+    uint32_t colour = 7;
+    QPixmap stored;
+    QPixmap picture(4, 4);
+    picture.fill(Qt::red);
+    const bool results[] = {s.put_BackColor(0x123456),
+                            s.get_BackColor(&colour),
+                            s.put_ForeColor(0x654321),
+                            s.get_ForeColor(&colour),
+                            s.putref_Picture(&picture),
+                            s.put_Picture(picture),
+                            s.get_Picture(&stored),
+                            s.Redraw(),
+                            s.Setup(),
+                            s.AddString(0, 139, "x"),
+                            s.AddOneIcon(0, 1, 2),
+                            s.AddPoke(0, 3),
+                            s.AddOneRow(0, 20),
+                            s.AddCards(0, cards),
+                            s.SetColor(0, 0xFF),
+                            s.InitScrollBar(0, 10),
+                            s.SetString(0, 139, "y"),
+                            s.SetIcon(0, 1, 2),
+                            s.DeleteAllCards(),
+                            s.SetCardBitmap(1),
+                            s.SetRowHeight(0, 20),
+                            s.SetTimerStyle(1),
+                            s.SetTimerOut(1000),
+                            s.SetAlign(0, 1),
+                            s.AddCardsToOneRow(150, 300, cards),
+                            s.DeleteAllCardsFromRow(150, 300),
+                            s.SetTrump(5),
+                            s.DeleteCards(0, cards),
+                            s.SetFocus(0),
+                            s.SetBkBitmap(0),
+                            s.SetTextColor(0xFFFFFF),
+                            s.SetSmallCardBitmap(0),
+                            s.AddSmallPoke(0, 1),
+                            s.AddPoke_WithTop(0, 1, 1),
+                            s.AddString_WithTop(0, 1, "z", 1),
+                            s.FocusMe()};
+    EXPECT_EQ(std::size(results), 36u);
+    for (bool r : results)
+        EXPECT_TRUE(r);
+    // Colours are taken and ignored; the picture set by value is kept.
+    EXPECT_EQ(colour, 0u);
+    EXPECT_EQ(stored.toImage(), picture.toImage());
+}
+
+class BoardSeats : public ::testing::Test {
+protected:
+    void SetUp() override {
+        board.resize(210, 210);
+        board.show();
+    }
+    CBoard board{nullptr, 1280};
+    Person me = person(1, "me", "Me");
+    Person rival = person(2, "rival", "Rival");
+    Person next = person(3, "next", "Next");
+    CAvact_Adv_Item mine = pictureItem(1, QStringLiteral("/none/a.gif"));
+    CAvact_Adv_Item theirs = pictureItem(2, QStringLiteral("/none/b.gif"));
+    CAvact_Adv_Item other = pictureItem(3, QStringLiteral("/none/c.gif"));
+};
+
+TEST_F(BoardSeats, NamesAndPlacesOnlyOnceTheOwnSeatHasAnAvatar) {
+    const BoardLayout layout = boardLayout(true, board.size());
+    board.SetAvactItem(kLocOther, &rival, &theirs);
+    CAvactBoard* rivalWindow = board.Painter().AvatarWindow(kLocOther);
+    ASSERT_NE(rivalWindow, nullptr);
+    QImage image = paint(board);
+    EXPECT_FALSE(hasWhite(image, board.rect()));
+    EXPECT_NE(rivalWindow->geometry(), layout.avatar[kLocOther]);
+
+    board.SetAvactItem(kLocOwn, &me, &mine);
+    image = paint(board);
+    EXPECT_TRUE(hasWhite(image, layout.text[kLocOther]));
+    EXPECT_TRUE(hasWhite(image, layout.text[kLocOwn]));
+    EXPECT_EQ(rivalWindow->geometry(), layout.avatar[kLocOther]);
+    EXPECT_EQ(board.Painter().AvatarWindow(kLocOwn)->geometry(), layout.avatar[kLocOwn]);
+}
+
+TEST_F(BoardSeats, ASecondItemKeepsTheFirstAvatarButTakesThePerson) {
+    board.SetAvactItem(kLocOther, &rival, &theirs);
+    CAvactBoard* first = board.Painter().AvatarWindow(kLocOther);
+    board.SetAvactItem(kLocOther, &next, &other);
+    EXPECT_EQ(board.Painter().AvatarWindow(kLocOther), first);
+    EXPECT_EQ(first->Item(), &theirs);
+    EXPECT_EQ(board.Painter().Person(kLocOther), &next);
+
+    // An advertisement item without a number, and a loc that is no seat,
+    // make no window.
+    CAvact_Adv_Item advert;
+    board.SetAvactItem(kLocOwn, &me, &advert);
+    EXPECT_EQ(board.Painter().AvatarWindow(kLocOwn), nullptr);
+    EXPECT_EQ(board.Painter().Person(kLocOwn), &me);
+    board.SetAvactItem(2, &me, &mine);
+    EXPECT_EQ(board.Painter().AvatarWindow(2), nullptr);
+    // Window ids go up by ten.
+    board.SetAvactItem(kLocOwn, &me, &mine);
+    EXPECT_EQ(board.Painter().AvatarWindow(kLocOwn)->Id(), first->Id() + CAvactBoard::kIdStep);
+}
+
+TEST(AvatarWindow, CoreRectangleShowsPartOneToOneElseTheWholePictureScaled) {
+    // Left half red, right half blue; a green block at (100, 10).
+    QTemporaryDir dir;
+    QImage art(200, 320, QImage::Format_ARGB32);
+    art.fill(qRgb(255, 0, 0));
+    QPainter(&art).fillRect(100, 0, 100, 320, qRgb(0, 0, 255));
+    QPainter(&art).fillRect(100, 10, 5, 5, qRgb(0, 255, 0));
+    const QString path = dir.filePath(QStringLiteral("art.png"));
+    ASSERT_TRUE(art.save(path));
+
+    struct Case {
+        int left, top, right, bottom;
+        QPoint probe;
+        QRgb colour;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, {10, 80}, qRgb(255, 0, 0)},      // scaled: left half red
+        {0, 0, 0, 0, {80, 80}, qRgb(0, 0, 255)},      // scaled: right half blue
+        {100, 10, 190, 170, {2, 2}, qRgb(0, 255, 0)}, // 1:1 from (100, 10)
+        {100, 10, 190, 170, {20, 20}, qRgb(0, 0, 255)},
+        {100, 10, 100, 170, {10, 80}, qRgb(255, 0, 0)}, // empty width: scaled
+    };
+    for (const Case& c : cases) {
+        CAvact_Adv_Item item = pictureItem(5, path);
+        item.m_nCoreLeft = c.left;
+        item.m_nCoreTop = c.top;
+        item.m_nCoreRight = c.right;
+        item.m_nCoreBottom = c.bottom;
+        CAvactBoard window(&item, nullptr);
+        window.resize(kAvatarWidth, kAvatarHeight);
+        window.show();
+        QImage image(window.size(), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        window.DrawAvatar(painter);
+        painter.end();
+        EXPECT_EQ(image.pixel(c.probe), c.colour) << c.left << " " << c.probe.x();
+    }
+}
+
+TEST(AvatarWindow, AnimatedPictureStepsOnTimer230) {
+    QTemporaryDir dir;
+    QImage red(90, 160, QImage::Format_ARGB32), blue(90, 160, QImage::Format_ARGB32);
+    red.fill(qRgb(255, 0, 0));
+    blue.fill(qRgb(0, 0, 255));
+    const QString path = dir.filePath(QStringLiteral("walk.gif"));
+    ASSERT_TRUE(assetgen::writeGif(path, {{red, 5}, {blue, 10}}));
+    platform::CManualTimerDriver clock;
+    CAvact_Adv_Item item = pictureItem(5, path);
+    CAvactBoard window(&item, nullptr);
+    window.resize(kAvatarWidth, kAvatarHeight);
+    window.show();
+    EXPECT_EQ(window.Picture(), nullptr);
+    QImage image(window.size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    window.DrawAvatar(painter); // the first paint loads the picture
+    ASSERT_NE(window.Picture(), nullptr);
+    EXPECT_EQ(window.Picture()->ActiveFrame(), 0);
+    clock.advance(50);
+    EXPECT_EQ(window.Picture()->ActiveFrame(), 1);
+    clock.advance(100);
+    EXPECT_EQ(window.Picture()->ActiveFrame(), 0);
+}
+
+TEST(BoardFigures, FrameCostWithTwoAnimatedAvatars) {
+    QTemporaryDir dir;
+    std::vector<assetgen::GifFrame> frames;
+    for (int f = 0; f < 6; ++f) {
+        QImage image(90, 160, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter(&image).fillRect(10 + f, 10, 60, 140, QColor(200, 80, 40));
+        frames.push_back({image, 15});
+    }
+    const QString path = dir.filePath(QStringLiteral("walk.gif"));
+    ASSERT_TRUE(assetgen::writeGif(path, frames));
+    platform::CManualTimerDriver clock;
+    CBoard board(nullptr, 1280);
+    board.resize(210, 210);
+    board.show();
+    Person me = person(1, "me", "Me"), rival = person(2, "rival", "Rival");
+    CAvact_Adv_Item mine = pictureItem(1, path), theirs = pictureItem(2, path);
+    board.SetAvactItem(kLocOwn, &me, &mine);
+    board.SetAvactItem(kLocOther, &rival, &theirs);
+    (void)board.grab();
+    QElapsedTimer timer;
+    timer.start();
+    constexpr int kFrames = 50;
+    for (int i = 0; i < kFrames; ++i) {
+        clock.advance(150); // both avatars step a frame
+        (void)board.grab();
+    }
+    const double ms = double(timer.nsecsElapsed()) / 1e6 / kFrames;
+    std::printf("board with two animated avatars, one frame: %.2f ms\n", ms);
+    EXPECT_EQ(board.Painter().AvatarWindow(kLocOwn)->Picture()->FrameCount(), 6);
+    EXPECT_LT(ms, 200.0);
+}
+
+} // namespace
+} // namespace board
