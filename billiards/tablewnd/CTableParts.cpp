@@ -1,9 +1,9 @@
 #include "billiards/tablewnd/CTableParts.h"
 
 #include "billiards/app/CPlaytableApp.h"
+#include "billiards/showboard/CMjShowBoardImp.h"
 #include "billiards/table/CChatWrapper.h"
 #include "billiards/table/TableTexts.h"
-#include "billiards/showboard/CMjShowBoardImp.h"
 #include "billiards/tablewnd/CChatPanel.h"
 #include "billiards/tablewnd/CDeskHost.h"
 #include "billiards/tablewnd/CHandTableShowBoardImp.h"
