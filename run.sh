@@ -22,7 +22,8 @@ usage: ./run.sh <command>
   setup   install the Debian packages that are missing
   build   setup, then configure and build into ${BUILD_DIR#"$ROOT"/}
   test    build, then run every test (inside Xvfb and a session bus when needed)
-  play    build, then start a local game on this display
+  play    build, then play the bot on this display (--level 1-5, --watch)
+  practice  build, then open the practice table on this display
 TXT
 }
 
@@ -98,14 +99,25 @@ cmd_test() {
   with_session ctest --test-dir "$BUILD_DIR" --output-on-failure -j "${JOBS:-$(nproc)}" "$@"
 }
 
-# Until the table program is assembled, a local game is the practice table:
-# the real desk control, hosted exactly as the program will host it.
-cmd_play() {
-  cmd_build
+need_display() {
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "run.sh: play needs a display (DISPLAY is not set)" >&2
+    echo "run.sh: $1 needs a display (DISPLAY is not set)" >&2
     exit 1
   fi
+}
+
+# A game against the bot (or, with --watch, two bots) in the real table
+# window; closing the window ends everything it started.
+cmd_play() {
+  cmd_build
+  need_display play
+  exec "$ROOT/tools/play/billiards-play" --bin "$BUILD_DIR/bin" "$@"
+}
+
+# The practice table: the desk control alone, no server.
+cmd_practice() {
+  cmd_build
+  need_display practice
   exec "$BUILD_DIR/bin/desk-practice" --res "$BUILD_DIR/res" "$@"
 }
 
@@ -114,5 +126,6 @@ case "${1:-}" in
   build) cmd_build ;;
   test) shift; cmd_test "$@" ;;
   play) shift; cmd_play "$@" ;;
+  practice) shift; cmd_practice "$@" ;;
   *) usage; [ -z "${1:-}" ] && exit 0 || exit 2 ;;
 esac
