@@ -5,7 +5,9 @@ include(Arguments)
 # A control library: a Qt plugin implementing platform::IComponentFactory
 # (platform/components/IComponentFactory.h). It lands in build/plugins, the
 # folder the component registry searches beside build/bin, unless
-# OUTPUT_DIRECTORY says otherwise (tests keep their plugins apart).
+# OUTPUT_DIRECTORY says otherwise (tests keep their plugins apart). The
+# plugins of build/plugins are installed into the installed plugin folder
+# (cmake/InstallLayout.cmake); those kept apart are not.
 #
 # METADATA: the JSON that Q_PLUGIN_METADATA(... FILE "<file.json>") names is
 # written at build time by the host program GENERATOR (run as
@@ -28,10 +30,11 @@ function(billiards_plugin name)
   if(NOT DEFINED P_METADATA AND (DEFINED P_GENERATOR OR DEFINED P_GENERATOR_ARGS))
     message(FATAL_ERROR "billiards_plugin(${name}): GENERATOR without METADATA")
   endif()
+  add_library(${name} MODULE ${P_SOURCES})
   if(NOT P_OUTPUT_DIRECTORY)
     set(P_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/plugins)
+    install(TARGETS ${name} LIBRARY DESTINATION ${BILLIARDS_INSTALL_PLUGINDIR})
   endif()
-  add_library(${name} MODULE ${P_SOURCES})
   target_link_libraries(${name} PRIVATE billiards_options Qt6::Widgets ${P_LIBS})
   set(exports ${PROJECT_SOURCE_DIR}/cmake/PluginExports.map)
   target_link_options(${name} PRIVATE LINKER:--exclude-libs,ALL LINKER:--version-script=${exports})

@@ -1,0 +1,79 @@
+# Install rules for the programs and their data (the layout is in
+# cmake/InstallLayout.cmake; the plugins install themselves through
+# billiards_plugin) and the Debian package: `cmake --install build --prefix P`
+# gives a working system, `cpack -G DEB` in the build folder a package.
+
+# The programs a player or a table operator runs; the asset generator and the
+# tests stay in the build.
+set(billiards_programs Billiards billiards-server billiards-bot billiards-hall desk-practice
+                       desk-sim)
+set(installed_programs)
+foreach(program IN LISTS billiards_programs)
+  if(TARGET ${program})
+    list(APPEND installed_programs ${program})
+  endif()
+endforeach()
+install(TARGETS ${installed_programs} RUNTIME DESTINATION ${BILLIARDS_INSTALL_BINDIR})
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/tools/play/billiards-play
+        DESTINATION ${BILLIARDS_INSTALL_BINDIR})
+list(APPEND installed_programs billiards-play)
+
+# The generated resources and the sample hall folder beside them (keep the
+# folder names in step with assetgen's HallContent).
+install(DIRECTORY ${BILLIARDS_RESOURCE_DIR} DESTINATION ${BILLIARDS_INSTALL_ROOT})
+foreach(folder IN ITEMS config kvshow KvMagicAction)
+  install(DIRECTORY ${BILLIARDS_HALL_DIR}/${folder} DESTINATION ${BILLIARDS_INSTALL_ROOT})
+endforeach()
+
+# <prefix>/bin: relative links, so that the tree can be moved (DESTDIR,
+# packages) and the programs keep finding their own folder.
+install(CODE "set(billiards_programs \"${installed_programs}\")
+set(bindir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
+file(MAKE_DIRECTORY \"\${bindir}\")
+foreach(program IN LISTS billiards_programs)
+  message(STATUS \"Linking: \${bindir}/\${program}\")
+  file(REMOVE \"\${bindir}/\${program}\")
+  file(CREATE_LINK \"../${BILLIARDS_INSTALL_BINDIR}/\${program}\" \"\${bindir}/\${program}\"
+       SYMBOLIC)
+endforeach()")
+
+# The desktop entry starts a game against the bot. It names the play script
+# and the icon by their installed paths, which are known only when
+# installing (--prefix may differ from the configured prefix).
+set(desktop_template ${PROJECT_SOURCE_DIR}/packaging/billiards.desktop.in)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/billiards.svg
+        DESTINATION share/icons/hicolor/scalable/apps)
+install(CODE "set(BILLIARDS_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+set(BILLIARDS_VERSION \"${PROJECT_VERSION}\")
+set(desktop \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/applications/billiards.desktop\")
+message(STATUS \"Installing: \${desktop}\")
+configure_file(\"${desktop_template}\" \"\${desktop}\" @ONLY)
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${desktop}\")")
+
+# The Debian package. DESTDIR staging keeps the prefix /usr while packing,
+# so that the desktop entry names /usr/bin/billiards-play.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME billiards)
+set(CPACK_PACKAGE_VENDOR "Billiards developers")
+set(BILLIARDS_PACKAGE_MAINTAINER "Billiards developers <billiards@example.org>"
+    CACHE STRING "the Maintainer field of the Debian package")
+set(CPACK_PACKAGE_CONTACT ${BILLIARDS_PACKAGE_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${BILLIARDS_PACKAGE_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "two-player eight-ball pool for the game hall")
+set(CPACK_PACKAGE_DESCRIPTION
+    "The player's side of an online eight-ball pool game: the Billiards table program, its desk, "
+    "chat, person list and board plugins, a table server, a bot opponent, a hall stand-in, "
+    "a practice table and billiards-play, which starts a game against the bot.")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_STRIP_FILES ON)
+# The shared libraries come from dpkg-shlibdeps; what it cannot see: the
+# bus (the hall reaches the program through it, billiards-play runs a
+# private one), Qt's extra image formats and the GL driver.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "dbus, qt6-image-formats-plugins, libgl1-mesa-dri")
+# The table's texts are Chinese.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei")
+include(CPack)

@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and proves that the installed
+# tree works on its own: every program starts from <prefix>/bin, the bus
+# registration names the installed program, and one short game is played by
+# the installed server, bot, hall and Billiards (the autopilot at the
+# player's seat), the controls coming from the installed plugin folder.
+#
+# usage: install_tree_test.sh BUILD_DIR
+set -euo pipefail
+
+build=${1:?usage: install_tree_test.sh BUILD_DIR}
+if [ -z "${DISPLAY:-}" ]; then
+  echo "install_tree_test: needs a display (the tests run under Xvfb); skipped"
+  exit 77
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/billiards-install.XXXXXX")
+prefix=$work/prefix
+pids=()
+program_pid=""
+finish() {
+  local p
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap finish EXIT
+
+logs() {
+  local f
+  for f in "$work"/*.log "$work"/trace.txt; do
+    [ -f "$f" ] || continue
+    echo "--- $(basename "$f") (last lines)" >&2
+    tail -n 30 "$f" >&2
+  done
+}
+fail() {
+  echo "install_tree_test: $*" >&2
+  logs
+  exit 1
+}
+
+# Waits up to $1 seconds for the command after it to succeed.
+wait_for() {
+  local limit=$1 i
+  shift
+  for ((i = 0; i < limit * 10; ++i)); do
+    if "$@"; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+  fail "cmake --install failed"
+
+# Nothing from the build or the user's session may leak into the installed
+# programs: no plugin path, no private data or settings.
+unset BILLIARDS_PLUGIN_PATH BILLIARDS_AUTOPILOT BILLIARDS_TABLE_TRACE
+export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
+mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
+
+root=$prefix/lib/billiards
+# --- the tree
+for p in Billiards billiards-server billiards-bot billiards-hall desk-practice desk-sim \
+  billiards-play; do
+  [ -x "$prefix/bin/$p" ] || fail "$prefix/bin/$p is missing"
+  [ -L "$prefix/bin/$p" ] || fail "$prefix/bin/$p is not a link into $root/bin"
+  [ "$(readlink -f "$prefix/bin/$p")" = "$root/bin/$p" ] ||
+    fail "$prefix/bin/$p leads to $(readlink -f "$prefix/bin/$p")"
+done
+for plugin in Bexlo CPersonList Mivora Parlo ShowBoard; do
+  [ -f "$root/plugins/lib$plugin.so" ] || fail "the plugin $plugin is not installed"
+done
+for f in res/billiardres01.rcc res/picture11.rcc res/room/heada.rcc res/room/headb.rcc \
+  res/phrases.dat res/image res/wav config/avatarconfig.ini config/actionconfig.ini kvshow \
+  KvMagicAction; do
+  [ -e "$root/$f" ] || fail "$root/$f is missing"
+done
+# The installed programs load nothing from the build tree.
+for f in "$root"/bin/* "$root"/plugins/*.so; do
+  [ "$(head -c 4 "$f")" = $'\x7fELF' ] || continue
+  if readelf -d "$f" | grep -E 'R(UN)?PATH' | grep -qF "$build"; then
+    fail "$f searches the build tree for libraries"
+  fi
+  if ldd "$f" | grep -q 'not found'; then
+    fail "$f misses a library: $(ldd "$f" | grep 'not found')"
+  fi
+done
+
+desktop=$prefix/share/applications/billiards.desktop
+[ -f "$desktop" ] || fail "no desktop entry"
+grep -qx "Exec=$prefix/bin/billiards-play" "$desktop" ||
+  fail "the desktop entry does not start the installed billiards-play: $(grep Exec "$desktop")"
+icon=$(sed -n 's/^Icon=//p' "$desktop")
+[ -f "$icon" ] || fail "the desktop entry's icon $icon is missing"
+
+# --- every program starts
+for p in billiards-server billiards-bot billiards-hall billiards-play; do
+  "$prefix/bin/$p" --help >"$work/help.log" 2>&1 || fail "$p --help failed"
+  grep -q . "$work/help.log" || fail "$p --help said nothing"
+done
+# billiards-play finds its programs beside its link in <prefix>/bin: without a
+# display it gets as far as asking for one.
+if env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/billiards-play" >"$work/play.log" 2>&1; then
+  fail "billiards-play started a game without a display"
+fi
+grep -q 'needs a display' "$work/play.log" || fail "billiards-play: $(cat "$work/play.log")"
+QT_QPA_PLATFORM=offscreen "$prefix/bin/desk-practice" --help >"$work/help.log" 2>&1 ||
+  fail "desk-practice --help failed"
+"$prefix/bin/desk-sim" --seed 1 --arc 0 --speed 500 --tip 0 >"$work/desk-sim.log" 2>&1 ||
+  fail "desk-sim could not simulate a shot"
+
+# --- the bus registration names the installed program, by its absolute path
+"$prefix/bin/Billiards" -RegServer >"$work/regserver.log" 2>&1 || fail "Billiards -RegServer failed"
+service=$(find "$XDG_DATA_HOME/dbus-1/services" -name '*.service' | head -n 1)
+[ -n "$service" ] || fail "Billiards -RegServer wrote no service file"
+grep -qx "Exec=$root/bin/Billiards -Embedding" "$service" ||
+  fail "the service file does not start the installed program: $(grep Exec "$service")"
+
+# --- one short game from the installed tree
+echo '{"maxShotsPerGame": 3}' >"$work/server.json"
+mkfifo "$work/listening"
+"$prefix/bin/billiards-server" --port 0 --config "$work/server.json" \
+  >"$work/listening" 2>"$work/server.log" &
+pids+=($!)
+read -r -t 10 line <"$work/listening" || fail "the installed server did not start"
+server=127.0.0.1:${line##*:}
+
+"$prefix/bin/billiards-bot" --server "$server" --id 2 --desk 0 --seat 1 --level 3 \
+  >"$work/bot.log" 2>&1 &
+pids+=($!)
+
+# The hall finds the program over a private bus (which reads the service
+# file from XDG_DATA_HOME) and the resources beside its own folder.
+BILLIARDS_AUTOPILOT=1 BILLIARDS_TABLE_TRACE=$work/trace.txt \
+  dbus-run-session -- "$prefix/bin/billiards-hall" --server "$server" --desk 0 --me 1 --seat 0 \
+  --other 2 >"$work/hall.log" 2>&1 &
+pids+=($!)
+
+trace_has() { [ -f "$work/trace.txt" ] && grep -q "$1" "$work/trace.txt"; }
+wait_for 30 trace_has '^[0-9]* trace ' || fail "the installed program did not start"
+program_pid=$(sed -n 's/^[0-9]* trace \([0-9]*\)$/\1/p' "$work/trace.txt" | head -n 1)
+[ "$(readlink -f "/proc/$program_pid/exe")" = "$root/bin/Billiards" ] ||
+  fail "the program at the table is not the installed one"
+wait_for 30 trace_has ' table made$' || fail "the installed program made no table"
+game_over() { grep -q 'game 1 over' "$work/server.log"; }
+wait_for 150 game_over || fail "the game did not end"
+trace_has ' desk [0-9-]* [0-9-]* [0-9]* [0-9]*$' || fail "the installed program showed no desk"
+# The controls at the table came from the installed plugin folder, found by
+# their class ids; nothing was loaded from the build.
+for plugin in Bexlo Mivora Parlo CPersonList; do
+  grep -qF "$root/plugins/lib$plugin.so" "/proc/$program_pid/maps" ||
+    fail "the installed program did not load $root/plugins/lib$plugin.so"
+done
+if grep -qF "$build/" "/proc/$program_pid/maps"; then
+  fail "the installed program loaded from the build: $(grep -F "$build/" "/proc/$program_pid/maps" | head -n 1)"
+fi
+echo "install_tree_test: $(grep 'game 1 over' "$work/server.log" | head -n 1)"
