@@ -10,3 +10,9 @@
 set(BILLIARDS_INSTALL_ROOT lib/billiards)
 set(BILLIARDS_INSTALL_BINDIR ${BILLIARDS_INSTALL_ROOT}/bin)
 set(BILLIARDS_INSTALL_PLUGINDIR ${BILLIARDS_INSTALL_ROOT}/plugins)
+set(BILLIARDS_INSTALL_LIBDIR ${BILLIARDS_INSTALL_ROOT}/lib)
+# The project's shared libraries (the timer and message-box blocks, shared
+# by the program and its plugins) lie in lib/ beside bin/ and plugins/, as
+# in the build tree; installed programs and plugins find them from their own
+# folder, wherever the tree is.
+set(CMAKE_INSTALL_RPATH "$ORIGIN/../lib")

@@ -18,6 +18,32 @@ install(PROGRAMS ${PROJECT_SOURCE_DIR}/tools/play/billiards-play
         DESTINATION ${BILLIARDS_INSTALL_BINDIR})
 list(APPEND installed_programs billiards-play)
 
+# The project's shared libraries that the programs and plugins link, found
+# by walking the source tree (the tests' own stay in the build).
+function(billiards_collect_shared_libraries dir out)
+  set(found ${${out}})
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "SHARED_LIBRARY")
+      list(APPEND found ${target})
+    endif()
+  endforeach()
+  get_property(children DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(child IN LISTS children)
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${child})
+    if(NOT relative MATCHES "^(tests|bench|fuzz)(/|$)")
+      billiards_collect_shared_libraries(${child} found)
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+set(shared_libraries)
+billiards_collect_shared_libraries(${PROJECT_SOURCE_DIR} shared_libraries)
+if(shared_libraries)
+  install(TARGETS ${shared_libraries} LIBRARY DESTINATION ${BILLIARDS_INSTALL_LIBDIR})
+endif()
+
 # The generated resources and the sample hall folder beside them (keep the
 # folder names in step with assetgen's HallContent).
 install(DIRECTORY ${BILLIARDS_RESOURCE_DIR} DESTINATION ${BILLIARDS_INSTALL_ROOT})
