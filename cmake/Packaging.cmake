@@ -86,14 +86,15 @@ set(BILLIARDS_PACKAGE_MAINTAINER "Billiards developers <billiards@example.org>"
 set(CPACK_PACKAGE_CONTACT ${BILLIARDS_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${BILLIARDS_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "two-player eight-ball pool for the game hall")
-set(CPACK_PACKAGE_DESCRIPTION
-    "The player's side of an online eight-ball pool game: the Billiards table program, its desk, "
-    "chat, person list and board plugins, a table server, a bot opponent, a hall stand-in, "
-    "a practice table and billiards-play, which starts a game against the bot.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "The player's side of an online eight-ball pool game: the Billiards table program, its "
+       "desk, chat, person list and board plugins, a table server, a bot opponent, a hall "
+       "stand-in, a practice table and billiards-play, which starts a game against the bot.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 # The shared libraries come from dpkg-shlibdeps; what it cannot see: the
 # bus (the hall reaches the program through it, billiards-play runs a
