@@ -1,11 +1,15 @@
 #include "components/personlist/CKvPersonList.h"
 
 #include "components/ComponentLook.h"
+#include "components/personlist/ColumnFit.h"
 
 #include "platform/text/Gbk.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -17,6 +21,23 @@ namespace {
 const QColor kFrameColour = colourOf(kFrameGreen);
 constexpr int kIdRole = Qt::UserRole + 1;
 constexpr int kNumericColumnFirst = 4; // game score, wins, losses, draws
+constexpr int kMinNameWidth = 48;      // an icon and a few characters
+
+bool isNameColumn(int index) {
+    return index == 0 || index == 1; // user name, nickname
+}
+
+// Titles with less padding: eight of them share a narrow column.
+class CHeaderStyle final : public QProxyStyle {
+public:
+    static constexpr int kMargin = 2;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_HeaderMargin)
+            return kMargin;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
 
 template <std::size_t N> QString textOf(const char (&field)[N]) {
     return platform::gbk::toUnicode(platform::gbk::fieldText(field));
@@ -58,6 +79,15 @@ CKvPersonList::CKvPersonList(QWidget* parent)
     m_pTree->header()->setSortIndicatorShown(true);
     m_pTree->header()->setStretchLastSection(false);
     m_pTree->header()->setMinimumSectionSize(24);
+    m_pTree->header()->setSectionResizeMode(QHeaderView::Interactive);
+    auto* headerStyle = new CHeaderStyle;
+    headerStyle->setParent(m_pTree->header()); // goes with the header
+    m_pTree->header()->setStyle(headerStyle);
+    QFont titles = m_pTree->header()->font();
+    if (titles.pointSizeF() > 0)
+        titles.setPointSizeF(titles.pointSizeF() - 1);
+    m_pTree->header()->setFont(titles);
+    m_pTree->viewport()->installEventFilter(this);
     QObject::connect(m_pTree->header(), &QHeaderView::sectionClicked, this, [this](int column) {
         const bool same = m_nSortColumn == column;
         m_nSortColumn = column;
@@ -218,7 +248,42 @@ void CKvPersonList::Redraw() {
         m_pTree->sortItems(m_nSortColumn, m_pTree->header()->sortIndicatorOrder());
     if (keep)
         m_pTree->setCurrentItem(keep);
-    m_pTree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    FitColumns();
+}
+
+bool CKvPersonList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_pTree->viewport() && event->type() == QEvent::Resize)
+        FitColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
+void CKvPersonList::FitColumns() {
+    QHeaderView* header = m_pTree->header();
+    const QFontMetrics titles(header->font());
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    // sizeHintForColumn is public on the base view.
+    const QAbstractItemView* view = m_pTree;
+    std::vector<ColumnNeed> needs;
+    for (int c = 0; c < m_pTree->columnCount(); ++c) {
+        const int index = std::size_t(c) < m_columns.size() ? m_columns[std::size_t(c)].index : -1;
+        const int cells = m_pTree->topLevelItemCount() > 0 ? view->sizeHintForColumn(c) : 0;
+        const QString title = m_pTree->headerItem()->text(c);
+        const int titleWidth = titles.horizontalAdvance(title) + margin + 2;
+        ColumnNeed n;
+        n.flexible = isNameColumn(index);
+        n.full = std::max(cells, titleWidth);
+        n.least = n.flexible ? std::min(n.full, kMinNameWidth)
+                             : std::max(cells, header->minimumSectionSize());
+        needs.push_back(n);
+    }
+    const std::vector<int> widths = fitColumns(needs, m_pTree->viewport()->width());
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+        header->resizeSection(int(c), widths[c]);
+        // A title cut short is still there in full on the pointer.
+        QTreeWidgetItem* titleItem = m_pTree->headerItem();
+        titleItem->setToolTip(int(c),
+                              widths[c] < needs[c].full ? titleItem->text(int(c)) : QString());
+    }
 }
 
 void CKvPersonList::SetImageLists(const std::vector<QImage>& heads,

@@ -59,6 +59,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The rows' viewport changed size: the columns are shared out again.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Row {
@@ -66,6 +68,7 @@ private:
     };
     void Fire(int dispId, QTreeWidgetItem* item);
     void Redraw();
+    void FitColumns();
     void ApplyColours();
     const TablePerson* PersonOf(QTreeWidgetItem* item) const;
 
