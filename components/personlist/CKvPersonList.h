@@ -14,6 +14,8 @@ class QTreeWidgetItem;
 
 namespace components::personlist {
 
+class CTitleHeader;
+
 class CKvPersonList final : public QWidget, public IKvPersonList {
     Q_OBJECT
     Q_INTERFACES(components::personlist::IKvPersonList)
@@ -73,6 +75,7 @@ private:
     const TablePerson* PersonOf(QTreeWidgetItem* item) const;
 
     QTreeWidget* m_pTree;
+    CTitleHeader* m_pTitles; // owned by the tree
     std::vector<ColumnItem> m_columns;
     std::vector<TablePerson> m_persons;
     std::vector<MenuCommand> m_commands;

@@ -2,6 +2,7 @@
 // from records it never trusts; sorting by a header click; the own person
 // marked; the events 1 – 4 with the person they are about.
 #include "components/personlist/CKvPersonList.h"
+#include "components/personlist/CTitleHeader.h"
 #include "components/personlist/ColumnFit.h"
 #include "platform/components/CComponentRegistry.h"
 #include "platform/text/Gbk.h"
@@ -163,24 +164,26 @@ TEST(PersonListColumns, TheEightColumnsFitThePanelWithoutScrolling) {
     list.SetMe(person(2, "me", "我", 0));
     list.show();
     QTreeWidget& tree = *list.Tree();
-    for (int width : {164, 220, 300, 350}) {
+    const auto& titles = static_cast<const CTitleHeader&>(*tree.header());
+    for (int width : {164, 220, 276, 300, 350, 420}) {
         SCOPED_TRACE(width);
         list.resize(width, 240);
         QApplication::processEvents();
-        const QFontMetrics titles(tree.header()->font());
         int sum = 0;
         for (int c = 0; c < tree.columnCount(); ++c) {
-            const int shown = tree.header()->sectionSize(c);
+            const int shown = titles.sectionSize(c);
             sum += shown;
-            if (c < 2)
-                continue;
-            // Every number stays whole, and from 300 pixels on every title.
-            EXPECT_GE(shown, static_cast<QAbstractItemView&>(tree).sizeHintForColumn(c)) << c;
-            if (width >= 300) {
-                EXPECT_GE(shown, titles.horizontalAdvance(tree.headerItem()->text(c))) << c;
+            // Every number stays whole, and from the table's narrowest
+            // column on every title, on two lines where one is too short.
+            if (c >= 2) {
+                EXPECT_GE(shown, static_cast<QAbstractItemView&>(tree).sizeHintForColumn(c)) << c;
+            }
+            if (width >= 276) {
+                EXPECT_GE(shown, titles.TitleWidth(tree.headerItem()->text(c), titles.Lines()))
+                    << c;
             }
         }
-        if (width >= 300) {
+        if (width >= 276) {
             EXPECT_EQ(sum, tree.viewport()->width());
             EXPECT_FALSE(tree.horizontalScrollBar()->isVisible());
         }
