@@ -63,6 +63,7 @@ void CGameManager::CreateChat() {
 bool CGameManager::CreatePlayTable() {
     if (!m_pTable->Create())
         return false;
+    m_pTable->SetHeadIconCount(m_pPersonList ? m_pPersonList->HeadIconCount() : 0);
     m_pTable->SetShowBoard(m_pShowBoard.get());
     m_pTable->SetMagicActions(m_pShowBoard ? m_pShowBoard->MagicActions() : nullptr);
     if (m_settings.m_bReviewMode == 0 && m_pSocket) {

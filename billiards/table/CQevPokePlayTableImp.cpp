@@ -456,9 +456,9 @@ void CQevPokePlayTableImp::onPersonList(const CPerson_List_Server& m) {
         TablePerson* p = PersonById(r.m_Person.id);
         const bool added = !p;
         if (added)
-            p = m_settings.m_Persons.AddRecord(r.MakePerson(0));
+            p = m_settings.m_Persons.AddRecord(r.MakePerson(m_nHeadIconCount));
         else
-            r.ApplyTo(*p, 0);
+            r.ApplyTo(*p, m_nHeadIconCount);
         if (!p)
             continue;
         const int16_t desk = p->deskno;
@@ -474,7 +474,7 @@ void CQevPokePlayTableImp::onPersonList(const CPerson_List_Server& m) {
 void CQevPokePlayTableImp::onWatcherArrive(const CWatcher_Arrive_Server& m) {
     if (PersonById(m.m_Person.m_Person.id))
         return;
-    TablePerson* p = m_settings.m_Persons.AddRecord(m.m_Person.MakePerson(0));
+    TablePerson* p = m_settings.m_Persons.AddRecord(m.m_Person.MakePerson(m_nHeadIconCount));
     if (!p)
         return;
     p->status = PS::Watcher;
@@ -689,8 +689,7 @@ void CQevPokePlayTableImp::onMagicAction(const CMagic_Action& m) {
     const TablePerson* target = m.m_nTargetId >= 1 ? PersonById(uint32_t(m.m_nTargetId)) : nullptr;
     if (!sender)
         return;
-    const avatar::CNoticeRecord notice = avatar::magicNotice(*action, *sender, target, text);
-    m_ui.AddNotice(avatar::noticeText(notice));
+    m_ui.AddMagicNotice(avatar::magicNotice(*action, *sender, target, text));
 }
 
 void CQevPokePlayTableImp::ShowMagicAction(uint32_t senderId, int32_t targetId,

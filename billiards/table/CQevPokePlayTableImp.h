@@ -19,6 +19,7 @@
 #include "billiards/table/ITableExtras.h"
 #include "billiards/table/ITableUi.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -88,6 +89,10 @@ public:
     bool CanRequestExit() const;
     bool IsSoundOn() const { return m_bSoundOn; }
     void SetSoundOn(bool on) { m_bSoundOn = on; }
+    // The number of head icons loaded; every person received gets his head
+    // picture number modulo it, so that it names a loaded icon.
+    void SetHeadIconCount(int count) { m_nHeadIconCount = std::max(count, 0); }
+    int HeadIconCount() const { return m_nHeadIconCount; }
     // The colours the table's dialogs take from the window's skin.
     void SetDialogColours(const TableDialogColours& colours) { m_DialogColours = colours; }
     const TableDialogColours& DialogColours() const { return m_DialogColours; }
@@ -240,6 +245,7 @@ private:
     IChatPanel* m_pChat = nullptr;
     protocol::CConnectionState m_offlineState; // the flags while there is no connection
     bool m_bSoundOn = true;
+    int m_nHeadIconCount = 0;
     TableDialogColours m_DialogColours;
     bool m_bLeaving = false;
     bool m_bEndHeard = false;

@@ -46,6 +46,9 @@ public:
     virtual ~IPersonListPanel() = default;
     virtual void Activate() = 0;
     virtual void Resize(int x, int y, int width, int height) = 0;
+    // How many head icons the list has loaded: the table takes every
+    // person's head picture number modulo it (0: none loaded, kept as sent).
+    virtual int HeadIconCount() const { return 0; }
 };
 
 // What the player does in the hosted chat control, as its host reports it.

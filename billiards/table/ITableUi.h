@@ -22,6 +22,10 @@
 
 namespace billiards {
 
+namespace avatar {
+struct CNoticeRecord;
+}
+
 // What the player chose in the exit dialog.
 enum class ExitChoice { Cancel, Force, Request };
 
@@ -48,9 +52,13 @@ public:
                                       std::function<void(bool agreed)> answer) = 0;
     virtual void CloseExitAnswerDialog() = 0;
 
-    // A line from the system in the chat panel, and a notice record.
+    // A line from the system in the chat panel, and a plain notice.
     virtual void AddSystemLine(const std::string& text) = 0;
     virtual void AddNotice(const std::string& text) = 0;
+    // A magic action's announcement: the record's line with the characters
+    // of its span marked, and the preview picture of its action (when the
+    // record has one). The record and its item live only for the call.
+    virtual void AddMagicNotice(const avatar::CNoticeRecord& notice) = 0;
 
     // The person-list display. Records are the table's; the display may
     // keep the pointer until RemovePerson for that id.

@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QTextStream>
 
 namespace billiards::tablewnd {
@@ -153,14 +154,21 @@ void CChatPanel::AddSystemLine(std::string_view gbk) {
 }
 
 void CChatPanel::AddNotice(std::string_view gbk) {
-    if (!m_pParlet || !m_pControl)
-        return;
     components::chat::NoticeRecord notice;
     notice.kind = 0;
     platform::gbk::copyToField(notice.text, gbk);
     notice.spanStart = 0;
     notice.spanEnd = 0;
-    m_pParlet->ShowNotice(&notice, nullptr);
+    AddNotice(notice, QString());
+}
+
+void CChatPanel::AddNotice(const components::chat::NoticeRecord& notice,
+                           const QString& previewPath) {
+    if (!m_pParlet || !m_pControl)
+        return;
+    // A picture that is missing or does not decode leaves the line alone.
+    const QImage preview = previewPath.isEmpty() ? QImage() : QImage(previewPath);
+    m_pParlet->ShowNotice(&notice, preview.isNull() ? nullptr : &preview);
     Log(platform::gbk::toUnicode(platform::gbk::fieldText(notice.text)));
 }
 

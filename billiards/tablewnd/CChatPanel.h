@@ -18,7 +18,8 @@
 
 namespace components::chat {
 class IParlet;
-}
+struct NoticeRecord;
+} // namespace components::chat
 namespace platform {
 class CComponentRegistry;
 }
@@ -47,6 +48,9 @@ public:
     void AddSystemLine(std::string_view gbk);
     // A notice (GBK), in the notice colour.
     void AddNotice(std::string_view gbk);
+    // A notice whose span the control marks, with the picture at
+    // `previewPath` after it (none when empty or when it does not load).
+    void AddNotice(const components::chat::NoticeRecord& notice, const QString& previewPath);
     // A line (GBK) in the colour of `format`; an advertising line's link is
     // shown after it (clickable only for http and https).
     void AddLine(const CHAT_TEXT_FORMAT& format, std::string_view gbk,

@@ -122,6 +122,7 @@ void CTablePersonListImp::Initialise() {
     if (m_Setup.pictures && m_Setup.pictures->isLoaded())
         dirs << QFileInfo(m_Setup.pictures->filePath()).absolutePath();
     const std::vector<QImage>& heads = programHeadIcons(dirs, m_Elements.headPrefix);
+    m_nHeadIcons = int(heads.size());
     const auto& v = m_Elements.values; // strings 1281 … 1287
     list->SetFaceColour(uint32_t(v[3]));
     list->SetRowColour(uint32_t(v[0]));

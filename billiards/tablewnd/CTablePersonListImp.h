@@ -53,6 +53,7 @@ public:
     // Fills the list (on the first call), shows it and has it redraw.
     void Activate() override;
     void Resize(int x, int y, int width, int height) override;
+    int HeadIconCount() const override { return m_nHeadIcons; }
 
     void SetMenuShower(MenuShower shower) { m_MenuShower = std::move(shower); }
 
@@ -72,6 +73,7 @@ private:
     PersonListShowElements m_Elements;
     MenuShower m_MenuShower;
     bool m_bFilled = false;
+    int m_nHeadIcons = 0;
 };
 
 } // namespace billiards::tablewnd

@@ -1,14 +1,17 @@
 #include "billiards/tablewnd/CTableUi.h"
 
+#include "billiards/avatar/MagicNotice.h"
 #include "billiards/tablewnd/CChatPanel.h"
 #include "billiards/tablewnd/CExitDialog.h"
 #include "billiards/tablewnd/CNoticeBox.h"
 #include "billiards/tablewnd/CPersonListView.h"
 #include "billiards/tablewnd/CTableTrace.h"
 #include "billiards/tablewnd/CTimedDialog.h"
+#include "components/chat/IParlet.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/text/Gbk.h"
 
+#include <QFile>
 #include <QWidget>
 
 namespace billiards::tablewnd {
@@ -124,6 +127,22 @@ void CTableUi::AddSystemLine(const std::string& text) {
 void CTableUi::AddNotice(const std::string& text) {
     if (m_Parts.chat)
         m_Parts.chat->AddNotice(text);
+}
+
+void CTableUi::AddMagicNotice(const avatar::CNoticeRecord& notice) {
+    if (!m_Parts.chat)
+        return;
+    const QString preview =
+        notice.m_pItem
+            ? QFile::decodeName(QByteArray::fromStdString(notice.m_pItem->m_sPreviewPath))
+            : QString();
+    components::chat::NoticeRecord shown;
+    shown.kind = notice.m_nKind;
+    shown.reserved = notice.m_nReserved;
+    platform::gbk::copyToField(shown.text, avatar::noticeText(notice));
+    shown.spanStart = notice.m_nSpanStart;
+    shown.spanEnd = notice.m_nSpanEnd;
+    m_Parts.chat->AddNotice(shown, preview);
 }
 
 void CTableUi::AddPerson(const TablePerson& person) {

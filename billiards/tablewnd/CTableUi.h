@@ -63,6 +63,7 @@ public:
     void CloseExitAnswerDialog() override;
     void AddSystemLine(const std::string& text) override;
     void AddNotice(const std::string& text) override;
+    void AddMagicNotice(const avatar::CNoticeRecord& notice) override;
     void AddPerson(const TablePerson& person) override;
     void RemovePerson(uint32_t personId) override;
     void RefreshPersons() override;

@@ -1,9 +1,12 @@
 #include "components/personlist/CKvPersonList.h"
 
 #include "components/ComponentLook.h"
+#include "components/personlist/CTitleHeader.h"
+#include "components/personlist/ColumnFit.h"
 
 #include "platform/text/Gbk.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QTreeWidget>
@@ -17,6 +20,11 @@ namespace {
 const QColor kFrameColour = colourOf(kFrameGreen);
 constexpr int kIdRole = Qt::UserRole + 1;
 constexpr int kNumericColumnFirst = 4; // game score, wins, losses, draws
+constexpr int kMinNameWidth = 56;      // an icon and a few characters
+
+bool isNameColumn(int index) {
+    return index == 0 || index == 1; // user name, nickname
+}
 
 template <std::size_t N> QString textOf(const char (&field)[N]) {
     return platform::gbk::toUnicode(platform::gbk::fieldText(field));
@@ -40,9 +48,10 @@ public:
 } // namespace
 
 CKvPersonList::CKvPersonList(QWidget* parent)
-    : QWidget(parent), m_pTree(new QTreeWidget(this)), m_nFace(rgb(248, 246, 238)),
-      m_nRow(rgb(248, 246, 238)), m_nText(rgb(30, 30, 30)), m_nSelectedBack(rgb(40, 92, 70)),
-      m_nSelectedText(rgb(255, 255, 255)), m_nMark(0), m_nHeaderText(rgb(60, 40, 10)) {
+    : QWidget(parent), m_pTree(new QTreeWidget(this)), m_pTitles(new CTitleHeader(m_pTree)),
+      m_nFace(rgb(248, 246, 238)), m_nRow(rgb(248, 246, 238)), m_nText(rgb(30, 30, 30)),
+      m_nSelectedBack(rgb(40, 92, 70)), m_nSelectedText(rgb(255, 255, 255)), m_nMark(0),
+      m_nHeaderText(rgb(60, 40, 10)) {
     setObjectName(QString::fromLatin1(kKvPersonListWindowName));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -54,10 +63,20 @@ CKvPersonList::CKvPersonList(QWidget* parent)
     m_pTree->setIconSize(QSize(16, 16));
     m_pTree->setContextMenuPolicy(Qt::CustomContextMenu);
     m_pTree->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_pTree->setHeader(m_pTitles); // the tree owns it
     m_pTree->header()->setSectionsClickable(true);
     m_pTree->header()->setSortIndicatorShown(true);
     m_pTree->header()->setStretchLastSection(false);
     m_pTree->header()->setMinimumSectionSize(24);
+    m_pTree->header()->setSectionResizeMode(QHeaderView::Interactive);
+    // Titles a size smaller than the rows: eight share a narrow panel.
+    QFont titles = m_pTree->header()->font();
+    if (titles.pointSizeF() > 0)
+        titles.setPointSizeF(titles.pointSizeF() - 1);
+    else if (titles.pixelSize() > 0)
+        titles.setPixelSize(titles.pixelSize() - 1);
+    m_pTree->header()->setFont(titles);
+    m_pTree->viewport()->installEventFilter(this);
     QObject::connect(m_pTree->header(), &QHeaderView::sectionClicked, this, [this](int column) {
         const bool same = m_nSortColumn == column;
         m_nSortColumn = column;
@@ -218,7 +237,47 @@ void CKvPersonList::Redraw() {
         m_pTree->sortItems(m_nSortColumn, m_pTree->header()->sortIndicatorOrder());
     if (keep)
         m_pTree->setCurrentItem(keep);
-    m_pTree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    FitColumns();
+}
+
+bool CKvPersonList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_pTree->viewport() && event->type() == QEvent::Resize)
+        FitColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
+void CKvPersonList::FitColumns() {
+    // sizeHintForColumn is public on the base view.
+    const QAbstractItemView* view = m_pTree;
+    QTreeWidgetItem* titleItem = m_pTree->headerItem();
+    std::vector<ColumnNeed> needs;
+    for (int c = 0; c < m_pTree->columnCount(); ++c) {
+        const int index = std::size_t(c) < m_columns.size() ? m_columns[std::size_t(c)].index : -1;
+        const int cells = m_pTree->topLevelItemCount() > 0 ? view->sizeHintForColumn(c) : 0;
+        const QString title = titleItem->text(c);
+        ColumnNeed n;
+        n.flexible = isNameColumn(index);
+        n.full = std::max(cells, m_pTitles->TitleWidth(title));
+        // A narrow column keeps its cells whole and its title on two lines.
+        n.least = n.flexible ? std::min(n.full, kMinNameWidth)
+                             : std::max({cells, m_pTitles->TitleWidth(title, 2),
+                                         m_pTitles->minimumSectionSize()});
+        needs.push_back(n);
+    }
+    const std::vector<int> widths = fitColumns(needs, m_pTree->viewport()->width());
+    bool wrapped = false;
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+        m_pTitles->resizeSection(int(c), widths[c]);
+        wrapped = wrapped || widths[c] < m_pTitles->TitleWidth(titleItem->text(int(c)));
+    }
+    m_pTitles->SetLines(wrapped ? 2 : 1);
+    // A title still cut short is there in full on the pointer.
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+        const QString title = titleItem->text(int(c));
+        const bool cut = widths[c] < m_pTitles->TitleWidth(title, m_pTitles->Lines());
+        if (titleItem->toolTip(int(c)).isEmpty() == cut)
+            titleItem->setToolTip(int(c), cut ? title : QString());
+    }
 }
 
 void CKvPersonList::SetImageLists(const std::vector<QImage>& heads,

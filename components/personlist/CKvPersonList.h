@@ -14,6 +14,8 @@ class QTreeWidgetItem;
 
 namespace components::personlist {
 
+class CTitleHeader;
+
 class CKvPersonList final : public QWidget, public IKvPersonList {
     Q_OBJECT
     Q_INTERFACES(components::personlist::IKvPersonList)
@@ -59,6 +61,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The rows' viewport changed size: the columns are shared out again.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Row {
@@ -66,10 +70,12 @@ private:
     };
     void Fire(int dispId, QTreeWidgetItem* item);
     void Redraw();
+    void FitColumns();
     void ApplyColours();
     const TablePerson* PersonOf(QTreeWidgetItem* item) const;
 
     QTreeWidget* m_pTree;
+    CTitleHeader* m_pTitles; // owned by the tree
     std::vector<ColumnItem> m_columns;
     std::vector<TablePerson> m_persons;
     std::vector<MenuCommand> m_commands;

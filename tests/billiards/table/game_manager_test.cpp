@@ -32,6 +32,7 @@ public:
         Part(Calls* l, std::string n) : log(l), name(std::move(n)) {}
         void Activate() override { log->push_back(name + " Activate"); }
         void Resize(int, int, int, int) override { log->push_back(name + " Resize"); }
+        int HeadIconCount() const override { return 20; }
         void SetAvactItem(int16_t loc, const TablePerson*, const board::CAvact_Adv_Item*) override {
             log->push_back(name + " SetAvactItem " + std::to_string(loc));
         }
@@ -97,6 +98,7 @@ TEST_F(GameManagerTest, CreatesThePartsInOrderAndConnects) {
     EXPECT_EQ(parts.socket->calls, (Calls{"Close", "Connect 127.0.0.1 4100"}));
     EXPECT_EQ(parts.desks.desk.calls.back(), "SetSound 1");
     EXPECT_TRUE(manager->PlayTable()->IsSoundOn());
+    EXPECT_EQ(manager->PlayTable()->HeadIconCount(), 20); // the person list's
 
     parts.log.clear();
     manager.reset();

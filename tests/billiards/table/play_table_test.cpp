@@ -547,6 +547,42 @@ TEST_F(PlayTableTest, PersonListMapsToTheOwnDeskAndLocalSeat) {
     EXPECT_EQ(p->status, PS::AtSeat);
 }
 
+TEST_F(PlayTableTest, HeadPictureNumbersNameALoadedHeadIcon) {
+    struct Case {
+        int icons;
+        int16_t sent, kept;
+    };
+    const Case cases[] = {
+        {20, 1000, 0}, {20, 1013, 13}, {20, -3, 17}, {20, 7, 7}, {0, 1000, 1000},
+    };
+    Open();
+    uint32_t fresh = 4000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sent);
+        table->SetHeadIconCount(c.icons);
+        const uint32_t newcomer = ++fresh, watcher = ++fresh;
+        CPerson_List_Server list;
+        list.m_nType = msg::Person_List_0;
+        CPersonRecord r;
+        r.m_Person = makePerson(newcomer, "new", "新人", 1, PS::InGame);
+        r.m_Person.headpicid = c.sent;
+        list.m_Persons.push_back(r);
+        r.m_Person = makePerson(kOther, "bob", "鲍勃", 1, PS::InGame);
+        r.m_Person.headpicid = c.sent; // a known person is updated the same way
+        list.m_Persons.push_back(r);
+        Receive(list);
+        CWatcher_Arrive_Server arrive;
+        arrive.m_nType = msg::Watcher_Arrive_0;
+        arrive.m_Person.m_Person = makePerson(watcher, "eve", "伊芙", 1, PS::Watcher);
+        arrive.m_Person.m_Person.headpicid = c.sent;
+        Receive(arrive);
+        for (uint32_t id : {newcomer, uint32_t(kOther), watcher}) {
+            ASSERT_NE(table->PersonById(id), nullptr) << id;
+            EXPECT_EQ(table->PersonById(id)->headpicid, c.kept) << id;
+        }
+    }
+}
+
 TEST_F(PlayTableTest, PlayTimeNoticesAndMagicFailures) {
     Open();
     const struct {

@@ -144,6 +144,24 @@ TEST_F(TableAvatars, ArrivingActionPlaysAndIsAnnounced) {
     EXPECT_EQ(magic.texts[1], gbk("hi"));
 }
 
+TEST_F(TableAvatars, TheAnnouncementHandsTheChatItsSpanAndPicture) {
+    write("config/actionconfig.ini", "[PUBLIC]\ntypecount=2\n[TYPE0]\nitemcount=0\n"
+                                     "[TYPE1]\nitemcount=1\nitem0ID=5\nitem0name=rose\n"
+                                     "item0preview=rose.png\n");
+    OpenWithParts(0);
+    socket.Push(server.KeyMessage());
+    ui.Clear();
+    Receive(action(kOther, -1, 1, 5, ""));
+    ASSERT_EQ(ui.magicNotices.size(), 1u);
+    const auto& n = ui.magicNotices[0];
+    EXPECT_EQ(n.text, "鲍勃(bob) 给 大家发送了一个魔法动作 (rose) ！");
+    // Counted in characters: the head "鲍勃(bob) 给 大家发送了一个魔法动作" is 21.
+    EXPECT_EQ(n.spanStart, 21);
+    EXPECT_EQ(n.spanEnd, 21 + 4 + 10);
+    EXPECT_EQ(n.previewPath, hall() + "/KvMagicAction/rose.png");
+    EXPECT_EQ(ui.shown, std::vector<std::string>{"notice:" + n.text});
+}
+
 TEST_F(TableAvatars, PreviewPlaysOverTheOwnSeatWhileTheReceiverIsThere) {
     OpenWithParts(0);
     const avatar::CActionItem& rose = *table->Actions().Items().at(0);

@@ -113,6 +113,8 @@ TEST_F(PersonListWrapperTest, FillsTheColumnsThePersonsWithLevelsAndTheOwnPerson
     EXPECT_TRUE(list().Tree()->topLevelItem(1)->font(0).bold()); // the own person
     wrapper.Activate();                                          // shown again: nothing added twice
     EXPECT_EQ(list().RowCount(), 2);
+    // The table reduces head picture numbers by the icons loaded.
+    EXPECT_EQ(wrapper.HeadIconCount(), int(loadHeadIcons({kRes}, QStringLiteral("head")).size()));
 }
 
 TEST_F(PersonListWrapperTest, TheMenuShowsThePersonAsPlainTextAndADoubleClickNamesHim) {

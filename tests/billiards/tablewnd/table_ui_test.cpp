@@ -2,6 +2,7 @@
 // the exit-request answer, the kept end box, system boxes through the
 // message-box hook, and chat lines and persons as plain text.
 
+#include "billiards/avatar/MagicNotice.h"
 #include "billiards/tablewnd/CChatPanel.h"
 #include "billiards/tablewnd/CNoticeBox.h"
 #include "billiards/tablewnd/CPersonListView.h"
@@ -15,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -158,6 +160,56 @@ TEST_F(TableUiTest, LinesAndNamesFromOthersStayPlainText) {
     ui.RemovePerson(11);
     ASSERT_EQ(persons.RowCount(), 1);
     EXPECT_EQ(persons.RowText(0), QString::fromUtf8("小王\twang\t0"));
+}
+
+TEST_F(TableUiTest, AMagicNoticeReachesTheChatWithItsSpanAndPicture) {
+    QTemporaryDir dir;
+    avatar::CActionItem rose;
+    rose.m_sPreviewPath = dir.filePath(QStringLiteral("rose.png")).toStdString();
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString(rose.m_sPreviewPath)));
+    avatar::CNoticeRecord notice;
+    platform::gbk::copyToField(notice.m_szText,
+                               gbk("小李(lee) 给 大家发送了一个魔法动作 (玫瑰) ！"));
+    notice.m_nSpanStart = 21; // characters, not bytes
+    notice.m_nSpanEnd = 27;
+    notice.m_pItem = &rose;
+
+    struct Shown {
+        QStringList marked; // the bold fragments
+        int pictures = 0;
+    };
+    const auto shown = [&](const QTextBlock& block) {
+        Shown s;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (f.isImageFormat())
+                s.pictures +=
+                    !lines(chat)
+                         .resource(QTextDocument::ImageResource, QUrl(f.toImageFormat().name()))
+                         .isNull();
+            else if (f.fontWeight() == QFont::Bold)
+                s.marked << it.fragment().text();
+        }
+        return s;
+    };
+    ui.AddMagicNotice(notice);
+    rose.m_sPreviewPath = dir.filePath(QStringLiteral("missing.png")).toStdString();
+    ui.AddMagicNotice(notice); // no picture, the line all the same
+    notice.m_pItem = nullptr;
+    ui.AddNotice(gbk("plain"));
+
+    QTextBlock block = lines(chat).firstBlock();
+    const Shown first = shown(block);
+    EXPECT_EQ(first.marked, QStringList{QString::fromUtf8(" (玫瑰) ")});
+    EXPECT_EQ(first.pictures, 1);
+    const Shown second = shown(block = block.next());
+    EXPECT_EQ(second.marked, first.marked);
+    EXPECT_EQ(second.pictures, 0);
+    const Shown third = shown(block.next());
+    EXPECT_TRUE(third.marked.isEmpty());
+    EXPECT_EQ(third.pictures, 0);
 }
 
 TEST_F(TableUiTest, ThePersonListShowsTheRecordsAsTheyAreNow) {

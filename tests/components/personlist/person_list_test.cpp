@@ -2,10 +2,14 @@
 // from records it never trusts; sorting by a header click; the own person
 // marked; the events 1 – 4 with the person they are about.
 #include "components/personlist/CKvPersonList.h"
+#include "components/personlist/CTitleHeader.h"
+#include "components/personlist/ColumnFit.h"
 #include "platform/components/CComponentRegistry.h"
 #include "platform/text/Gbk.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -120,6 +124,73 @@ TEST_F(PersonListTest, TheOwnPersonIsMarkedAndEventsNameThePerson) {
     list.Tree()->setCurrentItem(me);
     EXPECT_EQ(sink.events,
               (std::vector<std::pair<int, uint32_t>>{{2, 1}, {4, 2}, {3, 1}, {1, 1}, {3, 2}}));
+}
+
+TEST(ColumnFit, NamesTakeWhatTheNarrowColumnsLeave) {
+    const std::vector<ColumnNeed> cols = {
+        {80, 40, true}, {60, 40, true}, {50, 30, false}, {40, 20, false}};
+    struct Case {
+        int width;
+        std::vector<int> widths;
+    };
+    const Case cases[] = {
+        {400, {171, 139, 50, 40}}, // room to spare: the names share it 4:3
+        {250, {85, 75, 50, 40}},   // the last name takes the rounding
+        {170, {40, 40, 50, 40}},   // the narrow ones just full
+        {140, {40, 40, 35, 25}},   // they shrink towards their cells alike
+        {120, {40, 40, 30, 20}},   // all at their least
+        {60, {40, 40, 30, 20}},    // below that the view scrolls
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fitColumns(cols, c.width), c.widths) << c.width;
+    EXPECT_TRUE(fitColumns({}, 100).empty());
+    EXPECT_EQ(fitColumns({{10, 50, false}}, 5), std::vector<int>{50}); // least above full
+}
+
+TEST(PersonListColumns, TheEightColumnsFitThePanelWithoutScrolling) {
+    CKvPersonList list;
+    for (int index = 0; index < 8; ++index) {
+        static const char* const titles[] = {"用户名",   "昵称",   "性别",   "会员",
+                                             "游戏积分", "胜局数", "负局数", "平局数"};
+        ColumnItem c;
+        platform::gbk::copyToField(c.text, gbk(titles[index]));
+        c.index = index;
+        list.AddColumn(c);
+    }
+    TablePerson p = person(1, "player1", "小李", 1234);
+    p.winnum = 120;
+    p.losenum = 7;
+    list.AddPerson(p);
+    list.SetMe(person(2, "me", "我", 0));
+    list.show();
+    QTreeWidget& tree = *list.Tree();
+    const auto& titles = static_cast<const CTitleHeader&>(*tree.header());
+    for (int width : {164, 220, 276, 300, 350, 420}) {
+        SCOPED_TRACE(width);
+        list.resize(width, 240);
+        QApplication::processEvents();
+        int sum = 0;
+        for (int c = 0; c < tree.columnCount(); ++c) {
+            const int shown = titles.sectionSize(c);
+            sum += shown;
+            // Every number stays whole, and from the table's narrowest
+            // column on every title, on two lines where one is too short.
+            if (c >= 2) {
+                EXPECT_GE(shown, static_cast<QAbstractItemView&>(tree).sizeHintForColumn(c)) << c;
+            }
+            if (width >= 276) {
+                EXPECT_GE(shown, titles.TitleWidth(tree.headerItem()->text(c), titles.Lines()))
+                    << c;
+            }
+        }
+        if (width >= 276) {
+            EXPECT_EQ(sum, tree.viewport()->width());
+            EXPECT_FALSE(tree.horizontalScrollBar()->isVisible());
+        }
+    }
+    // Still sorted by a title click.
+    emit tree.header()->sectionClicked(4);
+    EXPECT_EQ(list.RowText(0).section(u'\t', 0, 0), QStringLiteral("me"));
 }
 
 } // namespace

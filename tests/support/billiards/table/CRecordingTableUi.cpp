@@ -1,5 +1,6 @@
 #include "tests/support/billiards/table/CRecordingTableUi.h"
 
+#include "billiards/avatar/MagicNotice.h"
 #include "platform/text/Gbk.h"
 
 namespace test_support {
@@ -49,6 +50,12 @@ void CRecordingTableUi::AddSystemLine(const std::string& text) {
 void CRecordingTableUi::AddNotice(const std::string& text) {
     shown.push_back("notice:" + utf8(text));
 }
+void CRecordingTableUi::AddMagicNotice(const billiards::avatar::CNoticeRecord& notice) {
+    const std::string text = utf8(billiards::avatar::noticeText(notice));
+    shown.push_back("notice:" + text);
+    magicNotices.push_back({text, notice.m_nSpanStart, notice.m_nSpanEnd,
+                            notice.m_pItem ? notice.m_pItem->m_sPreviewPath : std::string()});
+}
 void CRecordingTableUi::AnswerExit(bool agreed) {
     auto answer = std::move(exitAnswer);
     exitAnswer = nullptr;
@@ -57,6 +64,7 @@ void CRecordingTableUi::AnswerExit(bool agreed) {
 }
 void CRecordingTableUi::Clear() {
     shown.clear();
+    magicNotices.clear();
     sounds.clear();
     personsAdded.clear();
     personsRemoved.clear();

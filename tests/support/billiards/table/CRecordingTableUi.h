@@ -5,6 +5,7 @@
 
 #include "billiards/table/ITableUi.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,14 @@ namespace test_support {
 class CRecordingTableUi : public billiards::ITableUi {
 public:
     std::vector<std::string> shown; // "end:…", "timed:…@4000", "modal:…", "line:…", …
+    // The magic-action notices as the chat gets them (a notice's line is in
+    // `shown` too, as "notice:…").
+    struct MagicNotice {
+        std::string text; // UTF-8
+        int16_t spanStart, spanEnd;
+        std::string previewPath; // empty without an item
+    };
+    std::vector<MagicNotice> magicNotices;
     int closeTableCalls = 0;
     bool connectingOpen = false;
     std::vector<std::string> sounds;
@@ -40,6 +49,7 @@ public:
     void CloseExitAnswerDialog() override;
     void AddSystemLine(const std::string& text) override;
     void AddNotice(const std::string& text) override;
+    void AddMagicNotice(const billiards::avatar::CNoticeRecord& notice) override;
     void AddPerson(const TablePerson& person) override { personsAdded.push_back(person.id); }
     void RemovePerson(uint32_t id) override { personsRemoved.push_back(id); }
     void RefreshPersons() override { ++refreshes; }
