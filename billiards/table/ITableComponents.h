@@ -41,11 +41,23 @@ public:
     virtual IMagicActions* MagicActions() { return nullptr; }
 };
 
+// Whom the player picks in the person list (menu, click, keyboard, double
+// click): the play table keeps him as its selected person.
+class IPersonPicks {
+public:
+    virtual void PickPerson(uint32_t personId) = 0;
+
+protected:
+    ~IPersonPicks() = default;
+};
+
 class IPersonListPanel {
 public:
     virtual ~IPersonListPanel() = default;
     virtual void Activate() = 0;
     virtual void Resize(int x, int y, int width, int height) = 0;
+    // Where the panel reports picks; null stops the reports.
+    virtual void SetPicks(IPersonPicks* /*picks*/) {}
 };
 
 // What the player does in the hosted chat control, as its host reports it.
