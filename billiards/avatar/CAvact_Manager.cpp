@@ -51,6 +51,10 @@ void CAvact_Manager::Init(const std::string& hallFolder) {
 }
 
 const CAvact_Adv_Item* CAvact_Manager::Find(uint32_t personId) const {
+    return itemOf(personId);
+}
+
+CAvact_Adv_Item* CAvact_Manager::itemOf(uint32_t personId) const {
     for (const auto& item : m_Items)
         if (item->m_nPersonId == static_cast<int32_t>(personId))
             return item.get();
@@ -72,25 +76,38 @@ void CAvact_Manager::add(const TablePerson& person, const std::string& path) {
         std::make_unique<CAvact_Adv_Item>(makePictureItem(person.id, path, m_CoreRect)));
 }
 
+bool CAvact_Manager::fromList(uint32_t personId) const {
+    return std::find(m_ListedPersons.begin(), m_ListedPersons.end(), personId) !=
+           m_ListedPersons.end();
+}
+
 void CAvact_Manager::AddForConnection(const std::vector<const TablePerson*>& persons) {
     for (const TablePerson* p : persons)
         if (p && p->status != protocol::PersonState::Watcher && !Find(p->id))
             add(*p, DefaultAvatarPath(*p));
 }
 
-void CAvact_Manager::AddFromAvatarList(
+bool CAvact_Manager::AddFromAvatarList(
     const std::vector<protocol::CAvatarRecord>& records,
     const std::function<const TablePerson*(uint32_t)>& personById) {
+    bool changed = false;
     for (const protocol::CAvatarRecord& r : records) {
         const TablePerson* p = personById(r.m_nPersonId);
-        if (!p || p->status != protocol::PersonState::AtSeat || Find(p->id))
+        if (!p || p->status != protocol::PersonState::AtSeat || fromList(p->id))
             continue;
         const std::string_view name = platform::gbk::fieldText(r.m_sFileName);
         std::string path = joinPath(m_sHallFolder, "kvshow/" + std::string(name));
         if (!isPlainFileName(name) || !fileExists(path))
             path = DefaultAvatarPath(*p);
-        add(*p, path);
+        // The board may hold the set-up item: it is rewritten where it is.
+        if (CAvact_Adv_Item* shown = itemOf(p->id))
+            *shown = makePictureItem(p->id, path, m_CoreRect);
+        else
+            add(*p, path);
+        m_ListedPersons.push_back(p->id);
+        changed = true;
     }
+    return changed;
 }
 
 void CAvact_Manager::Distribute(

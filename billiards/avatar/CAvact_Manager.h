@@ -4,7 +4,8 @@
 // made at connection set-up (the default avatar of the person's sex) or from
 // the server's avatar list (the picture it names under the avatar folder).
 // Items are only ever added, and stay while the table lives: the board
-// reads them in place.
+// reads them in place. The list names the picture a player chose, so it
+// replaces a set-up default in place; a later list changes nothing.
 //
 //   [PUBLIC]  AvactOrigionSize=w,h  AvactCoreRect=l,t,r,b
 //             defaultavatarmale=<file>  defaultavatarfemale=<file>
@@ -40,10 +41,11 @@ public:
     // who is not watching and has none yet.
     void AddForConnection(const std::vector<const TablePerson*>& persons);
     // The server's avatar list: an item for every listed player (state 4)
-    // who has none yet, with the file the record names under the avatar
-    // folder, or the default avatar when there is no such file. Records of
-    // persons not at the table are skipped.
-    void AddFromAvatarList(const std::vector<protocol::CAvatarRecord>& records,
+    // who has none from an earlier list, with the file the record names under
+    // the avatar folder, or the default avatar when there is no such file.
+    // Records of persons not at the table are skipped. True when an item was
+    // made or changed: the avatars need distributing again.
+    bool AddFromAvatarList(const std::vector<protocol::CAvatarRecord>& records,
                            const std::function<const TablePerson*(uint32_t)>& personById);
     // Calls `show` for every person of `persons` that has an item.
     void
@@ -56,6 +58,8 @@ public:
 
 private:
     void add(const TablePerson& person, const std::string& path);
+    bool fromList(uint32_t personId) const;
+    CAvact_Adv_Item* itemOf(uint32_t personId) const;
 
     std::string m_sHallFolder;
     std::string m_sAvatarFolder;
@@ -66,6 +70,7 @@ private:
     std::optional<platform::IniPair> m_OriginSize;
     platform::IniRect m_CoreRect;
     std::vector<std::unique_ptr<CAvact_Adv_Item>> m_Items;
+    std::vector<uint32_t> m_ListedPersons; // whose item came from an avatar list
 };
 
 // A picture item of a person with the catalogue's core rectangle.

@@ -14,6 +14,8 @@ CGameManager::~CGameManager() {
         m_pTable->SetShowBoard(nullptr);
         m_pTable->SetMagicActions(nullptr);
     }
+    if (m_pPersonList)
+        m_pPersonList->SetPicks(nullptr);
     m_pShowBoard.reset();
     m_pChat.reset();
     m_pPersonList.reset();
@@ -66,6 +68,8 @@ bool CGameManager::CreatePlayTable() {
     m_pTable->SetHeadIconCount(m_pPersonList ? m_pPersonList->HeadIconCount() : 0);
     m_pTable->SetShowBoard(m_pShowBoard.get());
     m_pTable->SetMagicActions(m_pShowBoard ? m_pShowBoard->MagicActions() : nullptr);
+    if (m_pPersonList)
+        m_pPersonList->SetPicks(m_pTable.get());
     if (m_settings.m_bReviewMode == 0 && m_pSocket) {
         m_pTable->SetSocket(*m_pSocket, m_pChat.get());
         if (m_pChat && m_pTable->Connection())

@@ -485,9 +485,9 @@ void CQevPokePlayTableImp::onWatcherArrive(const CWatcher_Arrive_Server& m) {
 }
 
 void CQevPokePlayTableImp::onAvatarList(const CAvatar_List_Server& m) {
-    // Shown at the next connection set-up.
-    m_Avatars.AddFromAvatarList(
-        m.m_Avatars, [this](uint32_t id) -> const TablePerson* { return PersonById(id); });
+    if (m_Avatars.AddFromAvatarList(
+            m.m_Avatars, [this](uint32_t id) -> const TablePerson* { return PersonById(id); }))
+        DistributeAvatars();
 }
 
 void CQevPokePlayTableImp::onRefereeList(const CReferee_List_Server& m) {
@@ -707,6 +707,10 @@ void CQevPokePlayTableImp::PreviewMagicAction(int32_t targetId, const avatar::CA
     if (targetId != -1 && (targetId < 0 || !PersonById(uint32_t(targetId))))
         return;
     PlayMagicAt(0, action, text);
+}
+
+const TablePerson* CQevPokePlayTableImp::LastPickedPerson() const {
+    return m_nPickedPerson ? PersonById(*m_nPickedPerson) : nullptr;
 }
 
 void CQevPokePlayTableImp::PlayMagicAt(int loc, const avatar::CActionItem& action,

@@ -16,6 +16,7 @@
 #include "billiards/protocol/CTableConnection.h"
 #include "billiards/protocol/PersonMessages.h"
 #include "billiards/protocol/TableMessages.h"
+#include "billiards/table/ITableComponents.h"
 #include "billiards/table/ITableExtras.h"
 #include "billiards/table/ITableUi.h"
 
@@ -23,6 +24,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -40,7 +42,7 @@ struct TableDialogColours {
     int32_t checkText = 0;
 };
 
-class CQevPokePlayTableImp : public IMagicActionTable {
+class CQevPokePlayTableImp : public IMagicActionTable, public IPersonPicks {
 public:
     static constexpr int kLoc_None = -1;
     static constexpr int kExitAnswerMs = 4000;
@@ -173,8 +175,10 @@ public:
         return m_Actions.Items();
     }
     std::vector<const TablePerson*> Persons() const override { return personPointers(); }
-    // The person list does not tell the table whom the player picked yet.
-    const TablePerson* LastPickedPerson() const override { return nullptr; }
+    // The selected person is kept by id and looked up when asked, so one who
+    // has left the table is never handed out.
+    void PickPerson(uint32_t personId) override { m_nPickedPerson = personId; }
+    const TablePerson* LastPickedPerson() const override;
     void PlayMagicAt(int loc, const avatar::CActionItem& action, const std::string& text);
 
     // The text of a game-end reason with the user name and nickname.
@@ -240,6 +244,7 @@ private:
     // The board reads the names from these copies while it paints, so a
     // person leaving the list never leaves it a dangling record.
     std::array<TablePerson, 2> m_BoardPersons{};
+    std::optional<uint32_t> m_nPickedPerson;
     IShowBoard* m_pShowBoard = nullptr;
     IMagicActions* m_pMagic = nullptr;
     IChatPanel* m_pChat = nullptr;

@@ -41,6 +41,16 @@ public:
     virtual IMagicActions* MagicActions() { return nullptr; }
 };
 
+// Whom the player picks in the person list (menu, click, keyboard, double
+// click): the play table keeps him as its selected person.
+class IPersonPicks {
+public:
+    virtual void PickPerson(uint32_t personId) = 0;
+
+protected:
+    ~IPersonPicks() = default;
+};
+
 class IPersonListPanel {
 public:
     virtual ~IPersonListPanel() = default;
@@ -49,6 +59,8 @@ public:
     // How many head icons the list has loaded: the table takes every
     // person's head picture number modulo it (0: none loaded, kept as sent).
     virtual int HeadIconCount() const { return 0; }
+    // Where the panel reports picks; null stops the reports.
+    virtual void SetPicks(IPersonPicks* /*picks*/) {}
 };
 
 // What the player does in the hosted chat control, as its host reports it.

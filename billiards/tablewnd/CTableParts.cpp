@@ -9,6 +9,7 @@
 #include "billiards/tablewnd/CHandTableShowBoardImp.h"
 #include "billiards/tablewnd/CPersonListView.h"
 #include "billiards/tablewnd/CTableTrace.h"
+#include "billiards/tablewnd/CTracingShowBoard.h"
 #include "billiards/tablewnd/CTracingSocket.h"
 #include "components/chat/PhraseTable.h"
 #include "platform/msgbox/MessageBox.h"
@@ -42,9 +43,12 @@ std::unique_ptr<IShowBoard> CTableParts::CreateShowBoard(bool handReview) {
         return m_pRegistry ? CHandTableShowBoardImp::Create(*m_pRegistry, m_Desks.parentWidget())
                            : nullptr;
     const CPlaytableApp& app = theApp();
-    return showboard::CMjShowBoardImp::Create(
+    std::unique_ptr<IShowBoard> board = showboard::CMjShowBoardImp::Create(
         m_Desks.parentWidget(), &m_Desks,
         showboard::boardImageFolder(app.GameDirectory(), app.ProgramDirectory()));
+    if (board && m_pTrace && m_pTrace->IsOn())
+        return std::make_unique<CTracingShowBoard>(std::move(board), *m_pTrace);
+    return board;
 }
 
 std::unique_ptr<IPersonListPanel> CTableParts::CreatePersonList() {

@@ -209,6 +209,9 @@ std::unique_ptr<QMenu> CTablePersonListImp::BuildInfoMenu(const TablePerson& per
 }
 
 void CTablePersonListImp::OnEvent(int event, const TablePerson& person) {
+    // Picked before the menu opens: it runs its own loop.
+    if (m_pPicks && event >= pl::kvlist_event::Menu && event <= pl::kvlist_event::DoubleClick)
+        m_pPicks->PickPerson(person.id);
     switch (event) {
     case pl::kvlist_event::Menu: {
         auto menu = BuildInfoMenu(person, m_Elements.menuBackground, m_pView);

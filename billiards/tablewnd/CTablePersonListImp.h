@@ -4,7 +4,7 @@
 // fills it at table start (columns, the persons with their level names, the
 // own person), and answers what the player does in it: the person
 // information menu on the right button, the nickname handed to the chat on
-// a double click.
+// a double click, and whom the player picked handed to the play table.
 
 #include "billiards/table/ITableComponents.h"
 #include "billiards/tablewnd/PersonListShowElements.h"
@@ -54,6 +54,7 @@ public:
     void Activate() override;
     void Resize(int x, int y, int width, int height) override;
     int HeadIconCount() const override { return m_nHeadIcons; }
+    void SetPicks(IPersonPicks* picks) override { m_pPicks = picks; }
 
     void SetMenuShower(MenuShower shower) { m_MenuShower = std::move(shower); }
 
@@ -72,6 +73,7 @@ private:
     Setup m_Setup;
     PersonListShowElements m_Elements;
     MenuShower m_MenuShower;
+    IPersonPicks* m_pPicks = nullptr;
     bool m_bFilled = false;
     int m_nHeadIcons = 0;
 };

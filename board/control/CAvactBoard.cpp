@@ -53,9 +53,12 @@ void CAvactBoard::paintEvent(QPaintEvent*) {
 void CAvactBoard::DrawAvatar(QPainter& painter) {
     if (!m_pItem || !isVisible())
         return;
-    if (!m_pPicture) {
-        m_pPicture = std::make_unique<platform::CAnimationImage>(m_timers, kAnimationTimerId);
-        m_pPicture->Load(QFile::decodeName(fieldText(m_pItem->m_szPath)));
+    const QByteArray path = fieldText(m_pItem->m_szPath);
+    if (!m_pPicture || path != m_sPicturePath) {
+        if (!m_pPicture)
+            m_pPicture = std::make_unique<platform::CAnimationImage>(m_timers, kAnimationTimerId);
+        m_sPicturePath = path;
+        m_pPicture->Load(QFile::decodeName(path));
         m_pPicture->Start();
     }
     const QImage frame = m_pPicture->CurrentFrame();

@@ -1,11 +1,13 @@
 #pragma once
 // One avatar window of the board: draws the avatar of an item (a picture,
 // animated on timer 230, or a movie filling the window) and opens the item's
-// link on a double-click. The item is read in place, never copied.
+// link on a double-click. The item is read in place, never copied: when its
+// picture path changes, the next paint loads the new picture.
 
 #include "board/control/AvactItem.h"
 #include "platform/timers/CWindowTimers.h"
 
+#include <QByteArray>
 #include <QFont>
 #include <QWidget>
 #include <memory>
@@ -33,7 +35,8 @@ public:
     // 5000 for the first avatar window of the process, 10 more for each next.
     int Id() const { return m_nId; }
     const CAvact_Adv_Item* Item() const { return m_pItem; }
-    // Null until the first paint made it.
+    // Null until the first paint made it; then the picture of the item's
+    // path at the last paint.
     const platform::CAnimationImage* Picture() const { return m_pPicture.get(); }
     // Draws the avatar as a paint would (made public for the board's own
     // picture of itself and for tests).
@@ -50,6 +53,7 @@ private:
     int m_nId;
     platform::CWindowTimers m_timers;
     std::unique_ptr<platform::CAnimationImage> m_pPicture;
+    QByteArray m_sPicturePath; // what m_pPicture was loaded from
 };
 
 } // namespace board

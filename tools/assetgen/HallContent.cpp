@@ -198,11 +198,14 @@ QImage preview(const ActionArt& art, int index) {
     return image;
 }
 
-// A standing figure waving, frame f of kAvatarFrames.
+// A standing figure waving, frame f of kAvatarFrames. The own seat's avatar
+// window reaches past the board's right edge, so the figure, its waving arm
+// included, keeps to the left 80 pixels of the frame.
 QImage avatarFrame(bool male, int look, int f) {
     QImage image = canvas(kAvatarWidth, kAvatarHeight);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.translate(-5, 0); // centred in the shown part
     const double bob = 2 * std::sin(f * 2 * kPi / kAvatarFrames);
     const QColor cloth = hueColour(look * 3 + (male ? 0 : 7));
     const QColor skin(245, 205, 170);
@@ -225,9 +228,10 @@ QImage avatarFrame(bool male, int look, int f) {
     // arms: the right one waves
     p.setPen(QPen(skin.darker(130), 7, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(28, 72 + bob), QPointF(18, 104 + bob));
-    const double wave = -kPi / 3 + 0.6 * std::sin(f * 2 * kPi / kAvatarFrames);
+    // Raised beside the head, never further out than about 45 degrees.
+    const double wave = -1.05 + 0.3 * std::sin(f * 2 * kPi / kAvatarFrames);
     p.drawLine(QPointF(62, 72 + bob),
-               QPointF(62 + 26 * std::cos(wave), 72 + bob + 26 * std::sin(wave)));
+               QPointF(62 + 22 * std::cos(wave), 72 + bob + 22 * std::sin(wave)));
     // head and hair
     p.setPen(QPen(QColor(40, 30, 30), 1.5));
     if (!male) {

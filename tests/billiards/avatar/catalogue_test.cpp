@@ -208,6 +208,27 @@ TEST_F(AvatarItems, AvatarListNamesPicturesOfPlayersOnly) {
     EXPECT_EQ(path(*avatars.Find(5)), avatar("female.gif"));
 }
 
+TEST_F(AvatarItems, AListReplacesASetUpDefaultInPlaceOnce) {
+    const std::function<const TablePerson*(uint32_t)> lookup = [this](uint32_t id) {
+        return byId(id);
+    };
+    avatars.AddForConnection(persons);
+    const CAvact_Adv_Item* shown = avatars.Find(1); // what the board holds
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(avatars.AddFromAvatarList({record(1, "m3.gif")}, lookup));
+    EXPECT_EQ(avatars.Find(1), shown);
+    EXPECT_EQ(path(*shown), avatar("m3.gif"));
+    EXPECT_EQ(avatars.Items().size(), 3u);
+
+    // A later list, a watcher and a stranger change nothing; nor does the
+    // set-up of a reconnect.
+    EXPECT_FALSE(avatars.AddFromAvatarList(
+        {record(1, "f9.gif"), record(3, "m3.gif"), record(77, "m3.gif")}, lookup));
+    avatars.AddForConnection(persons);
+    EXPECT_EQ(path(*shown), avatar("m3.gif"));
+    EXPECT_EQ(avatars.Items().size(), 3u);
+}
+
 TEST_F(AvatarItems, DistributionShowsEveryPersonWithAnItem) {
     avatars.AddForConnection({&man});
     std::vector<uint32_t> shown;

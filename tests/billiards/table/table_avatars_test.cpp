@@ -60,7 +60,8 @@ protected:
         ASSERT_TRUE(m_Hall.Write(relative, text));
     }
     void OpenWithParts(int16_t mySeat = 0) {
-        Seat(mySeat);
+        if (!settings.m_Me)
+            Seat(mySeat);
         table = std::make_unique<CBilliardImp>(settings, ui, desks);
         ASSERT_TRUE(table->Create());
         table->SetShowBoard(&board);
@@ -103,6 +104,88 @@ TEST_F(TableAvatars, ConnectionSetUpShowsBothPlayersDefaultAvatarsByLoc) {
     socket.Push(server.KeyMessage());
     EXPECT_EQ(board.calls.size(), 4u);
     EXPECT_EQ(table->Avatars().Items().size(), 2u);
+}
+
+protocol::CAvatar_List_Server avatarList(std::vector<std::pair<uint32_t, const char*>> files) {
+    protocol::CAvatar_List_Server list;
+    list.m_nType = protocol::msg::Avatar_List_0;
+    for (const auto& [id, file] : files) {
+        protocol::CAvatarRecord r;
+        r.m_nPersonId = id;
+        std::strncpy(r.m_sFileName, file, sizeof r.m_sFileName - 1);
+        list.m_Avatars.push_back(r);
+    }
+    return list;
+}
+
+// The server sends the avatar list after the connection set-up, and again
+// whenever a player sits down: the chosen pictures replace the defaults on
+// the board at once.
+TEST_F(TableAvatars, TheAvatarListShowsTheChosenPicturesOverTheDefaults) {
+    write("kvshow/m7.gif", "x");
+    write("kvshow/f8.gif", "x");
+    write("kvshow/m9.gif", "x");
+    Seat(0, false);
+    OpenWithParts(0);
+    socket.Push(server.KeyMessage());
+    ASSERT_EQ(board.calls.size(), 1u);
+    EXPECT_EQ(board.calls[0].path, hall() + "/kvshow/f.gif");
+
+    // The own player alone; the watcher gets nothing.
+    board.calls.clear();
+    Receive(avatarList({{kMe, "m7.gif"}, {kWatcher, "m9.gif"}}));
+    ASSERT_EQ(board.calls.size(), 1u);
+    EXPECT_EQ(board.calls[0].loc, 0);
+    EXPECT_EQ(board.calls[0].path, hall() + "/kvshow/m7.gif");
+
+    // The other player sits down: he is listed, then his picture.
+    board.calls.clear();
+    protocol::CPerson_List_Server persons;
+    persons.m_nType = protocol::msg::Person_List_0;
+    for (uint32_t id : {kMe, kOther}) {
+        protocol::CPersonRecord r;
+        r.m_Person = id == kMe ? makePerson(kMe, "me", "我", 0, PS::AtSeat)
+                               : makePerson(kOther, "bob", "鲍勃", 1, PS::AtSeat);
+        persons.m_Persons.push_back(r);
+    }
+    Receive(persons);
+    Receive(avatarList({{kMe, "m9.gif"}, {kOther, "f8.gif"}}));
+    ASSERT_EQ(board.calls.size(), 2u);
+    EXPECT_EQ(board.calls[0].path, hall() + "/kvshow/m7.gif"); // his first list's picture stays
+    EXPECT_EQ(board.calls[1].loc, 1);
+    EXPECT_EQ(board.calls[1].nick, "鲍勃");
+    EXPECT_EQ(board.calls[1].path, hall() + "/kvshow/f8.gif");
+
+    // A list that changes nothing is not distributed; a reconnect shows the
+    // same pictures.
+    board.calls.clear();
+    Receive(avatarList({{kOther, "m9.gif"}}));
+    EXPECT_TRUE(board.calls.empty());
+    socket.Push(server.KeyMessage());
+    ASSERT_EQ(board.calls.size(), 2u);
+    EXPECT_EQ(board.calls[1].path, hall() + "/kvshow/f8.gif");
+    EXPECT_EQ(table->Avatars().Items().size(), 2u);
+}
+
+// The action dialog offers the person last picked in the person list, while
+// he is at the table.
+TEST_F(TableAvatars, TheLastPickedPersonWhileHeIsAtTheTable) {
+    OpenWithParts(0);
+    socket.Push(server.KeyMessage());
+    const IMagicActionTable& dialogs = *table;
+    EXPECT_EQ(dialogs.LastPickedPerson(), nullptr);
+    const std::pair<uint32_t, uint32_t> picks[] = {
+        {kOther, kOther}, {kWatcher, kWatcher}, {4242, 0}, {kMe, kMe}};
+    for (const auto& [picked, expected] : picks) {
+        table->PickPerson(picked);
+        const TablePerson* p = dialogs.LastPickedPerson();
+        EXPECT_EQ(p ? p->id : 0u, expected) << picked;
+    }
+    table->PickPerson(kWatcher);
+    protocol::CPerson_Leave_Server leave;
+    leave.m_nPersonId = kWatcher;
+    Receive(leave);
+    EXPECT_EQ(dialogs.LastPickedPerson(), nullptr);
 }
 
 TEST_F(TableAvatars, ArrivingActionPlaysAndIsAnnounced) {

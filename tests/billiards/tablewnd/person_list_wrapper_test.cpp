@@ -155,5 +155,36 @@ TEST_F(PersonListWrapperTest, TheMenuIsGreenWithWhiteTextAndItemsTwentyPixelsHig
               QFontMetrics(window.font()).horizontalAdvance(menu->actions()[3]->text()));
 }
 
+// Every way of picking a person in the list tells the play table whom.
+TEST_F(PersonListWrapperTest, EveryPickIsHandedToThePlayTable) {
+    struct Picks : IPersonPicks {
+        std::vector<uint32_t> ids;
+        void PickPerson(uint32_t id) override { ids.push_back(id); }
+    } picks;
+    settings.m_Persons.AddRecord(person(7, "lee", "小李", 10));
+    settings.m_Me = settings.m_Persons.AddRecord(person(8, "me", "我", 0));
+    CTablePersonListImp wrapper(view, {&pictures, &skin, &settings, &chat});
+    wrapper.SetMenuShower([](QMenu&) {});
+    wrapper.SetPicks(&picks);
+    wrapper.Activate();
+    QTreeWidget* tree = list().Tree();
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    QTreeWidgetItem* lee = tree->topLevelItem(0);
+    QTreeWidgetItem* me = tree->topLevelItem(1);
+    window.resize(400, 300);
+    view.setGeometry(0, 0, 400, 300);
+    window.show();
+    picks.ids.clear(); // whatever showing the list made current
+    emit tree->customContextMenuRequested(tree->visualItemRect(me).center()); // also current
+    emit tree->itemClicked(lee, 0);
+    emit tree->itemDoubleClicked(lee, 0);
+    tree->setCurrentItem(nullptr);
+    EXPECT_EQ(picks.ids, (std::vector<uint32_t>{8, 8, 7, 7}));
+
+    wrapper.SetPicks(nullptr);
+    emit tree->itemClicked(lee, 0);
+    EXPECT_EQ(picks.ids.size(), 4u);
+}
+
 } // namespace
 } // namespace billiards::tablewnd

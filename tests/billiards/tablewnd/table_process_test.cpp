@@ -49,6 +49,16 @@ bool typeText(const QString& text) {
            QProcess::execute(xdotool, {QStringLiteral("key"), QStringLiteral("Return")}) == 0;
 }
 
+// The last avatar a player's board was handed at `loc`: "<person id> <file>".
+QString avatarAt(const QStringList& trace, int loc) {
+    QString shown;
+    const QString prefix = QStringLiteral("avatar %1 ").arg(loc);
+    for (const QString& l : trace)
+        if (l.section(QLatin1Char(' '), 1).startsWith(prefix))
+            shown = l.section(QLatin1Char(' '), 3);
+    return shown;
+}
+
 using TableProcesses = CTableProcesses;
 
 TEST_F(TableProcesses, TwoProgramsFromTheHallSitDownAtOneDesk) {
@@ -69,6 +79,22 @@ TEST_F(TableProcesses, TwoProgramsFromTheHallSitDownAtOneDesk) {
         EXPECT_TRUE(waitUntil(
             [&] { return TraceTime(*p, QStringLiteral("connecting closed")).has_value(); }, 10000))
             << Trace(*p).join(u'\n').toStdString();
+    // Each board shows at both seats the picture each player chose, not the
+    // default: the server names m<n>.gif or f<n>.gif by sex and head picture,
+    // which its generated accounts take from the id.
+    struct Seen {
+        Player* player;
+        QString own, other;
+    };
+    const QString eleven = QStringLiteral("11 m11.gif"), twelve = QStringLiteral("12 f12.gif");
+    for (const Seen& s : {Seen{&first, eleven, twelve}, Seen{&second, twelve, eleven}})
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                const QStringList trace = Trace(*s.player);
+                return avatarAt(trace, 0) == s.own && avatarAt(trace, 1) == s.other;
+            },
+            10000))
+            << Trace(*s.player).join(u'\n').toStdString();
     Screenshot(QStringLiteral("two-programs"));
 }
 

@@ -228,11 +228,16 @@ TEST(AvatarWindow, CoreRectangleShowsPartOneToOneElseTheWholePictureScaled) {
     }
 }
 
+// A frame of the avatar's size in one colour.
+QImage avatarFilled(QRgb colour) {
+    QImage image(kAvatarWidth, kAvatarHeight, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
+}
+
 TEST(AvatarWindow, AnimatedPictureStepsOnTimer230) {
     QTemporaryDir dir;
-    QImage red(90, 160, QImage::Format_ARGB32), blue(90, 160, QImage::Format_ARGB32);
-    red.fill(qRgb(255, 0, 0));
-    blue.fill(qRgb(0, 0, 255));
+    const QImage red = avatarFilled(qRgb(255, 0, 0)), blue = avatarFilled(qRgb(0, 0, 255));
     const QString path = dir.filePath(QStringLiteral("walk.gif"));
     ASSERT_TRUE(assetgen::writeGif(path, {{red, 5}, {blue, 10}}));
     platform::CManualTimerDriver clock;
@@ -250,6 +255,18 @@ TEST(AvatarWindow, AnimatedPictureStepsOnTimer230) {
     EXPECT_EQ(window.Picture()->ActiveFrame(), 1);
     clock.advance(100);
     EXPECT_EQ(window.Picture()->ActiveFrame(), 0);
+
+    // The table rewrites the item in place when the player's chosen picture
+    // replaces the default: the next paint loads and shows it.
+    const QString chosen = dir.filePath(QStringLiteral("chosen.png"));
+    ASSERT_TRUE(avatarFilled(qRgb(0, 255, 0)).save(chosen));
+    item = pictureItem(5, chosen);
+    QImage shown(window.size(), QImage::Format_RGB32);
+    QPainter again(&shown);
+    window.DrawAvatar(again);
+    again.end();
+    EXPECT_EQ(window.Picture()->FrameCount(), 1);
+    EXPECT_EQ(shown.pixel(45, 80), qRgb(0, 255, 0));
 }
 
 TEST(BoardFigures, FrameCostWithTwoAnimatedAvatars) {

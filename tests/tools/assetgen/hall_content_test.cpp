@@ -6,6 +6,7 @@
 #include "tools/server/CAccounts.h"
 #include "tools/server/CTableRoster.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <gtest/gtest.h>
@@ -56,6 +57,29 @@ TEST(HallContent, EveryAvatarTheServerNamesExistsAnimated) {
             std::string(BILLIARDS_HALL_DIR) + "/kvshow/" + server::AvatarFileOf(person);
         EXPECT_GT(frameCount(path), 1) << path;
         EXPECT_GT(frameCount(avatars.DefaultAvatarPath(person)), 1) << id;
+    }
+}
+
+// The own seat's avatar window reaches 10 pixels past the board's right
+// edge: every frame keeps its figure, arms included, in the left 80 of its 90.
+TEST(HallContent, EveryAvatarFigureStaysInsideTheShownPart) {
+    constexpr int kShownWidth = 80;
+    const QDir folder(QStringLiteral(BILLIARDS_HALL_DIR "/kvshow"));
+    const QStringList files = folder.entryList({QStringLiteral("*.gif")}, QDir::Files);
+    ASSERT_GE(files.size(), 2);
+    for (const QString& file : files) {
+        QImageReader reader(folder.filePath(file));
+        int frames = 0;
+        for (QImage frame = reader.read(); !frame.isNull(); frame = reader.read(), ++frames) {
+            ASSERT_EQ(frame.size(), QSize(90, 160)) << file.toStdString();
+            int rightmost = -1;
+            for (int y = 0; y < frame.height(); ++y)
+                for (int x = frame.width() - 1; x > rightmost; --x)
+                    if (qAlpha(frame.pixel(x, y)) != 0)
+                        rightmost = x;
+            EXPECT_LT(rightmost, kShownWidth) << file.toStdString() << " frame " << frames;
+        }
+        EXPECT_GT(frames, 1) << file.toStdString();
     }
 }
 
