@@ -3,10 +3,54 @@
 #include "billiards/protocol/Framing.h"
 #include "billiards/protocol/MessageTable.h"
 #include "billiards/tablewnd/CTableTrace.h"
+#include "desk/control/DeskScene.h"
+#include "desk/control/IDeskSite.h"
+#include "desk/model/SphereRecords.h"
 
+#include <QWidget>
+#include <optional>
 #include <span>
 
 namespace billiards::tablewnd {
+
+namespace {
+
+bool isVerdict(uint16_t type) {
+    return type == protocol::msg::Crash_End_InStart_Server ||
+           type == protocol::msg::Crash_End_InPlay_Server;
+}
+
+// The balls the desk holds, once its run of a shot has ended; none while it
+// runs or without a desk.
+std::optional<desk::SphereRecords> settledBalls(const CTableTrace& trace) {
+    auto* site = qobject_cast<desk::control::IDeskSite*>(trace.Desk());
+    if (!site || site->IsShotRunning())
+        return std::nullopt;
+    const desk::control::DeskScene scene = site->CurrentScene();
+    desk::SphereRecords out{};
+    for (std::size_t i = 0; i < out.size() && i < scene.balls.size(); ++i) {
+        const desk::control::SceneBall& b = scene.balls[i];
+        out[i] = desk::makeSphereRecord(int(i), b.position.x, b.position.y, b.status, b.rotation);
+    }
+    return out;
+}
+
+// How many balls differ in status, or in place while on the table (a
+// pocketed ball's place is the desk's own affair); −1 for no balls.
+int differing(const std::optional<desk::SphereRecords>& balls, const desk::SphereRecords& verdict) {
+    if (!balls)
+        return -1;
+    int n = 0;
+    for (std::size_t i = 0; i < verdict.size(); ++i) {
+        const desk::SphereRecord& a = (*balls)[i];
+        const desk::SphereRecord& v = verdict[i];
+        const bool onTable = v.m_nStatus == desk::kOnTable;
+        n += a.m_nStatus != v.m_nStatus || (onTable && (a.m_nX != v.m_nX || a.m_nY != v.m_nY));
+    }
+    return n;
+}
+
+} // namespace
 
 CTracingSocket::CTracingSocket(std::unique_ptr<platform::IQevSock> socket, CTableTrace& trace)
     : m_pSocket(std::move(socket)), m_Trace(trace) {
@@ -66,6 +110,7 @@ void CTracingSocket::OnReceive(const uint8_t* data, long count) {
     const bool header = !m_bBodyNext && count == long(protocol::kHeaderSize) &&
                         m_nAsked == long(protocol::kHeaderSize);
     const bool rack = m_bBodyNext && m_nType == protocol::msg::OneHand_Start_Server;
+    const bool verdictBody = m_bBodyNext && isVerdict(m_nType);
     if (header) {
         const auto h = protocol::MessageHeader::Decode(
             std::span<const uint8_t, protocol::kHeaderSize>(data, protocol::kHeaderSize));
@@ -77,10 +122,23 @@ void CTracingSocket::OnReceive(const uint8_t* data, long count) {
     }
     if (rack)
         m_Trace.Line(QStringLiteral("rack"));
+    std::optional<desk::SphereRecords> verdict;
+    std::optional<desk::SphereRecords> own;
+    if (verdictBody && count > 0) {
+        verdict = desk::readSphereRecords(
+            std::as_bytes(std::span<const uint8_t>(data, std::size_t(count))));
+        own = settledBalls(m_Trace);
+    }
     if (m_pSink)
         m_pSink->OnReceive(data, count);
     if (rack)
         m_Trace.Line(QStringLiteral("rack drawn"));
+    // own: −1 when the desk's run had not ended when the verdict came.
+    if (verdict)
+        m_Trace.Line(QStringLiteral("verdict %1 own %2 shown %3")
+                         .arg(m_nType)
+                         .arg(differing(own, *verdict))
+                         .arg(differing(settledBalls(m_Trace), *verdict)));
 }
 
 } // namespace billiards::tablewnd

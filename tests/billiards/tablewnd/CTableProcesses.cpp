@@ -20,7 +20,7 @@ void CTableProcesses::SetUp() {
     QFile config(m_Dir.filePath(QStringLiteral("server.json")));
     ASSERT_TRUE(config.open(QIODevice::WriteOnly));
     config.write(QByteArray("{\"reconnectGraceMs\": ") + QByteArray::number(m_nReconnectGraceMs) +
-                 "}");
+                 ", \"maxShotsPerGame\": " + QByteArray::number(m_nMaxShotsPerGame) + "}");
     config.close();
     m_Server.start(QStringLiteral(SERVER_BIN), {QStringLiteral("--port"), QStringLiteral("0"),
                                                 QStringLiteral("--config"), config.fileName()});
@@ -61,7 +61,7 @@ void CTableProcesses::TearDown() {
 }
 
 CTableProcesses::Player& CTableProcesses::StartPlayer(uint32_t id, int seat, uint32_t other,
-                                                      Role role) {
+                                                      Role role, const QStringList& more) {
     auto player = std::make_unique<Player>();
     Player& p = *player;
     m_Players.push_back(std::move(player));
@@ -78,6 +78,8 @@ CTableProcesses::Player& CTableProcesses::StartPlayer(uint32_t id, int seat, uin
         env.insert(QStringLiteral("BILLIARDS_AUTOPILOT"), QStringLiteral("1"));
     else
         env.remove(QStringLiteral("BILLIARDS_AUTOPILOT"));
+    for (const QString& setting : more)
+        env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
 
     QProcess reg;
     reg.setProcessEnvironment(env);

@@ -44,8 +44,10 @@ protected:
     void TearDown() override;
 
     // Starts a Billiards for person `id` at `seat` through billiards-hall: a
-    // player, one whose seat plays itself, or a watcher of that seat.
-    Player& StartPlayer(uint32_t id, int seat, uint32_t other, Role role = Role::Player);
+    // player, one whose seat plays itself, or a watcher of that seat; `env`
+    // holds NAME=VALUE settings more for the program.
+    Player& StartPlayer(uint32_t id, int seat, uint32_t other, Role role = Role::Player,
+                        const QStringList& env = {});
     // Starts a bot at desk 0.
     QProcess& StartBot(uint32_t id, int seat, uint32_t other);
 
@@ -66,6 +68,7 @@ protected:
 
     QTemporaryDir m_Dir;
     int m_nReconnectGraceMs = kReconnectGraceMs;
+    int m_nMaxShotsPerGame = 0; // 0: the black decides the game
     quint16 m_nPort = 0;
     QProcess m_Server;
     std::vector<std::unique_ptr<Player>> m_Players;
