@@ -6,7 +6,7 @@
 // (BILLIARDS_TABLE_TRACE) into the fixture's folder; the server's log is
 // kept with the time each line arrived.
 
-#include "tests/support/billiards/CPrivateBus.h"
+#include "tests/support/billiards/CHallProgram.h"
 
 #include <QProcess>
 #include <QStringList>
@@ -20,14 +20,7 @@ namespace billiards::tablewnd::testing {
 
 class CTableProcesses : public ::testing::Test {
 protected:
-    struct Player {
-        QTemporaryDir data;
-        QTemporaryDir runtime;
-        std::optional<test_support::CPrivateBus> bus;
-        QProcess hall;
-        QString trace;
-        QString hallOutput;
-    };
+    using Player = test_support::CHallProgram;
     struct LogLine {
         qint64 at; // monotonic ms when it was read
         QString text;
