@@ -97,9 +97,9 @@ int main(int argc, char** argv) {
         setup.maxShotsPerGame = o.shots;
         setup.gameDeadlineMs = 300000 + plan.blackHoleMs;
         if (o.programs)
-            setup.programs = faults::CProgramSeats{QStringLiteral(BILLIARDS_PROGRAM),
-                                                   QStringLiteral(HALL_BIN),
-                                                   QStringLiteral(RESOURCE_DIR)};
+            setup.programs =
+                faults::CProgramSeats{QStringLiteral(BILLIARDS_PROGRAM), QStringLiteral(HALL_BIN),
+                                      QStringLiteral(RESOURCE_DIR)};
         QElapsedTimer took;
         took.start();
         const faults::CFaultRunFigures f = faults::RunFaultGames(setup);
@@ -117,8 +117,7 @@ int main(int argc, char** argv) {
                 log.write(f.serverLog.toUtf8());
         }
         if (f.reportsDiffering || f.replayMismatches || f.stalls || f.crashes || f.desyncs ||
-            f.giveUpTextsWrong ||
-            f.finished != f.games) {
+            f.giveUpTextsWrong || f.finished != f.games) {
             ++bad;
             std::fprintf(stderr, "--- %s ---\n%s\n", qPrintable(plan.name),
                          qPrintable(f.trouble.right(20000)));

@@ -5,7 +5,7 @@
 // draws the rack on the desk while it handles the body, so the last line
 // marks the rack's first frame. For each verdict (610, 618) it compares the
 // desk's balls with the verdict's: before the table hands the verdict on
-// (the desk's own run of the shot, when that had ended) and after (what the
+// (the desk's own run of the shot, when it ran one that had ended) and after (what the
 // desk shows). Used only while the trace is on.
 
 #include "platform/qevsock/IQevSock.h"
@@ -43,6 +43,7 @@ private:
     long m_nAsked = 0;
     uint16_t m_nType = 0; // of the header that came last
     bool m_bBodyNext = false;
+    bool m_bShotSeen = false; // a strike came since the last verdict
 };
 
 } // namespace billiards::tablewnd

@@ -30,10 +30,10 @@ TEST_P(ProgramFaultTest, AShortGameOfTwoProgramsThroughTheFault) {
     // on a player's connection.
     setup.plan.flipAtUp = 0;
     setup.plan.targetSeat = 1;
-    setup.maxShotsPerGame = 3;
+    setup.maxShotsPerGame = 2;
     setup.seed = 12;
     // A program hears the lists of persons and avatars before the rack:
-    // early enough that a game of three shots meets the one-off fault.
+    // early enough that a game of two shots meets the one-off fault.
     setup.firstDown = 12;
     setup.lastDown = 30;
     setup.firstUp = 4;

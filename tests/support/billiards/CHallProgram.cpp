@@ -1,5 +1,7 @@
 #include "tests/support/billiards/CHallProgram.h"
 
+#include "billiards/tablewnd/CTableTrace.h"
+
 #include <QFile>
 #include <csignal>
 
@@ -11,7 +13,7 @@ CHallProgram::CHallProgram(const CHallProgramSetup& setup)
     env.insert(QStringLiteral("XDG_DATA_HOME"), m_Data.path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_Data.path());
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_Runtime.path());
-    env.insert(QStringLiteral("BILLIARDS_TABLE_TRACE"), m_sTrace);
+    env.insert(QLatin1String(billiards::tablewnd::CTableTrace::kVariable), m_sTrace);
     env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     // The bus starts the program with the bus's environment.
@@ -51,8 +53,7 @@ CHallProgram::~CHallProgram() {
 }
 
 qint64 CHallProgram::ProgramPid() {
-    return m_Bus && m_Bus->isRunning() ? m_Bus->ownerPid(QStringLiteral("Billiards.StartGame"))
-                                       : 0;
+    return m_Bus && m_Bus->isRunning() ? m_Bus->ownerPid(QStringLiteral("Billiards.StartGame")) : 0;
 }
 
 QStringList CHallProgram::Trace() const {

@@ -155,8 +155,8 @@ private:
         int gone = 0;
         for (auto& p : m_programs) {
             const QStringList trace = p->Trace();
-            const bool ended = !trace.filter(QRegularExpression(QStringLiteral(" (recv 631| end .*)$")))
-                                    .isEmpty();
+            const bool ended =
+                !trace.filter(QRegularExpression(QStringLiteral(" (recv 631| end .*)$"))).isEmpty();
             const bool away = !ended && p->ProgramPid() == 0 &&
                               !trace.filter(QStringLiteral(" connecting closed")).isEmpty();
             done += ended || away ? 1 : 0;
@@ -207,9 +207,10 @@ void addUpPrograms(const CGame& game, bool stalled, CFaultRunFigures& f) {
     }
     if (trouble)
         for (const QStringList& trace : game.ProgramTraces())
-            f.trouble += trace.filter(QRegularExpression(QStringLiteral(" (verdict|end|connect|recv 64)")))
-                             .join(QLatin1Char('\n')) +
-                         QLatin1Char('\n');
+            f.trouble +=
+                trace.filter(QRegularExpression(QStringLiteral(" (verdict|end|connect|recv 64)")))
+                    .join(QLatin1Char('\n')) +
+                QLatin1Char('\n');
 }
 
 // What one game's bots showed.
