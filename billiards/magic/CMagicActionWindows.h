@@ -29,10 +29,12 @@ public:
     static constexpr int kMaxShowSize = 1200;
     // With BILLIARDS_AUTOPILOT=1 and BILLIARDS_AUTOPILOT_MAGIC=1 the table
     // sends the catalogue's first action to everybody once its game runs, as
-    // a player's pick in the dialogs would: every try until the action comes
-    // back from the server (the table drops it before the game starts).
+    // a player's pick in the dialogs would: a try every few seconds, the
+    // first well after the table came (past the start and the break
+    // usually), until the action comes back from the server (the table
+    // drops it before the game starts).
     static constexpr int kAutoSendTimer = 260;
-    static constexpr int kAutoSendMs = 2000;
+    static constexpr int kAutoSendMs = 8000;
 
     // `tableArea` is the table's part of the window: the anchors are its
     // corners, and the windows stay above it. The dialogs' pictures are in

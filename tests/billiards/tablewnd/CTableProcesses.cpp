@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRect>
+#include <QRegularExpression>
 #include <csignal>
 
 namespace billiards::tablewnd::testing {
@@ -68,6 +69,26 @@ CTableProcesses::Player& CTableProcesses::StartPlayer(uint32_t id, int seat, uin
     m_Players.push_back(std::make_unique<Player>(setup));
     EXPECT_TRUE(m_Players.back()->Started());
     return *m_Players.back();
+}
+
+CTableProcesses::Player* CTableProcesses::KillAndBringBack(Player& player, uint32_t id, int seat,
+                                                           uint32_t other) {
+    const qint64 pid = ProgramPid(player);
+    EXPECT_GT(pid, 0);
+    if (pid <= 0 || ::kill(pid_t(pid), SIGKILL) != 0)
+        return nullptr;
+    if (!waitUntil([&] { return ServerLine(QStringLiteral(" dropped (")).has_value(); }, 10000)) {
+        ADD_FAILURE() << "the server did not see the program go";
+        return nullptr;
+    }
+    Player& again = StartPlayer(id, seat, other, Role::Autopilot);
+    static const QRegularExpression recovery(QStringLiteral(" recv 64[1-6]$"));
+    if (!waitUntil([&] { return ServerLine(QStringLiteral(" is back (")).has_value(); }, 60000) ||
+        !waitUntil([&] { return !Trace(again).filter(recovery).isEmpty(); }, 10000)) {
+        ADD_FAILURE() << "not brought back:\n" << Trace(again).join(u'\n').toStdString();
+        return nullptr;
+    }
+    return &again;
 }
 
 QProcess& CTableProcesses::StartBot(uint32_t id, int seat, uint32_t) {

@@ -41,6 +41,11 @@ protected:
     // holds NAME=VALUE settings more for the program.
     Player& StartPlayer(uint32_t id, int seat, uint32_t other, Role role = Role::Player,
                         const QStringList& env = {});
+    // Kills the program of `player` (person `id` at `seat`) with SIGKILL and
+    // starts it again on autopilot through a new hall; returns the new one
+    // once the server took him back and his program heard the recovery
+    // message, null (with the failure reported) otherwise.
+    Player* KillAndBringBack(Player& player, uint32_t id, int seat, uint32_t other);
     // Starts a bot at desk 0.
     QProcess& StartBot(uint32_t id, int seat, uint32_t other);
 

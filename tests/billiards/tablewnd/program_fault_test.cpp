@@ -42,7 +42,8 @@ TEST_P(ProgramFaultTest, AShortGameOfTwoProgramsThroughTheFault) {
     const faults::CFaultRunFigures f = faults::RunFaultGames(setup);
 
     SCOPED_TRACE(f.trouble.toStdString());
-    EXPECT_EQ(f.finished, 1);
+    // The autopilots may agree to a second game before they are stopped.
+    EXPECT_GE(f.finished, 1);
     EXPECT_EQ(f.stalls, 0);
     EXPECT_EQ(f.crashes, 0);
     EXPECT_EQ(f.desyncs, 0) << "a desk did not come to a verdict";

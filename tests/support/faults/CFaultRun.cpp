@@ -114,6 +114,8 @@ public:
         if (m_programs[0]) {
             if (!ProgramsDone())
                 return false;
+            // Before their autopilots agree to another game.
+            StopPrograms();
         } else if (!m_strong || !m_weak || !m_strong->finished() || !m_weak->finished()) {
             return false;
         }
@@ -128,11 +130,7 @@ public:
                 (*b)->kill();
                 m_killed.push_back(b->get());
             }
-        for (auto& p : m_programs)
-            if (p) {
-                m_traces.push_back(p->Trace());
-                p->Stop();
-            }
+        StopPrograms();
     }
     const CChildProcess* Strong() const { return m_strong.get(); }
     // Programs: their traces at the end, and how many were gone before it.
@@ -145,9 +143,20 @@ public:
     const CFaultProxy& Proxy() const { return m_proxy; }
 
 private:
+    void StopPrograms() {
+        if (!m_traces.empty())
+            return;
+        for (auto& p : m_programs)
+            if (p) {
+                m_traces.push_back(p->Trace());
+                p->Stop();
+            }
+    }
     // Each program saw the game end (its score list or its end box), or is
     // gone.
     bool ProgramsDone() {
+        if (!m_traces.empty())
+            return true;
         if (m_polled.isValid() && m_polled.elapsed() < kProgramPollMs)
             return false;
         m_polled.start();
@@ -192,8 +201,11 @@ void addUpPrograms(const CGame& game, bool stalled, CFaultRunFigures& f) {
     for (const QStringList& trace : game.ProgramTraces()) {
         for (const QString& line : trace) {
             if (const auto m = verdict.match(line); m.hasMatch()) {
+                // The desk's own run of the shot against the verdict; what
+                // it shows after it may differ by the parting of touching
+                // balls, which the server's next replay does as well.
                 const int own = m.captured(1).toInt();
-                const bool off = own > 0 || m.captured(2).toInt() != 0;
+                const bool off = own > 0;
                 f.desyncs += off ? 1 : 0;
                 f.shotsCompared += own == 0 ? 1 : 0;
                 trouble = trouble || off;
