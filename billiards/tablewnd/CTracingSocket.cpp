@@ -140,8 +140,14 @@ void CTracingSocket::OnReceive(const uint8_t* data, long count) {
             std::span<const uint8_t, protocol::kHeaderSize>(data, protocol::kHeaderSize));
         m_nType = h.type;
         m_bBodyNext = h.length > 0;
-        m_bShotSeen = m_bShotSeen || h.type == protocol::msg::Crash_Begin_InStart ||
-                      h.type == protocol::msg::Crash_Begin_InPlay;
+        // A desk that has its table (a rack or a recovery came) runs the
+        // strikes that come.
+        m_bTableKnown =
+            m_bTableKnown || h.type == protocol::msg::OneHand_Start_Server ||
+            (h.type >= protocol::msg::Recover_Idle && h.type <= protocol::msg::Recover_Moving);
+        m_bShotSeen =
+            m_bShotSeen || (m_bTableKnown && (h.type == protocol::msg::Crash_Begin_InStart ||
+                                              h.type == protocol::msg::Crash_Begin_InPlay));
         m_Trace.Line(QStringLiteral("recv %1").arg(h.type));
     } else {
         m_bBodyNext = false;

@@ -43,7 +43,8 @@ private:
     long m_nAsked = 0;
     uint16_t m_nType = 0; // of the header that came last
     bool m_bBodyNext = false;
-    bool m_bShotSeen = false; // a strike came since the last verdict
+    bool m_bTableKnown = false; // a rack or a recovery came
+    bool m_bShotSeen = false;   // a strike came to that table since the last verdict
 };
 
 } // namespace billiards::tablewnd

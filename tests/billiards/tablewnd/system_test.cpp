@@ -178,8 +178,9 @@ TEST_F(SystemGame, AWholeGameWithChatMagicAWatcherAndAKilledProgram) {
             ownCompared += v.own == 0 ? 1 : 0;
         }
     }
-    // The first player was there for every verdict.
-    EXPECT_EQ(int(verdictsSeen(Trace(first)).size()), judged);
+    // The first player was there for every verdict (but the shot of the
+    // killed program, judged from the replay, may have ended the wait).
+    EXPECT_GE(int(verdictsSeen(Trace(first)).size()), judged - 1);
     // The shooter's desk always ran its shot to the end before it reported,
     // but for the one killed in it.
     EXPECT_GE(ownCompared, judged - 1);
