@@ -1,7 +1,8 @@
 include(GoogleTest)
 include(Arguments)
 
-# billiards_test(<name> SOURCES ... [LIBS ...] [QT | QT_CORE] [RESOURCE_LOCK <lock>])
+# billiards_test(<name> SOURCES ... [LIBS ...] [QT | QT_CORE] [RESOURCE_LOCK <lock>]
+#                [TIMEOUT <s>] [LABELS ...])
 # One executable per unit under test, run by the main() of tests/support.
 # Cases are listed at test time, not at build time, so building never needs
 # a display or a session bus.
@@ -9,11 +10,12 @@ include(Arguments)
 # QT_CORE: main() creates a QCoreApplication (an event loop, no display).
 # RESOURCE_LOCK: no two cases holding the same lock run at once (cases that
 # claim one name on the shared session bus, or that drive the display's
-# pointer).
+# pointer). TIMEOUT: seconds for one case (default 120). LABELS: the labels
+# of its cases, for ctest -L.
 # A header of the test's own goes into SOURCES; one that several tests share
 # belongs to a small library of its own that they link.
 function(billiards_test name)
-  cmake_parse_arguments(T "QT;QT_CORE" "RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "QT;QT_CORE" "RESOURCE_LOCK;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   billiards_check_arguments(billiards_test T REQUIRED SOURCES)
   if(T_QT AND T_QT_CORE)
     message(FATAL_ERROR "billiards_test(${name}): QT or QT_CORE, not both")
@@ -26,7 +28,13 @@ function(billiards_test name)
     target_link_libraries(${name} PRIVATE test_app_core)
   endif()
   target_link_libraries(${name} PRIVATE billiards_options ${T_LIBS} GTest::gtest GTest::gmock)
-  set(properties TIMEOUT 120)
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  set(properties TIMEOUT ${T_TIMEOUT})
+  if(T_LABELS)
+    list(APPEND properties LABELS "${T_LABELS}")
+  endif()
   if(T_RESOURCE_LOCK)
     list(APPEND properties RESOURCE_LOCK ${T_RESOURCE_LOCK})
   endif()

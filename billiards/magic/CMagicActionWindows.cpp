@@ -4,11 +4,21 @@
 #include "billiards/magic/CFlashWnd.h"
 #include "platform/text/Gbk.h"
 
+#include <QByteArray>
 #include <QFile>
 #include <QWidget>
 #include <algorithm>
 
 namespace billiards::magic {
+
+namespace {
+
+bool autoSendWanted() {
+    return qgetenv("BILLIARDS_AUTOPILOT").trimmed() == "1" &&
+           qgetenv("BILLIARDS_AUTOPILOT_MAGIC").trimmed() == "1";
+}
+
+} // namespace
 
 CMagicActionWindows::CMagicActionWindows(QWidget* tableArea, QString imageDir)
     : m_pArea(tableArea), m_sImageDir(std::move(imageDir)), m_timers(*this) {}
@@ -30,6 +40,11 @@ QPoint CMagicActionWindows::Anchor(int loc) const {
 }
 
 void CMagicActionWindows::SetTable(IMagicActionTable* table) {
+    m_pTable = table;
+    if (table && autoSendWanted())
+        m_timers.SetTimer(kAutoSendTimer, kAutoSendMs);
+    else
+        m_timers.KillTimer(kAutoSendTimer);
     if (!m_pSelect && table)
         m_pSelect = new CActionSelectDlg(m_sImageDir, m_pArea); // owned by the table's window
     if (m_pSelect) {
@@ -57,6 +72,7 @@ void CMagicActionWindows::PlayAt(int loc, const avatar::CActionItem& action,
                                  const std::string& text) {
     if (loc != 0 && loc != 1)
         return;
+    m_timers.KillTimer(kAutoSendTimer);
     m_timers.KillTimer(kHideTimerBase + loc);
     QPointer<CFlashWnd>& window = m_Windows[std::size_t(loc)];
     if (!window)
@@ -72,6 +88,11 @@ void CMagicActionWindows::PlayAt(int loc, const avatar::CActionItem& action,
 }
 
 void CMagicActionWindows::OnTimer(int id) {
+    if (id == kAutoSendTimer) {
+        if (m_pTable && !m_pTable->ActionList().empty())
+            m_pTable->SendMagicAction(-1, 0, *m_pTable->ActionList().front(), "autopilot");
+        return;
+    }
     const int loc = id - kHideTimerBase;
     if (loc != 0 && loc != 1)
         return;

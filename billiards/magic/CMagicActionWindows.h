@@ -27,6 +27,14 @@ public:
     static constexpr int kOtherCornerInset = 300;
     // A show size beyond this (a broken catalogue) is held to it.
     static constexpr int kMaxShowSize = 1200;
+    // With BILLIARDS_AUTOPILOT=1 and BILLIARDS_AUTOPILOT_MAGIC=1 the table
+    // sends the catalogue's first action to everybody once its game runs, as
+    // a player's pick in the dialogs would: a try every few seconds, the
+    // first well after the table came (past the start and the break
+    // usually), until the action comes back from the server (the table
+    // drops it before the game starts).
+    static constexpr int kAutoSendTimer = 260;
+    static constexpr int kAutoSendMs = 8000;
 
     // `tableArea` is the table's part of the window: the anchors are its
     // corners, and the windows stay above it. The dialogs' pictures are in
@@ -53,6 +61,7 @@ private:
     QPointer<QWidget> m_pArea;
     QString m_sImageDir;
     QPointer<CActionSelectDlg> m_pSelect; // made with the table, hidden
+    IMagicActionTable* m_pTable = nullptr;
     platform::CWindowTimers m_timers;
     // Children of the table's window, which may go first; deleted with
     // this object otherwise.

@@ -26,6 +26,8 @@ public:
     void WatchDesk(QWidget* desk);
     // Logs where the desk sits, when that changed.
     void DeskPlace();
+    // The desk watched; null before WatchDesk.
+    QWidget* Desk() const { return m_pDesk; }
 
     // Milliseconds of the monotonic clock.
     static qint64 Now();

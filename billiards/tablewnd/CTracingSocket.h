@@ -3,7 +3,10 @@
 // message's type when its header comes in, and for the rack (605) the time
 // its body is handed on and the time the table is done with it. The table
 // draws the rack on the desk while it handles the body, so the last line
-// marks the rack's first frame. Used only while the trace is on.
+// marks the rack's first frame. For each verdict (610, 618) it compares the
+// desk's balls with the verdict's: before the table hands the verdict on
+// (the desk's own run of the shot, when it ran one that had ended) and after (what the
+// desk shows). Used only while the trace is on.
 
 #include "platform/qevsock/IQevSock.h"
 
@@ -40,6 +43,8 @@ private:
     long m_nAsked = 0;
     uint16_t m_nType = 0; // of the header that came last
     bool m_bBodyNext = false;
+    bool m_bTableKnown = false; // a rack or a recovery came
+    bool m_bShotSeen = false;   // a strike came to that table since the last verdict
 };
 
 } // namespace billiards::tablewnd

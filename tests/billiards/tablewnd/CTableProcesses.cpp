@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRect>
+#include <QRegularExpression>
 #include <csignal>
 
 namespace billiards::tablewnd::testing {
@@ -20,7 +21,7 @@ void CTableProcesses::SetUp() {
     QFile config(m_Dir.filePath(QStringLiteral("server.json")));
     ASSERT_TRUE(config.open(QIODevice::WriteOnly));
     config.write(QByteArray("{\"reconnectGraceMs\": ") + QByteArray::number(m_nReconnectGraceMs) +
-                 "}");
+                 ", \"maxShotsPerGame\": " + QByteArray::number(m_nMaxShotsPerGame) + "}");
     config.close();
     m_Server.start(QStringLiteral(SERVER_BIN), {QStringLiteral("--port"), QStringLiteral("0"),
                                                 QStringLiteral("--config"), config.fileName()});
@@ -43,16 +44,8 @@ void CTableProcesses::TearDown() {
         if (!bot->waitForFinished(3000))
             bot->kill();
     }
-    for (auto& p : m_Players) {
-        if (p->bus) {
-            if (const qint64 pid = ProgramPid(*p); pid > 0)
-                ::kill(pid_t(pid), SIGTERM);
-        }
-        p->hall.terminate();
-        if (!p->hall.waitForFinished(5000))
-            p->hall.kill();
-        p->bus.reset();
-    }
+    for (auto& p : m_Players)
+        p->Stop();
     if (m_Server.state() != QProcess::NotRunning) {
         m_Server.terminate();
         if (!m_Server.waitForFinished(5000))
@@ -61,44 +54,41 @@ void CTableProcesses::TearDown() {
 }
 
 CTableProcesses::Player& CTableProcesses::StartPlayer(uint32_t id, int seat, uint32_t other,
-                                                      Role role) {
-    auto player = std::make_unique<Player>();
-    Player& p = *player;
-    m_Players.push_back(std::move(player));
-    p.trace = p.data.filePath(QStringLiteral("trace.txt"));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_DATA_HOME"), p.data.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), p.data.path());
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), p.runtime.path());
-    env.insert(QLatin1String(CTableTrace::kVariable), p.trace);
-    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    // The bus starts the program with the bus's environment.
-    if (role == Role::Autopilot)
-        env.insert(QStringLiteral("BILLIARDS_AUTOPILOT"), QStringLiteral("1"));
-    else
-        env.remove(QStringLiteral("BILLIARDS_AUTOPILOT"));
+                                                      Role role, const QStringList& env) {
+    test_support::CHallProgramSetup setup;
+    setup.program = QStringLiteral(BILLIARDS_PROGRAM);
+    setup.hall = QStringLiteral(HALL_BIN);
+    setup.resourceDir = QStringLiteral(RESOURCE_DIR);
+    setup.server = QStringLiteral("127.0.0.1:%1").arg(m_nPort);
+    setup.me = id;
+    setup.other = other;
+    setup.seat = seat;
+    setup.watch = role == Role::Watcher;
+    setup.autopilot = role == Role::Autopilot;
+    setup.env = env;
+    m_Players.push_back(std::make_unique<Player>(setup));
+    EXPECT_TRUE(m_Players.back()->Started());
+    return *m_Players.back();
+}
 
-    QProcess reg;
-    reg.setProcessEnvironment(env);
-    reg.start(QStringLiteral(BILLIARDS_PROGRAM), {QStringLiteral("-RegServer")});
-    EXPECT_TRUE(reg.waitForFinished(10000));
-    p.bus.emplace(p.data.path() + QStringLiteral("/dbus-1/services"), env);
-    EXPECT_TRUE(p.bus->isRunning());
-
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), p.bus->address());
-    p.hall.setProcessEnvironment(env);
-    p.hall.setProcessChannelMode(QProcess::MergedChannels);
-    QStringList args{QStringLiteral("--server"), QStringLiteral("127.0.0.1:%1").arg(m_nPort),
-                     QStringLiteral("--me"),     QString::number(id),
-                     QStringLiteral("--other"),  QString::number(other),
-                     QStringLiteral("--seat"),   QString::number(seat),
-                     QStringLiteral("--res"),    QStringLiteral(RESOURCE_DIR)};
-    if (role == Role::Watcher)
-        args << QStringLiteral("--watch");
-    p.hall.start(QStringLiteral(HALL_BIN), args);
-    EXPECT_TRUE(p.hall.waitForStarted(5000));
-    return p;
+CTableProcesses::Player* CTableProcesses::KillAndBringBack(Player& player, uint32_t id, int seat,
+                                                           uint32_t other) {
+    const qint64 pid = ProgramPid(player);
+    EXPECT_GT(pid, 0);
+    if (pid <= 0 || ::kill(pid_t(pid), SIGKILL) != 0)
+        return nullptr;
+    if (!waitUntil([&] { return ServerLine(QStringLiteral(" dropped (")).has_value(); }, 10000)) {
+        ADD_FAILURE() << "the server did not see the program go";
+        return nullptr;
+    }
+    Player& again = StartPlayer(id, seat, other, Role::Autopilot);
+    static const QRegularExpression recovery(QStringLiteral(" recv 64[1-6]$"));
+    if (!waitUntil([&] { return ServerLine(QStringLiteral(" is back (")).has_value(); }, 60000) ||
+        !waitUntil([&] { return !Trace(again).filter(recovery).isEmpty(); }, 10000)) {
+        ADD_FAILURE() << "not brought back:\n" << Trace(again).join(u'\n').toStdString();
+        return nullptr;
+    }
+    return &again;
 }
 
 QProcess& CTableProcesses::StartBot(uint32_t id, int seat, uint32_t) {
@@ -132,10 +122,7 @@ std::optional<CTableProcesses::LogLine> CTableProcesses::ServerLine(const QStrin
 }
 
 QStringList CTableProcesses::Trace(const Player& player) {
-    QFile file(player.trace);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return player.Trace();
 }
 
 std::optional<qint64> CTableProcesses::TraceTime(const Player& player, const QString& line) {
@@ -156,7 +143,7 @@ std::optional<QRect> CTableProcesses::DeskPlace(const Player& player) {
 }
 
 qint64 CTableProcesses::ProgramPid(Player& player) {
-    return player.bus ? player.bus->ownerPid(QStringLiteral("Billiards.StartGame")) : 0;
+    return player.ProgramPid();
 }
 
 void CTableProcesses::Screenshot(const QString& name) {

@@ -6,7 +6,7 @@
 // (BILLIARDS_TABLE_TRACE) into the fixture's folder; the server's log is
 // kept with the time each line arrived.
 
-#include "tests/support/billiards/CPrivateBus.h"
+#include "tests/support/billiards/CHallProgram.h"
 
 #include <QProcess>
 #include <QStringList>
@@ -20,14 +20,7 @@ namespace billiards::tablewnd::testing {
 
 class CTableProcesses : public ::testing::Test {
 protected:
-    struct Player {
-        QTemporaryDir data;
-        QTemporaryDir runtime;
-        std::optional<test_support::CPrivateBus> bus;
-        QProcess hall;
-        QString trace;
-        QString hallOutput;
-    };
+    using Player = test_support::CHallProgram;
     struct LogLine {
         qint64 at; // monotonic ms when it was read
         QString text;
@@ -44,8 +37,15 @@ protected:
     void TearDown() override;
 
     // Starts a Billiards for person `id` at `seat` through billiards-hall: a
-    // player, one whose seat plays itself, or a watcher of that seat.
-    Player& StartPlayer(uint32_t id, int seat, uint32_t other, Role role = Role::Player);
+    // player, one whose seat plays itself, or a watcher of that seat; `env`
+    // holds NAME=VALUE settings more for the program.
+    Player& StartPlayer(uint32_t id, int seat, uint32_t other, Role role = Role::Player,
+                        const QStringList& env = {});
+    // Kills the program of `player` (person `id` at `seat`) with SIGKILL and
+    // starts it again on autopilot through a new hall; returns the new one
+    // once the server took him back and his program heard the recovery
+    // message, null (with the failure reported) otherwise.
+    Player* KillAndBringBack(Player& player, uint32_t id, int seat, uint32_t other);
     // Starts a bot at desk 0.
     QProcess& StartBot(uint32_t id, int seat, uint32_t other);
 
@@ -66,6 +66,7 @@ protected:
 
     QTemporaryDir m_Dir;
     int m_nReconnectGraceMs = kReconnectGraceMs;
+    int m_nMaxShotsPerGame = 0; // 0: the black decides the game
     quint16 m_nPort = 0;
     QProcess m_Server;
     std::vector<std::unique_ptr<Player>> m_Players;

@@ -11,7 +11,6 @@
 #include <QRect>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <csignal>
 #include <cstdio>
 
 namespace billiards::tablewnd::testing {
@@ -256,19 +255,11 @@ TEST_F(TableProcessesWithReconnect, AWatcherFollowsAndAKilledProgramIsBroughtBac
         << seen.join(u'\n').toStdString();
     Screenshot(QStringLiteral("watcher-and-autopilots"));
 
-    const qint64 pid = ProgramPid(second);
-    ASSERT_GT(pid, 0);
-    ASSERT_EQ(::kill(pid_t(pid), SIGKILL), 0);
-    ASSERT_TRUE(
-        waitUntil([&] { return ServerLine(QStringLiteral(" dropped (")).has_value(); }, 10000));
-    Player& again = StartPlayer(12, 1, 11, Role::Autopilot);
-    ASSERT_TRUE(
-        waitUntil([&] { return ServerLine(QStringLiteral(" is back (")).has_value(); }, kStartMs))
-        << Trace(again).join(u'\n').toStdString();
+    Player* brought = KillAndBringBack(second, 12, 1, 11);
+    ASSERT_NE(brought, nullptr);
+    Player& again = *brought;
     const std::size_t back = *ServerLineIndex(QStringLiteral(" is back ("));
     const QRegularExpression recovery(QStringLiteral(" recv 64[1-6]$"));
-    ASSERT_TRUE(waitUntil([&] { return !Trace(again).filter(recovery).isEmpty(); }, 10000))
-        << Trace(again).join(u'\n').toStdString();
     std::printf("brought back by: %s (%s)\n",
                 qPrintable(Trace(again).filter(recovery).front().section(u' ', 1)),
                 qPrintable(ServerLog()[back].text));

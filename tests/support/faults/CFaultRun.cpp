@@ -1,5 +1,6 @@
 #include "tests/support/faults/CFaultRun.h"
 
+#include "tests/support/billiards/CHallProgram.h"
 #include "tests/support/faults/CChildProcess.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -16,6 +19,8 @@ namespace faults {
 namespace {
 
 constexpr int kWatcherGraceMs = 5000;
+// How often a program's trace and bus are looked at.
+constexpr int kProgramPollMs = 500;
 
 // A number drawn from [first, last] by `seed`.
 int draw(uint32_t& seed, int first, int last) {
@@ -72,6 +77,25 @@ public:
             return std::make_unique<CChildProcess>(setup.botBin, line.split(u' '));
         };
         m_watcher = bot(2, QStringLiteral("--seat 0 --watch"));
+        if (setup.programs) {
+            for (int k = 0; k < 2; ++k) {
+                test_support::CHallProgramSetup p;
+                p.program = setup.programs->program;
+                p.hall = setup.programs->hall;
+                p.resourceDir = setup.programs->resourceDir;
+                p.server = address;
+                p.me = static_cast<uint32_t>(1000 + 3 * game + k);
+                p.other = static_cast<uint32_t>(1000 + 3 * game + 1 - k);
+                p.seat = k;
+                p.desk = 1 + game;
+                p.autopilot = true;
+                p.env << QStringLiteral("BILLIARDS_AUTOPILOT_LEVEL=%1")
+                             .arg(k == 0 ? setup.strongLevel : setup.weakLevel);
+                m_programs[static_cast<std::size_t>(k)] =
+                    std::make_unique<test_support::CHallProgram>(p);
+            }
+            return;
+        }
         m_strong = bot(0, QStringLiteral("--seat 0 --games 1 --seed %1 --level %2")
                               .arg(seed)
                               .arg(setup.strongLevel));
@@ -83,11 +107,18 @@ public:
     std::vector<const CChildProcess*> Bots() const {
         return {m_strong.get(), m_weak.get(), m_watcher.get()};
     }
-    // Both players have left, and the watcher heard the table end (or, when
-    // his connection was down at the end, had a few seconds to).
+    // Both players have left (programs: saw the game's end, or are gone),
+    // and the watcher heard the table end (or, when his connection was down
+    // at the end, had a few seconds to).
     bool Finished() {
-        if (!m_strong || !m_weak || !m_strong->finished() || !m_weak->finished())
+        if (m_programs[0]) {
+            if (!ProgramsDone())
+                return false;
+            // Before their autopilots agree to another game.
+            StopPrograms();
+        } else if (!m_strong || !m_weak || !m_strong->finished() || !m_weak->finished()) {
             return false;
+        }
         if (!m_playersGone.isValid())
             m_playersGone.start();
         return m_watcher->finished() || m_playersGone.elapsed() > kWatcherGraceMs;
@@ -95,27 +126,114 @@ public:
     qint64 Elapsed() const { return m_started.elapsed(); }
     void Stop() {
         for (const auto* b : {&m_strong, &m_weak, &m_watcher})
-            if (*b && !(*b)->finished())
+            if (*b && !(*b)->finished()) {
                 (*b)->kill();
+                m_killed.push_back(b->get());
+            }
+        StopPrograms();
     }
-    const CChildProcess& Strong() const { return *m_strong; }
+    const CChildProcess* Strong() const { return m_strong.get(); }
+    // Programs: their traces at the end, and how many were gone before it.
+    const std::vector<QStringList>& ProgramTraces() const { return m_traces; }
+    int ProgramsGone() const { return m_nGone; }
+    // Killed by Stop: what it did after is no crash of its own.
+    bool Killed(const CChildProcess* bot) const {
+        return std::find(m_killed.begin(), m_killed.end(), bot) != m_killed.end();
+    }
     const CFaultProxy& Proxy() const { return m_proxy; }
 
 private:
+    void StopPrograms() {
+        if (!m_traces.empty())
+            return;
+        for (auto& p : m_programs)
+            if (p) {
+                m_traces.push_back(p->Trace());
+                p->Stop();
+            }
+    }
+    // Each program saw the game end (its score list or its end box), or is
+    // gone.
+    bool ProgramsDone() {
+        if (!m_traces.empty())
+            return true;
+        if (m_polled.isValid() && m_polled.elapsed() < kProgramPollMs)
+            return false;
+        m_polled.start();
+        int done = 0;
+        int gone = 0;
+        for (auto& p : m_programs) {
+            const QStringList trace = p->Trace();
+            const bool ended =
+                !trace.filter(QRegularExpression(QStringLiteral(" (recv 631| end .*)$"))).isEmpty();
+            const bool away = !ended && p->ProgramPid() == 0 &&
+                              !trace.filter(QStringLiteral(" connecting closed")).isEmpty();
+            done += ended || away ? 1 : 0;
+            gone += away ? 1 : 0;
+        }
+        m_nGone = gone;
+        return done == 2;
+    }
+
     CFaultProxy m_proxy;
     QElapsedTimer m_started;
     QElapsedTimer m_playersGone;
     std::unique_ptr<CChildProcess> m_watcher;
     std::unique_ptr<CChildProcess> m_strong;
     std::unique_ptr<CChildProcess> m_weak;
+    std::array<std::unique_ptr<test_support::CHallProgram>, 2> m_programs;
+    QElapsedTimer m_polled;
+    std::vector<QStringList> m_traces;
+    int m_nGone = 0;
+    std::vector<const CChildProcess*> m_killed;
 };
+
+// What the programs' traces showed: each desk's comparison of every verdict
+// with its balls ("verdict T own O shown S", O −1 when its run had not
+// ended), and the end box of a game the other player was lost from.
+void addUpPrograms(const CGame& game, bool stalled, CFaultRunFigures& f) {
+    static const QRegularExpression verdict(
+        QStringLiteral(" verdict \\d+ own (-?\\d+) shown (-?\\d+)$"));
+    static const QRegularExpression giveUp(QStringLiteral(" end (.*)断线"));
+    static const QRegularExpression rightText(QStringLiteral(" end \\S+\\(\\S+\\)断线，游戏结束$"));
+    bool trouble = stalled || game.ProgramsGone() > 0;
+    f.crashes += stalled ? 0 : game.ProgramsGone();
+    for (const QStringList& trace : game.ProgramTraces()) {
+        for (const QString& line : trace) {
+            if (const auto m = verdict.match(line); m.hasMatch()) {
+                // The desk's own run of the shot against the verdict; what
+                // it shows after it may differ by the parting of touching
+                // balls, which the server's next replay does as well.
+                const int own = m.captured(1).toInt();
+                const bool off = own > 0;
+                f.desyncs += off ? 1 : 0;
+                f.shotsCompared += own == 0 ? 1 : 0;
+                trouble = trouble || off;
+            } else if (giveUp.match(line).hasMatch()) {
+                ++f.giveUps;
+                const bool wrong = !rightText.match(line).hasMatch();
+                f.giveUpTextsWrong += wrong ? 1 : 0;
+                trouble = trouble || wrong;
+            }
+        }
+    }
+    if (trouble)
+        for (const QStringList& trace : game.ProgramTraces())
+            f.trouble +=
+                trace.filter(QRegularExpression(QStringLiteral(" (verdict|end|connect|recv 64)")))
+                    .join(QLatin1Char('\n')) +
+                QLatin1Char('\n');
+}
 
 // What one game's bots showed.
 void addUp(const CGame& game, bool stalled, CFaultRunFigures& f) {
     ++f.games;
     f.stalls += stalled ? 1 : 0;
     f.injected += game.Proxy().Injected().Total();
-    f.strongWins += game.Strong().count("game-over winner=0");
+    if (game.Strong())
+        f.strongWins += game.Strong()->count("game-over winner=0");
+    else
+        addUpPrograms(game, stalled, f);
     bool trouble = stalled;
     for (const CChildProcess* bot : game.Bots()) {
         if (!bot)
@@ -123,7 +241,7 @@ void addUp(const CGame& game, bool stalled, CFaultRunFigures& f) {
         const int mismatches = countOf(bot->out(), QStringLiteral("identical=0"));
         f.replayMismatches += mismatches;
         f.shotsCompared += countOf(bot->out(), QStringLiteral("identical="));
-        const bool crashed = !stalled && bot->failed();
+        const bool crashed = !stalled && bot->failed() && !game.Killed(bot);
         f.crashes += crashed ? 1 : 0;
         trouble = trouble || crashed || mismatches > 0;
     }

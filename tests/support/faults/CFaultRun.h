@@ -6,13 +6,26 @@
 // finished, reconnects, stalls, reports that differ from the server's
 // replay, clients' replays that differ from the verdict, fouls, crashes and
 // the server's memory. Runs on the calling thread's event loop.
+//
+// With `programs` set, the two players are Billiards programs whose seats
+// play themselves, each brought up by billiards-hall on a bus of its own and
+// shown on the display; the watcher stays a bot. Their table traces give
+// each desk's comparison with every verdict, the give-ups they showed and
+// whether they lived to the end.
 
 #include "tests/support/faults/CFaultProxy.h"
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace faults {
+
+struct CProgramSeats {
+    QString program;     // Billiards
+    QString hall;        // billiards-hall
+    QString resourceDir; // the hall's resource packs
+};
 
 struct CFaultRunSetup {
     QString serverBin;
@@ -30,6 +43,7 @@ struct CFaultRunSetup {
     int lastDown = 120;
     int firstUp = 8;
     int lastUp = 30;
+    std::optional<CProgramSeats> programs;
 };
 
 struct CFaultRunFigures {
@@ -44,6 +58,12 @@ struct CFaultRunFigures {
     int fouls = 0;
     int opponentBallFouls = 0;
     int crashes = 0;
+    // Programs only: verdicts a desk did not come to, and the games a
+    // program ended because the other was given up, with those whose end
+    // box said something other than who was lost.
+    int desyncs = 0;
+    int giveUps = 0;
+    int giveUpTextsWrong = 0;
     int strongWins = 0;
     int serverPeakKiB = 0;
     int injected = 0; // one-off faults that happened

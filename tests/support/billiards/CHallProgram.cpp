@@ -1,0 +1,79 @@
+#include "tests/support/billiards/CHallProgram.h"
+
+#include "billiards/tablewnd/CTableTrace.h"
+
+#include <QFile>
+#include <csignal>
+
+namespace test_support {
+
+CHallProgram::CHallProgram(const CHallProgramSetup& setup)
+    : m_sTrace(m_Data.filePath(QStringLiteral("trace.txt"))) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), m_Data.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_Data.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_Runtime.path());
+    env.insert(QLatin1String(billiards::tablewnd::CTableTrace::kVariable), m_sTrace);
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    // The bus starts the program with the bus's environment.
+    if (setup.autopilot)
+        env.insert(QStringLiteral("BILLIARDS_AUTOPILOT"), QStringLiteral("1"));
+    else
+        env.remove(QStringLiteral("BILLIARDS_AUTOPILOT"));
+    for (const QString& setting : setup.env)
+        env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+
+    QProcess reg;
+    reg.setProcessEnvironment(env);
+    reg.start(setup.program, {QStringLiteral("-RegServer")});
+    if (!reg.waitForFinished(10000))
+        return;
+    m_Bus.emplace(m_Data.path() + QStringLiteral("/dbus-1/services"), env);
+    if (!m_Bus->isRunning())
+        return;
+
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_Bus->address());
+    m_Hall.setProcessEnvironment(env);
+    m_Hall.setProcessChannelMode(QProcess::MergedChannels);
+    QStringList args{QStringLiteral("--server"), setup.server,
+                     QStringLiteral("--me"),     QString::number(setup.me),
+                     QStringLiteral("--other"),  QString::number(setup.other),
+                     QStringLiteral("--seat"),   QString::number(setup.seat),
+                     QStringLiteral("--desk"),   QString::number(setup.desk),
+                     QStringLiteral("--res"),    setup.resourceDir};
+    if (setup.watch)
+        args << QStringLiteral("--watch");
+    m_Hall.start(setup.hall, args);
+    m_bStarted = m_Hall.waitForStarted(5000);
+}
+
+CHallProgram::~CHallProgram() {
+    Stop();
+}
+
+qint64 CHallProgram::ProgramPid() {
+    return m_Bus && m_Bus->isRunning() ? m_Bus->ownerPid(QStringLiteral("Billiards.StartGame")) : 0;
+}
+
+QStringList CHallProgram::Trace() const {
+    QFile file(m_sTrace);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void CHallProgram::Stop() {
+    if (m_Bus) {
+        if (const qint64 pid = ProgramPid(); pid > 0)
+            ::kill(pid_t(pid), SIGTERM);
+    }
+    if (m_Hall.state() != QProcess::NotRunning) {
+        m_Hall.terminate();
+        if (!m_Hall.waitForFinished(5000))
+            m_Hall.kill();
+    }
+    m_Bus.reset();
+}
+
+} // namespace test_support

@@ -1,0 +1,60 @@
+#pragma once
+// A Billiards as a player meets it: billiards-hall brings it up on a session
+// bus of its own (from the service file the program registers), with data,
+// settings and runtime folders of its own, showing its table window on the
+// display the caller runs on. The program writes its table trace
+// (BILLIARDS_TABLE_TRACE) into its data folder. Everything it started ends
+// with it.
+
+#include "tests/support/billiards/CPrivateBus.h"
+
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <optional>
+
+namespace test_support {
+
+struct CHallProgramSetup {
+    QString program;     // the Billiards executable
+    QString hall;        // billiards-hall
+    QString resourceDir; // the hall's --res
+    QString server;      // HOST:PORT
+    uint32_t me = 0;
+    uint32_t other = 0;
+    int seat = 0;
+    int desk = 0;
+    bool watch = false;
+    bool autopilot = false; // the seat plays itself
+    QStringList env;        // NAME=VALUE settings more for the program
+};
+
+class CHallProgram {
+public:
+    explicit CHallProgram(const CHallProgramSetup& setup);
+    ~CHallProgram();
+    CHallProgram(const CHallProgram&) = delete;
+    CHallProgram& operator=(const CHallProgram&) = delete;
+
+    // The bus came up and the hall started.
+    bool Started() const { return m_bStarted; }
+    // The pid of the Billiards the bus started; 0 when none runs.
+    qint64 ProgramPid();
+    // The lines of the table trace so far.
+    QStringList Trace() const;
+    const QString& TracePath() const { return m_sTrace; }
+    QProcess& Hall() { return m_Hall; }
+    // Ends the program and the hall (terminated, killed when they linger).
+    void Stop();
+
+private:
+    QTemporaryDir m_Data;
+    QTemporaryDir m_Runtime;
+    std::optional<CPrivateBus> m_Bus;
+    QProcess m_Hall;
+    QString m_sTrace;
+    bool m_bStarted = false;
+};
+
+} // namespace test_support
