@@ -112,11 +112,18 @@ TEST_F(TableProcesses, ALineTypedInOneProgramAppearsInTheOthersChat) {
     ASSERT_TRUE(waitUntil([&] { return chatInput(Trace(second)).has_value(); }, 10000))
         << Trace(second).join(u'\n').toStdString();
     const QRect input = *chatInput(Trace(second));
-    ASSERT_TRUE(clickAt(input.center().x(), input.center().y()));
-    ASSERT_TRUE(typeText(QStringLiteral("good <b>luck</b>")));
     // The server relays the line to both, the sender's own copy included,
     // and it is shown as it was typed, tags and all.
     const QString line = QString::fromUtf8("chat 球手12(player12)说：good <b>luck</b>");
+    // Another test's window may lie over the input for a moment on the
+    // shared display: the player clicks and types again until his line is
+    // back.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ASSERT_TRUE(clickAt(input.center().x(), input.center().y()));
+        ASSERT_TRUE(typeText(QStringLiteral("good <b>luck</b>")));
+        if (waitUntil([&] { return TraceTime(second, line).has_value(); }, 8000))
+            break;
+    }
     for (Player* p : {&first, &second})
         EXPECT_TRUE(waitUntil([&] { return TraceTime(*p, line).has_value(); }, 10000))
             << Trace(*p).join(u'\n').toStdString();
