@@ -10,6 +10,11 @@ namespace billiards::tablewnd {
 CTracingShowBoard::CTracingShowBoard(std::unique_ptr<IShowBoard> board, CTableTrace& trace)
     : m_pBoard(std::move(board)), m_Trace(trace) {}
 
+void CTracingShowBoard::Resize(int x, int y, int width, int height) {
+    m_pBoard->Resize(x, y, width, height);
+    m_Trace.Line(QStringLiteral("board %1 %2 %3 %4").arg(x).arg(y).arg(width).arg(height));
+}
+
 void CTracingShowBoard::SetAvactItem(int16_t loc, const TablePerson* person,
                                      const board::CAvact_Adv_Item* item) {
     m_pBoard->SetAvactItem(loc, person, item);
