@@ -24,12 +24,16 @@ usage: ./run.sh <command>
   test    build, then run every test (inside Xvfb and a session bus when needed)
   play    build, then play the bot on this display (--level 1-5, --watch)
   practice  build, then open the practice table on this display
+  screenshots  build, then save pictures of the table window into ${BUILD_DIR#"$ROOT"/}/screenshots
 TXT
 }
 
+# Only the screenshots need them.
+SCREENSHOT_PACKAGES=(imagemagick)
+
 missing_packages() {
   local p
-  for p in "${PACKAGES[@]}"; do
+  for p in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
       echo "$p"
     fi
@@ -40,9 +44,9 @@ as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-cmd_setup() {
+install_missing() {
   local missing
-  missing=$(missing_packages)
+  missing=$(missing_packages "$@")
   if [ -z "$missing" ]; then
     return 0
   fi
@@ -50,6 +54,10 @@ cmd_setup() {
   as_root apt-get update -q
   # shellcheck disable=SC2086
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $missing
+}
+
+cmd_setup() {
+  install_missing "${PACKAGES[@]}"
 }
 
 cmd_build() {
@@ -121,11 +129,20 @@ cmd_practice() {
   exec "$BUILD_DIR/bin/desk-practice" --res "$BUILD_DIR/res" "$@"
 }
 
+# Pictures of the table window in games on X servers of their own; the
+# display of the caller is not used.
+cmd_screenshots() {
+  cmd_build
+  install_missing "${SCREENSHOT_PACKAGES[@]}"
+  exec "$ROOT/tools/screenshots/make-screenshots" --build "$BUILD_DIR" "$@"
+}
+
 case "${1:-}" in
   setup) cmd_setup ;;
   build) cmd_build ;;
   test) shift; cmd_test "$@" ;;
   play) shift; cmd_play "$@" ;;
   practice) shift; cmd_practice "$@" ;;
+  screenshots) shift; cmd_screenshots "$@" ;;
   *) usage; [ -z "${1:-}" ] && exit 0 || exit 2 ;;
 esac
