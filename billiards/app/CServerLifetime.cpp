@@ -20,6 +20,9 @@ CServerLifetime::CServerLifetime(QDBusConnection bus, std::chrono::milliseconds 
     m_GraceTimer.setInterval(gracePeriod);
     connect(&m_GraceTimer, &QTimer::timeout, this, &CServerLifetime::IdleTimeout);
     m_GraceTimer.start();
+    m_BusTimer.setInterval(kBusCheck);
+    connect(&m_BusTimer, &QTimer::timeout, this, &CServerLifetime::CheckBus);
+    m_BusTimer.start();
 }
 
 void CServerLifetime::NoteCaller(const QString& uniqueName) {
@@ -58,6 +61,19 @@ void CServerLifetime::Release(const QString& uniqueName) {
 void CServerLifetime::CountFell() {
     // Falling to zero again within the second starts the second anew.
     m_IdleTimer.start();
+}
+
+void CServerLifetime::CheckBus() {
+    if (m_Bus.isConnected())
+        return;
+    m_BusTimer.stop();
+    // No hall can reach the program any more, nor be told gone.
+    m_GraceTimer.stop();
+    const std::set<QString> holders = m_Holders;
+    for (const QString& name : holders)
+        Release(name);
+    if (holders.empty() && LockCount() == 0)
+        CountFell();
 }
 
 void CServerLifetime::IdleTimeout() {

@@ -8,6 +8,8 @@
 //
 // A program the bus started that no hall ever calls would wait for ever:
 // when nobody has called within the grace period after start, it quits too.
+// So would one whose bus went away (the session that started it ended):
+// that takes every hall with it, which releases the program as well.
 
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
@@ -23,6 +25,9 @@ class CServerLifetime : public QObject {
 public:
     static constexpr std::chrono::milliseconds kIdleDelay{1000};
     static constexpr std::chrono::milliseconds kGracePeriod{30000};
+    // How often the connection is looked at: Qt tells nobody that its bus
+    // has gone.
+    static constexpr std::chrono::milliseconds kBusCheck{500};
 
     // Starts the grace period at once.
     CServerLifetime(QDBusConnection bus, std::chrono::milliseconds idleDelay = kIdleDelay,
@@ -44,11 +49,13 @@ private:
     void Release(const QString& uniqueName);
     void CountFell();
     void IdleTimeout();
+    void CheckBus();
 
     QDBusConnection m_Bus;
     QDBusServiceWatcher m_Watcher;
     QTimer m_IdleTimer;
     QTimer m_GraceTimer;
+    QTimer m_BusTimer;
     std::set<QString> m_Holders;
     int m_nLocks = 0;
     bool m_bEverCalled = false;

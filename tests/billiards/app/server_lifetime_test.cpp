@@ -1,14 +1,17 @@
 // When a program started for a hall ends: one second after the last hall
 // connection has left the bus (and the last explicit lock is gone), unless
-// another holder comes within that second; and after the grace period when
-// no hall ever called.
+// another holder comes within that second; after the grace period when
+// no hall ever called; and when its bus has gone.
 
 #include "billiards/app/CServerLifetime.h"
+#include "tests/support/billiards/CPrivateBus.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <optional>
@@ -155,6 +158,33 @@ TEST(ServerLifetime, NobodyCallingWithinTheGracePeriodEndsTheProgram) {
         lifetime.NoteCaller(a.UniqueName());
         watch.Run(500);
         EXPECT_EQ(watch.Count(), 0);
+    }
+}
+
+// The session that started the program ends and its bus with it: the halls
+// are gone, though the bus could not say so, and the program with them.
+TEST(ServerLifetime, TheBusGoingReleasesTheProgram) {
+    QTemporaryDir services;
+    for (const bool hallCalled : {true, false}) {
+        SCOPED_TRACE(hallCalled ? "a hall had called" : "nobody had called");
+        std::optional<test_support::CPrivateBus> privateBus;
+        privateBus.emplace(services.path(), QProcessEnvironment::systemEnvironment());
+        ASSERT_TRUE(privateBus->isRunning());
+        const QString name = QStringLiteral("program-%1").arg(hallCalled);
+        std::optional<CServerLifetime> lifetime;
+        lifetime.emplace(QDBusConnection::connectToBus(privateBus->address(), name), 100ms, 60s);
+        CQuitWatch watch(*lifetime);
+        QDBusConnection hall = privateBus->connect(QStringLiteral("hall-%1").arg(hallCalled));
+        ASSERT_TRUE(hall.isConnected());
+        if (hallCalled)
+            lifetime->NoteCaller(hall.baseService());
+        watch.Run(300);
+        EXPECT_EQ(watch.Count(), 0);
+        privateBus.reset(); // the daemon is killed: it tells nobody
+        EXPECT_TRUE(watch.WaitFor(5000));
+        EXPECT_EQ(lifetime->LockCount(), 0);
+        lifetime.reset();
+        QDBusConnection::disconnectFromBus(name);
     }
 }
 

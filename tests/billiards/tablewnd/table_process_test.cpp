@@ -1,7 +1,8 @@
 // The table end to end, as processes on the display the tests run on: two
 // programs brought up by two halls sit down at one desk of a real server,
 // and a program plays against the bot once its player presses start, until
-// the bot goes away and the program ends the game in its end box.
+// the bot goes away and the program ends the game in its end box; a program
+// whose hall goes ends even in a running game.
 
 #include "tests/billiards/tablewnd/CTableProcesses.h"
 #include "tests/tools/WaitUntil.h"
@@ -209,6 +210,21 @@ TEST_F(TableProcesses, TwoProgramsOnAutopilotPlayShotsTheServerAgreesWith) {
             EXPECT_FALSE(line.contains(QStringLiteral(" end "))) << line.toStdString();
         EXPECT_NE(ProgramPid(*p), 0);
     }
+}
+
+// The hall of a player in a running game goes: nobody is left to answer the
+// table's question whether to leave the game, and the program ends all the
+// same, a second or so later, rather than wait for an answer.
+TEST_F(TableProcesses, AProgramInAGameEndsWhenItsHallIsGone) {
+    Player& first = StartPlayer(11, 0, 12, Role::Autopilot);
+    StartPlayer(12, 1, 11, Role::Autopilot);
+    ASSERT_TRUE(
+        waitUntil([&] { return ServerLine(QStringLiteral("game 1")).has_value(); }, kStartMs))
+        << Trace(first).join(u'\n').toStdString();
+    ASSERT_NE(ProgramPid(first), 0);
+    first.Hall().kill();
+    EXPECT_TRUE(waitUntil([&] { return ProgramPid(first) == 0; }, 6000))
+        << Trace(first).join(u'\n').toStdString();
 }
 
 // A table whose server waits long enough for a killed program to be started
