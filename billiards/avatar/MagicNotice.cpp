@@ -10,7 +10,6 @@ namespace billiards::avatar {
 namespace {
 
 constexpr std::size_t kTextBytes = CNoticeRecord::kTextField - 2; // 510
-constexpr int kSpanExtra = 10;
 
 QString who(const TablePerson& p) {
     return platform::gbk::fieldToUnicode(p.nickname) + u'(' +
@@ -30,6 +29,9 @@ CNoticeRecord magicNotice(const CActionItem& action, const TablePerson& sender,
                                       QString::fromUtf8("发送了一个魔法动作")
                                 : who(sender) + QString::fromUtf8(" 给 大家发送了一个魔法动作");
     QString line = head + QString::fromUtf8(" (") + name + QString::fromUtf8(") ！");
+    // The marked span is the action, " (name) ！", and never runs on into
+    // the sender's message.
+    const qsizetype actionEnd = line.size();
     if (!message.empty())
         line += QString::fromUtf8(" 附言：") + platform::gbk::toUnicode(message);
 
@@ -37,7 +39,7 @@ CNoticeRecord magicNotice(const CActionItem& action, const TablePerson& sender,
     const std::string gbk = platform::gbk::fromUnicodeStd(line);
     platform::gbk::copyToField(r.m_szText, kTextBytes + 1, gbk);
     r.m_nSpanStart = span(head.size());
-    r.m_nSpanEnd = span(head.size() + name.size() + kSpanExtra);
+    r.m_nSpanEnd = span(actionEnd);
     r.m_pItem = &action;
     return r;
 }

@@ -45,7 +45,8 @@ TEST(MagicNotice, ChatLineAndSpanInCharacters) {
         EXPECT_EQ(platform::gbk::toUtf8(noticeText(r)), c.line);
         EXPECT_EQ(r.m_nKind, 1);
         EXPECT_EQ(r.m_nSpanStart, c.start) << c.line;
-        EXPECT_EQ(r.m_nSpanEnd, c.start + 2 + 10) << c.line;
+        // " (玫瑰) ！" and no further: the message is the sender's text.
+        EXPECT_EQ(r.m_nSpanEnd, c.start + 2 + 5) << c.line;
         EXPECT_EQ(r.m_pItem, &rose);
     }
 }

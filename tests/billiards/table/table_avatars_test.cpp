@@ -240,7 +240,7 @@ TEST_F(TableAvatars, TheAnnouncementHandsTheChatItsSpanAndPicture) {
     EXPECT_EQ(n.text, "鲍勃(bob) 给 大家发送了一个魔法动作 (rose) ！");
     // Counted in characters: the head "鲍勃(bob) 给 大家发送了一个魔法动作" is 21.
     EXPECT_EQ(n.spanStart, 21);
-    EXPECT_EQ(n.spanEnd, 21 + 4 + 10);
+    EXPECT_EQ(n.spanEnd, 21 + 4 + 5); // " (rose) ！"
     EXPECT_EQ(n.previewPath, hall() + "/KvMagicAction/rose.png");
     EXPECT_EQ(ui.shown, std::vector<std::string>{"notice:" + n.text});
 }
