@@ -124,16 +124,16 @@ struct Hand {
     uint16_t breaker = 0;
     desk::SphereRecords rack{};
     std::vector<Event> events;
-    int16_t winner = -1;          // −1 while unfinished or abandoned
-    std::string endReason;        // GBK; empty while unfinished
-    std::optional<Scores> scores; // when the table sent them
+    int16_t winner = -1;            // −1 while unfinished or abandoned
+    std::string endReason;          // GBK; empty while unfinished
+    std::optional<Scores> scores;   // when the table sent them
 };
 
 struct GameRecord {
     uint32_t tableId = 0;
-    int16_t ownSeat = -1; // the recording program's seat; −1 for a server
+    int16_t ownSeat = -1;     // the recording program's seat; −1 for a server
     int64_t startedUnixMs = 0;
-    std::string recorder; // who made it: "server", "program" (ASCII)
+    std::string recorder;     // who made it: "server", "program" (ASCII)
     std::vector<Person> persons;
     std::vector<Hand> hands;
 };
