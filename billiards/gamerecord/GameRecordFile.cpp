@@ -66,6 +66,11 @@ bool SetError(std::string* error, std::string text) {
 } // namespace
 
 bool WriteFile(const std::filesystem::path& path, const GameRecord& record, std::string* error) {
+    return WriteFile(path, record, error, Flush::ToDisk);
+}
+
+bool WriteFile(const std::filesystem::path& path, const GameRecord& record, std::string* error,
+               Flush flush) {
     const std::vector<std::byte> bytes = Encode(record);
     std::filesystem::path temp = path;
     temp.replace_filename("." + path.filename().string() + ".XXXXXX");
@@ -77,7 +82,7 @@ bool WriteFile(const std::filesystem::path& path, const GameRecord& record, std:
     // mkstemp makes the file private; a record is for anyone who may read the
     // folder. (Asking for the umask would change it for every thread.)
     ::fchmod(file.fd(), 0644);
-    if (!WriteAll(file.fd(), bytes) || ::fsync(file.fd()) != 0)
+    if (!WriteAll(file.fd(), bytes) || (flush == Flush::ToDisk && ::fsync(file.fd()) != 0))
         return SetError(error, Describe("cannot write", file.path(), errno));
     if (!file.closeFd())
         return SetError(error, Describe("cannot close", file.path(), errno));

@@ -74,7 +74,7 @@ void CTableRecorder::StartHand(const CTableRoster& roster, int breaker,
     m_record->hands.push_back(std::move(hand));
     m_bHandOpen = true;
     m_handStart = std::chrono::steady_clock::now();
-    save();
+    save(gamerecord::Flush::ToDisk);
 }
 
 void CTableRecorder::Add(gamerecord::Event event) {
@@ -90,7 +90,7 @@ void CTableRecorder::Add(gamerecord::Event event) {
             std::clamp<int64_t>(ms.count(), 0, std::numeric_limits<uint32_t>::max()));
     }
     events.push_back(std::move(event));
-    save();
+    save(gamerecord::Flush::ToSystem);
 }
 
 void CTableRecorder::EndHand(int winner, const QString& why,
@@ -102,12 +102,12 @@ void CTableRecorder::EndHand(int winner, const QString& why,
     hand.endReason = platform::gbk::fromUnicodeStd(why);
     hand.scores = scores;
     m_bHandOpen = false;
-    save();
+    save(gamerecord::Flush::ToDisk);
 }
 
-void CTableRecorder::save() {
+void CTableRecorder::save(gamerecord::Flush flush) {
     std::string error;
-    if (gamerecord::WriteFile(m_file, *m_record, &error)) {
+    if (gamerecord::WriteFile(m_file, *m_record, &error, flush)) {
         m_bWriteFailed = false;
         return;
     }

@@ -39,7 +39,8 @@ private:
     bool handOpen() const;
     void newFile();
     void addPersons(const CTableRoster& roster);
-    void save();
+    // Every change is written; a hand's start and end also reach the disk.
+    void save(gamerecord::Flush flush);
 
     std::filesystem::path m_folder;
     uint16_t m_nDesk;

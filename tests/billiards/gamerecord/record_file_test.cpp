@@ -38,6 +38,7 @@ TEST_F(RecordFile, WritesReadsAndReplaces) {
     GameRecord record = testing::SampleRecord();
     std::string error;
     ASSERT_TRUE(WriteFile(path, record, &error)) << error;
+    ASSERT_TRUE(WriteFile(path, record, &error, Flush::ToSystem)) << error;
     record.hands.pop_back();
     ASSERT_TRUE(WriteFile(path, record, &error)) << error; // the later state replaces it
     const ReadResult read = ReadFile(path);
