@@ -33,14 +33,14 @@ int main(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             return 0;
         }
-        if (a == "--quiet" || a == "-q")
+        if (a == "--quiet" || a == "-q") {
             quiet = true;
-        else if (a.size() > 1 && a[0] == '-')
-            return std::fprintf(stderr, "billiards-verify: unknown option %s\n\n%s", argv[i],
-                                kUsage),
-                   2;
-        else
+        } else if (a.size() > 1 && a[0] == '-') {
+            std::fprintf(stderr, "billiards-verify: unknown option %s\n\n%s", argv[i], kUsage);
+            return 2;
+        } else {
             files.emplace_back(a);
+        }
     }
     if (files.empty()) {
         std::fputs(kUsage, stderr);

@@ -6,6 +6,7 @@
 #include "CTableFixture.h"
 #include "billiards/gamerecord/GameRecord.h"
 #include "billiards/protocol/TableCodes.h"
+#include "tools/server/CTableRecorder.h"
 #include "tools/verify/RecordVerifier.h"
 
 #include <QTemporaryDir>
@@ -168,6 +169,27 @@ TEST_F(RecordsTest, AFailedWriteIsLoggedOnceAndTheGameGoesOn) {
     for (const QString& line : logLines)
         failures += line.contains(QLatin1String("record not written"));
     EXPECT_EQ(failures, 1) << "one line, not one per shot";
+}
+
+// Two tables of one desk started within the same second still write two
+// files; the names sort by desk and time.
+TEST_F(RecordsTest, EveryRecordHasAFileOfItsOwn) {
+    CTableRoster roster(kDesk);
+    CTableRecorder first(config.recordsDir, kDesk);
+    CTableRecorder second(config.recordsDir, kDesk);
+    first.StartHand(roster, 0, desk::SphereRecords{});
+    second.StartHand(roster, 1, desk::SphereRecords{});
+    EXPECT_NE(first.File(), second.File());
+    EXPECT_LT(first.File().filename(), second.File().filename());
+    EXPECT_TRUE(fs::exists(first.File()) && fs::exists(second.File()));
+
+    CTableRecorder off(QString(), kDesk); // without --records
+    off.StartHand(roster, 0, desk::SphereRecords{});
+    off.Add(gamerecord::TimeOut{});
+    EXPECT_TRUE(off.File().empty());
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(m_dir.path().toStdString()), fs::directory_iterator()),
+        2);
 }
 
 } // namespace
