@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 
 namespace gamerecord {
 
@@ -63,8 +64,9 @@ desk::SphereRecords CByteReader::balls() {
         r.m_nZ = i32();
         r.m_nStatus = i16();
         r.reserved1 = i16();
-        for (int32_t& v : r.rotation)
-            v = i32();
+        for (std::size_t i = 0; i < std::extent_v<decltype(SphereRecord::rotation)>;
+             ++i) // unaligned: no reference
+            r.rotation[i] = i32();
     }
     return out;
 }

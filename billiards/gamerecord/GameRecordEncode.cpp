@@ -26,8 +26,10 @@ void CByteWriter::balls(const desk::SphereRecords& balls) {
         i32(r.m_nZ);
         i16(r.m_nStatus);
         i16(r.reserved1);
-        for (const int32_t v : r.rotation)
-            i32(v);
+        // By index: a packed record's array may sit unaligned, so no
+        // reference may bind to it.
+        for (std::size_t i = 0; i < std::extent_v<decltype(SphereRecord::rotation)>; ++i)
+            i32(r.rotation[i]);
     }
 }
 
