@@ -64,8 +64,9 @@ desk::SphereRecords CByteReader::balls() {
         r.m_nZ = i32();
         r.m_nStatus = i16();
         r.reserved1 = i16();
-        for (std::size_t i = 0; i < std::extent_v<decltype(SphereRecord::rotation)>;
-             ++i) // unaligned: no reference
+        // By index: a packed record's array may sit unaligned, so no
+        // reference may bind to it.
+        for (std::size_t i = 0; i < std::extent_v<decltype(SphereRecord::rotation)>; ++i)
             r.rotation[i] = i32();
     }
     return out;
