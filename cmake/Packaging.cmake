@@ -6,7 +6,7 @@
 # The programs a player or a table operator runs; the asset generator and the
 # tests stay in the build.
 set(billiards_programs Billiards billiards-server billiards-bot billiards-hall desk-practice
-                       desk-sim)
+                       desk-sim billiards-verify)
 set(installed_programs)
 foreach(program IN LISTS billiards_programs)
   if(TARGET ${program})

@@ -153,6 +153,13 @@ ReadResult Decode(std::span<const std::byte> bytes);
 // Writes through a temporary file and a rename, so that a reader never
 // sees half a record. False (and `error` set) when it could not.
 bool WriteFile(const std::filesystem::path& path, const GameRecord& record, std::string* error);
+// How far WriteFile takes the bytes before it returns: to the disk (the
+// default: a record that survives a power cut), or only to the system, which
+// is enough against a killed process and several times cheaper, for
+// rewrites after every shot.
+enum class Flush : uint8_t { ToDisk, ToSystem };
+bool WriteFile(const std::filesystem::path& path, const GameRecord& record, std::string* error,
+               Flush flush);
 ReadResult ReadFile(const std::filesystem::path& path);
 
 } // namespace gamerecord

@@ -43,6 +43,7 @@ JudgedReport JudgeFromReplay(desk::CShotEngine& engine, const CTablePosition& po
     const desk::ShotOutcome replay = ReplayShot(engine, position, shooterGroup, strike);
     JudgedReport j;
     j.balls = replay.balls;
+    j.replay = replay.balls;
     j.facts = FactsOf(replay);
     j.identical = true;
     return j;
@@ -53,6 +54,7 @@ JudgedReport JudgeReport(desk::CShotEngine& engine, const CTablePosition& positi
     const desk::BallStatuses before = position.Statuses();
     const desk::ShotOutcome replay = ReplayShot(engine, position, shooterGroup, strike);
     JudgedReport j;
+    j.replay = replay.balls;
     j.check = CheckBalls(before, report.balls);
     const JudgeRecord& r = replay.judge;
     bool sameValues = false;

@@ -24,10 +24,11 @@ struct ReportedShot {
 };
 
 struct JudgedReport {
-    desk::SphereRecords balls{}; // what the verdict sends to every desk
-    ShotFacts facts;             // what the referee judges
-    CheckResult check;           // why the report was refused, if it was
-    bool identical = false;      // the report matched the replay to the bit
+    desk::SphereRecords balls{};  // what the verdict sends to every desk
+    ShotFacts facts;              // what the referee judges
+    CheckResult check;            // why the report was refused, if it was
+    bool identical = false;       // the report matched the replay to the bit
+    desk::SphereRecords replay{}; // the balls of the server's own replay
     bool replaced() const { return !check.ok(); }
 };
 

@@ -64,7 +64,7 @@ mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
 root=$prefix/lib/billiards
 # --- the tree
 for p in Billiards billiards-server billiards-bot billiards-hall desk-practice desk-sim \
-  billiards-play; do
+  billiards-verify billiards-play; do
   [ -x "$prefix/bin/$p" ] || fail "$prefix/bin/$p is missing"
   [ -L "$prefix/bin/$p" ] || fail "$prefix/bin/$p is not a link into $root/bin"
   [ "$(readlink -f "$prefix/bin/$p")" = "$root/bin/$p" ] ||
@@ -97,7 +97,7 @@ icon=$(sed -n 's/^Icon=//p' "$desktop")
 [ -f "$icon" ] || fail "the desktop entry's icon $icon is missing"
 
 # --- every program starts
-for p in billiards-server billiards-bot billiards-hall billiards-play; do
+for p in billiards-server billiards-bot billiards-hall billiards-verify billiards-play; do
   "$prefix/bin/$p" --help >"$work/help.log" 2>&1 || fail "$p --help failed"
   grep -q . "$work/help.log" || fail "$p --help said nothing"
 done
