@@ -65,7 +65,11 @@ void CTableRecorder::StartHand(const CTableRoster& roster, int breaker,
                                const desk::SphereRecords& rack) {
     if (!Enabled())
         return;
-    if (!m_record || m_record->hands.size() >= gamerecord::kMaxHands)
+    // One file per game: a game ends with a hand that has a winner, while a
+    // re-rack after the black on the break starts a hand of the same game.
+    const bool gameEnded =
+        m_record && !m_bHandOpen && !m_record->hands.empty() && m_record->hands.back().winner >= 0;
+    if (!m_record || gameEnded || m_record->hands.size() >= gamerecord::kMaxHands)
         newFile();
     addPersons(roster);
     gamerecord::Hand hand;

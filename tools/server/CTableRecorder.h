@@ -1,6 +1,7 @@
 #pragma once
-// The record of the games at one table (billiards/gamerecord): who sat and
-// watched, each rack and everything that moved the balls or the turn. The
+// The record of each game at one table (billiards/gamerecord), a file per
+// game: who sat and watched, each rack (a re-rack is a second hand of the
+// same game) and everything that moved the balls or the turn. The
 // file is rewritten whole, through a temporary file and a rename, after every
 // change, so that a server killed mid-game loses at most the shot in flight.
 // A failed write is logged and the game goes on. Without a folder nothing is

@@ -6,6 +6,7 @@
 #include "CTableFixture.h"
 #include "billiards/gamerecord/GameRecord.h"
 #include "billiards/protocol/TableCodes.h"
+#include "billiards/referee/CEightBallReferee.h"
 #include "tools/server/CTableRecorder.h"
 #include "tools/verify/RecordVerifier.h"
 
@@ -172,7 +173,7 @@ TEST_F(RecordsTest, AFailedWriteIsLoggedOnceAndTheGameGoesOn) {
 }
 
 // Two tables of one desk started within the same second still write two
-// files; the names sort by desk and time.
+// files; the names sort by desk and time. Every game has a file.
 TEST_F(RecordsTest, EveryRecordHasAFileOfItsOwn) {
     CTableRoster roster(kDesk);
     CTableRecorder first(config.recordsDir, kDesk);
@@ -183,13 +184,26 @@ TEST_F(RecordsTest, EveryRecordHasAFileOfItsOwn) {
     EXPECT_LT(first.File().filename(), second.File().filename());
     EXPECT_TRUE(fs::exists(first.File()) && fs::exists(second.File()));
 
+    // A re-rack stays in its game's file; the next game has a file of its own.
+    const fs::path game = first.File();
+    first.EndHand(referee::kNoSeat, QStringLiteral("the black on the break"), std::nullopt);
+    first.StartHand(roster, 1, desk::SphereRecords{});
+    EXPECT_EQ(first.File(), game);
+    first.EndHand(1, QStringLiteral("the black"), std::nullopt);
+    first.StartHand(roster, 0, desk::SphereRecords{});
+    EXPECT_NE(first.File(), game);
+    const gamerecord::ReadResult reread = gamerecord::ReadFile(game);
+    ASSERT_TRUE(reread.ok()) << reread.error;
+    EXPECT_EQ(reread.record->hands.size(), 2u);
+    EXPECT_EQ(reread.record->hands.back().winner, 1);
+
     CTableRecorder off(QString(), kDesk); // without --records
     off.StartHand(roster, 0, desk::SphereRecords{});
     off.Add(gamerecord::TimeOut{});
     EXPECT_TRUE(off.File().empty());
     EXPECT_EQ(
         std::distance(fs::directory_iterator(m_dir.path().toStdString()), fs::directory_iterator()),
-        2);
+        3);
 }
 
 } // namespace
