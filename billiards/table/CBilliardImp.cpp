@@ -2,8 +2,11 @@
 
 #include "billiards/protocol/MessageDispatch.h"
 #include "billiards/protocol/TableCodes.h"
+#include "billiards/table/CReviewPlayer.h"
 #include "billiards/table/ITableComponents.h"
+#include "billiards/table/ReviewTexts.h"
 #include "billiards/table/TableTexts.h"
+#include "platform/text/Gbk.h"
 #include "platform/text/GbkBytes.h"
 
 #include <algorithm>
@@ -30,6 +33,7 @@ CBilliardImp::CBilliardImp(CTableSettings& settings, ITableUi& ui, IDeskProvider
     : CQevPokePlayTableImp(settings, ui), m_desks(desks) {}
 
 CBilliardImp::~CBilliardImp() {
+    m_pReview.reset();
     if (m_pDesk)
         m_pDesk->Unadvise(this);
 }
@@ -113,6 +117,24 @@ void CBilliardImp::ChatLine(int item, int flag, const std::string& text) {
     }
     if (Chat())
         Chat()->SendLine(item, flag, text);
+}
+
+// ---- hand review -------------------------------------------------------------------
+
+bool CBilliardImp::LoadReview() {
+    m_pReview.reset();
+    if (!m_pDesk)
+        return false;
+    // The hall hands the name over as its texts: GBK.
+    const std::string name = platform::gbk::toUtf8(Settings().m_sReviewFileName);
+    gamerecord::ReadResult read = gamerecord::ReadFile(std::filesystem::path(name));
+    if (!read.ok()) {
+        Ui().ShowTimedDialog(review::CannotOpen(read.error), kReviewNoticeMs);
+        return false;
+    }
+    m_pReview = std::make_unique<CReviewPlayer>(*this, std::move(*read.record));
+    m_pReview->Start();
+    return true;
 }
 
 // ---- desk events to messages ------------------------------------------------------

@@ -9,9 +9,11 @@
 #include "billiards/table/IDeskProvider.h"
 
 #include <array>
+#include <memory>
 
 namespace billiards {
 
+class CReviewPlayer;
 using desk::CScoreListItem;
 
 // The desk's size and background colour, which the application chooses.
@@ -26,7 +28,8 @@ public:
     static constexpr int kConnectingMs = 90000;
     static constexpr int kChatBannedMs = 4000;
     static constexpr uint16_t kChatBanBit = 0x8000;
-    static constexpr int kSmallWindowTop = 32; // where a desk that does not fit is placed
+    static constexpr int kSmallWindowTop = 32;    // where a desk that does not fit is placed
+    static constexpr int kReviewNoticeMs = 20000; // a record that cannot be shown says why
 
     CBilliardImp(CTableSettings& settings, ITableUi& ui, IDeskProvider& desks);
     ~CBilliardImp() override;
@@ -59,6 +62,20 @@ public:
 
     // The desk's events (public so that a host may forward them).
     desk::_IDeskEvents& DeskEvents() { return *this; }
+
+    // ---- hand review ---------------------------------------------------------
+    // Reads the record the review file name names and shows its first hand;
+    // a record that cannot be read leaves the desk empty and shows why.
+    // True when a record is shown.
+    bool LoadReview();
+    // The reviewed record's player; null outside review or without a record.
+    CReviewPlayer* Review() const { return m_pReview.get(); }
+    // A server's billiards message shown again, by the same path as when it
+    // arrived: the review's way to move the desk.
+    template <class M> void ReplayMessage(const M& m) {
+        const std::vector<uint8_t> body = m.Build();
+        HandleBilliardsMessage(M::kType, body);
+    }
 
 protected:
     bool HandleBilliardsMessage(uint16_t type, std::span<const uint8_t> body) override;
@@ -110,6 +127,7 @@ private:
     bool m_bHandInProgress = false;
     bool m_bHostMade = false;
     TableDefaults m_Defaults;
+    std::unique_ptr<CReviewPlayer> m_pReview; // goes before the desk's sinks are let go
 };
 
 static_assert(sizeof(CScoreListItem) == 56);

@@ -25,6 +25,7 @@ namespace billiards {
 class CBilliardImp;
 class IDeskProvider;
 class IMagicActions;
+class IReviewListing;
 
 class IShowBoard {
 public:
@@ -39,6 +40,8 @@ public:
     // The windows magic actions play in beside this board; null when the
     // board comes without them.
     virtual IMagicActions* MagicActions() { return nullptr; }
+    // Where a reviewed game lists its steps; null when the board has no list.
+    virtual IReviewListing* ReviewListing() { return nullptr; }
 };
 
 // Whom the player picks in the person list (menu, click, keyboard, double
