@@ -105,27 +105,22 @@ void CReviewPlayer::SetListing(IReviewListing* listing) {
 // ---- the table's persons --------------------------------------------------------
 
 void CReviewPlayer::Start() {
+    // The recorded players take their seats beside whoever the hall listed
+    // (records already listed stay where they are: the window holds them).
+    // Without an own person the desk is seen from the recording seat.
     CTableSettings& settings = m_table.Settings();
-    if (!m_record.persons.empty()) {
-        settings.m_Me = nullptr;
-        settings.m_Persons.clear();
-        const int16_t own = m_record.ownSeat >= 0 && m_record.ownSeat < 2 ? m_record.ownSeat : 0;
-        for (const gr::Person& person : m_record.persons) {
-            TablePerson p;
-            p.id = person.id;
-            platform::gbk::copyToField(p.username, person.userName);
-            platform::gbk::copyToField(p.nickname, person.nickName);
-            p.seatno = person.seat;
-            p.deskno = settings.m_nDeskNo;
-            p.status = person.status;
-            TablePerson* added = settings.m_Persons.AddRecord(p);
-            if (added && !settings.m_Me && person.seat == own &&
-                person.status == PersonState::AtSeat)
-                settings.m_Me = added;
-        }
-        for (std::size_t i = 0; i < settings.m_Persons.size(); ++i)
-            m_table.Ui().AddPerson(settings.m_Persons[i]);
-        m_table.Ui().RefreshPersons();
+    const int16_t own = m_record.ownSeat >= 0 && m_record.ownSeat < 2 ? m_record.ownSeat : 0;
+    for (const gr::Person& person : m_record.persons) {
+        TablePerson p;
+        p.id = person.id;
+        platform::gbk::copyToField(p.username, person.userName);
+        platform::gbk::copyToField(p.nickname, person.nickName);
+        p.seatno = person.seat;
+        p.deskno = settings.m_nDeskNo;
+        p.status = person.status;
+        TablePerson* added = settings.m_Persons.AddRecord(p);
+        if (added && !settings.m_Me && person.seat == own && person.status == PersonState::AtSeat)
+            settings.m_Me = added;
     }
     if (settings.m_nSeatNum < 2)
         settings.m_nSeatNum = 2;
@@ -323,6 +318,8 @@ void CReviewPlayer::ApplyLive(std::size_t index) {
                     m.iserror = v.foul;
                     m_table.ReplayMessage(m);
                 }
+                if (m_verdictShown)
+                    m_verdictShown(e);
             } else if constexpr (std::is_same_v<E, gr::Placement>) {
                 CBall_Moved m;
                 m.m_nSeatNo = uint16_t(e.seat);

@@ -47,6 +47,10 @@ public:
     void SetPauseTimer(std::function<void(int ms)> arm) { m_armPause = std::move(arm); }
     // Called after every move of the cursor and every change of mode or pace.
     void SetChanged(std::function<void()> changed) { m_changed = std::move(changed); }
+    // Called right after a shot's verdict has reached the desk.
+    void SetVerdictShown(std::function<void(const gamerecord::Shot&)> shown) {
+        m_verdictShown = std::move(shown);
+    }
 
     // Seats the record's players at the table and shows the first hand's rack.
     void Start();
@@ -105,6 +109,7 @@ private:
     IReviewListing* m_pListing = nullptr;
     std::function<void(int)> m_armPause;
     std::function<void()> m_changed;
+    std::function<void(const gamerecord::Shot&)> m_verdictShown;
     std::size_t m_nHand = 0;
     std::size_t m_nStep = 0;
     bool m_bAnimating = false;
