@@ -24,6 +24,8 @@ int ClientMessages(const uint8_t* data, std::size_t size);
 int LobbyRecords(const uint8_t* data, std::size_t size);
 // A quick-phrase file as the chat loads it.
 int PhraseTable(const uint8_t* data, std::size_t size);
+// A game record file through the checked reader.
+int RecordFile(const uint8_t* data, std::size_t size);
 
 struct Target {
     const char* name; // also the folder of its seeds under fuzz/corpus/
@@ -34,6 +36,7 @@ inline constexpr Target kTargets[] = {
     {"frame_stream", FrameStream},       {"frame_decoder", FrameDecoder},
     {"server_messages", ServerMessages}, {"client_messages", ClientMessages},
     {"lobby_records", LobbyRecords},     {"phrase_table", PhraseTable},
+    {"record_file", RecordFile},
 };
 
 } // namespace fuzz

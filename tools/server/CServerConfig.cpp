@@ -10,7 +10,7 @@ namespace server {
 QString UsageText() {
     return QStringLiteral(
         "usage: billiards-server [--port P] [--address A] [--accounts FILE] [--config FILE]\n"
-        "                        [--referee ID[:KIND]]...\n"
+        "                        [--referee ID[:KIND]]... [--records DIR]\n"
         "\n"
         "Serves eight-ball tables over TCP: any number of desks on one port.\n"
         "\n"
@@ -28,6 +28,10 @@ QString UsageText() {
         "                   person ID comes to any desk he logs in to as a referee\n"
         "                   (KIND 1 chief, the default, or 2 assistant); the others\n"
         "                   see him arrive and leave; may be repeated\n"
+        "  --records DIR    write the record of every table's games to DIR (made if\n"
+        "                   missing), one file per table, rewritten after every\n"
+        "                   shot: tableDESK-yyyyMMdd-hhmmss-N.bgrec (UTC); check one\n"
+        "                   with billiards-verify\n"
         "  --help           this text\n"
         "\n"
         "The listening address is printed on standard output as\n"
@@ -90,6 +94,13 @@ bool ParseCommandLine(const QStringList& args, CServerConfig& config, QString& e
         } else if (a == QLatin1String("--config")) {
             if (!value(config.configFile))
                 return false;
+        } else if (a == QLatin1String("--records")) {
+            if (!value(config.recordsDir))
+                return false;
+            if (config.recordsDir.isEmpty()) {
+                error = QStringLiteral("--records needs a folder");
+                return false;
+            }
         } else {
             error = QStringLiteral("unknown option: ") + a;
             return false;

@@ -36,6 +36,8 @@ struct CServerConfig {
     // Persons who come to any desk as referees rather than as watchers, with
     // their kind (1 chief referee, 2 assistant).
     std::map<uint32_t, int16_t> referees;
+    // Where every table writes the record of its games; empty: no records.
+    QString recordsDir;
 };
 
 // Reads the command line (without argv[0]) into `config`, then the config

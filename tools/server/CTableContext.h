@@ -4,11 +4,12 @@
 // it and how to reach them, and its log.
 
 #include "platform/timers/CWindowTimers.h"
+#include "tools/server/CServerConfig.h"
 #include "tools/server/CTableBroadcast.h"
 #include "tools/server/CTableCodes.h"
+#include "tools/server/CTableRecorder.h"
 #include "tools/server/CTableRoster.h"
 #include "tools/server/ITableHost.h"
-#include "tools/server/CServerConfig.h"
 
 #include <QString>
 #include <cstdint>
@@ -41,6 +42,7 @@ public:
     CTableRoster& Roster() { return m_roster; }
     const CTableRoster& Roster() const { return m_roster; }
     CTableBroadcast& Send() { return m_broadcast; }
+    CTableRecorder& Recorder() { return m_recorder; }
 
     void Log(const QString& line) const;
     QString Who(int seat) const { return m_roster.Who(seat); }
@@ -58,6 +60,7 @@ private:
     platform::CWindowTimers m_timers;
     CTableRoster m_roster;
     CTableBroadcast m_broadcast{m_roster};
+    CTableRecorder m_recorder{m_config.recordsDir, m_nDesk};
 };
 
 } // namespace server

@@ -135,6 +135,7 @@ void CTableExits::endTable(uint32_t personId, int16_t reason, const QString& why
     end.m_nPersonId = static_cast<int32_t>(personId);
     end.m_nReason = reason;
     m_table.Send().ToAll(end);
+    m_table.Recorder().EndHand(referee::kNoSeat, why, std::nullopt);
     m_shots.EndRack();
     m_table.End(QStringLiteral("table ended"));
 }

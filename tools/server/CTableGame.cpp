@@ -70,6 +70,7 @@ void CTableGame::OnAgree(int seat, const CAgree_Start& m) {
 void CTableGame::StartRack(int breaker) {
     const uint32_t seed = m_table.Host().Random();
     m_shots.StartRack(breaker, desk::standardRack(seed));
+    m_table.Recorder().StartHand(m_table.Roster(), breaker, m_shots.Position().records());
     m_table.SetStage(Stage::Break);
     COneHand_Start_Server m;
     m.m_Sphere = m_shots.Position().records();
@@ -87,7 +88,7 @@ void CTableGame::FinishGame(int winner, const QString& why, bool playOn) {
     ++m_nGames;
     ++m_table.Host().Counters().games;
     recordScores();
-    sendScoreList(winner);
+    m_table.Recorder().EndHand(winner, why, sendScoreList(winner));
     m_table.Log(QStringLiteral("game %1 over (").arg(m_nGames) + why + QStringLiteral("): ") +
                 m_table.Who(winner) +
                 QStringLiteral(" wins; totals %1 : %2")
@@ -112,7 +113,7 @@ void CTableGame::recordScores() {
     }
 }
 
-void CTableGame::sendScoreList(int winner) {
+gamerecord::Scores CTableGame::sendScoreList(int winner) {
     CScore_List_Server m;
     m.m_nWinner = static_cast<uint16_t>(winner < 0 ? 0 : winner);
     for (int s = 0; s < 2; ++s) {
@@ -124,6 +125,16 @@ void CTableGame::sendScoreList(int winner) {
         m.m_nEqual[s] = score.draws;
     }
     m_table.Send().ToAll(m);
+    gamerecord::Scores sent;
+    sent.winner = m.m_nWinner;
+    for (std::size_t s = 0; s < 2; ++s) {
+        sent.score[s] = m.m_nScore[s];
+        sent.totalScore[s] = m.m_nTotalScore[s];
+        sent.win[s] = m.m_nWin[s];
+        sent.lose[s] = m.m_nLose[s];
+        sent.equal[s] = m.m_nEqual[s];
+    }
+    return sent;
 }
 
 } // namespace server

@@ -3,6 +3,7 @@
 // rack with breakers alternating game by game, and the end of a game with
 // its scores, which the accounts carry into later tables.
 
+#include "billiards/gamerecord/GameRecord.h"
 #include "billiards/protocol/Messages.h"
 #include "billiards/referee/CScoreBoard.h"
 
@@ -36,7 +37,8 @@ public:
 
 private:
     void recordScores();
-    void sendScoreList(int winner);
+    // The list as sent, for the record.
+    gamerecord::Scores sendScoreList(int winner);
 
     CTableContext& m_table;
     CTableShots& m_shots;

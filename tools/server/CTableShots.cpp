@@ -48,25 +48,26 @@ CTableShots::CTableShots(CTableContext& table, IListener& listener)
     : m_table(table), m_listener(listener) {}
 
 uint16_t CTableShots::SolidsSeatWire() const {
-    return SeatToWire(m_referee.SolidsSeat());
+    return SeatToWire(Referee().SolidsSeat());
 }
 
 uint16_t CTableShots::StripesSeatWire() const {
-    return SeatToWire(m_referee.StripesSeat());
+    return SeatToWire(Referee().StripesSeat());
 }
 
 void CTableShots::StartRack(int breaker, const desk::SphereRecords& rack) {
-    m_position = referee::CTablePosition::Rack(rack);
-    m_referee.StartRack(breaker);
+    m_judge.StartRack(breaker, rack);
 }
 
 void CTableShots::EndRack() {
-    m_referee.Abandon();
+    m_judge.Abandon();
     m_nShots = 0;
 }
 
 void CTableShots::TableRebuilt() {
-    m_position = referee::CTablePosition::Rack(m_position.DisplayRecords());
+    m_table.Recorder().Add(
+        gamerecord::Rebuild{Position().DisplayRecords(), static_cast<uint16_t>(ToPlay())});
+    m_judge.TableRebuilt();
 }
 
 // ---- the turn and the strike ------------------------------------------------------
@@ -127,11 +128,15 @@ void CTableShots::OnShotReport(int seat, const CCrash_End_InPlay& m) {
     judgeReport(seat, report);
 }
 
+referee::JudgedShot CTableShots::judgeStrike(Shot kind, const referee::ReportedShot* report) {
+    return m_judge.Judge(m_table.Host().Engine(), kind == Shot::Break,
+                         {m_strike.arc, m_strike.speed, m_strike.z}, report);
+}
+
 void CTableShots::judgeReport(int seat, const referee::ReportedShot& report) {
-    const int group = report.isBreak ? desk::kOpenTable : m_referee.GroupOf(seat);
-    const referee::JudgedReport j =
-        referee::JudgeReport(m_table.Host().Engine(), m_position, group,
-                             {m_strike.arc, m_strike.speed, m_strike.z}, report);
+    const Shot kind = report.isBreak ? Shot::Break : Shot::Play;
+    const referee::JudgedShot shot = judgeStrike(kind, &report);
+    const referee::JudgedReport& j = shot.judged;
     CServerStats& stats = m_table.Host().Counters();
     ++stats.shotsJudged;
     if (!j.identical) {
@@ -146,25 +151,22 @@ void CTableShots::judgeReport(int seat, const referee::ReportedShot& report) {
                     QString::fromUtf8(referee::ReportProblemName(j.check.problem)) +
                     QStringLiteral(", ball %1): judged from the replay").arg(j.check.ball));
     }
-    judge(report.isBreak ? Shot::Break : Shot::Play, j.balls, j.facts);
+    judge(kind, shot, &report);
 }
 
 void CTableShots::JudgeWithReplay(const QString& why) {
-    const bool isBreak = m_table.CurrentStage() == Stage::BreakFlight;
+    const Shot kind = m_table.CurrentStage() == Stage::BreakFlight ? Shot::Break : Shot::Play;
     const int shooter = ToPlay();
-    const referee::JudgedReport j =
-        referee::JudgeFromReplay(m_table.Host().Engine(), m_position,
-                                 isBreak ? desk::kOpenTable : m_referee.GroupOf(shooter),
-                                 {m_strike.arc, m_strike.speed, m_strike.z});
+    const referee::JudgedShot shot = judgeStrike(kind, nullptr);
     ++m_table.Host().Counters().shotsJudged;
     m_table.Log(m_table.Who(shooter) + QStringLiteral(": shot judged from the replay: ") + why);
-    judge(isBreak ? Shot::Break : Shot::Play, j.balls, j.facts);
+    judge(kind, shot, nullptr);
 }
 
-void CTableShots::judge(Shot kind, const desk::SphereRecords& balls,
-                        const referee::ShotFacts& facts) {
+void CTableShots::judge(Shot kind, const referee::JudgedShot& j,
+                        const referee::ReportedShot* report) {
     m_table.Timers().KillTimer(CTableCodes::kFlightTimer);
-    const referee::Verdict v = kind == Shot::Break ? m_referee.Break(facts) : m_referee.Shot(facts);
+    const referee::Verdict& v = j.verdict;
     ++m_nShots;
     const int limit = m_table.Config().maxShotsPerGame;
     const bool limitReached = limit > 0 && m_nShots >= limit;
@@ -177,15 +179,18 @@ void CTableShots::judge(Shot kind, const desk::SphereRecords& balls,
     // turn.
     const bool rebuild =
         goesOn && ((v.groupsDecided && kind == Shot::Play) || m_listener.NewcomersWaiting());
-    sendVerdict(kind, v, balls, rebuild ? desk::DeskStatus::NoInput : v.nextStatus);
-    m_position = referee::CTablePosition::AfterShot(balls);
+    const gamerecord::Verdict sent =
+        sendVerdict(kind, v, j.judged.balls, rebuild ? desk::DeskStatus::NoInput : v.nextStatus);
     logVerdict(kind, v);
+    recordShot(kind, v, report, sent);
 
     if (v.GameOver()) {
         m_listener.GameDecided(v.winner, QStringLiteral("the black"));
         return;
     }
     if (v.rerack) {
+        m_table.Recorder().EndHand(referee::kNoSeat, QStringLiteral("the black on the break"),
+                                   std::nullopt);
         m_listener.Rerack(v.shooter);
         return;
     }
@@ -199,11 +204,10 @@ void CTableShots::judge(Shot kind, const desk::SphereRecords& balls,
     ArmTurnTimer();
 }
 
-void CTableShots::sendVerdict(Shot kind, const referee::Verdict& v,
-                              const desk::SphereRecords& balls, int16_t status) {
+gamerecord::Verdict CTableShots::sendVerdict(Shot kind, const referee::Verdict& v,
+                                             const desk::SphereRecords& balls, int16_t status) {
     const int16_t error = v.IsFoul() ? 1 : 0;
-    const uint16_t next =
-        v.nextSeat < 0 ? static_cast<uint16_t>(v.shooter) : static_cast<uint16_t>(v.nextSeat);
+    const auto next = static_cast<uint16_t>(referee::HandedTo(v));
     if (kind == Shot::Break) {
         CCrash_End_InStart_Server m;
         m.m_Sphere = balls;
@@ -223,6 +227,32 @@ void CTableShots::sendVerdict(Shot kind, const referee::Verdict& v,
         m.iserror = error;
         m_table.Send().ToAll(m);
     }
+    return {balls,
+            next,
+            static_cast<int16_t>(v.chances),
+            status,
+            error,
+            SolidsSeatWire(),
+            StripesSeatWire()};
+}
+
+void CTableShots::recordShot(Shot kind, const referee::Verdict& v,
+                             const referee::ReportedShot* report, const gamerecord::Verdict& sent) {
+    gamerecord::Shot shot;
+    shot.shooter = static_cast<int16_t>(v.shooter);
+    shot.isBreak = kind == Shot::Break;
+    shot.strike = {m_strike.arc, m_strike.speed, m_strike.x, m_strike.y, m_strike.z};
+    shot.beginStatus =
+        kind == Shot::Break ? desk::DeskStatus::BreakInFlight : desk::DeskStatus::InFlight;
+    if (report)
+        shot.report = gamerecord::Report{report->balls,
+                                         static_cast<int16_t>(report->firstPocketed),
+                                         static_cast<int16_t>(report->cushionBalls),
+                                         static_cast<int16_t>(report->touchedNothing),
+                                         static_cast<int16_t>(report->touchedMyself),
+                                         static_cast<int16_t>(report->noCushion)};
+    shot.verdict = sent;
+    m_table.Recorder().Add(std::move(shot));
 }
 
 void CTableShots::logVerdict(Shot kind, const referee::Verdict& v) const {
@@ -249,15 +279,15 @@ void CTableShots::logVerdict(Shot kind, const referee::Verdict& v) const {
 int CTableShots::shotLimitWinner() const {
     // Fewer own balls left wins; then fewer fouls; then the player who did
     // not break, who had the harder start.
-    const int left0 = m_referee.BallsLeft(0);
-    const int left1 = m_referee.BallsLeft(1);
+    const int left0 = Referee().BallsLeft(0);
+    const int left1 = Referee().BallsLeft(1);
     if (left0 != left1)
         return left0 < left1 ? 0 : 1;
-    const int fouls0 = m_referee.Fouls(0);
-    const int fouls1 = m_referee.Fouls(1);
+    const int fouls0 = Referee().Fouls(0);
+    const int fouls1 = Referee().Fouls(1);
     if (fouls0 != fouls1)
         return fouls0 < fouls1 ? 0 : 1;
-    return 1 - m_referee.Breaker();
+    return 1 - Referee().Breaker();
 }
 
 // ---- ball in hand ------------------------------------------------------------------
@@ -273,7 +303,7 @@ void CTableShots::OnMoving(int seat, const CBall_Moving& m) {
 void CTableShots::OnMoved(int seat, const CBall_Moved& m) {
     if (seat != ToPlay() || m_table.CurrentStage() != Stage::BallInHand)
         return;
-    const referee::CheckResult check = referee::CheckCuePlacement(m_position.records(), m.x, m.y);
+    const referee::CheckResult check = m_judge.PlaceCueBall({m.x, m.y});
     if (!check.ok()) {
         // The desk only offers legal spots; the placer tries again from the
         // position repeated to everybody.
@@ -282,8 +312,7 @@ void CTableShots::OnMoved(int seat, const CBall_Moved& m) {
         m_listener.ResyncAll();
         return;
     }
-    m_position.PlaceCueBall({m.x, m.y});
-    m_referee.CueBallPlaced();
+    m_table.Recorder().Add(gamerecord::Placement{static_cast<int16_t>(seat), m.x, m.y, m.z});
     m_table.SetStage(Stage::Aim);
     CBall_Moved relay = m;
     relay.m_nSeatNo = static_cast<uint16_t>(seat);
@@ -304,13 +333,16 @@ void CTableShots::OnTimeOut(int seat, bool placing) {
 }
 
 void CTableShots::applyTimeOut(bool placing, const QString& why) {
-    const referee::Verdict v = m_referee.TimeOut();
+    const referee::Verdict v = m_judge.TimeOut();
     if (v.shooter < 0)
         return;
     if (placing)
         m_table.Send().ToAll(timeOutMessage<CGuo_InMoving_Server>(v));
     else
         m_table.Send().ToAll(timeOutMessage<CGuo_InPlay_Server>(v));
+    m_table.Recorder().Add(gamerecord::TimeOut{static_cast<int16_t>(v.shooter), placing,
+                                               static_cast<uint16_t>(v.nextSeat),
+                                               static_cast<int16_t>(v.chances)});
     m_table.Log(why + QStringLiteral(": foul (time out), seat %1 to play with %2 chance(s)")
                           .arg(v.nextSeat)
                           .arg(v.chances));

@@ -4,11 +4,13 @@
 // ball in hand, time-out fouls, and the turn and flight clocks that stand
 // in for a desk that never reports.
 
+#include "billiards/gamerecord/GameRecord.h"
 #include "billiards/protocol/Messages.h"
-#include "desk/model/SphereRecords.h"
 #include "billiards/referee/CEightBallReferee.h"
+#include "billiards/referee/CRackJudge.h"
 #include "billiards/referee/ReportJudge.h"
 #include "billiards/referee/ShotReplay.h"
+#include "desk/model/SphereRecords.h"
 
 #include <QString>
 #include <cstdint>
@@ -40,9 +42,9 @@ public:
 
     CTableShots(CTableContext& table, IListener& listener);
 
-    const referee::CEightBallReferee& Referee() const { return m_referee; }
-    const referee::CTablePosition& Position() const { return m_position; }
-    int ToPlay() const { return m_referee.ToPlay(); }
+    const referee::CEightBallReferee& Referee() const { return m_judge.Referee(); }
+    const referee::CTablePosition& Position() const { return m_judge.Position(); }
+    int ToPlay() const { return m_judge.ToPlay(); }
     int ShotsThisGame() const { return m_nShots; }
     // The seats of the groups as the wire names them (0xFFFF while open).
     uint16_t SolidsSeatWire() const;
@@ -75,17 +77,20 @@ public:
 
 private:
     void judgeReport(int seat, const referee::ReportedShot& report);
-    void judge(Shot kind, const desk::SphereRecords& balls, const referee::ShotFacts& facts);
-    void sendVerdict(Shot kind, const referee::Verdict& v, const desk::SphereRecords& balls,
-                     int16_t status);
+    referee::JudgedShot judgeStrike(Shot kind, const referee::ReportedShot* report);
+    void judge(Shot kind, const referee::JudgedShot& j, const referee::ReportedShot* report);
+    // The verdict sent to every desk, as the record keeps it.
+    gamerecord::Verdict sendVerdict(Shot kind, const referee::Verdict& v,
+                                    const desk::SphereRecords& balls, int16_t status);
+    void recordShot(Shot kind, const referee::Verdict& v, const referee::ReportedShot* report,
+                    const gamerecord::Verdict& sent);
     void logVerdict(Shot kind, const referee::Verdict& v) const;
     void applyTimeOut(bool placing, const QString& why);
     int shotLimitWinner() const;
 
     CTableContext& m_table;
     IListener& m_listener;
-    referee::CEightBallReferee m_referee;
-    referee::CTablePosition m_position;
+    referee::CRackJudge m_judge;
     protocol::CRecoverShot m_strike; // the shot in flight
     int m_nShots = 0;
 };

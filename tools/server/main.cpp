@@ -7,6 +7,7 @@
 #include "tools/server/ServerLog.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -89,6 +90,14 @@ int main(int argc, char** argv) {
     if (help) {
         std::fputs(qPrintable(server::UsageText()), stdout);
         return 0;
+    }
+
+    // A folder that cannot be made is a mistake worth stopping for; a write
+    // that fails later is only logged.
+    if (!config.recordsDir.isEmpty() && !QDir().mkpath(config.recordsDir)) {
+        std::fprintf(stderr, "billiards-server: cannot make the records folder %s\n",
+                     qPrintable(config.recordsDir));
+        return 2;
     }
 
     server::CGameServer gameServer(config);
