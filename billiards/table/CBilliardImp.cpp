@@ -2,11 +2,11 @@
 
 #include "billiards/protocol/MessageDispatch.h"
 #include "billiards/protocol/TableCodes.h"
+#include "billiards/table/CGameRecorder.h"
 #include "billiards/table/CReviewPlayer.h"
 #include "billiards/table/ITableComponents.h"
 #include "billiards/table/ReviewTexts.h"
 #include "billiards/table/TableTexts.h"
-#include "platform/text/Gbk.h"
 #include "platform/text/GbkBytes.h"
 
 #include <algorithm>
@@ -119,15 +119,100 @@ void CBilliardImp::ChatLine(int item, int flag, const std::string& text) {
         Chat()->SendLine(item, flag, text);
 }
 
+// ---- the record of the games --------------------------------------------------------
+
+void CBilliardImp::SetRecordsFolder(const QString& folder) {
+    if (IsReview() || folder.isEmpty()) {
+        m_pRecorder.reset();
+        return;
+    }
+    m_pRecorder = std::make_unique<CGameRecorder>(folder, uint32_t(uint16_t(Settings().m_nDeskNo)),
+                                                  MySeatNo());
+}
+
+namespace {
+
+gamerecord::Verdict verdictOf(const SphereArray& balls, uint16_t next, int16_t chances,
+                              int16_t status, int16_t foul) {
+    gamerecord::Verdict v;
+    v.balls = balls;
+    v.nextSeat = next;
+    v.chances = chances;
+    v.status = status;
+    v.foul = foul != 0 ? 1 : 0;
+    return v;
+}
+
+} // namespace
+
+void CBilliardImp::recordMessage(uint16_t type, std::span<const uint8_t> body) {
+    CGameRecorder& r = *m_pRecorder;
+    const auto rebuilt = [&](const CRecoverHead& m, uint16_t mono, uint16_t hua) {
+        r.Rebuild(Persons(), {m.m_Sphere, m.m_nNext}, mono, hua);
+    };
+    DispatchFromServer(
+        type, body,
+        Overloaded{
+            [&](const COneHand_Start_Server& m) { r.Rack(Persons(), m.m_nSeatNo, m.m_Sphere); },
+            [&](const CCrash_Begin_InStart& m) {
+                r.Strike(int16_t(m.m_nSeatNo), true, {m.arc, m.speed, m.x, m.y, m.z}, m.m_nStatus);
+            },
+            [&](const CCrash_Begin_InPlay& m) {
+                r.Strike(int16_t(m.m_nSeatNo), false, {m.arc, m.speed, m.x, m.y, m.z}, m.m_nStatus);
+            },
+            [&](const CCrash_End_InStart_Server& m) {
+                gamerecord::Verdict v =
+                    verdictOf(m.m_Sphere, m.m_nSeatNo, m.gan_num, m.m_nStatus, m.iserror);
+                v.solidsSeat = m.m_nSeatNo_Mono;
+                v.stripesSeat = m.m_nSeatNo_Hua;
+                r.Verdict(v);
+            },
+            [&](const CCrash_End_InPlay_Server& m) {
+                r.Verdict(verdictOf(m.m_Sphere, m.m_nSeatNo, m.gan_num, m.m_nStatus, m.iserror));
+            },
+            [&](const CBall_Moved& m) {
+                r.Placement({int16_t(m.m_nSeatNo), m.x, m.y, m.z});
+            },
+            [&](const CGuo_InMoving_Server& m) {
+                r.TimeOut({int16_t(m.m_nSeatNo), true, m.m_nSeatNo_Next, m.num});
+            },
+            [&](const CGuo_InPlay_Server& m) {
+                r.TimeOut({int16_t(m.m_nSeatNo), false, m.m_nSeatNo_Next, m.num});
+            },
+            [&](const CRecover_Turn_OnKai& m) { rebuilt(m, 0xFFFF, 0xFFFF); },
+            [&](const CRecover_Crash_OnKai& m) { rebuilt(m, 0xFFFF, 0xFFFF); },
+            [&](const CRecover_Turn_OnPlay& m) { rebuilt(m, m.m_nSeatNo_Mono, m.m_nSeatNo_Hua); },
+            [&](const CRecover_Crash_OnPlay& m) { rebuilt(m, m.m_nSeatNo_Mono, m.m_nSeatNo_Hua); },
+            [&](const CRecover_Moving& m) { rebuilt(m, m.m_nSeatNo_Mono, m.m_nSeatNo_Hua); },
+            [&](const CScore_List_Server& m) {
+                gamerecord::Scores s;
+                s.winner = m.m_nWinner;
+                for (std::size_t i = 0; i < 2; ++i) {
+                    s.score[i] = m.m_nScore[i];
+                    s.totalScore[i] = m.m_nTotalScore[i];
+                    s.win[i] = m.m_nWin[i];
+                    s.lose[i] = m.m_nLose[i];
+                    s.equal[i] = m.m_nEqual[i];
+                }
+                r.Scores(s);
+            },
+        });
+}
+
+void CBilliardImp::recordReport(const gamerecord::Report& report) {
+    if (m_pRecorder)
+        m_pRecorder->Report(report);
+}
+
 // ---- hand review -------------------------------------------------------------------
 
 bool CBilliardImp::LoadReview() {
     m_pReview.reset();
     if (!m_pDesk)
         return false;
-    // The hall hands the name over as its texts: GBK.
-    const std::string name = platform::gbk::toUtf8(Settings().m_sReviewFileName);
-    gamerecord::ReadResult read = gamerecord::ReadFile(std::filesystem::path(name));
+    // A path from the hall is in the file system's own bytes, as its other paths.
+    gamerecord::ReadResult read =
+        gamerecord::ReadFile(std::filesystem::path(Settings().m_sReviewFileName));
     if (!read.ok()) {
         Ui().ShowTimedDialog(review::CannotOpen(read.error), kReviewNoticeMs);
         return false;
@@ -189,12 +274,25 @@ void CBilliardImp::Begin_OnPlay(int32_t arc, int32_t speed, int32_t x, int32_t y
 
 void CBilliardImp::End_OnStart(int num, desk::SphereRecordSpan info, const JudgeRecord& jg) {
     const SphereArray balls = spheresOf(num, info);
-    Send(CCrash_End_InStart::FromDesk(mySeatWire(), kBalls, balls.data(), jg));
+    const auto m = CCrash_End_InStart::FromDesk(mySeatWire(), kBalls, balls.data(), jg);
+    gamerecord::Report report;
+    report.balls = m.m_Sphere;
+    report.firstPocketed = m.m_nFirst_Gone;
+    report.cushionBalls = m.m_nNum_TouchDesk;
+    recordReport(report);
+    Send(m);
 }
 
 void CBilliardImp::End_OnPlay(int num, desk::SphereRecordSpan info, const JudgeRecord& jg) {
     const SphereArray balls = spheresOf(num, info);
-    Send(CCrash_End_InPlay::FromDesk(mySeatWire(), kBalls, balls.data(), jg));
+    const auto m = CCrash_End_InPlay::FromDesk(mySeatWire(), kBalls, balls.data(), jg);
+    gamerecord::Report report;
+    report.balls = m.m_Sphere;
+    report.touchedNothing = m.m_bIsTouch_Nothing;
+    report.touchedMyself = m.m_bIsTouch_MySelf;
+    report.noCushion = m.m_bIsTouch_No_Desk;
+    recordReport(report);
+    Send(m);
 }
 
 void CBilliardImp::Guo() {
@@ -246,6 +344,8 @@ int16_t CBilliardImp::locOfWire(uint16_t seatWire) const {
 bool CBilliardImp::HandleBilliardsMessage(uint16_t type, std::span<const uint8_t> body) {
     // Without a desk there is nothing to show a move on; the messages are
     // still taken so that nobody else reads them.
+    if (m_pRecorder)
+        recordMessage(type, body);
     if (!m_pDesk)
         return true;
     desk::IDesk& d = *m_pDesk;

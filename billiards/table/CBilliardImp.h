@@ -4,15 +4,18 @@
 // becomes desk calls; it keeps the per-game flags, the score list and the
 // desk's place in the table window, and rebuilds the desk after a reconnect.
 
+#include "billiards/gamerecord/GameRecord.h"
 #include "billiards/protocol/BilliardsMessages.h"
 #include "billiards/table/CQevPokePlayTableImp.h"
 #include "billiards/table/IDeskProvider.h"
 
+#include <QString>
 #include <array>
 #include <memory>
 
 namespace billiards {
 
+class CGameRecorder;
 class CReviewPlayer;
 using desk::CScoreListItem;
 
@@ -62,6 +65,11 @@ public:
 
     // The desk's events (public so that a host may forward them).
     desk::_IDeskEvents& DeskEvents() { return *this; }
+
+    // Keeps the record of the games this table sees in `folder` (nothing
+    // when empty). Never in review.
+    void SetRecordsFolder(const QString& folder);
+    const CGameRecorder* Recorder() const { return m_pRecorder.get(); }
 
     // ---- hand review ---------------------------------------------------------
     // Reads the record the review file name names and shows its first hand;
@@ -117,6 +125,10 @@ private:
     void onRecover(const protocol::CRecover_Crash_OnPlay& m);
     void onRecover(const protocol::CRecover_Moving& m);
 
+    // ---- the record -----------------------------------------------------------
+    void recordMessage(uint16_t type, std::span<const uint8_t> body);
+    void recordReport(const gamerecord::Report& report);
+
     int16_t locOfWire(uint16_t seatWire) const;
     uint16_t mySeatWire() const;
 
@@ -128,6 +140,7 @@ private:
     bool m_bHostMade = false;
     TableDefaults m_Defaults;
     std::unique_ptr<CReviewPlayer> m_pReview; // goes before the desk's sinks are let go
+    std::unique_ptr<CGameRecorder> m_pRecorder;
 };
 
 static_assert(sizeof(CScoreListItem) == 56);

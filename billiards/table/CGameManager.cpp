@@ -71,6 +71,8 @@ bool CGameManager::CreatePlayTable() {
     m_pTable->SetMagicActions(m_pShowBoard ? m_pShowBoard->MagicActions() : nullptr);
     if (m_pPersonList)
         m_pPersonList->SetPicks(m_pTable.get());
+    if (m_settings.m_bReviewMode == 0)
+        m_pTable->SetRecordsFolder(m_components.RecordsFolder());
     if (m_settings.m_bReviewMode == 0 && m_pSocket) {
         m_pTable->SetSocket(*m_pSocket, m_pChat.get());
         if (m_pChat && m_pTable->Connection())

@@ -9,6 +9,7 @@
 #include "board/control/AvactItem.h"
 #include "platform/qevsock/IQevSock.h"
 
+#include <QString>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -120,6 +121,8 @@ public:
     virtual IDeskProvider& DeskProvider() = 0;
     // The player's sound switch: 1 when missing or unreadable.
     virtual int ReadSoundSetting() = 0;
+    // Where the table keeps the records of the games it sees; empty: none.
+    virtual QString RecordsFolder() const { return {}; }
 };
 
 } // namespace billiards

@@ -63,6 +63,14 @@ void CReviewControls::Place(const QRect& play) {
     m_pBar->setGeometry(play.x() + (play.width() - width) / 2,
                         play.bottom() + 1 - CReviewBar::kHeight, width, CReviewBar::kHeight);
     m_pBar->raise();
+    if (m_pTrace) {
+        const QPoint at = m_pBar->mapToGlobal(QPoint(0, 0));
+        m_pTrace->Line(QStringLiteral("reviewbar %1 %2 %3 %4")
+                           .arg(at.x())
+                           .arg(at.y())
+                           .arg(m_pBar->width())
+                           .arg(m_pBar->height()));
+    }
 }
 
 void CReviewControls::Command(ECommand command) {

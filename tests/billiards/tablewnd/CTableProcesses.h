@@ -46,6 +46,8 @@ protected:
     // once the server took him back and his program heard the recovery
     // message, null (with the failure reported) otherwise.
     Player* KillAndBringBack(Player& player, uint32_t id, int seat, uint32_t other);
+    // Starts a Billiards through billiards-hall --review on `record`.
+    Player& StartReview(const QString& record);
     // Starts a bot at desk 0.
     QProcess& StartBot(uint32_t id, int seat, uint32_t other);
 
@@ -67,6 +69,7 @@ protected:
     QTemporaryDir m_Dir;
     int m_nReconnectGraceMs = kReconnectGraceMs;
     int m_nMaxShotsPerGame = 0; // 0: the black decides the game
+    QString m_sRecordsDir;      // the server's --records folder; none when empty
     quint16 m_nPort = 0;
     QProcess m_Server;
     std::vector<std::unique_ptr<Player>> m_Players;
