@@ -318,8 +318,8 @@ void CReviewPlayer::ApplyLive(std::size_t index) {
                     m.iserror = v.foul;
                     m_table.ReplayMessage(m);
                 }
-                if (m_verdictShown)
-                    m_verdictShown(e);
+                if (m_positionShown)
+                    m_positionShown(index + 1, v.balls);
             } else if constexpr (std::is_same_v<E, gr::Placement>) {
                 CBall_Moved m;
                 m.m_nSeatNo = uint16_t(e.seat);
@@ -426,6 +426,8 @@ void CReviewPlayer::Rebuild() {
         ShowPosition(p);
     else
         ShowRack(m_nHand);
+    if (p.balls && p.after == m_nStep && m_positionShown)
+        m_positionShown(m_nStep, *p.balls);
     for (std::size_t i = p.after; i < m_nStep; ++i)
         ApplyLive(i);
     if (m_nStep == hand.events.size())

@@ -47,9 +47,11 @@ public:
     void SetPauseTimer(std::function<void(int ms)> arm) { m_armPause = std::move(arm); }
     // Called after every move of the cursor and every change of mode or pace.
     void SetChanged(std::function<void()> changed) { m_changed = std::move(changed); }
-    // Called right after a shot's verdict has reached the desk.
-    void SetVerdictShown(std::function<void(const gamerecord::Shot&)> shown) {
-        m_verdictShown = std::move(shown);
+    // Called whenever the desk has been handed a whole ball position of the
+    // record (a verdict, or a rebuild from one) at `step` of the current
+    // hand, before anything is shown over it (a game's scores).
+    void SetPositionShown(std::function<void(std::size_t step, const desk::SphereRecords&)> shown) {
+        m_positionShown = std::move(shown);
     }
 
     // Seats the record's players at the table and shows the first hand's rack.
@@ -109,7 +111,7 @@ private:
     IReviewListing* m_pListing = nullptr;
     std::function<void(int)> m_armPause;
     std::function<void()> m_changed;
-    std::function<void(const gamerecord::Shot&)> m_verdictShown;
+    std::function<void(std::size_t, const desk::SphereRecords&)> m_positionShown;
     std::size_t m_nHand = 0;
     std::size_t m_nStep = 0;
     bool m_bAnimating = false;

@@ -21,12 +21,11 @@ CReviewControls::CReviewControls(QWidget& window, CReviewPlayer& player,
     m_Player.SetPauseTimer([this](int ms) { m_Pause.start(ms); });
     m_Player.SetChanged([this] { Changed(); });
     if (m_pTrace && m_pTrace->IsOn())
-        m_Player.SetVerdictShown([this](const gamerecord::Shot& shot) {
-            m_pTrace->Line(
-                QStringLiteral("review verdict %1 %2 shown %3")
-                    .arg(m_Player.Hand())
-                    .arg(m_Player.Step() + 1)
-                    .arg(differing(settledBalls(m_pTrace->Desk()), shot.verdict.balls, false)));
+        m_Player.SetPositionShown([this](std::size_t step, const desk::SphereRecords& balls) {
+            m_pTrace->Line(QStringLiteral("review shown %1 %2 differs %3")
+                               .arg(m_Player.Hand())
+                               .arg(step)
+                               .arg(differing(settledBalls(m_pTrace->Desk()), balls, false)));
         });
     if (m_pBoard)
         m_pBoard->OnStepPicked(
@@ -44,7 +43,7 @@ CReviewControls::CReviewControls(QWidget& window, CReviewPlayer& player,
 CReviewControls::~CReviewControls() {
     m_Player.SetPauseTimer({});
     m_Player.SetChanged({});
-    m_Player.SetVerdictShown({});
+    m_Player.SetPositionShown({});
     if (m_pBoard)
         m_pBoard->OnStepPicked({});
     delete m_pBar;

@@ -103,6 +103,28 @@ TEST_F(ReviewFixture, AStraightReplayEndsOnTheLastVerdict) {
     EXPECT_EQ(position().scores, (std::array<int32_t, 2>{1, 0}));
 }
 
+// A whole position is reported once the desk has it, however it was
+// reached, and before the scores are shown over it.
+TEST_F(ReviewFixture, WholePositionsAreReportedBeforeTheScores) {
+    Open();
+    std::vector<std::pair<std::size_t, int32_t>> shown; // step, ball 1's x
+    bool scoreListWhenShown = true;
+    player->SetPositionShown([&](std::size_t step, const desk::SphereRecords& balls) {
+        shown.emplace_back(step, balls[1].m_nX);
+        scoreListWhenShown = position().scoreList;
+    });
+    player->End();
+    player->JumpTo(0, 7);
+    player->JumpTo(0, 3); // a placement after the verdict: no whole position
+    player->JumpTo(0, 6);
+    Step();
+    EXPECT_EQ(
+        shown,
+        (std::vector<std::pair<std::size_t, int32_t>>{
+            {2, 100000 * 9 + 1}, {7, 100000 * 6 + 1}, {6, 100000 * 5 + 1}, {7, 100000 * 6 + 1}}));
+    EXPECT_FALSE(scoreListWhenShown);
+}
+
 TEST_F(ReviewFixture, TheEndOfAHandShowsItsScoresAsTheLiveTableDid) {
     Open();
     player->JumpTo(0, 6);

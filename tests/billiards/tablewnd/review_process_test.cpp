@@ -108,7 +108,7 @@ TEST_F(ReviewProcesses, ARecordedBotGameReviewedEndsOnItsLastVerdict) {
 
     // "结尾" on the review bar; another test's window may lie over it for a
     // moment, so the player clicks again until the review is at its end.
-    const QString last = QStringLiteral("review verdict %1 %2 shown 0")
+    const QString last = QStringLiteral("review shown %1 %2 differs 0")
                              .arg(server->hands.size() - 1)
                              .arg(server->hands.back().events.size());
     bool atEnd = false;
