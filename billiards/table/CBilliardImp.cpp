@@ -179,8 +179,8 @@ void CBilliardImp::recordMessage(uint16_t type, std::span<const uint8_t> body) {
             [&](const CGuo_InPlay_Server& m) {
                 r.TimeOut({int16_t(m.m_nSeatNo), false, m.m_nSeatNo_Next, m.num});
             },
-            [&](const CRecover_Turn_OnKai& m) { rebuilt(m, 0xFFFF, 0xFFFF); },
-            [&](const CRecover_Crash_OnKai& m) { rebuilt(m, 0xFFFF, 0xFFFF); },
+            [&](const CRecover_Turn_OnKai& m) { rebuilt(m, kNoSeatWire, kNoSeatWire); },
+            [&](const CRecover_Crash_OnKai& m) { rebuilt(m, kNoSeatWire, kNoSeatWire); },
             [&](const CRecover_Turn_OnPlay& m) { rebuilt(m, m.m_nSeatNo_Mono, m.m_nSeatNo_Hua); },
             [&](const CRecover_Crash_OnPlay& m) { rebuilt(m, m.m_nSeatNo_Mono, m.m_nSeatNo_Hua); },
             [&](const CRecover_Moving& m) { rebuilt(m, m.m_nSeatNo_Mono, m.m_nSeatNo_Hua); },

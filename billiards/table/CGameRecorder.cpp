@@ -1,5 +1,6 @@
 #include "billiards/table/CGameRecorder.h"
 
+#include "billiards/protocol/TableCodes.h"
 #include "billiards/protocol/TablePerson.h"
 #include "billiards/recordstore/RecordStore.h"
 #include "platform/text/GbkBytes.h"
@@ -12,6 +13,7 @@
 namespace billiards {
 
 namespace gr = gamerecord;
+using protocol::kNoSeatWire;
 
 CGameRecorder::CGameRecorder(QString folder, uint32_t tableId, int16_t ownSeat)
     : m_sFolder(std::move(folder)) {
@@ -55,7 +57,7 @@ void CGameRecorder::Rack(const std::vector<const TablePerson*>& persons, uint16_
     m_record.hands.push_back(std::move(hand));
     m_bHandOpen = true;
     m_pending.reset();
-    m_nSolids = m_nStripes = 0xFFFF;
+    m_nSolids = m_nStripes = kNoSeatWire;
     m_handStart = std::chrono::steady_clock::now();
     Save();
 }
@@ -96,7 +98,7 @@ void CGameRecorder::Verdict(const gr::Verdict& verdict) {
     gr::Shot shot = std::move(*m_pending);
     m_pending.reset();
     shot.verdict = verdict;
-    if (verdict.solidsSeat != 0xFFFF || verdict.stripesSeat != 0xFFFF) {
+    if (verdict.solidsSeat != kNoSeatWire || verdict.stripesSeat != kNoSeatWire) {
         m_nSolids = verdict.solidsSeat;
         m_nStripes = verdict.stripesSeat;
     }
@@ -130,7 +132,7 @@ void CGameRecorder::Rebuild(const std::vector<const TablePerson*>& persons,
         Rack(persons, rebuild.nextSeat, rebuild.balls);
         return;
     }
-    if ((solidsSeat != 0xFFFF || stripesSeat != 0xFFFF) &&
+    if ((solidsSeat != kNoSeatWire || stripesSeat != kNoSeatWire) &&
         (solidsSeat != m_nSolids || stripesSeat != m_nStripes)) {
         // Groups decided in play reach the desks by the table rebuilt right
         // after the deciding shot: that shot's verdict names them, as the

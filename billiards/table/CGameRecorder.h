@@ -9,6 +9,7 @@
 // waits for the record.
 
 #include "billiards/gamerecord/GameRecord.h"
+#include "billiards/protocol/TableCodes.h"
 
 #include <QString>
 #include <chrono>
@@ -36,7 +37,7 @@ public:
     void Verdict(const gamerecord::Verdict& verdict);
     void Placement(const gamerecord::Placement& placement);
     void TimeOut(const gamerecord::TimeOut& timeOut);
-    // The groups as a rebuilt table names them (wire seats; 0xFFFF open).
+    // The groups as a rebuilt table names them (wire seats; kNoSeatWire: open).
     void Rebuild(const std::vector<const TablePerson*>& persons, const gamerecord::Rebuild& rebuild,
                  uint16_t solidsSeat, uint16_t stripesSeat);
     void Scores(const gamerecord::Scores& scores);
@@ -55,9 +56,9 @@ private:
     QString m_sFile;
     gamerecord::GameRecord m_record;
     bool m_bHandOpen = false;
-    std::optional<gamerecord::Shot> m_pending; // struck, its verdict to come
-    uint16_t m_nSolids = 0xFFFF;
-    uint16_t m_nStripes = 0xFFFF;
+    std::optional<gamerecord::Shot> m_pending;  // struck, its verdict to come
+    uint16_t m_nSolids = protocol::kNoSeatWire; // the table is open
+    uint16_t m_nStripes = protocol::kNoSeatWire;
     std::chrono::steady_clock::time_point m_handStart;
     bool m_bWriteFailed = false; // logged once until a write succeeds again
 };

@@ -28,10 +28,10 @@ struct CReviewPlayer::Position {
     // The groups as the desks were told them: by a break's verdict or a
     // rebuilt table. A verdict in play names them too, but the desks learn
     // groups decided in play only from the rebuilt table that follows.
-    uint16_t solidsSeat = 0xFFFF;
-    uint16_t stripesSeat = 0xFFFF;
-    uint16_t knownSolids = 0xFFFF;
-    uint16_t knownStripes = 0xFFFF;
+    uint16_t solidsSeat = kNoSeatWire;
+    uint16_t stripesSeat = kNoSeatWire;
+    uint16_t knownSolids = kNoSeatWire;
+    uint16_t knownStripes = kNoSeatWire;
     std::size_t after = 0; // the events from here to the step are replayed on top
 };
 
@@ -117,9 +117,11 @@ void CReviewPlayer::Start() {
         platform::gbk::copyToField(p.nickname, person.nickName);
         p.seatno = person.seat;
         p.deskno = settings.m_nDeskNo;
-        p.status = person.status;
+        // Anybody but a watcher played: the desk finds players at their seats.
+        const bool watcher = person.status == PersonState::Watcher;
+        p.status = watcher ? PersonState::Watcher : PersonState::AtSeat;
         TablePerson* added = settings.m_Persons.AddRecord(p);
-        if (added && !settings.m_Me && person.seat == own && person.status == PersonState::AtSeat)
+        if (added && !settings.m_Me && person.seat == own && !watcher)
             settings.m_Me = added;
     }
     if (settings.m_nSeatNum < 2)

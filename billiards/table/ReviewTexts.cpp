@@ -1,7 +1,8 @@
 #include "billiards/table/ReviewTexts.h"
 
+#include "billiards/protocol/TableCodes.h"
 #include "billiards/table/TableTexts.h"
-#include "desk/records/SphereRecord.h"
+#include "desk/model/Balls.h"
 #include "platform/text/Gbk.h"
 
 #include <variant>
@@ -14,12 +15,10 @@ std::string text(const char* utf8) {
     return platform::gbk::fromUtf8(utf8);
 }
 
-constexpr int16_t kPocketedThisShot = 2;
-
 std::string pocketed(const desk::SphereRecords& balls) {
     std::string list;
     for (std::size_t i = 0; i < balls.size(); ++i) {
-        if (balls[i].m_nStatus != kPocketedThisShot)
+        if (balls[i].m_nStatus != desk::kPocketedThisShot)
             continue;
         if (!list.empty())
             list += ',';
@@ -44,7 +43,7 @@ std::string shotRow(const gamerecord::GameRecord& record, int number,
 
 std::string PlayerName(const gamerecord::GameRecord& record, int seat) {
     for (const gamerecord::Person& p : record.persons)
-        if (p.seat == seat && p.status == 4 && !p.nickName.empty())
+        if (p.seat == seat && p.status != protocol::PersonState::Watcher && !p.nickName.empty())
             return p.nickName.substr(0, gamerecord::kMaxTextBytes);
     return texts::Fill(text("座位 %d"), {std::to_string(seat + 1)});
 }
