@@ -27,6 +27,14 @@ SphereArray tagged(int tag) {
     return balls;
 }
 
+// Ball by ball: the place and the status, as the desk reads them.
+::testing::AssertionResult sameBalls(const desk::SphereRecords& a, const SphereArray& b) {
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].m_nX != b[i].m_nX || a[i].m_nY != b[i].m_nY || a[i].m_nStatus != b[i].m_nStatus)
+            return ::testing::AssertionFailure() << "ball " << i << " differs";
+    return ::testing::AssertionSuccess();
+}
+
 class GameRecorderTest : public TableFixture {
 public:
     QTemporaryDir dir;
@@ -41,8 +49,9 @@ public:
         return read.ok() ? *read.record : gr::GameRecord{};
     }
 
-    // A break by the own seat (with its report), a shot by the other seat, a
-    // placement, a time-out, a rebuilt table naming the groups, the scores.
+    // A break by the own seat (with its report), a shot by the other seat
+    // that decides the groups and the rebuilt table naming them, a
+    // placement, a time-out, the scores.
     void PlayOneHand() {
         COneHand_Start_Server rack;
         rack.m_Sphere = tagged(1);
@@ -81,6 +90,13 @@ public:
         verdict.m_nStatus = desk::DeskStatus::BallInHand;
         verdict.iserror = 1;
         Receive(verdict);
+        CRecover_Turn_OnPlay rebuilt;
+        rebuilt.m_Sphere = tagged(5);
+        rebuilt.m_nNext = 1;
+        rebuilt.num = 2;
+        rebuilt.m_nSeatNo_Mono = 1;
+        rebuilt.m_nSeatNo_Hua = 0;
+        Receive(rebuilt);
         CBall_Moved moved;
         moved.m_nSeatNo = 0;
         moved.x = 400000;
@@ -92,13 +108,6 @@ public:
         guo.m_nSeatNo_Next = 1;
         guo.num = 2;
         Receive(guo);
-        CRecover_Turn_OnPlay rebuilt;
-        rebuilt.m_Sphere = tagged(5);
-        rebuilt.m_nNext = 1;
-        rebuilt.num = 2;
-        rebuilt.m_nSeatNo_Mono = 1;
-        rebuilt.m_nSeatNo_Hua = 0;
-        Receive(rebuilt);
         CScore_List_Server scores;
         scores.m_nWinner = 1;
         scores.m_nScore[0] = -5;
@@ -123,7 +132,7 @@ TEST_F(GameRecorderTest, TheFileReadsBackWithWhatTheTableReceived) {
     ASSERT_EQ(r.hands.size(), 1u);
     const gr::Hand& h = r.hands[0];
     EXPECT_EQ(h.breaker, 0);
-    EXPECT_EQ(h.rack, tagged(1));
+    EXPECT_TRUE(sameBalls(h.rack, tagged(1)));
     ASSERT_EQ(h.events.size(), 5u);
 
     const auto& brk = std::get<gr::Shot>(h.events[0]);
@@ -133,17 +142,17 @@ TEST_F(GameRecorderTest, TheFileReadsBackWithWhatTheTableReceived) {
     EXPECT_EQ(brk.strike.z, -50000);
     EXPECT_EQ(brk.beginStatus, desk::DeskStatus::BreakInFlight);
     ASSERT_TRUE(brk.report.has_value());
-    EXPECT_EQ(brk.report->balls, tagged(2));
+    EXPECT_TRUE(sameBalls(brk.report->balls, tagged(2)));
     EXPECT_EQ(brk.report->firstPocketed, 3);
     EXPECT_EQ(brk.report->cushionBalls, 4);
-    EXPECT_EQ(brk.verdict.balls, tagged(3));
+    EXPECT_TRUE(sameBalls(brk.verdict.balls, tagged(3)));
     EXPECT_EQ(brk.verdict.nextSeat, 1);
 
     const auto& other = std::get<gr::Shot>(h.events[1]);
     EXPECT_FALSE(other.isBreak);
     EXPECT_EQ(other.shooter, 1);
     EXPECT_FALSE(other.report.has_value()); // the other seat's desk reported it
-    EXPECT_EQ(other.verdict.balls, tagged(4));
+    EXPECT_TRUE(sameBalls(other.verdict.balls, tagged(4)));
     EXPECT_EQ(other.verdict.status, desk::DeskStatus::BallInHand);
     EXPECT_EQ(other.verdict.foul, 1);
     EXPECT_EQ(other.verdict.chances, 2);
@@ -151,13 +160,14 @@ TEST_F(GameRecorderTest, TheFileReadsBackWithWhatTheTableReceived) {
     EXPECT_EQ(other.verdict.solidsSeat, 1);
     EXPECT_EQ(other.verdict.stripesSeat, 0);
 
-    const auto& placed = std::get<gr::Placement>(h.events[2]);
+    const auto& rebuild = std::get<gr::Rebuild>(h.events[2]);
+    EXPECT_TRUE(sameBalls(rebuild.balls, tagged(5)));
+    EXPECT_EQ(rebuild.nextSeat, 1);
+    const auto& placed = std::get<gr::Placement>(h.events[3]);
     EXPECT_EQ(placed.x, 400000);
-    const auto& timeOut = std::get<gr::TimeOut>(h.events[3]);
+    const auto& timeOut = std::get<gr::TimeOut>(h.events[4]);
     EXPECT_FALSE(timeOut.placing);
     EXPECT_EQ(timeOut.nextSeat, 1);
-    const auto& rebuild = std::get<gr::Rebuild>(h.events[4]);
-    EXPECT_EQ(rebuild.balls, tagged(5));
 
     ASSERT_TRUE(h.scores.has_value());
     EXPECT_EQ(h.winner, 1);
@@ -175,7 +185,7 @@ TEST_F(GameRecorderTest, ARecordBegunByARebuiltTableStartsThere) {
     Receive(m);
     const gr::GameRecord r = ReadBack();
     ASSERT_EQ(r.hands.size(), 1u);
-    EXPECT_EQ(r.hands[0].rack, tagged(8));
+    EXPECT_TRUE(sameBalls(r.hands[0].rack, tagged(8)));
     EXPECT_EQ(r.hands[0].breaker, 1);
 }
 
@@ -209,6 +219,7 @@ TEST(RecordStore, KeepsTheNewestRecordsAndTheOneBeingWritten) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("x");
+        f.flush(); // written now, not when it closes after its time is set
         f.setFileTime(base.addSecs(i * 60), QFileDevice::FileModificationTime);
         made << QFileInfo(path).absoluteFilePath();
     }

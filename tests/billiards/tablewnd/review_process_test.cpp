@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
@@ -41,11 +42,17 @@ protected:
         return read.record;
     }
 
-    static std::vector<desk::SphereRecords> Verdicts(const gr::Hand& hand) {
-        std::vector<desk::SphereRecords> out;
+    // Each verdict's balls as "x,y,status" per ball.
+    static std::vector<std::string> Verdicts(const gr::Hand& hand) {
+        std::vector<std::string> out;
         for (const gr::Event& e : hand.events)
-            if (const auto* shot = std::get_if<gr::Shot>(&e))
-                out.push_back(shot->verdict.balls);
+            if (const auto* shot = std::get_if<gr::Shot>(&e)) {
+                std::string balls;
+                for (const auto& b : shot->verdict.balls)
+                    balls += std::to_string(b.m_nX) + "," + std::to_string(b.m_nY) + "," +
+                             std::to_string(b.m_nStatus) + " ";
+                out.push_back(balls);
+            }
         return out;
     }
 
@@ -90,7 +97,7 @@ TEST_F(ReviewProcesses, ARecordedBotGameReviewedEndsOnItsLastVerdict) {
         },
         10000));
     ASSERT_FALSE(server->hands.empty());
-    const std::vector<desk::SphereRecords> verdicts = Verdicts(server->hands[0]);
+    const std::vector<std::string> verdicts = Verdicts(server->hands[0]);
     ASSERT_FALSE(verdicts.empty());
     EXPECT_EQ(Verdicts(program->hands[0]), verdicts);
     EXPECT_EQ(program->recorder, "program");
