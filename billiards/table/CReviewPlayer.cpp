@@ -107,8 +107,18 @@ void CReviewPlayer::SetListing(IReviewListing* listing) {
 void CReviewPlayer::Start() {
     // The recorded players take their seats beside whoever the hall listed
     // (records already listed stay where they are: the window holds them).
-    // Without an own person the desk is seen from the recording seat.
+    // Without an own player the desk is seen from the recording seat.
     CTableSettings& settings = m_table.Settings();
+    // Whoever the hall seated watches: the seats belong to the record's players.
+    if (!m_record.persons.empty())
+        for (std::size_t i = 0; i < settings.m_Persons.size(); ++i) {
+            TablePerson& listed = settings.m_Persons[i];
+            const bool recorded =
+                std::any_of(m_record.persons.begin(), m_record.persons.end(),
+                            [&](const gr::Person& p) { return p.id == listed.id; });
+            if (!recorded && listed.status != PersonState::Watcher)
+                listed.status = PersonState::Watcher;
+        }
     const int16_t own = m_record.ownSeat >= 0 && m_record.ownSeat < 2 ? m_record.ownSeat : 0;
     for (const gr::Person& person : m_record.persons) {
         TablePerson p;
@@ -124,6 +134,9 @@ void CReviewPlayer::Start() {
         if (added && !settings.m_Me && person.seat == own && !watcher)
             settings.m_Me = added;
     }
+    // A viewer the hall named watches from the recording seat.
+    if (settings.m_Me && settings.m_Me->status == PersonState::Watcher)
+        settings.m_Me->seatno = own;
     if (settings.m_nSeatNum < 2)
         settings.m_nSeatNum = 2;
     m_table.PersonInfo(0);

@@ -1,9 +1,11 @@
 // The review of a recorded game: the desk gets the live table's calls, and
 // any way of reaching a position gives the position a straight replay gives.
+#include "billiards/protocol/TableCodes.h"
 #include "tests/billiards/table/ReviewFixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace review_testing {
@@ -51,6 +53,24 @@ TEST_F(ReviewFixture, OpensOnTheFirstRackWithTheRecordsPlayers) {
     EXPECT_NE(listing.rows[1].find("犯规"), std::string::npos);
     EXPECT_NE(listing.rows[1].find("进 白"), std::string::npos);
     EXPECT_NE(listing.rows[4].find("超时"), std::string::npos);
+}
+
+// The hall lists its viewer (and whoever it made up) at the seats: in review
+// they watch, and the desk names the recorded players.
+TEST_F(ReviewFixture, WhomTheHallSeatedWatchesTheRecordedPlayers) {
+    TablePerson viewer;
+    viewer.id = 1;
+    viewer.seatno = 1;
+    viewer.status = protocol::PersonState::AtSeat;
+    platform::gbk::copyToField(viewer.nickname, platform::gbk::fromUtf8("看客"));
+    settings.m_Me = settings.m_Persons.AddRecord(viewer);
+    Open();
+    ASSERT_EQ(settings.m_Me->id, 1u);
+    EXPECT_EQ(settings.m_Me->status, protocol::PersonState::Watcher);
+    EXPECT_EQ(settings.m_Me->seatno, 0); // the recording seat
+    const auto& calls = desk().calls;
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "SetPersonInfo 0 安妮 0 0"), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "SetPersonInfo 1 鲍勃 0 0"), calls.end());
 }
 
 // A shot goes as another player's shot went in the live game: the desk's

@@ -111,6 +111,7 @@ TEST_F(ReviewProcesses, ARecordedBotGameReviewedEndsOnItsLastVerdict) {
         << Trace(review).join(u'\n').toStdString();
     ASSERT_TRUE(waitUntil(
         [&] { return TraceTime(review, QStringLiteral("window paint")).has_value(); }, kStartMs));
+    QThread::msleep(1500); // the first frames drawn
     Screenshot(QStringLiteral("review-start"));
 
     // "结尾" on the review bar; another test's window may lie over it for a
@@ -126,6 +127,7 @@ TEST_F(ReviewProcesses, ARecordedBotGameReviewedEndsOnItsLastVerdict) {
         atEnd = waitUntil([&] { return TraceTime(review, last).has_value(); }, 5000);
     }
     EXPECT_TRUE(atEnd) << last.toStdString() << "\n" << Trace(review).join(u'\n').toStdString();
+    QThread::msleep(1000);
     Screenshot(QStringLiteral("review-end"));
 }
 
@@ -138,7 +140,8 @@ TEST_F(ReviewProcesses, ADamagedRecordShowsWhyAndTheProgramStays) {
     static const QRegularExpression notice(QStringLiteral("^\\d+ timed 无法打开录像: .{8,}"));
     ASSERT_TRUE(waitUntil([&] { return !Trace(review).filter(notice).isEmpty(); }, kStartMs))
         << Trace(review).join(u'\n').toStdString();
-    EXPECT_TRUE(TraceTime(review, QStringLiteral("table made")).has_value());
+    EXPECT_TRUE(waitUntil(
+        [&] { return TraceTime(review, QStringLiteral("window paint")).has_value(); }, kStartMs));
     EXPECT_TRUE(Trace(review).filter(QRegularExpression(QStringLiteral(" review "))).isEmpty());
     QThread::msleep(1500);
     EXPECT_GT(ProgramPid(review), 0);
