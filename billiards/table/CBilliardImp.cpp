@@ -5,6 +5,7 @@
 #include "billiards/table/CGameRecorder.h"
 #include "billiards/table/CReviewPlayer.h"
 #include "billiards/table/ITableComponents.h"
+#include "billiards/table/RecordMessages.h"
 #include "billiards/table/ReviewTexts.h"
 #include "billiards/table/TableTexts.h"
 #include "platform/text/GbkBytes.h"
@@ -130,21 +131,6 @@ void CBilliardImp::SetRecordsFolder(const QString& folder) {
                                                   MySeatNo());
 }
 
-namespace {
-
-gamerecord::Verdict verdictOf(const SphereArray& balls, uint16_t next, int16_t chances,
-                              int16_t status, int16_t foul) {
-    gamerecord::Verdict v;
-    v.balls = balls;
-    v.nextSeat = next;
-    v.chances = chances;
-    v.status = status;
-    v.foul = foul != 0 ? 1 : 0;
-    return v;
-}
-
-} // namespace
-
 void CBilliardImp::recordMessage(uint16_t type, std::span<const uint8_t> body) {
     CGameRecorder& r = *m_pRecorder;
     const auto rebuilt = [&](const CRecoverHead& m, uint16_t mono, uint16_t hua) {
@@ -160,16 +146,8 @@ void CBilliardImp::recordMessage(uint16_t type, std::span<const uint8_t> body) {
             [&](const CCrash_Begin_InPlay& m) {
                 r.Strike(int16_t(m.m_nSeatNo), false, {m.arc, m.speed, m.x, m.y, m.z}, m.m_nStatus);
             },
-            [&](const CCrash_End_InStart_Server& m) {
-                gamerecord::Verdict v =
-                    verdictOf(m.m_Sphere, m.m_nSeatNo, m.gan_num, m.m_nStatus, m.iserror);
-                v.solidsSeat = m.m_nSeatNo_Mono;
-                v.stripesSeat = m.m_nSeatNo_Hua;
-                r.Verdict(v);
-            },
-            [&](const CCrash_End_InPlay_Server& m) {
-                r.Verdict(verdictOf(m.m_Sphere, m.m_nSeatNo, m.gan_num, m.m_nStatus, m.iserror));
-            },
+            [&](const CCrash_End_InStart_Server& m) { r.Verdict(recordmsg::VerdictOf(m)); },
+            [&](const CCrash_End_InPlay_Server& m) { r.Verdict(recordmsg::VerdictOf(m)); },
             [&](const CBall_Moved& m) {
                 r.Placement({int16_t(m.m_nSeatNo), m.x, m.y, m.z});
             },
@@ -184,18 +162,7 @@ void CBilliardImp::recordMessage(uint16_t type, std::span<const uint8_t> body) {
             [&](const CRecover_Turn_OnPlay& m) { rebuilt(m, m.m_nSeatNo_Mono, m.m_nSeatNo_Hua); },
             [&](const CRecover_Crash_OnPlay& m) { rebuilt(m, m.m_nSeatNo_Mono, m.m_nSeatNo_Hua); },
             [&](const CRecover_Moving& m) { rebuilt(m, m.m_nSeatNo_Mono, m.m_nSeatNo_Hua); },
-            [&](const CScore_List_Server& m) {
-                gamerecord::Scores s;
-                s.winner = m.m_nWinner;
-                for (std::size_t i = 0; i < 2; ++i) {
-                    s.score[i] = m.m_nScore[i];
-                    s.totalScore[i] = m.m_nTotalScore[i];
-                    s.win[i] = m.m_nWin[i];
-                    s.lose[i] = m.m_nLose[i];
-                    s.equal[i] = m.m_nEqual[i];
-                }
-                r.Scores(s);
-            },
+            [&](const CScore_List_Server& m) { r.Scores(recordmsg::ScoresOf(m)); },
         });
 }
 

@@ -3,6 +3,7 @@
 #include "billiards/protocol/BilliardsMessages.h"
 #include "billiards/protocol/TableCodes.h"
 #include "billiards/table/CBilliardImp.h"
+#include "billiards/table/RecordMessages.h"
 #include "billiards/table/ReviewTexts.h"
 #include "platform/text/GbkBytes.h"
 
@@ -205,11 +206,7 @@ void CReviewPlayer::Next() {
             FinishAnimation();
         return;
     }
-    ApplyLive(m_nStep);
-    ++m_nStep;
-    if (m_nStep == hand->events.size())
-        ShowScores(*hand);
-    Arrived();
+    StepOn();
 }
 
 void CReviewPlayer::EndCrash() {
@@ -220,12 +217,16 @@ void CReviewPlayer::EndCrash() {
 void CReviewPlayer::FinishAnimation() {
     m_bAnimating = false;
     const gr::Hand* hand = CurrentHand();
-    if (!hand || m_nStep >= hand->events.size())
-        return;
+    if (hand && m_nStep < hand->events.size())
+        StepOn();
+}
+
+void CReviewPlayer::StepOn() {
+    const gr::Hand& hand = m_record.hands[m_nHand];
     ApplyLive(m_nStep);
     ++m_nStep;
-    if (m_nStep == hand->events.size())
-        ShowScores(*hand);
+    if (m_nStep == hand.events.size())
+        ShowScores(hand);
     Arrived();
 }
 
@@ -314,25 +315,10 @@ void CReviewPlayer::ApplyLive(std::size_t index) {
             using E = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<E, gr::Shot>) {
                 const gr::Verdict& v = e.verdict;
-                if (e.isBreak) {
-                    CCrash_End_InStart_Server m;
-                    m.m_Sphere = v.balls;
-                    m.m_nSeatNo = v.nextSeat;
-                    m.gan_num = v.chances;
-                    m.m_nSeatNo_Mono = v.solidsSeat;
-                    m.m_nSeatNo_Hua = v.stripesSeat;
-                    m.m_nStatus = v.status;
-                    m.iserror = v.foul;
-                    m_table.ReplayMessage(m);
-                } else {
-                    CCrash_End_InPlay_Server m;
-                    m.m_Sphere = v.balls;
-                    m.m_nSeatNo = v.nextSeat;
-                    m.gan_num = v.chances;
-                    m.m_nStatus = v.status;
-                    m.iserror = v.foul;
-                    m_table.ReplayMessage(m);
-                }
+                if (e.isBreak)
+                    m_table.ReplayMessage(recordmsg::BreakVerdictMessage(v));
+                else
+                    m_table.ReplayMessage(recordmsg::VerdictMessage(v));
                 if (m_positionShown)
                     m_positionShown(index + 1, v.balls);
             } else if constexpr (std::is_same_v<E, gr::Placement>) {
@@ -377,19 +363,8 @@ void CReviewPlayer::ShowRack(std::size_t index) {
 }
 
 void CReviewPlayer::ShowScores(const gr::Hand& hand) {
-    if (!hand.scores)
-        return;
-    const gr::Scores& s = *hand.scores;
-    CScore_List_Server m;
-    m.m_nWinner = s.winner;
-    for (std::size_t i = 0; i < 2; ++i) {
-        m.m_nScore[i] = s.score[i];
-        m.m_nTotalScore[i] = s.totalScore[i];
-        m.m_nWin[i] = s.win[i];
-        m.m_nLose[i] = s.lose[i];
-        m.m_nEqual[i] = s.equal[i];
-    }
-    m_table.ReplayMessage(m);
+    if (hand.scores)
+        m_table.ReplayMessage(recordmsg::ScoreListMessage(*hand.scores));
 }
 
 // The position message for a position with balls: the one that matches the

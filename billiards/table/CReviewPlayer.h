@@ -100,6 +100,8 @@ private:
     void Rebuild();
     void ShowPosition(const Position& position);
     void FinishAnimation();
+    // Applies the current event at once and moves the cursor past it.
+    void StepOn();
     void Arrived();
     void Publish();
     void ArmPause();

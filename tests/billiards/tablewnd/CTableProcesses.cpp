@@ -150,10 +150,14 @@ std::optional<qint64> CTableProcesses::TraceTime(const Player& player, const QSt
 }
 
 std::optional<QRect> CTableProcesses::DeskPlace(const Player& player) {
+    return TracedRect(player, QStringLiteral("desk"));
+}
+
+std::optional<QRect> CTableProcesses::TracedRect(const Player& player, const QString& name) {
     std::optional<QRect> place;
     for (const QString& l : Trace(player)) {
         const QStringList f = l.split(QLatin1Char(' '));
-        if (f.size() == 6 && f[1] == QLatin1String("desk"))
+        if (f.size() == 6 && f[1] == name)
             place = QRect(f[2].toInt(), f[3].toInt(), f[4].toInt(), f[5].toInt());
     }
     return place;

@@ -59,6 +59,8 @@ protected:
     static std::optional<qint64> TraceTime(const Player& player, const QString& line);
     // The desk's place on the screen from the trace (x, y, w, h).
     static std::optional<QRect> DeskPlace(const Player& player);
+    // The last place traced as "<name> x y w h".
+    static std::optional<QRect> TracedRect(const Player& player, const QString& name);
     // The pid of that player's Billiards; 0 when none runs.
     static qint64 ProgramPid(Player& player);
 

@@ -57,13 +57,7 @@ protected:
     }
 
     static std::optional<QRect> ReviewBar(const Player& player) {
-        std::optional<QRect> place;
-        for (const QString& l : Trace(player)) {
-            const QStringList f = l.split(QLatin1Char(' '));
-            if (f.size() == 6 && f[1] == QLatin1String("reviewbar"))
-                place = QRect(f[2].toInt(), f[3].toInt(), f[4].toInt(), f[5].toInt());
-        }
-        return place;
+        return TracedRect(player, QStringLiteral("reviewbar"));
     }
 
     static bool Click(QPoint at) {
