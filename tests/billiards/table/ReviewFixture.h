@@ -26,6 +26,9 @@ using namespace billiards;
 namespace gr = gamerecord;
 namespace DS = desk::DeskStatus;
 
+// Where a review stands: the hand and the step in it.
+using Cursor = std::pair<std::size_t, std::size_t>;
+
 // What the desk shows, as far as a review can change it.
 struct DeskPosition {
     std::array<std::array<int32_t, 3>, 16> balls{}; // x, y, status

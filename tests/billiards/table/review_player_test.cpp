@@ -11,8 +11,6 @@
 namespace review_testing {
 namespace {
 
-using Cursor = std::pair<std::size_t, std::size_t>;
-
 // The position a straight replay (every shot watched to its end) reaches at
 // `cursor`, on a table of its own.
 DeskPosition straightReplayTo(Cursor cursor) {
