@@ -175,7 +175,8 @@ void CBilliardImp::recordReport(const gamerecord::Report& report) {
 
 bool CBilliardImp::LoadReview() {
     m_pReview.reset();
-    if (!m_pDesk)
+    // Without a record named there is nothing to show, nor to complain of.
+    if (!m_pDesk || Settings().m_sReviewFileName.empty())
         return false;
     // A path from the hall is in the file system's own bytes, as its other paths.
     gamerecord::ReadResult read =

@@ -74,6 +74,7 @@ public:
     // ---- hand review ---------------------------------------------------------
     // Reads the record the review file name names and shows its first hand;
     // a record that cannot be read leaves the desk empty and shows why.
+    // Without a file name the desk stays empty.
     // True when a record is shown.
     bool LoadReview();
     // The reviewed record's player; null outside review or without a record.

@@ -157,9 +157,7 @@ TEST_F(GameManagerTest, ReviewNeverTouchesTheSocket) {
     EXPECT_EQ(manager.ChatPanel(), nullptr);
     EXPECT_EQ(manager.PlayTable()->Connection(), nullptr);
     EXPECT_EQ(clock.activeCount(), 0);
-    // No connecting dialog; without a record to show, the notice saying so.
-    ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].rfind("timed:无法打开录像: ", 0), 0u) << ui.shown[0];
+    EXPECT_TRUE(ui.shown.empty()); // no connecting dialog
     // The desk is set up and stays empty: no hand is dealt.
     for (const auto& call : parts.desks.desk.calls)
         EXPECT_EQ(call.find("StartOneHand"), std::string::npos) << call;

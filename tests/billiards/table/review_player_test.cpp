@@ -298,6 +298,14 @@ TEST_F(ReviewLoading, ARecordThatCannotBeReadLeavesTheDeskEmptyAndSaysWhy) {
     }
 }
 
+TEST_F(ReviewLoading, WithoutARecordNamedTheDeskStaysEmptyWithoutANotice) {
+    OpenTable();
+    desk().calls.clear();
+    EXPECT_FALSE(table->LoadReview());
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_TRUE(desk().calls.empty());
+}
+
 // A damaged record's texts reach the board as plain texts, however they are
 // made: a cut is made at the field's end.
 TEST(ReviewTexts, TheReadersReasonIsShownAsPlainPrintableText) {
