@@ -23,6 +23,7 @@ template <class> inline constexpr bool kAlwaysFalse = false;
 // after it that does not move the object balls.
 struct CReviewPlayer::Position {
     const desk::SphereRecords* balls = nullptr; // null: the rack
+    const gr::Shot* shot = nullptr;             // when the balls are this shot's verdict
     uint16_t nextSeat = 0;
     int16_t chances = 1;
     int16_t status = DS::BreakAiming;
@@ -49,6 +50,7 @@ Position positionAt(const gr::Hand& hand, std::size_t step) {
                 using E = std::decay_t<decltype(e)>;
                 if constexpr (std::is_same_v<E, gr::Shot>) {
                     p.balls = &e.verdict.balls;
+                    p.shot = &e;
                     p.nextSeat = e.verdict.nextSeat;
                     p.chances = e.verdict.chances;
                     p.status = e.verdict.status;
@@ -61,6 +63,7 @@ Position positionAt(const gr::Hand& hand, std::size_t step) {
                     p.after = i + 1;
                 } else if constexpr (std::is_same_v<E, gr::Rebuild>) {
                     p.balls = &e.balls;
+                    p.shot = nullptr;
                     p.nextSeat = e.nextSeat;
                     p.solidsSeat = p.knownSolids;
                     p.stripesSeat = p.knownStripes;
@@ -416,8 +419,13 @@ void CReviewPlayer::Rebuild() {
         ShowPosition(p);
     else
         ShowRack(m_nHand);
-    if (p.balls && p.after == m_nStep && m_positionShown)
-        m_positionShown(m_nStep, *p.balls);
+    // The verdict once more over the rebuilt table: the desk places the balls
+    // from a verdict as it did in the straight replay (a rebuilt table puts a
+    // cue ball pocketed by the shot back on the table, ready for the hand).
+    if (p.shot)
+        ApplyLive(p.after - 1);
+    else if (p.balls && m_positionShown)
+        m_positionShown(p.after, *p.balls);
     for (std::size_t i = p.after; i < m_nStep; ++i)
         ApplyLive(i);
     if (m_nStep == hand.events.size())

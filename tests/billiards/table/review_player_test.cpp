@@ -133,13 +133,15 @@ TEST_F(ReviewFixture, WholePositionsAreReportedBeforeTheScores) {
     });
     player->End();
     player->JumpTo(0, 7);
-    player->JumpTo(0, 3); // a placement after the verdict: no whole position
-    player->JumpTo(0, 6);
+    player->JumpTo(0, 3); // the verdict's position, then the placement over it
+    player->JumpTo(0, 6); // a rebuilt table
     Step();
-    EXPECT_EQ(
-        shown,
-        (std::vector<std::pair<std::size_t, int32_t>>{
-            {2, 100000 * 9 + 1}, {7, 100000 * 6 + 1}, {6, 100000 * 5 + 1}, {7, 100000 * 6 + 1}}));
+    player->JumpTo(0, 0); // the rack is no recorded position
+    EXPECT_EQ(shown, (std::vector<std::pair<std::size_t, int32_t>>{{2, 100000 * 9 + 1},
+                                                                   {7, 100000 * 6 + 1},
+                                                                   {2, 100000 * 3 + 1},
+                                                                   {6, 100000 * 5 + 1},
+                                                                   {7, 100000 * 6 + 1}}));
     EXPECT_FALSE(scoreListWhenShown);
 }
 
