@@ -4,9 +4,12 @@
 #include "billiards/tablewnd/CHandTableShowBoardImp.h"
 #include "billiards/tablewnd/CTableTrace.h"
 #include "billiards/tablewnd/DeskBalls.h"
+#include "desk/model/Balls.h"
 
 #include <QShortcut>
 #include <QWidget>
+#include <algorithm>
+#include <cstdlib>
 
 namespace billiards::tablewnd {
 
@@ -22,10 +25,27 @@ CReviewControls::CReviewControls(QWidget& window, CReviewPlayer& player,
     m_Player.SetChanged([this] { Changed(); });
     if (m_pTrace && m_pTrace->IsOn())
         m_Player.SetPositionShown([this](std::size_t step, const desk::SphereRecords& balls) {
-            m_pTrace->Line(QStringLiteral("review shown %1 %2 differs %3")
+            // How many balls are on the table on one side only, and how far
+            // (in record units) the farthest ball on the table is from its
+            // record: the desk keeps places in its own precision.
+            const auto shown = settledBalls(m_pTrace->Desk());
+            int apart = shown ? 0 : -1;
+            int32_t offset = 0;
+            for (std::size_t i = 0; shown && i < balls.size(); ++i) {
+                const ::SphereRecord& a = (*shown)[i];
+                const ::SphereRecord& r = balls[i];
+                const bool onTable = r.m_nStatus == desk::kOnTable;
+                if ((a.m_nStatus == desk::kOnTable) != onTable)
+                    ++apart;
+                else if (onTable)
+                    offset =
+                        std::max({offset, std::abs(a.m_nX - r.m_nX), std::abs(a.m_nY - r.m_nY)});
+            }
+            m_pTrace->Line(QStringLiteral("review shown %1 %2 apart %3 offset %4")
                                .arg(m_Player.Hand())
                                .arg(step)
-                               .arg(differing(settledBalls(m_pTrace->Desk()), balls, false)));
+                               .arg(apart)
+                               .arg(offset));
         });
     if (m_pBoard)
         m_pBoard->OnStepPicked(

@@ -4,8 +4,8 @@
 // End go to the ends), a click on the review board's rows, and the one
 // pause between steps while the review plays. Each goes to the review
 // player; what the player shows comes back to the bar. With the trace on,
-// every move is written down, and for every recorded position shown how many balls
-// of the desk differ from it.
+// every move is written down, and for every recorded position shown how
+// far the desk's balls are from it.
 
 #include "billiards/tablewnd/CReviewBar.h"
 

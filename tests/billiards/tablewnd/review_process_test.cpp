@@ -110,17 +110,27 @@ TEST_F(ReviewProcesses, ARecordedBotGameReviewedEndsOnItsLastVerdict) {
 
     // "结尾" on the review bar; another test's window may lie over it for a
     // moment, so the player clicks again until the review is at its end.
-    const QString last = QStringLiteral("review shown %1 %2 differs 0")
-                             .arg(server->hands.size() - 1)
-                             .arg(server->hands.back().events.size());
+    // The last verdict's position: every ball on the table or off it as
+    // recorded, and in place to the desk's precision (a few millionths).
+    const QRegularExpression last(QStringLiteral(" review shown %1 %2 apart 0 offset ([0-9]+)$")
+                                      .arg(server->hands.size() - 1)
+                                      .arg(server->hands.back().events.size()));
+    const auto lastOffset = [&]() -> std::optional<int> {
+        for (const QString& line : Trace(review))
+            if (const auto m = last.match(line); m.hasMatch())
+                return m.captured(1).toInt();
+        return std::nullopt;
+    };
     bool atEnd = false;
     for (int attempt = 0; attempt < 4 && !atEnd; ++attempt) {
         ASSERT_TRUE(waitUntil([&] { return ReviewBar(review).has_value(); }, 10000));
         const QRect bar = *ReviewBar(review);
         ASSERT_TRUE(Click(bar.topLeft() + QPoint(10 + 4 * 52 + 26, bar.height() / 2)));
-        atEnd = waitUntil([&] { return TraceTime(review, last).has_value(); }, 5000);
+        atEnd = waitUntil([&] { return lastOffset().has_value(); }, 5000);
     }
-    EXPECT_TRUE(atEnd) << last.toStdString() << "\n" << Trace(review).join(u'\n').toStdString();
+    ASSERT_TRUE(atEnd) << last.pattern().toStdString() << "\n"
+                       << Trace(review).join(u'\n').toStdString();
+    EXPECT_LE(*lastOffset(), 8);
     QThread::msleep(1000);
     Screenshot(QStringLiteral("review-end"));
 }
