@@ -25,6 +25,7 @@ usage: ./run.sh <command>
   play    build, then play the bot on this display (--level 1-5, --watch)
   practice  build, then open the practice table on this display
   screenshots  build, then save pictures of the table window into ${BUILD_DIR#"$ROOT"/}/screenshots
+  review [FILE]  build, then show a recorded game again (default: the newest kept)
 TXT
 }
 
@@ -137,6 +138,25 @@ cmd_screenshots() {
   exec "$ROOT/tools/screenshots/make-screenshots" --build "$BUILD_DIR" "$@"
 }
 
+# A recorded game shown again: FILE, or the newest record the program kept.
+cmd_review() {
+  cmd_build
+  need_display review
+  local records file work status=0
+  records=${BILLIARDS_RECORDS:-${XDG_DATA_HOME:-$HOME/.local/share}/billiards/records}
+  file=${1:-$(BILLIARDS_RECORDS=$records "$BUILD_DIR/bin/billiards-hall" --records | head -n 1)}
+  if [ -z "$file" ]; then
+    echo "run.sh: no kept records in $records; name a file: ./run.sh review FILE" >&2
+    exit 1
+  fi
+  # As for a game: a private bus and data folder for the program's service.
+  work=$(mktemp -d)
+  XDG_DATA_HOME=$work dbus-run-session -- "$BUILD_DIR/bin/billiards-hall" --review "$file" \
+    --program "$BUILD_DIR/bin/Billiards" --res "$BUILD_DIR/res" || status=$?
+  rm -rf "$work"
+  exit "$status"
+}
+
 case "${1:-}" in
   setup) cmd_setup ;;
   build) cmd_build ;;
@@ -144,5 +164,6 @@ case "${1:-}" in
   play) shift; cmd_play "$@" ;;
   practice) shift; cmd_practice "$@" ;;
   screenshots) shift; cmd_screenshots "$@" ;;
+  review) shift; cmd_review "$@" ;;
   *) usage; [ -z "${1:-}" ] && exit 0 || exit 2 ;;
 esac

@@ -1,6 +1,7 @@
 #include "billiards/app/ServiceRegistration.h"
 
 #include "billiards/app/CStartGameAdaptor.h"
+#include "platform/settings/UserSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,10 +29,7 @@ QString quotedForExec(const QString& path) {
 } // namespace
 
 QString serviceDirectory() {
-    QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    if (data.isEmpty() || !QDir::isAbsolutePath(data))
-        data = QDir::homePath() + QStringLiteral("/.local/share");
-    return data + QStringLiteral("/dbus-1/services");
+    return platform::userDataFolder() + QStringLiteral("/dbus-1/services");
 }
 
 QString serviceFilePath() {

@@ -2,7 +2,11 @@
 
 #include "billiards/protocol/MessageDispatch.h"
 #include "billiards/protocol/TableCodes.h"
+#include "billiards/table/CGameRecorder.h"
+#include "billiards/table/CReviewPlayer.h"
 #include "billiards/table/ITableComponents.h"
+#include "billiards/table/RecordMessages.h"
+#include "billiards/table/ReviewTexts.h"
 #include "billiards/table/TableTexts.h"
 #include "platform/text/GbkBytes.h"
 
@@ -30,6 +34,7 @@ CBilliardImp::CBilliardImp(CTableSettings& settings, ITableUi& ui, IDeskProvider
     : CQevPokePlayTableImp(settings, ui), m_desks(desks) {}
 
 CBilliardImp::~CBilliardImp() {
+    m_pReview.reset();
     if (m_pDesk)
         m_pDesk->Unadvise(this);
 }
@@ -115,6 +120,76 @@ void CBilliardImp::ChatLine(int item, int flag, const std::string& text) {
         Chat()->SendLine(item, flag, text);
 }
 
+// ---- the record of the games --------------------------------------------------------
+
+void CBilliardImp::SetRecordsFolder(const QString& folder) {
+    if (IsReview() || folder.isEmpty()) {
+        m_pRecorder.reset();
+        return;
+    }
+    m_pRecorder = std::make_unique<CGameRecorder>(folder, uint32_t(uint16_t(Settings().m_nDeskNo)),
+                                                  MySeatNo());
+}
+
+void CBilliardImp::recordMessage(uint16_t type, std::span<const uint8_t> body) {
+    CGameRecorder& r = *m_pRecorder;
+    const auto rebuilt = [&](const CRecoverHead& m, uint16_t mono, uint16_t hua) {
+        r.Rebuild(Persons(), {m.m_Sphere, m.m_nNext}, mono, hua);
+    };
+    DispatchFromServer(
+        type, body,
+        Overloaded{
+            [&](const COneHand_Start_Server& m) { r.Rack(Persons(), m.m_nSeatNo, m.m_Sphere); },
+            [&](const CCrash_Begin_InStart& m) {
+                r.Strike(int16_t(m.m_nSeatNo), true, {m.arc, m.speed, m.x, m.y, m.z}, m.m_nStatus);
+            },
+            [&](const CCrash_Begin_InPlay& m) {
+                r.Strike(int16_t(m.m_nSeatNo), false, {m.arc, m.speed, m.x, m.y, m.z}, m.m_nStatus);
+            },
+            [&](const CCrash_End_InStart_Server& m) { r.Verdict(recordmsg::VerdictOf(m)); },
+            [&](const CCrash_End_InPlay_Server& m) { r.Verdict(recordmsg::VerdictOf(m)); },
+            [&](const CBall_Moved& m) {
+                r.Placement({int16_t(m.m_nSeatNo), m.x, m.y, m.z});
+            },
+            [&](const CGuo_InMoving_Server& m) {
+                r.TimeOut({int16_t(m.m_nSeatNo), true, m.m_nSeatNo_Next, m.num});
+            },
+            [&](const CGuo_InPlay_Server& m) {
+                r.TimeOut({int16_t(m.m_nSeatNo), false, m.m_nSeatNo_Next, m.num});
+            },
+            [&](const CRecover_Turn_OnKai& m) { rebuilt(m, kNoSeatWire, kNoSeatWire); },
+            [&](const CRecover_Crash_OnKai& m) { rebuilt(m, kNoSeatWire, kNoSeatWire); },
+            [&](const CRecover_Turn_OnPlay& m) { rebuilt(m, m.m_nSeatNo_Mono, m.m_nSeatNo_Hua); },
+            [&](const CRecover_Crash_OnPlay& m) { rebuilt(m, m.m_nSeatNo_Mono, m.m_nSeatNo_Hua); },
+            [&](const CRecover_Moving& m) { rebuilt(m, m.m_nSeatNo_Mono, m.m_nSeatNo_Hua); },
+            [&](const CScore_List_Server& m) { r.Scores(recordmsg::ScoresOf(m)); },
+        });
+}
+
+void CBilliardImp::recordReport(const gamerecord::Report& report) {
+    if (m_pRecorder)
+        m_pRecorder->Report(report);
+}
+
+// ---- hand review -------------------------------------------------------------------
+
+bool CBilliardImp::LoadReview() {
+    m_pReview.reset();
+    // Without a record named there is nothing to show, nor to complain of.
+    if (!m_pDesk || Settings().m_sReviewFileName.empty())
+        return false;
+    // A path from the hall is in the file system's own bytes, as its other paths.
+    gamerecord::ReadResult read =
+        gamerecord::ReadFile(std::filesystem::path(Settings().m_sReviewFileName));
+    if (!read.ok()) {
+        Ui().ShowTimedDialog(review::CannotOpen(read.error), kReviewNoticeMs);
+        return false;
+    }
+    m_pReview = std::make_unique<CReviewPlayer>(*this, std::move(*read.record));
+    m_pReview->Start();
+    return true;
+}
+
 // ---- desk events to messages ------------------------------------------------------
 
 uint16_t CBilliardImp::mySeatWire() const {
@@ -167,12 +242,25 @@ void CBilliardImp::Begin_OnPlay(int32_t arc, int32_t speed, int32_t x, int32_t y
 
 void CBilliardImp::End_OnStart(int num, desk::SphereRecordSpan info, const JudgeRecord& jg) {
     const SphereArray balls = spheresOf(num, info);
-    Send(CCrash_End_InStart::FromDesk(mySeatWire(), kBalls, balls.data(), jg));
+    const auto m = CCrash_End_InStart::FromDesk(mySeatWire(), kBalls, balls.data(), jg);
+    gamerecord::Report report;
+    report.balls = m.m_Sphere;
+    report.firstPocketed = m.m_nFirst_Gone;
+    report.cushionBalls = m.m_nNum_TouchDesk;
+    recordReport(report);
+    Send(m);
 }
 
 void CBilliardImp::End_OnPlay(int num, desk::SphereRecordSpan info, const JudgeRecord& jg) {
     const SphereArray balls = spheresOf(num, info);
-    Send(CCrash_End_InPlay::FromDesk(mySeatWire(), kBalls, balls.data(), jg));
+    const auto m = CCrash_End_InPlay::FromDesk(mySeatWire(), kBalls, balls.data(), jg);
+    gamerecord::Report report;
+    report.balls = m.m_Sphere;
+    report.touchedNothing = m.m_bIsTouch_Nothing;
+    report.touchedMyself = m.m_bIsTouch_MySelf;
+    report.noCushion = m.m_bIsTouch_No_Desk;
+    recordReport(report);
+    Send(m);
 }
 
 void CBilliardImp::Guo() {
@@ -224,6 +312,8 @@ int16_t CBilliardImp::locOfWire(uint16_t seatWire) const {
 bool CBilliardImp::HandleBilliardsMessage(uint16_t type, std::span<const uint8_t> body) {
     // Without a desk there is nothing to show a move on; the messages are
     // still taken so that nobody else reads them.
+    if (m_pRecorder)
+        recordMessage(type, body);
     if (!m_pDesk)
         return true;
     desk::IDesk& d = *m_pDesk;

@@ -4,14 +4,19 @@
 // becomes desk calls; it keeps the per-game flags, the score list and the
 // desk's place in the table window, and rebuilds the desk after a reconnect.
 
+#include "billiards/gamerecord/GameRecord.h"
 #include "billiards/protocol/BilliardsMessages.h"
 #include "billiards/table/CQevPokePlayTableImp.h"
 #include "billiards/table/IDeskProvider.h"
 
+#include <QString>
 #include <array>
+#include <memory>
 
 namespace billiards {
 
+class CGameRecorder;
+class CReviewPlayer;
 using desk::CScoreListItem;
 
 // The desk's size and background colour, which the application chooses.
@@ -26,7 +31,8 @@ public:
     static constexpr int kConnectingMs = 90000;
     static constexpr int kChatBannedMs = 4000;
     static constexpr uint16_t kChatBanBit = 0x8000;
-    static constexpr int kSmallWindowTop = 32; // where a desk that does not fit is placed
+    static constexpr int kSmallWindowTop = 32;    // where a desk that does not fit is placed
+    static constexpr int kReviewNoticeMs = 20000; // a record that cannot be shown says why
 
     CBilliardImp(CTableSettings& settings, ITableUi& ui, IDeskProvider& desks);
     ~CBilliardImp() override;
@@ -59,6 +65,26 @@ public:
 
     // The desk's events (public so that a host may forward them).
     desk::_IDeskEvents& DeskEvents() { return *this; }
+
+    // Keeps the record of the games this table sees in `folder` (nothing
+    // when empty). Never in review.
+    void SetRecordsFolder(const QString& folder);
+    const CGameRecorder* Recorder() const { return m_pRecorder.get(); }
+
+    // ---- hand review ---------------------------------------------------------
+    // Reads the record the review file name names and shows its first hand;
+    // a record that cannot be read leaves the desk empty and shows why.
+    // Without a file name the desk stays empty.
+    // True when a record is shown.
+    bool LoadReview();
+    // The reviewed record's player; null outside review or without a record.
+    CReviewPlayer* Review() const { return m_pReview.get(); }
+    // A server's billiards message shown again, by the same path as when it
+    // arrived: the review's way to move the desk.
+    template <class M> void ReplayMessage(const M& m) {
+        const std::vector<uint8_t> body = m.Build();
+        HandleBilliardsMessage(M::kType, body);
+    }
 
 protected:
     bool HandleBilliardsMessage(uint16_t type, std::span<const uint8_t> body) override;
@@ -100,6 +126,10 @@ private:
     void onRecover(const protocol::CRecover_Crash_OnPlay& m);
     void onRecover(const protocol::CRecover_Moving& m);
 
+    // ---- the record -----------------------------------------------------------
+    void recordMessage(uint16_t type, std::span<const uint8_t> body);
+    void recordReport(const gamerecord::Report& report);
+
     int16_t locOfWire(uint16_t seatWire) const;
     uint16_t mySeatWire() const;
 
@@ -110,6 +140,8 @@ private:
     bool m_bHandInProgress = false;
     bool m_bHostMade = false;
     TableDefaults m_Defaults;
+    std::unique_ptr<CReviewPlayer> m_pReview; // goes before the desk's sinks are let go
+    std::unique_ptr<CGameRecorder> m_pRecorder;
 };
 
 static_assert(sizeof(CScoreListItem) == 56);

@@ -1,5 +1,6 @@
 #include "billiards/table/CGameManager.h"
 
+#include "billiards/table/CReviewPlayer.h"
 #include "billiards/table/IDeskProvider.h"
 
 namespace billiards {
@@ -70,13 +71,16 @@ bool CGameManager::CreatePlayTable() {
     m_pTable->SetMagicActions(m_pShowBoard ? m_pShowBoard->MagicActions() : nullptr);
     if (m_pPersonList)
         m_pPersonList->SetPicks(m_pTable.get());
+    if (m_settings.m_bReviewMode == 0)
+        m_pTable->SetRecordsFolder(m_components.RecordsFolder());
     if (m_settings.m_bReviewMode == 0 && m_pSocket) {
         m_pTable->SetSocket(*m_pSocket, m_pChat.get());
         if (m_pChat && m_pTable->Connection())
             m_pChat->Start(*m_pTable);
         m_pTable->Connect();
     }
-    // Loading a reviewed hand does nothing for billiards: the desk stays empty.
+    if (m_settings.m_bReviewMode != 0 && m_pTable->LoadReview() && m_pShowBoard)
+        m_pTable->Review()->SetListing(m_pShowBoard->ReviewListing());
     m_nSoundSetting = m_components.ReadSoundSetting();
     m_pTable->SetSoundOn(m_nSoundSetting != 0);
     return true;

@@ -3,7 +3,8 @@
 // a table: the socket component, the show board, the person list, the chat
 // and the play table, made in that order. Parts the window side cannot make
 // are left out and the game goes on. In hand review there is no connection,
-// no chat and no timers, and the desk stays empty.
+// no chat and no timers: the play table shows the recorded game named by
+// the review file name, listing its steps on the review board.
 
 #include "billiards/app/CTableSettings.h"
 #include "billiards/table/CBilliardImp.h"

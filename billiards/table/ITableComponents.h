@@ -9,6 +9,7 @@
 #include "board/control/AvactItem.h"
 #include "platform/qevsock/IQevSock.h"
 
+#include <QString>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@ namespace billiards {
 class CBilliardImp;
 class IDeskProvider;
 class IMagicActions;
+class IReviewListing;
 
 class IShowBoard {
 public:
@@ -39,6 +41,8 @@ public:
     // The windows magic actions play in beside this board; null when the
     // board comes without them.
     virtual IMagicActions* MagicActions() { return nullptr; }
+    // Where a reviewed game lists its steps; null when the board has no list.
+    virtual IReviewListing* ReviewListing() { return nullptr; }
 };
 
 // Whom the player picks in the person list (menu, click, keyboard, double
@@ -117,6 +121,8 @@ public:
     virtual IDeskProvider& DeskProvider() = 0;
     // The player's sound switch: 1 when missing or unreadable.
     virtual int ReadSoundSetting() = 0;
+    // Where the table keeps the records of the games it sees; empty: none.
+    virtual QString RecordsFolder() const { return {}; }
 };
 
 } // namespace billiards

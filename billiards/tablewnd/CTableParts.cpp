@@ -1,6 +1,7 @@
 #include "billiards/tablewnd/CTableParts.h"
 
 #include "billiards/app/CPlaytableApp.h"
+#include "billiards/recordstore/RecordStore.h"
 #include "billiards/showboard/CMjShowBoardImp.h"
 #include "billiards/table/CChatWrapper.h"
 #include "billiards/table/TableTexts.h"
@@ -90,6 +91,10 @@ IDeskProvider& CTableParts::DeskProvider() {
 
 int CTableParts::ReadSoundSetting() {
     return platform::readSoundSetting();
+}
+
+QString CTableParts::RecordsFolder() const {
+    return records::RecordsFolder();
 }
 
 } // namespace billiards::tablewnd

@@ -43,6 +43,8 @@ public:
     std::unique_ptr<IChatPanel> CreateChat() override;
     IDeskProvider& DeskProvider() override;
     int ReadSoundSetting() override;
+    // The user's records folder.
+    QString RecordsFolder() const override;
 
 private:
     CDeskHost& m_Desks;

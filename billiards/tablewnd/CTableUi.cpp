@@ -29,6 +29,8 @@ CTimedDialog* CTableUi::NewTimedDialog() const {
 }
 
 void CTableUi::ShowTimedDialog(const std::string& text, int ms) {
+    if (m_Parts.trace)
+        m_Parts.trace->Line(QStringLiteral("timed ") + platform::gbk::toUnicode(text));
     // Each such notice lives on its own until its time is up.
     CTimedDialog* dialog = NewTimedDialog();
     dialog->SetTextGbk(text);

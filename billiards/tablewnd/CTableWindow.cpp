@@ -7,11 +7,14 @@
 #include "billiards/app/CPlaytableApp.h"
 #include "billiards/app/CStartGame.h"
 #include "billiards/table/CGameManager.h"
+#include "billiards/table/CReviewPlayer.h"
 #include "billiards/tablewnd/CAdvertStrip.h"
 #include "billiards/tablewnd/CCaptionButtons.h"
 #include "billiards/tablewnd/CChatPanel.h"
 #include "billiards/tablewnd/CDeskHost.h"
+#include "billiards/tablewnd/CHandTableShowBoardImp.h"
 #include "billiards/tablewnd/CPersonListView.h"
+#include "billiards/tablewnd/CReviewControls.h"
 #include "billiards/tablewnd/CSettingsDialog.h"
 #include "billiards/tablewnd/CSplitterBar.h"
 #include "billiards/tablewnd/CTableParts.h"
@@ -88,9 +91,9 @@ CTableWindow::CTableWindow(CPlaytableApp& app, QWidget* parent, QStringList plug
       m_pDeskHost(new CDeskHost(this, m_Registry, setupButtonFolder(app),
                                 QFile::encodeName(deskResourceFolder(app)).toStdString())),
       m_pPersons(new CPersonListView(this, m_Registry)),
-      m_pChat(new CChatPanel(this, m_Registry, m_pTrace.get())),
-      m_pAdvert(makeAdvertStrip(this)), m_pCaptionButtons(new CCaptionButtons(this)),
-      m_pSplitterBar(new CSplitterBar(this)), m_Panels(initialPanels(app.ScreenWidth())),
+      m_pChat(new CChatPanel(this, m_Registry, m_pTrace.get())), m_pAdvert(makeAdvertStrip(this)),
+      m_pCaptionButtons(new CCaptionButtons(this)), m_pSplitterBar(new CSplitterBar(this)),
+      m_Panels(initialPanels(app.ScreenWidth())),
       m_nColumnWidth(rightColumnWidth(app.ScreenWidth())) {
     setObjectName(QStringLiteral("TableWindow"));
     // Everything the window shows of its own comes from one composed
@@ -142,6 +145,7 @@ CTableWindow::~CTableWindow() {
     if (m_pSplitterBar->parentWidget() != this)
         delete m_pSplitterBar;
     // The table goes before the widgets it shows itself in.
+    m_pReview.reset();
     m_pManager.reset();
     m_pParts.reset();
     m_pUi.reset();
@@ -159,6 +163,8 @@ void CTableWindow::LoadSkin() {
     m_pCaptionButtons->SetBackground(skin.m_nCaptionButtonBar);
     m_pCaptionButtons->LoadImages(skin.m_sImageFolder);
     m_pUi->SetDialogLook(dialogLookOf(skin));
+    if (m_pReview)
+        m_pReview->SetSkin(skin.m_header);
 }
 
 bool CTableWindow::Start() {
@@ -168,8 +174,15 @@ bool CTableWindow::Start() {
     m_pTrace->WatchDesk(m_pDeskHost->DeskWidget());
     // Off unless the environment asks for it: then the local seat plays
     // itself through the desk's own pointer input.
-    if (m_bStarted && m_pDeskHost->Desk() != nullptr)
+    // A reviewed game has no seat to play.
+    if (m_bStarted && m_pDeskHost->Desk() != nullptr && m_App.Settings().m_bReviewMode == 0)
         autopilot::CAutopilot::attachIfEnabled(m_pDeskHost->DeskWidget(), *m_pDeskHost->Desk(), 0);
+    if (CReviewPlayer* review = m_bStarted ? m_pManager->PlayTable()->Review() : nullptr) {
+        m_pReview = std::make_unique<CReviewControls>(
+            *this, *review, dynamic_cast<CHandTableShowBoardImp*>(m_pManager->ShowBoard()),
+            m_pTrace.get());
+        m_pReview->SetSkin(Skin().m_header);
+    }
     if (m_bStarted) {
         ApplyPartColours(Skin().m_nChatColour, kWhite);
         // The advertisement waits until the table is up and comes once.
@@ -248,6 +261,8 @@ void CTableWindow::PlaceComponents() {
         m_pManager->ResizePlayTable(play.x(), play.y(), play.width(), play.height());
     else
         m_pDeskHost->setGeometry(play);
+    if (m_pReview)
+        m_pReview->Place(play);
     m_pTrace->DeskPlace();
 }
 

@@ -39,6 +39,7 @@ class CCaptionButtons;
 class CChatPanel;
 class CDeskHost;
 class CPersonListView;
+class CReviewControls;
 class CSettingsDialog;
 class CSplitterBar;
 class CTableParts;
@@ -78,6 +79,8 @@ public:
     CChatPanel& Chat() const { return *m_pChat; }
     CPersonListView& Persons() const { return *m_pPersons; }
     CTimedDialog* Invitation() const { return m_pInvitation.get(); }
+    // The review bar and keys; null outside review or without a record.
+    CReviewControls* Review() const { return m_pReview.get(); }
     CCaptionButtons& CaptionButtons() const { return *m_pCaptionButtons; }
     CSplitterBar& SplitterBar() const { return *m_pSplitterBar; }
     CAdvertStrip& Advert() const { return *m_pAdvert; }
@@ -154,6 +157,7 @@ private:
     std::unique_ptr<CTableUi> m_pUi;
     std::unique_ptr<CTableParts> m_pParts;
     std::unique_ptr<CGameManager> m_pManager;
+    std::unique_ptr<CReviewControls> m_pReview; // goes before the manager's table
     CTimedDialog::Ptr m_pInvitation;
     CTableChrome m_Chrome;
     CPanelState m_Panels;

@@ -4,12 +4,9 @@
 #include "billiards/protocol/MessageDispatch.h"
 #include "billiards/protocol/MessageTable.h"
 #include "billiards/tablewnd/CTableTrace.h"
-#include "desk/control/DeskScene.h"
-#include "desk/control/IDeskSite.h"
+#include "billiards/tablewnd/DeskBalls.h"
 #include "desk/model/SphereRecords.h"
 
-#include <QWidget>
-#include <cstdlib>
 #include <optional>
 #include <span>
 
@@ -33,45 +30,6 @@ std::optional<desk::SphereRecords> verdictBalls(uint16_t type, std::span<const u
             [&](const protocol::CCrash_End_InStart_Server& m) { out = m.m_Sphere; },
             [&](const protocol::CCrash_End_InPlay_Server& m) { out = m.m_Sphere; }});
     return out;
-}
-
-// The balls the desk holds, once its run of a shot has ended; none while it
-// runs or without a desk.
-std::optional<desk::SphereRecords> settledBalls(const CTableTrace& trace) {
-    auto* site = qobject_cast<desk::control::IDeskSite*>(trace.Desk());
-    if (!site || site->IsShotRunning())
-        return std::nullopt;
-    const desk::control::DeskScene scene = site->CurrentScene();
-    desk::SphereRecords out{};
-    for (std::size_t i = 0; i < out.size() && i < scene.balls.size(); ++i) {
-        const desk::control::SceneBall& b = scene.balls[i];
-        out[i] = desk::makeSphereRecord(int(i), b.position.x, b.position.y, b.status, b.rotation);
-    }
-    return out;
-}
-
-// How many balls differ; −1 for no balls. `exact`: in status, and in place
-// while on the table (a pocketed ball's place is the desk's own affair).
-// Otherwise in being on the table or not, and in place by more than the
-// last digit of the records, which a place taken from a record and written
-// back into one may gain.
-int differing(const std::optional<desk::SphereRecords>& balls, const desk::SphereRecords& verdict,
-              bool exact) {
-    if (!balls)
-        return -1;
-    const int32_t slack = exact ? 0 : 1;
-    int n = 0;
-    for (std::size_t i = 0; i < verdict.size(); ++i) {
-        const ::SphereRecord& a = (*balls)[i];
-        const ::SphereRecord& v = verdict[i];
-        const bool onTable = v.m_nStatus == desk::kOnTable;
-        const bool status =
-            exact ? a.m_nStatus != v.m_nStatus : (a.m_nStatus == desk::kOnTable) != onTable;
-        const bool place =
-            onTable && (std::abs(a.m_nX - v.m_nX) > slack || std::abs(a.m_nY - v.m_nY) > slack);
-        n += status || place ? 1 : 0;
-    }
-    return n;
 }
 
 } // namespace
@@ -161,7 +119,7 @@ void CTracingSocket::OnReceive(const uint8_t* data, long count) {
         // Only a desk that ran this shot has balls of its own to compare (a
         // program brought back in the middle of a shot has not).
         if (m_bShotSeen)
-            own = settledBalls(m_Trace);
+            own = settledBalls(m_Trace.Desk());
         m_bShotSeen = false;
     }
     if (m_pSink)
@@ -173,7 +131,7 @@ void CTracingSocket::OnReceive(const uint8_t* data, long count) {
         m_Trace.Line(QStringLiteral("verdict %1 own %2 shown %3")
                          .arg(m_nType)
                          .arg(differing(own, *verdict, true))
-                         .arg(differing(settledBalls(m_Trace), *verdict, false)));
+                         .arg(differing(settledBalls(m_Trace.Desk()), *verdict, false)));
 }
 
 } // namespace billiards::tablewnd

@@ -4,6 +4,7 @@
 
 #include "platform/text/Gbk.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -134,12 +135,29 @@ QString CGameShowBoard::RowText(int32_t row) const {
     return parts.join(QLatin1Char(' '));
 }
 
+std::optional<int32_t> CGameShowBoard::RowAtY(int y) const {
+    int top = kFirstRowTop;
+    for (const auto& [id, row] : m_rows) {
+        if (y >= top && y < top + m_nRowHeight)
+            return id;
+        top += m_nRowHeight + kRowGap;
+    }
+    return std::nullopt;
+}
+
+void CGameShowBoard::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (const auto row = RowAtY(int(event->position().y())))
+        emit rowClicked(int(*row));
+}
+
 void CGameShowBoard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), colourOf(m_nBack));
     painter.setPen(kFrameColour);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    int y = 6;
+    int y = kFirstRowTop;
     const int cardWidth = 26;
     for (const auto& [id, row] : m_rows) {
         if (y > height())
@@ -162,7 +180,7 @@ void CGameShowBoard::paintEvent(QPaintEvent*) {
             painter.drawText(face, Qt::AlignCenter | Qt::TextSingleLine, CardText(card));
             x += cardWidth + 2;
         }
-        y += m_nRowHeight + 2;
+        y += m_nRowHeight + kRowGap;
     }
 }
 

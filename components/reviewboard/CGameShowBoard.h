@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ public:
     static constexpr int kMaxRows = 64;
     static constexpr int kMaxCardsPerRow = 64;
     static constexpr int kMaxStringsPerRow = 16;
+    static constexpr int kFirstRowTop = 6; // rows are drawn from here down
+    static constexpr int kRowGap = 2;      // between two rows
 
     explicit CGameShowBoard(QWidget* parent = nullptr);
 
@@ -38,10 +41,18 @@ public:
     // The face of a card as drawn ("♠A", "10♥", "大王"); "?" for another number.
     static QString CardText(int16_t card);
 
+signals:
+    // A row was clicked (kRowClickedSignal).
+    void rowClicked(int row);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // The row drawn at `y`; none below the last or in the gap between rows.
+    std::optional<int32_t> RowAtY(int y) const;
+
     struct Row {
         std::map<int32_t, QString> strings; // by item
         std::vector<int16_t> cards;

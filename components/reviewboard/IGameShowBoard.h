@@ -32,6 +32,10 @@ inline constexpr int kShowBoardTypeLibMinor = 0;
 
 // The item of row 0 that holds the hand's title.
 inline constexpr int kTitleItem = 139;
+// The board's signal when a row is clicked: rowClicked(int row), with the
+// row's number as the caller chose it. Hosts that list something to pick
+// from connect to it by this signature.
+inline constexpr const char* kRowClickedSignal = "2rowClicked(int)";
 
 namespace showboard_pos {
 inline constexpr int Redraw = 13;

@@ -94,6 +94,7 @@ public:
     void SetSubtype(int16_t subtype) override;
     void GetTableSize(int16_t* width, int16_t* height) const override;
     void SetBkImage_InBitmap(int16_t width, int16_t height, const QImage& bitmap) override;
+    void SetPace(int16_t times) override;
     void Advise(_IDeskEvents* sink) override;
     void Unadvise(_IDeskEvents* sink) override;
 
@@ -186,6 +187,7 @@ private:
     int32_t m_nDeskStyle = 0;
     int16_t m_nSubtype = 1;
     bool m_bWatching = false;
+    int m_nPace = 1; // how much faster than real time shots are shown
     QImage m_background;
 
     // Game state

@@ -130,6 +130,10 @@ void CDesk::SetBkImage_InBitmap(int16_t width, int16_t height, const QImage& bit
         m_background = bitmap.copy(0, 0, width, height);
 }
 
+void CDesk::SetPace(int16_t times) {
+    m_nPace = times >= 4 ? 4 : times >= 2 ? 2 : 1;
+}
+
 void CDesk::SetPersonInfo(int16_t loc, const PersonInfo* info) {
     m_players.setPersonInfo(loc, info);
 }

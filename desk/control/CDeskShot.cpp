@@ -1,6 +1,7 @@
 // A shot on the desk: the strike, the worker's hand-overs, the end of the
 // shot with its report, and the synchronous run of CrashLoop.
 #include "desk/control/CDesk.h"
+#include "desk/control/PacedClock.h"
 
 #include <algorithm>
 
@@ -44,7 +45,7 @@ void CDesk::Strike(int32_t arc, int32_t speed) {
     handlers.event = [this](const ShotEvent& e) { OnShotEvent(e); };
     handlers.frame = [this] { Render(); };
     handlers.ended = [this] { OnShotEnded(); };
-    m_worker.start(*m_engine, m_clock, std::move(handlers));
+    m_worker.start(*m_engine, PacedClock(m_clock, m_nPace), std::move(handlers));
 }
 
 // The authoritative state replaces a shot still being stepped: the worker is

@@ -98,6 +98,7 @@ inline constexpr int StartOneHandInRecover = 31;
 inline constexpr int SetSubtype = 32;
 inline constexpr int GetTableSize = 33;
 inline constexpr int SetBkImage_InBitmap = 34;
+inline constexpr int SetPace = 35;
 } // namespace DeskDispid
 
 // Dispatch ids of the events, in interface order.
@@ -206,6 +207,11 @@ public:
     // Either pointer may be null.
     virtual void GetTableSize(int16_t* width, int16_t* height) const = 0;
     virtual void SetBkImage_InBitmap(int16_t width, int16_t height, const QImage& bitmap) = 0;
+    // How many times faster than real time the next shots are shown (1, 2
+    // or 4; other values are clamped). Only the showing is hurried: every
+    // shot is simulated step for step as at pace 1, so it ends in the same
+    // position. A desk without the setting ignores it.
+    virtual void SetPace(int16_t times) { (void)times; }
 
     // Event sinks: each advised sink gets every event until it is unadvised.
     // Advising a sink twice has no further effect; a null sink is ignored.

@@ -2,6 +2,7 @@
 
 #include "platform/text/Bounded.h"
 
+#include <QDir>
 #include <QSettings>
 #include <utility>
 
@@ -38,6 +39,13 @@ bool CUserSettingsKey::setDefault(const QString& text) const {
     settings.setValue(kDefaultValueName, text);
     settings.sync();
     return settings.status() == QSettings::NoError;
+}
+
+QString userDataFolder() {
+    const QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!data.isEmpty() && QDir::isAbsolutePath(data))
+        return data;
+    return QDir::homePath() + QStringLiteral("/.local/share");
 }
 
 int readSoundSetting() {

@@ -37,6 +37,10 @@ private:
     QString m_application;
 };
 
+// Where the user's data files go: $XDG_DATA_HOME when it is an absolute
+// path, else ~/.local/share.
+QString userDataFolder();
+
 // The player's sound switch: the stored text as a decimal number, 1 when the
 // value is missing or cannot be read.
 int readSoundSetting();

@@ -75,11 +75,13 @@ bool parseProxy(const std::string& v, CHallProxy& proxy, std::string& error) {
 
 std::string hallUsage() {
     return "usage: billiards-hall --server HOST:PORT --me ID [--seat S] [--watch]\n"
-           "                      [--review FILE] [--persons FILE.json]\n"
+           "                      [--persons FILE.json]\n"
            "                      [--proxy TYPE:HOST:PORT[:USER:PASS]] [--sound on|off]\n"
            "                      [--invite NAME:ID] [--adv TEXT[:LINK]] [--message TEXT]\n"
            "                      [--program PATH] [--res DIR] [--desk D] [--other ID]\n"
            "                      [--room N] [--wait SECONDS]\n"
+           "       billiards-hall --review FILE [--me ID] [options as above]\n"
+           "       billiards-hall --records\n"
            "\n"
            "Hands a table to the Billiards program over the session bus, as the lobby\n"
            "does: starts Billiards.StartGame (through the bus, or the program itself\n"
@@ -91,7 +93,10 @@ std::string hallUsage() {
            "  --me ID             own person id (1 or more)\n"
            "  --seat S            own seat 0 or 1, the watched seat with --watch (default 0)\n"
            "  --watch             watch instead of playing\n"
-           "  --review FILE       replay a saved game from FILE instead of connecting\n"
+           "  --review FILE       show the recorded game in FILE again instead of\n"
+           "                      connecting (no server needed; --me defaults to 1)\n"
+           "  --records           list the records of the games the program kept, the\n"
+           "                      newest first, and stop\n"
            "  --persons FILE      the persons at the table: a JSON array of objects with\n"
            "                      the person record's fields by name (\"id\" required);\n"
            "                      without it, the server's generated accounts of the own\n"
@@ -128,6 +133,10 @@ bool parseHallOptions(const std::vector<std::string>& args, CHallOptions& o, std
         }
         if (a == "--watch") {
             watch = true;
+            continue;
+        }
+        if (a == "--records") {
+            o.listRecords = true;
             continue;
         }
         if (i + 1 >= args.size()) {
@@ -223,7 +232,14 @@ bool parseHallOptions(const std::vector<std::string>& args, CHallOptions& o, std
             return false;
         }
     }
-    if (!haveServer || !haveMe) {
+    if (o.listRecords)
+        return true;
+    // A review needs no server: the own person only names the viewer.
+    if (!o.reviewFile.empty() && !haveMe) {
+        o.me = 1;
+        haveMe = true;
+    }
+    if ((!haveServer && o.reviewFile.empty()) || !haveMe) {
         error = "--server and --me are required";
         return false;
     }

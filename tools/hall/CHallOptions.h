@@ -57,6 +57,7 @@ struct CHallOptions {
     int roomId = 1;
     int waitSeconds = 20;
     bool help = false;
+    bool listRecords = false; // --records: list the kept records and stop
 };
 
 // Reads the arguments after the program name; false with `error` set on bad

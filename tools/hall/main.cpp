@@ -1,6 +1,7 @@
 // billiards-hall: the lobby's part in starting a table, from the command
 // line. See hallUsage() or --help.
 
+#include "billiards/recordstore/RecordStore.h"
 #include "platform/settings/UserSettings.h"
 #include "tools/hall/CHallOptions.h"
 #include "tools/hall/CHallSession.h"
@@ -40,6 +41,12 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(hall::hallUsage().c_str(), stdout);
+        return 0;
+    }
+    if (options.listRecords) {
+        for (const QString& record :
+             billiards::records::KeptRecords(billiards::records::RecordsFolder()))
+            printLine(stdout, record);
         return 0;
     }
 

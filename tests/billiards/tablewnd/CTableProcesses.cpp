@@ -23,8 +23,11 @@ void CTableProcesses::SetUp() {
     config.write(QByteArray("{\"reconnectGraceMs\": ") + QByteArray::number(m_nReconnectGraceMs) +
                  ", \"maxShotsPerGame\": " + QByteArray::number(m_nMaxShotsPerGame) + "}");
     config.close();
-    m_Server.start(QStringLiteral(SERVER_BIN), {QStringLiteral("--port"), QStringLiteral("0"),
-                                                QStringLiteral("--config"), config.fileName()});
+    QStringList serverArgs{QStringLiteral("--port"), QStringLiteral("0"),
+                           QStringLiteral("--config"), config.fileName()};
+    if (!m_sRecordsDir.isEmpty())
+        serverArgs << QStringLiteral("--records") << m_sRecordsDir;
+    m_Server.start(QStringLiteral(SERVER_BIN), serverArgs);
     ASSERT_TRUE(m_Server.waitForStarted(5000));
     QString out;
     ASSERT_TRUE(waitUntil(
@@ -91,6 +94,20 @@ CTableProcesses::Player* CTableProcesses::KillAndBringBack(Player& player, uint3
     return &again;
 }
 
+CTableProcesses::Player& CTableProcesses::StartReview(const QString& record) {
+    test_support::CHallProgramSetup setup;
+    setup.program = QStringLiteral(BILLIARDS_PROGRAM);
+    setup.hall = QStringLiteral(HALL_BIN);
+    setup.resourceDir = QStringLiteral(RESOURCE_DIR);
+    setup.server = QStringLiteral("127.0.0.1:%1").arg(m_nPort);
+    setup.me = 1;
+    setup.other = 2;
+    setup.review = record;
+    m_Players.push_back(std::make_unique<Player>(setup));
+    EXPECT_TRUE(m_Players.back()->Started());
+    return *m_Players.back();
+}
+
 QProcess& CTableProcesses::StartBot(uint32_t id, int seat, uint32_t) {
     auto bot = std::make_unique<QProcess>();
     bot->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -133,10 +150,14 @@ std::optional<qint64> CTableProcesses::TraceTime(const Player& player, const QSt
 }
 
 std::optional<QRect> CTableProcesses::DeskPlace(const Player& player) {
+    return TracedRect(player, QStringLiteral("desk"));
+}
+
+std::optional<QRect> CTableProcesses::TracedRect(const Player& player, const QString& name) {
     std::optional<QRect> place;
     for (const QString& l : Trace(player)) {
         const QStringList f = l.split(QLatin1Char(' '));
-        if (f.size() == 6 && f[1] == QLatin1String("desk"))
+        if (f.size() == 6 && f[1] == name)
             place = QRect(f[2].toInt(), f[3].toInt(), f[4].toInt(), f[5].toInt());
     }
     return place;

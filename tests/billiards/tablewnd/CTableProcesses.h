@@ -46,6 +46,8 @@ protected:
     // once the server took him back and his program heard the recovery
     // message, null (with the failure reported) otherwise.
     Player* KillAndBringBack(Player& player, uint32_t id, int seat, uint32_t other);
+    // Starts a Billiards through billiards-hall --review on `record`.
+    Player& StartReview(const QString& record);
     // Starts a bot at desk 0.
     QProcess& StartBot(uint32_t id, int seat, uint32_t other);
 
@@ -57,6 +59,8 @@ protected:
     static std::optional<qint64> TraceTime(const Player& player, const QString& line);
     // The desk's place on the screen from the trace (x, y, w, h).
     static std::optional<QRect> DeskPlace(const Player& player);
+    // The last place traced as "<name> x y w h".
+    static std::optional<QRect> TracedRect(const Player& player, const QString& name);
     // The pid of that player's Billiards; 0 when none runs.
     static qint64 ProgramPid(Player& player);
 
@@ -67,6 +71,7 @@ protected:
     QTemporaryDir m_Dir;
     int m_nReconnectGraceMs = kReconnectGraceMs;
     int m_nMaxShotsPerGame = 0; // 0: the black decides the game
+    QString m_sRecordsDir;      // the server's --records folder; none when empty
     quint16 m_nPort = 0;
     QProcess m_Server;
     std::vector<std::unique_ptr<Player>> m_Players;

@@ -4,9 +4,12 @@
 #include "platform/components/CComponentRegistry.h"
 #include "platform/text/Gbk.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace components::reviewboard {
 namespace {
@@ -65,6 +68,28 @@ TEST(ShowBoard, LimitsAndUnterminatedTexts) {
     std::vector<int16_t> many(CGameShowBoard::kMaxCardsPerRow + 20, 1);
     board.AddCardsToOneRow(1, 1, many);
     EXPECT_EQ(board.RowText(1).count(QStringLiteral("♠2")), CGameShowBoard::kMaxCardsPerRow);
+}
+
+// A click picks the row drawn under it, in the order the rows are drawn;
+// the gaps and the space below the last row pick nothing.
+TEST(ShowBoard, AClickNamesTheRowUnderThePointer) {
+    CGameShowBoard board;
+    board.SetRowHeight(20);
+    board.SetString(0, kTitleItem, gbk("第 1 局"));
+    board.SetString(5, 0, gbk("1 安妮"));
+    board.SetString(9, 0, gbk("2 鲍勃"));
+    board.resize(200, 200);
+    std::vector<int> clicked;
+    QObject::connect(&board, &CGameShowBoard::rowClicked, &board,
+                     [&](int row) { clicked.push_back(row); });
+    constexpr int top = CGameShowBoard::kFirstRowTop, step = 20 + CGameShowBoard::kRowGap;
+    for (int y :
+         {top + 1, top + step + 10, top + 2 * step + 19, top + step - 1, top + 3 * step + 5}) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(30, y), QPointF(30, y), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&board, &press);
+    }
+    EXPECT_EQ(clicked, (std::vector<int>{0, 5, 9}));
 }
 
 } // namespace

@@ -298,6 +298,30 @@ TEST_F(DeskShotTest, WatcherReplaysTheShotAndEndsWithEndCrash) {
     EXPECT_TRUE(host.sink.events.empty()); // the other desk heard nothing of it
 }
 
+// Shown faster, the watched shot still runs step for step: it ends exactly
+// where the simulator (and the real-time run) puts the balls.
+TEST_F(DeskShotTest, AShotShownFasterEndsWhereTheRealTimeShotEnds) {
+    constexpr int32_t kArc = 610000;
+    constexpr int32_t kSpeed = 1700;
+    const SimShot reference = deskSim(kSeed, kArc, kSpeed, 0);
+    for (const int16_t pace : {int16_t(2), int16_t(4)}) {
+        SCOPED_TRACE(pace);
+        CDeskHost watcher;
+        watcher.desk->SetWatchStyle(1);
+        watcher.desk->SetPace(pace);
+        watcher.desk->SetStatus(DeskStatus::BreakInFlight);
+        watcher.desk->StartOneHand(1, 16, standardRack(kSeed));
+        watcher.desk->StartCrash(1, kArc, kSpeed, 0, 0, 0);
+        watcher.waitForShot();
+        const control::DeskScene s = watcher.scene();
+        for (std::size_t i = 0; i < std::size_t(kBallCount); ++i) {
+            EXPECT_EQ(toInterface(s.balls[i].position.x), reference.balls[i].m_nX) << i;
+            EXPECT_EQ(toInterface(s.balls[i].position.y), reference.balls[i].m_nY) << i;
+            EXPECT_EQ(s.balls[i].status, reference.balls[i].m_nStatus) << i;
+        }
+    }
+}
+
 // The other player's desk (not watching) given the in-flight status by the
 // host reports the replayed shot as a shot in play.
 TEST_F(DeskShotTest, ReplayedShotInPlayCarriesTheTipOffset) {

@@ -44,6 +44,8 @@ CHallProgram::CHallProgram(const CHallProgramSetup& setup)
                      QStringLiteral("--res"),    setup.resourceDir};
     if (setup.watch)
         args << QStringLiteral("--watch");
+    if (!setup.review.isEmpty())
+        args << QStringLiteral("--review") << setup.review;
     m_Hall.start(setup.hall, args);
     m_bStarted = m_Hall.waitForStarted(5000);
 }

@@ -27,6 +27,7 @@ struct CHallProgramSetup {
     int desk = 0;
     bool watch = false;
     bool autopilot = false; // the seat plays itself
+    QString review;         // a record to show again instead of playing
     QStringList env;        // NAME=VALUE settings more for the program
 };
 
@@ -44,6 +45,8 @@ public:
     // The lines of the table trace so far.
     QStringList Trace() const;
     const QString& TracePath() const { return m_sTrace; }
+    // The program's own data folder (XDG_DATA_HOME).
+    QString DataPath() const { return m_Data.path(); }
     QProcess& Hall() { return m_Hall; }
     // Ends the program and the hall (terminated, killed when they linger).
     void Stop();

@@ -60,6 +60,15 @@ TEST(HallOptions, GoodCommandLines) {
          [](const CHallOptions& o) { EXPECT_EQ(otherPlayer(o), 11u); }},
         {"--server 127.0.0.1:7100 --me 1 --seat 1",
          [](const CHallOptions& o) { EXPECT_EQ(otherPlayer(o), 2u); }},
+        {"--review /tmp/game.bgrec",
+         [](const CHallOptions& o) {
+             EXPECT_EQ(o.watch, WatchStyle::Review);
+             EXPECT_EQ(o.me, 1u);
+             EXPECT_TRUE(o.host.empty());
+         }},
+        {"--review /tmp/game.bgrec --me 30",
+         [](const CHallOptions& o) { EXPECT_EQ(o.me, 30u); }},
+        {"--records", [](const CHallOptions& o) { EXPECT_TRUE(o.listRecords); }},
         {kBase + "--review /tmp/game.rev --other 40",
          [](const CHallOptions& o) {
              EXPECT_EQ(o.watch, WatchStyle::Review);

@@ -144,6 +144,10 @@ void CRecordingDesk::SetBkImage_InBitmap(int16_t width, int16_t height, const QI
     log("SetBkImage_InBitmap " + n(width) + " " + n(height));
 }
 
+void CRecordingDesk::SetPace(int16_t times) {
+    log("SetPace " + n(times));
+}
+
 bool CRecordingDeskProvider::HasTypeLibrary(const QUuid& libId, int major, int minor) {
     calls.push_back("HasTypeLibrary " + libId.toString().toStdString() + " " + n(major) + "." +
                     n(minor));

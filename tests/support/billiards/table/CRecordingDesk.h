@@ -61,6 +61,7 @@ public:
     void SetSubtype(int16_t subtype) override;
     void GetTableSize(int16_t* width, int16_t* height) const override;
     void SetBkImage_InBitmap(int16_t width, int16_t height, const QImage& bitmap) override;
+    void SetPace(int16_t times) override;
     void Advise(desk::_IDeskEvents* s) override { sink = s; }
     void Unadvise(desk::_IDeskEvents* s) override {
         if (sink == s)

@@ -1,0 +1,19 @@
+#pragma once
+// The server's messages that a game record keeps, and back: a verdict and the
+// scores of a game's end. The recorder takes them from the messages the
+// table receives; the review hands the same messages to the table again.
+
+#include "billiards/gamerecord/GameRecord.h"
+#include "billiards/protocol/BilliardsMessages.h"
+
+namespace billiards::recordmsg {
+
+gamerecord::Verdict VerdictOf(const protocol::CCrash_End_InStart_Server& m);
+gamerecord::Verdict VerdictOf(const protocol::CCrash_End_InPlay_Server& m);
+protocol::CCrash_End_InStart_Server BreakVerdictMessage(const gamerecord::Verdict& v);
+protocol::CCrash_End_InPlay_Server VerdictMessage(const gamerecord::Verdict& v);
+
+gamerecord::Scores ScoresOf(const protocol::CScore_List_Server& m);
+protocol::CScore_List_Server ScoreListMessage(const gamerecord::Scores& s);
+
+} // namespace billiards::recordmsg

@@ -1,0 +1,117 @@
+#include "billiards/tablewnd/CReviewBar.h"
+
+#include "billiards/tablewnd/SkinPainters.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace billiards::tablewnd {
+
+namespace {
+
+constexpr int kButtonWidth = 52;
+constexpr int kLeft = 10;
+constexpr int kWhereWidth = 120;
+// The panels' header green, for a skin without the strip's pieces.
+const QColor kPlainStrip(28, 46, 38);
+const QColor kLit(255, 214, 90);
+
+} // namespace
+
+CReviewBar::CReviewBar(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ReviewBar"));
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setCursor(Qt::PointingHandCursor);
+    resize(PreferredWidth(), kHeight);
+}
+
+void CReviewBar::SetSkin(const CBarPieces& strip) {
+    m_Strip = strip;
+    update();
+}
+
+void CReviewBar::SetState(bool playing, int pace, const QString& where) {
+    m_bPlaying = playing;
+    m_nPace = pace;
+    m_sWhere = where;
+    update();
+}
+
+int CReviewBar::PreferredWidth() const {
+    return kLeft + kCommands * kButtonWidth + kWhereWidth;
+}
+
+QRect CReviewBar::ButtonRect(ECommand command) const {
+    return {kLeft + int(command) * kButtonWidth, 0, kButtonWidth, height()};
+}
+
+int CReviewBar::CommandAt(QPoint point) const {
+    for (int i = 0; i < kCommands; ++i)
+        if (ButtonRect(ECommand(i)).contains(point))
+            return i;
+    return -1;
+}
+
+QString CReviewBar::Label(ECommand command) const {
+    switch (command) {
+    case ECommand::Home:
+        return QStringLiteral("开头");
+    case ECommand::Previous:
+        return QStringLiteral("上一步");
+    case ECommand::PlayPause:
+        return m_bPlaying ? QStringLiteral("暂停") : QStringLiteral("播放");
+    case ECommand::Next:
+        return QStringLiteral("下一步");
+    case ECommand::End:
+        return QStringLiteral("结尾");
+    case ECommand::Pace:
+        return QStringLiteral("%1倍速").arg(m_nPace);
+    }
+    return {};
+}
+
+void CReviewBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (m_Strip[0].isNull() || m_Strip[1].isNull() || m_Strip[2].isNull())
+        painter.fillRect(rect(), kPlainStrip);
+    else
+        paintBar(painter, rect(), m_Strip);
+    painter.setFont(captionFont());
+    const int flags = Qt::TextSingleLine | Qt::AlignCenter;
+    for (int i = 0; i < kCommands; ++i) {
+        const QRect box = ButtonRect(ECommand(i));
+        painter.setPen(i == m_nHovered ? kLit : QColor(Qt::white));
+        painter.drawText(box, flags, Label(ECommand(i)));
+        if (i + 1 < kCommands) {
+            painter.setPen(QColor(255, 255, 255, 70));
+            painter.drawLine(box.right(), 6, box.right(), height() - 7);
+        }
+    }
+    painter.setPen(Qt::white);
+    const QRect where(kLeft + kCommands * kButtonWidth + 8, 0, width(), height());
+    painter.drawText(where, Qt::TextSingleLine | Qt::AlignVCenter | Qt::AlignLeft, m_sWhere);
+}
+
+void CReviewBar::mouseMoveEvent(QMouseEvent* event) {
+    const int hovered = CommandAt(event->position().toPoint());
+    if (hovered != m_nHovered) {
+        m_nHovered = hovered;
+        update();
+    }
+}
+
+void CReviewBar::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    const int command = CommandAt(event->position().toPoint());
+    if (command >= 0 && m_Command)
+        m_Command(ECommand(command));
+}
+
+void CReviewBar::leaveEvent(QEvent*) {
+    m_nHovered = -1;
+    update();
+}
+
+} // namespace billiards::tablewnd

@@ -1,0 +1,54 @@
+#pragma once
+// The bar under the desk while a recorded game is reviewed: back to the
+// start, one step back, play or pause, one step on, to the end, the pace,
+// and where the cursor stands. It is painted as the panels' header strip
+// with white texts, the one under the pointer lit, like the window's own
+// hot spots; it says what was clicked and knows nothing of the review.
+
+#include "billiards/tablewnd/CTableSkin.h"
+
+#include <QWidget>
+#include <array>
+#include <functional>
+
+namespace billiards::tablewnd {
+
+class CReviewBar final : public QWidget {
+public:
+    enum class ECommand { Home = 0, Previous, PlayPause, Next, End, Pace };
+    static constexpr int kCommands = 6;
+    static constexpr int kHeight = 26;
+
+    explicit CReviewBar(QWidget* parent);
+
+    // The header strip's pieces (a flat colour without them).
+    void SetSkin(const CBarPieces& strip);
+    void OnCommand(std::function<void(ECommand)> command) { m_Command = std::move(command); }
+    // What the bar shows: whether the review plays, the pace, and the
+    // cursor's text ("第 1 局  3/7").
+    void SetState(bool playing, int pace, const QString& where);
+
+    // The command's button, and the command at a point of the bar (−1: none).
+    QRect ButtonRect(ECommand command) const;
+    int CommandAt(QPoint point) const;
+    QString Label(ECommand command) const;
+    const QString& Where() const { return m_sWhere; }
+    // The width the bar wants.
+    int PreferredWidth() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    CBarPieces m_Strip;
+    std::function<void(ECommand)> m_Command;
+    bool m_bPlaying = false;
+    int m_nPace = 1;
+    QString m_sWhere;
+    int m_nHovered = -1;
+};
+
+} // namespace billiards::tablewnd
