@@ -90,7 +90,7 @@ bool CAutopilot::IsMyTurn(const DeskScene& scene) const {
 void CAutopilot::Poll() {
     const DeskScene scene = m_pSite->CurrentScene();
     if (scene.status != desk::DeskStatus::BeforeGame)
-        m_bStartClicked = false;
+        m_sinceStartClick.invalidate();
     const bool mine = IsMyTurn(scene);
     // A table rebuilt under the same status (a recovery) is a new turn; the
     // cue ball in hand moves with the autopilot's own pointer.
@@ -115,13 +115,15 @@ void CAutopilot::Poll() {
         Think(scene);
 }
 
-// One click on the start button each time it is shown: the desk answers
-// AgreeStart and the host marks the player ready, or it does not and the
-// button waits for a person.
+// A click on the start button each time it is shown: the desk answers
+// AgreeStart and the host marks the player ready once the server has it.
+// Until then the button stays up, and a person clicks again after a while:
+// a click before the other player sat down, or one lost with a broken
+// connection, never reaches the server.
 void CAutopilot::AgreeToStart(const DeskScene& scene) {
-    if (m_bStartClicked)
+    if (m_sinceStartClick.isValid() && m_sinceStartClick.elapsed() < m_settings.startRetryMs)
         return;
-    m_bStartClicked = true;
+    m_sinceStartClick.start();
     m_turnStatus = scene.status;
     m_sinceTurn.start();
     int16_t width = 0;

@@ -101,7 +101,7 @@ private:
     std::vector<Step> m_steps;
     std::size_t m_nNextStep = 0;
     PixelPoint m_pointer{0, 0};
-    bool m_bStartClicked = false; // while the start button stays up
+    QElapsedTimer m_sinceStartClick; // valid while the start button stays up after a click
     int m_nTurns = 0;
     int64_t m_nTurnMs = 0;
     std::future<Thought> m_choice; // last: waited for first on destruction
