@@ -5,8 +5,11 @@
 #include "desk/model/SphereRecords.h"
 #include "desk/records/DeskStatus.h"
 
-#include <QCoreApplication>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
@@ -88,6 +91,15 @@ bool CAutopilot::IsMyTurn(const DeskScene& scene) const {
 }
 
 void CAutopilot::Poll() {
+    // A modal box keeps a person's hands off the desk until he has read and
+    // closed it; the box of a network fault holds the reconnect back until
+    // then.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        Abandon();
+        AnswerBox(qobject_cast<QMessageBox*>(modal));
+        return;
+    }
+    m_pBox = nullptr;
     const DeskScene scene = m_pSite->CurrentScene();
     if (scene.status != desk::DeskStatus::BeforeGame)
         m_sinceStartClick.invalidate();
@@ -201,6 +213,30 @@ void CAutopilot::Planned(const Thought& thought) {
         return;
     const int64_t wait = std::max<int64_t>(0, m_settings.thinkMs - m_sinceTurn.elapsed());
     m_stepTimer.start(static_cast<int>(wait));
+}
+
+// A message box is closed with its default button once it has been up for
+// a moment; other modal dialogs (leaving the table) are a person's own.
+void CAutopilot::AnswerBox(QMessageBox* box) {
+    if (!box)
+        return;
+    if (box != m_pBox) {
+        m_pBox = box;
+        m_sinceBox.start();
+        return;
+    }
+    if (m_sinceBox.elapsed() < m_settings.thinkMs)
+        return;
+    QAbstractButton* button = box->defaultButton();
+    if (!button && !box->buttons().isEmpty())
+        button = box->buttons().first();
+    if (m_settings.log)
+        std::fprintf(stderr, "autopilot: closed the box \"%s\"\n", qPrintable(box->text()));
+    m_pBox = nullptr;
+    if (button)
+        button->click();
+    else
+        box->reject();
 }
 
 // A hand moves in a few strides, not in one jump.

@@ -19,6 +19,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <cstdint>
 #include <functional>
@@ -27,6 +28,7 @@
 #include <optional>
 #include <vector>
 
+class QMessageBox;
 class QWidget;
 
 namespace desk::control {
@@ -84,6 +86,7 @@ private:
     void NextStep();
     void Send(int type, PixelPoint at, bool pressed);
     void Abandon();
+    void AnswerBox(QMessageBox* box);
 
     QWidget* m_pWidget; // the parent
     desk::IDesk& m_desk;
@@ -101,6 +104,8 @@ private:
     std::vector<Step> m_steps;
     std::size_t m_nNextStep = 0;
     PixelPoint m_pointer{0, 0};
+    QPointer<QMessageBox> m_pBox; // the modal box being read, since m_sinceBox
+    QElapsedTimer m_sinceBox;
     QElapsedTimer m_sinceStartClick; // valid while the start button stays up after a click
     int m_nTurns = 0;
     int64_t m_nTurnMs = 0;

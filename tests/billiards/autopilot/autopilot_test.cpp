@@ -13,6 +13,7 @@
 #include "tests/tools/WaitUntil.h"
 
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <gtest/gtest.h>
 
 namespace autopilot {
@@ -189,6 +190,28 @@ TEST_F(AutopilotTest, StopsWhenTheTurnIsGone) {
     EXPECT_EQ(host.sink.count("Begin_OnPlay"), 0);
     EXPECT_EQ(host.sink.count("StartCrash"), 0);
     EXPECT_EQ(pilot->TurnsPlayed(), 0);
+}
+
+// A modal message box (a network fault's) over the desk: the hands stay off
+// the desk until the box is closed, as a person's, and the autopilot closes
+// it after a moment's reading; then it plays its turn.
+TEST_F(AutopilotTest, ClosesAMessageBoxBeforeItTouchesTheDesk) {
+    rack(0, DeskStatus::BreakAiming);
+    desk.StartChoice(0);
+    QMessageBox box(QMessageBox::NoIcon, QString(), QStringLiteral("network fault"),
+                    QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    AutopilotSettings reading = quickHands();
+    reading.thinkMs = 300;
+    attach(reading);
+    QElapsedTimer t;
+    t.start();
+    ASSERT_TRUE(tools::testing::waitUntil([&] { return !box.isVisible(); }, 10000));
+    EXPECT_GE(t.elapsed(), reading.thinkMs);
+    EXPECT_EQ(box.result(), QMessageBox::Ok);
+    EXPECT_EQ(host.sink.count("StartCrash"), 0);
+    ASSERT_TRUE(waitFor("Begin_OnStart"));
 }
 
 } // namespace
