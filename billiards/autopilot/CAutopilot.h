@@ -10,7 +10,9 @@
 //
 // It looks at the desk every poll (the scene it would draw), thinks on a
 // thread of its own and then moves, clicks and waits between the steps as a
-// person would. It lives as a child of the desk widget.
+// person would. A modal message box (a network fault) is read and closed
+// first, as a person must before the desk takes his clicks again. It lives
+// as a child of the desk widget.
 
 #include "billiards/autopilot/AutopilotSettings.h"
 #include "billiards/autopilot/DeskGestures.h"
