@@ -9,8 +9,8 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 #include <algorithm>
 #include <chrono>

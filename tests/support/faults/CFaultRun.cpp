@@ -229,7 +229,7 @@ void addUpPrograms(const CGame& game, bool stalled, CFaultRunFigures& f) {
     if (trouble)
         for (const QStringList& trace : game.ProgramTraces())
             f.trouble +=
-                trace.filter(QRegularExpression(QStringLiteral(" (verdict|end|connect|recv 64)")))
+                trace.filter(QRegularExpression(QStringLiteral(" (verdict|end|connect|modal|recv 64)")))
                     .join(QLatin1Char('\n')) +
                 QLatin1Char('\n');
 }
