@@ -13,7 +13,10 @@ struct AutopilotSettings {
     int thinkMs = 700; // from the turn to the first move of the pointer, at least
     int stepMs = 120;  // between two pointer events
     int moveSteps = 6; // pointer moves on the way to a spot
-    bool log = false;  // a line per turn on standard error
+    // A start click nobody answered (the table was not yet running, or the
+    // agreement was lost with the connection) is made again after this.
+    int startRetryMs = 4000;
+    bool log = false; // a line per turn on standard error
 };
 
 // BILLIARDS_AUTOPILOT=1 switches the autopilot on, BILLIARDS_AUTOPILOT_LEVEL

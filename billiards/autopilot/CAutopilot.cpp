@@ -5,9 +5,12 @@
 #include "desk/model/SphereRecords.h"
 #include "desk/records/DeskStatus.h"
 
-#include <QCoreApplication>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
@@ -88,9 +91,18 @@ bool CAutopilot::IsMyTurn(const DeskScene& scene) const {
 }
 
 void CAutopilot::Poll() {
+    // A modal box keeps a person's hands off the desk until he has read and
+    // closed it; the box of a network fault holds the reconnect back until
+    // then.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        Abandon();
+        AnswerBox(qobject_cast<QMessageBox*>(modal));
+        return;
+    }
+    m_pBox = nullptr;
     const DeskScene scene = m_pSite->CurrentScene();
     if (scene.status != desk::DeskStatus::BeforeGame)
-        m_bStartClicked = false;
+        m_sinceStartClick.invalidate();
     const bool mine = IsMyTurn(scene);
     // A table rebuilt under the same status (a recovery) is a new turn; the
     // cue ball in hand moves with the autopilot's own pointer.
@@ -115,13 +127,15 @@ void CAutopilot::Poll() {
         Think(scene);
 }
 
-// One click on the start button each time it is shown: the desk answers
-// AgreeStart and the host marks the player ready, or it does not and the
-// button waits for a person.
+// A click on the start button each time it is shown: the desk answers
+// AgreeStart and the host marks the player ready once the server has it.
+// Until then the button stays up, and a person clicks again after a while:
+// a click before the other player sat down, or one lost with a broken
+// connection, never reaches the server.
 void CAutopilot::AgreeToStart(const DeskScene& scene) {
-    if (m_bStartClicked)
+    if (m_sinceStartClick.isValid() && m_sinceStartClick.elapsed() < m_settings.startRetryMs)
         return;
-    m_bStartClicked = true;
+    m_sinceStartClick.start();
     m_turnStatus = scene.status;
     m_sinceTurn.start();
     int16_t width = 0;
@@ -199,6 +213,30 @@ void CAutopilot::Planned(const Thought& thought) {
         return;
     const int64_t wait = std::max<int64_t>(0, m_settings.thinkMs - m_sinceTurn.elapsed());
     m_stepTimer.start(static_cast<int>(wait));
+}
+
+// A message box is closed with its default button once it has been up for
+// a moment; other modal dialogs (leaving the table) are a person's own.
+void CAutopilot::AnswerBox(QMessageBox* box) {
+    if (!box)
+        return;
+    if (box != m_pBox) {
+        m_pBox = box;
+        m_sinceBox.start();
+        return;
+    }
+    if (m_sinceBox.elapsed() < m_settings.thinkMs)
+        return;
+    QAbstractButton* button = box->defaultButton();
+    if (!button && !box->buttons().isEmpty())
+        button = box->buttons().first();
+    if (m_settings.log)
+        std::fprintf(stderr, "autopilot: closed the box \"%s\"\n", qPrintable(box->text()));
+    m_pBox = nullptr;
+    if (button)
+        button->click();
+    else
+        box->reject();
 }
 
 // A hand moves in a few strides, not in one jump.

@@ -10,7 +10,9 @@
 //
 // It looks at the desk every poll (the scene it would draw), thinks on a
 // thread of its own and then moves, clicks and waits between the steps as a
-// person would. It lives as a child of the desk widget.
+// person would. A modal message box (a network fault) is read and closed
+// first, as a person must before the desk takes his clicks again. It lives
+// as a child of the desk widget.
 
 #include "billiards/autopilot/AutopilotSettings.h"
 #include "billiards/autopilot/DeskGestures.h"
@@ -19,6 +21,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <cstdint>
 #include <functional>
@@ -27,6 +30,7 @@
 #include <optional>
 #include <vector>
 
+class QMessageBox;
 class QWidget;
 
 namespace desk::control {
@@ -84,6 +88,7 @@ private:
     void NextStep();
     void Send(int type, PixelPoint at, bool pressed);
     void Abandon();
+    void AnswerBox(QMessageBox* box);
 
     QWidget* m_pWidget; // the parent
     desk::IDesk& m_desk;
@@ -101,7 +106,9 @@ private:
     std::vector<Step> m_steps;
     std::size_t m_nNextStep = 0;
     PixelPoint m_pointer{0, 0};
-    bool m_bStartClicked = false; // while the start button stays up
+    QPointer<QMessageBox> m_pBox; // the modal box being read, since m_sinceBox
+    QElapsedTimer m_sinceBox;
+    QElapsedTimer m_sinceStartClick; // valid while the start button stays up after a click
     int m_nTurns = 0;
     int64_t m_nTurnMs = 0;
     std::future<Thought> m_choice; // last: waited for first on destruction

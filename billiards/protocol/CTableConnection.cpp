@@ -62,7 +62,9 @@ void CTableConnection::OnConnect(short result) {
     m_socket.SetTimeoutValue(kSocketTimeoutMs);
     m_state.reconnectCount = 0;
     m_state.phase = ReceivePhase::Header;
+    m_bAwaitingKey = false;
     Send(m_login);
+    m_bAwaitingKey = true;
     m_socket.ReceiveBytes(kHeaderSize);
     m_timers.SetTimer(kLoginWatchdogTimer, kLoginWatchdogMs);
 }
@@ -73,6 +75,8 @@ bool CTableConnection::SendBody(uint16_t type, std::span<const uint8_t> body,
                                 std::span<const uint8_t> body2) {
     const uint8_t flags = SendFlagsOf(type);
     if ((flags & InGame) && !m_state.inGame)
+        return false;
+    if (m_bAwaitingKey)
         return false;
     const bool keepAlive = (flags & KeepAlive) != 0;
     if (keepAlive && type != msg::Detect)
@@ -183,6 +187,7 @@ void CTableConnection::dispatch(uint16_t type, std::span<const uint8_t> body) {
 }
 
 void CTableConnection::setUpConnection(const CConnection_Key_Server& m) {
+    m_bAwaitingKey = false;
     m_sender.SetKey(m.m_nKey);
     m_sender.SetCounter(m.m_nSendCounter);
     m_state.lastSeq = m.m_nLastSeq;

@@ -84,7 +84,8 @@ public:
 
     // Sends a message: the next seq, the trailer the type table names, the
     // keep-alive re-armed when the table says so. Types that need the
-    // in-game flag are not sent while it is off; returns whether it was sent.
+    // in-game flag are not sent while it is off, and nothing but the login
+    // between a connect and its connection key; returns whether it was sent.
     template <class M> bool Send(const M& m) {
         if constexpr (requires { m.m_nType; })
             return SendBody(m.m_nType, m.Build());
@@ -144,6 +145,11 @@ private:
     CTable_Login m_login;
     CFrameSender m_sender;
     CConnectionState m_state;
+    // Connected, the login sent, the key not yet here: the server takes
+    // nothing else before it, and a message numbered and keyed by the last
+    // connection makes it close this one, which only the receive watchdog
+    // would notice.
+    bool m_bAwaitingKey = false;
     platform::CWindowTimers m_timers{*this};
 };
 

@@ -35,6 +35,12 @@ void CBilliardImp::colourCall(uint16_t mono, uint16_t hua) {
 
 void CBilliardImp::onRecover(const CRecover_Idle& m) {
     recoverCommon(false);
+    // Between games: the desk as a game start leaves it. A connection lost
+    // around a game's end took that game's start message with it, and the
+    // desk would keep the last game's balls and ready marks: the own mark
+    // hides the start button, and the table waits for an agreement the
+    // player cannot give.
+    m_pDesk->StartGame();
     for (int16_t seat = 0; seat < 2; ++seat)
         if (m.m_nAgreed[seat] == 1)
             m_pDesk->StartDeal(GetLocFromSeatNo(seat));

@@ -41,6 +41,8 @@ void CTableUi::ShowTimedDialog(const std::string& text, int ms) {
 }
 
 void CTableUi::ShowModalMessage(const std::string& text) {
+    if (m_Parts.trace)
+        m_Parts.trace->Line(QStringLiteral("modal ") + platform::gbk::toUnicode(text));
     platform::MessageBoxGbk(m_Parts.window, text);
 }
 

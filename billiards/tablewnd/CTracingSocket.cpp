@@ -44,6 +44,7 @@ CTracingSocket::~CTracingSocket() {
 }
 
 void CTracingSocket::Close() {
+    m_Trace.Line(QStringLiteral("close"));
     m_pSocket->Close();
 }
 
@@ -52,6 +53,11 @@ bool CTracingSocket::Connect(const std::string& address, long port) {
 }
 
 short CTracingSocket::SendData(const uint8_t* data, long count, short flag) {
+    if (data && count >= long(protocol::kHeaderSize)) {
+        const auto h = protocol::MessageHeader::Decode(
+            std::span<const uint8_t, protocol::kHeaderSize>(data, protocol::kHeaderSize));
+        m_Trace.Line(QStringLiteral("send %1 seq %2").arg(h.type).arg(h.seq));
+    }
     return m_pSocket->SendData(data, count, flag);
 }
 

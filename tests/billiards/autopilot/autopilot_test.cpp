@@ -13,6 +13,7 @@
 #include "tests/tools/WaitUntil.h"
 
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <gtest/gtest.h>
 
 namespace autopilot {
@@ -29,6 +30,7 @@ AutopilotSettings quickHands() {
     s.thinkMs = 0;
     s.stepMs = 1;
     s.moveSteps = 3;
+    s.startRetryMs = 400;
     return s;
 }
 
@@ -144,23 +146,32 @@ TEST_F(AutopilotTest, LeavesOtherTurnsAlone) {
     }
 }
 
-TEST_F(AutopilotTest, AgreesToStartOnceWhileTheButtonIsUp) {
+TEST_F(AutopilotTest, AgreesToStartAgainOnlyWhenUnanswered) {
     desk.SetStatus(DeskStatus::BeforeGame);
     attach();
     ASSERT_TRUE(waitFor("AgreeStart"));
     EXPECT_TRUE(plans.empty());
-    // The host has not answered: the button waits for a person.
+    // The host has not answered yet: no second click at once...
     QElapsedTimer t;
     t.start();
     tools::testing::waitUntil([&] { return t.elapsed() > 150; });
     EXPECT_EQ(host.sink.count("AgreeStart"), 1);
+    // ...but one after a while, as the click may never have reached the
+    // server (a table not yet running, a connection lost).
+    ASSERT_TRUE(waitFor("AgreeStart", 2));
+    // Answered: the player is ready and the button is not clicked again.
+    desk.StartDeal(0);
+    const int answered = host.sink.count("AgreeStart");
+    t.restart();
+    tools::testing::waitUntil([&] { return t.elapsed() > 1000; });
+    EXPECT_EQ(host.sink.count("AgreeStart"), answered);
     // Up again after a game: one more click.
     rack(0, DeskStatus::BreakAiming);
     desk.StartChoice(0);
     ASSERT_TRUE(waitFor("Begin_OnStart"));
     host.waitForShot();
-    desk.SetStatus(DeskStatus::BeforeGame);
-    ASSERT_TRUE(waitFor("AgreeStart", 2));
+    desk.StartGame();
+    ASSERT_TRUE(waitFor("AgreeStart", answered + 1));
 }
 
 // A turn taken away while the autopilot's hands are on the way (the other
@@ -179,6 +190,28 @@ TEST_F(AutopilotTest, StopsWhenTheTurnIsGone) {
     EXPECT_EQ(host.sink.count("Begin_OnPlay"), 0);
     EXPECT_EQ(host.sink.count("StartCrash"), 0);
     EXPECT_EQ(pilot->TurnsPlayed(), 0);
+}
+
+// A modal message box (a network fault's) over the desk: the hands stay off
+// the desk until the box is closed, as a person's, and the autopilot closes
+// it after a moment's reading; then it plays its turn.
+TEST_F(AutopilotTest, ClosesAMessageBoxBeforeItTouchesTheDesk) {
+    rack(0, DeskStatus::BreakAiming);
+    desk.StartChoice(0);
+    QMessageBox box(QMessageBox::NoIcon, QString(), QStringLiteral("network fault"),
+                    QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    AutopilotSettings reading = quickHands();
+    reading.thinkMs = 300;
+    attach(reading);
+    QElapsedTimer t;
+    t.start();
+    ASSERT_TRUE(tools::testing::waitUntil([&] { return !box.isVisible(); }, 10000));
+    EXPECT_GE(t.elapsed(), reading.thinkMs);
+    EXPECT_EQ(box.result(), QMessageBox::Ok);
+    EXPECT_EQ(host.sink.count("StartCrash"), 0);
+    ASSERT_TRUE(waitFor("Begin_OnStart"));
 }
 
 } // namespace

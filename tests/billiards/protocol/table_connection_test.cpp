@@ -1,10 +1,10 @@
 // The client's connection against scripted server streams: what it sends,
 // what it accepts, how it fails, and its timers, all on the virtual clock.
 #include "billiards/protocol/BilliardsMessages.h"
+#include "billiards/protocol/CTableConnection.h"
 #include "billiards/protocol/ChatLine.h"
 #include "billiards/protocol/ConnectionTexts.h"
 #include "billiards/protocol/TableCodes.h"
-#include "billiards/protocol/CTableConnection.h"
 #include "platform/text/Gbk.h"
 #include "support/ProtocolFakes.h"
 
@@ -407,6 +407,29 @@ TEST_F(TableConnectionTest, GameMessagesNeedTheInGameFlag) {
     EXPECT_TRUE(conn->Send(CExit_Answer{}));
     ASSERT_EQ(socket.sent.size(), 2u);
     EXPECT_EQ(socket.sent[0].header.type, 3027);
+}
+
+// Between a connect and its key the server takes nothing but the login: a
+// message numbered and keyed by the connection before (a click, a chat
+// line, a detect) would make it close the new one unnoticed.
+TEST_F(TableConnectionTest, NothingButTheLoginGoesOutBeforeTheKey) {
+    Keyed();
+    conn->Connect();
+    conn->OnConnect(1);
+    ASSERT_EQ(socket.sent.size(), 1u);
+    CChat_Line plain;
+    plain.m_nType = msg::Chat_Line_Plain;
+    EXPECT_FALSE(conn->Send(CTurn_InPlay{}));
+    EXPECT_FALSE(conn->Send(plain));
+    conn->SendDetect();
+    EXPECT_EQ(socket.sent.size(), 1u);
+    EXPECT_EQ(socket.sent[0].header.type, msg::Table_Login);
+    socket.Push(server.KeyMessage());
+    const std::size_t keyed = socket.sent.size(); // the set-up's detect
+    ASSERT_TRUE(conn->Send(CTurn_InPlay{}));
+    ASSERT_EQ(socket.sent.size(), keyed + 1);
+    EXPECT_EQ(socket.sent.back().header.seq, conn->SendCounter());
+    EXPECT_TRUE(KeyedTrailerMatches(socket.sent.back().Payload(), conn->SendCounter(), server.key));
 }
 
 TEST_F(TableConnectionTest, KeepAliveDetectsEveryThirtySecondsOfSendingNothing) {

@@ -20,16 +20,6 @@ class ProgramFaultTest : public ::testing::TestWithParam<CFaultPlan> {};
 TEST_P(ProgramFaultTest, AShortGameOfTwoProgramsThroughTheFault) {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "needs a display (the tests run under Xvfb)";
-    // Open: two programs behind the proxy do not always start their game
-    // (seen once with no fault hit yet), so these games run only when asked.
-    if (qEnvironmentVariableIsEmpty("BILLIARDS_PROGRAM_FAULTS"))
-        GTEST_SKIP() << "open: set BILLIARDS_PROGRAM_FAULTS=1 (the game start stalls at times)";
-    // Open: after a broken connection here the game does not reach its end
-    // by the deadline (a reset before the break: no game; a flipped byte or
-    // a silence past the receive watchdog: a program never hears the end).
-    // fault-runner --programs 1 plays them.
-    if (GetParam().resetAtDown > 0 || GetParam().flipAtDown > 0 || GetParam().blackHoleMs > 45000)
-        GTEST_SKIP() << "open: the game stalls after this fault with the programs";
     faults::CFaultRunSetup setup;
     setup.serverBin = QStringLiteral(SERVER_BIN);
     setup.botBin = QStringLiteral(BOT_BIN);

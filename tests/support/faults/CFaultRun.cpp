@@ -60,7 +60,8 @@ int peakKiB(qint64 pid) {
 class CGame {
 public:
     CGame(const CFaultRunSetup& setup, int game, quint16 serverPort)
-        : m_proxy(serverPort, planOfGame(setup, game)) {
+        : m_proxy(serverPort, planOfGame(setup, game)),
+          m_sName(QStringLiteral("%1-%2").arg(setup.plan.name).arg(game)) {
         m_started.start();
         if (!m_proxy.Listen())
             return;
@@ -146,9 +147,16 @@ private:
     void StopPrograms() {
         if (!m_traces.empty())
             return;
+        // BILLIARDS_FAULT_TRACES names a folder that keeps each program's
+        // whole trace, for a reader of a game that went wrong.
+        const QString keep = qEnvironmentVariable("BILLIARDS_FAULT_TRACES");
         for (auto& p : m_programs)
             if (p) {
                 m_traces.push_back(p->Trace());
+                if (!keep.isEmpty())
+                    QFile::copy(
+                        p->TracePath(),
+                        QStringLiteral("%1/%2-%3.txt").arg(keep, m_sName).arg(m_traces.size() - 1));
                 p->Stop();
             }
     }
@@ -176,6 +184,7 @@ private:
     }
 
     CFaultProxy m_proxy;
+    QString m_sName; // the fault and the game's number
     QElapsedTimer m_started;
     QElapsedTimer m_playersGone;
     std::unique_ptr<CChildProcess> m_watcher;
@@ -220,7 +229,7 @@ void addUpPrograms(const CGame& game, bool stalled, CFaultRunFigures& f) {
     if (trouble)
         for (const QStringList& trace : game.ProgramTraces())
             f.trouble +=
-                trace.filter(QRegularExpression(QStringLiteral(" (verdict|end|connect|recv 64)")))
+                trace.filter(QRegularExpression(QStringLiteral(" (verdict|end|connect|modal|recv 64)")))
                     .join(QLatin1Char('\n')) +
                 QLatin1Char('\n');
 }
