@@ -65,7 +65,11 @@ cmd_build() {
   cmd_setup
   local werror=OFF
   if [ -n "${CI:-}" ] && [ "${CI}" != "false" ]; then werror=ON; fi
-  cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DBILLIARDS_WERROR=$werror >/dev/null
+  # A configured tree reconfigures itself when a CMake file changes: the
+  # explicit step is needed only for a new tree or another warning mode.
+  if ! grep -qx "BILLIARDS_WERROR:BOOL=$werror" "$BUILD_DIR/CMakeCache.txt" 2>/dev/null; then
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DBILLIARDS_WERROR=$werror >/dev/null
+  fi
   cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}"
 }
 
