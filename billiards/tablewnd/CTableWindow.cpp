@@ -248,7 +248,8 @@ void CTableWindow::PlaceComponents() {
     // The parts the manager holds are placed through it; a part it could not
     // make is placed here, so the column looks the same either way.
     place(*m_pPersons, parts[kPersonList], m_Panels.m_visible[kPersonList]);
-    place(*m_pChat, parts[kChat], m_Panels.m_visible[kChat]);
+    // A reviewed game has nobody to talk to: no chat line to type into.
+    place(*m_pChat, parts[kChat], m_Panels.m_visible[kChat] && m_App.Settings().m_bReviewMode == 0);
     const auto resize = [this, &parts](std::size_t k, auto call) {
         const QRect& r = parts[k];
         (m_pManager.get()->*call)(r.x(), r.y(), r.width(), r.height());

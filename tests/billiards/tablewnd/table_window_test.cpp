@@ -21,6 +21,7 @@
 #include "platform/timers/CWindowTimers.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -83,6 +84,11 @@ TEST_F(TableWindowTest, AReviewedHandHasTheReviewBoardAndThePersonListButNoChat)
     EXPECT_NE(window.findChild<QWidget*>(QStringLiteral("ShowBoard.GameShowBoard")), nullptr);
     EXPECT_NE(window.Manager()->PersonList(), nullptr);
     EXPECT_EQ(window.Manager()->ChatPanel(), nullptr);
+    // Nor a chat line to type into that nobody would read.
+    window.resize(1280, 1000);
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.Chat().isVisible());
 }
 
 TEST_F(TableWindowTest, AJoinTeamInvitationIsShownAtMostOnceAMinute) {
