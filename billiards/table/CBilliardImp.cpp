@@ -5,7 +5,7 @@
 #include "billiards/table/CGameRecorder.h"
 #include "billiards/table/CReviewPlayer.h"
 #include "billiards/table/ITableComponents.h"
-#include "billiards/table/RecordMessages.h"
+#include "billiards/protocol/RecordMessages.h"
 #include "billiards/table/ReviewTexts.h"
 #include "billiards/table/TableTexts.h"
 #include "platform/text/GbkBytes.h"

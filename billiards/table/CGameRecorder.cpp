@@ -59,7 +59,7 @@ void CGameRecorder::Rack(const std::vector<const TablePerson*>& persons, uint16_
     m_pending.reset();
     m_nSolids = m_nStripes = kNoSeatWire;
     m_handStart = std::chrono::steady_clock::now();
-    Save();
+    Save(gr::Flush::ToDisk);
 }
 
 void CGameRecorder::Add(gr::Event event) {
@@ -92,7 +92,7 @@ void CGameRecorder::Verdict(const gr::Verdict& verdict) {
     // middle of the shot) is kept as the table it leaves.
     if (!m_pending) {
         Add(gr::Rebuild{verdict.balls, verdict.nextSeat});
-        Save();
+        Save(gr::Flush::ToSystem);
         return;
     }
     gr::Shot shot = std::move(*m_pending);
@@ -108,7 +108,7 @@ void CGameRecorder::Verdict(const gr::Verdict& verdict) {
                                         std::chrono::steady_clock::now() - m_handStart)
                                         .count());
     Add(std::move(shot));
-    Save();
+    Save(gr::Flush::ToSystem);
 }
 
 void CGameRecorder::Placement(const gr::Placement& placement) {
@@ -118,7 +118,7 @@ void CGameRecorder::Placement(const gr::Placement& placement) {
 void CGameRecorder::TimeOut(const gr::TimeOut& timeOut) {
     m_pending.reset();
     Add(timeOut);
-    Save();
+    Save(gr::Flush::ToSystem);
 }
 
 void CGameRecorder::Rebuild(const std::vector<const TablePerson*>& persons,
@@ -146,7 +146,7 @@ void CGameRecorder::Rebuild(const std::vector<const TablePerson*>& persons,
         m_nStripes = stripesSeat;
     }
     Add(rebuild);
-    Save();
+    Save(gr::Flush::ToSystem);
 }
 
 void CGameRecorder::Scores(const gr::Scores& scores) {
@@ -158,15 +158,15 @@ void CGameRecorder::Scores(const gr::Scores& scores) {
     hand->scores = scores;
     m_bHandOpen = false;
     m_pending.reset();
-    Save();
+    Save(gr::Flush::ToDisk);
 }
 
-void CGameRecorder::Save() {
+void CGameRecorder::Save(gr::Flush flush) {
     if (!Enabled() || m_sFile.isEmpty())
         return;
     std::string error;
     if (!gr::WriteFile(std::filesystem::path(QFile::encodeName(m_sFile).toStdString()), m_record,
-                       &error)) {
+                       &error, flush)) {
         if (!m_bWriteFailed)
             qWarning("records: cannot write %s: %s", qUtf8Printable(m_sFile), error.c_str());
         m_bWriteFailed = true;
@@ -175,7 +175,12 @@ void CGameRecorder::Save() {
     if (m_bWriteFailed)
         qInfo("records: %s written again", qUtf8Printable(m_sFile));
     m_bWriteFailed = false;
-    records::KeepNewest(m_sFolder, records::kKeptRecords, m_sFile);
+    // Only a new file adds to the folder: older ones go once it is there,
+    // not at every shot.
+    if (!m_bPruned) {
+        records::KeepNewest(m_sFolder, records::kKeptRecords, m_sFile);
+        m_bPruned = true;
+    }
 }
 
 } // namespace billiards

@@ -50,7 +50,9 @@ private:
     gamerecord::Hand* OpenHand();
     void AddPersons(const std::vector<const TablePerson*>& persons);
     void Add(gamerecord::Event event);
-    void Save();
+    // Every change reaches the system (a killed program loses nothing); a
+    // rack's start and a game's end also reach the disk.
+    void Save(gamerecord::Flush flush);
 
     QString m_sFolder;
     QString m_sFile;
@@ -61,6 +63,7 @@ private:
     uint16_t m_nStripes = protocol::kNoSeatWire;
     std::chrono::steady_clock::time_point m_handStart;
     bool m_bWriteFailed = false; // logged once until a write succeeds again
+    bool m_bPruned = false;      // the folder kept to its newest records since this file began
 };
 
 } // namespace billiards

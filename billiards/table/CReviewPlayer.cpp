@@ -3,7 +3,7 @@
 #include "billiards/protocol/BilliardsMessages.h"
 #include "billiards/protocol/TableCodes.h"
 #include "billiards/table/CBilliardImp.h"
-#include "billiards/table/RecordMessages.h"
+#include "billiards/protocol/RecordMessages.h"
 #include "billiards/table/ReviewTexts.h"
 #include "platform/text/GbkBytes.h"
 

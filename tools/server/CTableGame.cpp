@@ -1,6 +1,7 @@
 #include "tools/server/CTableGame.h"
 
 #include "billiards/protocol/MessageDispatch.h"
+#include "billiards/protocol/RecordMessages.h"
 #include "desk/model/StandardRack.h"
 #include "tools/server/CAccounts.h"
 #include "tools/server/CServerStats.h"
@@ -125,16 +126,7 @@ gamerecord::Scores CTableGame::sendScoreList(int winner) {
         m.m_nEqual[s] = score.draws;
     }
     m_table.Send().ToAll(m);
-    gamerecord::Scores sent;
-    sent.winner = m.m_nWinner;
-    for (std::size_t s = 0; s < 2; ++s) {
-        sent.score[s] = m.m_nScore[s];
-        sent.totalScore[s] = m.m_nTotalScore[s];
-        sent.win[s] = m.m_nWin[s];
-        sent.lose[s] = m.m_nLose[s];
-        sent.equal[s] = m.m_nEqual[s];
-    }
-    return sent;
+    return billiards::recordmsg::ScoresOf(m);
 }
 
 } // namespace server

@@ -1,5 +1,6 @@
 #include "tools/server/CTableShots.h"
 
+#include "billiards/protocol/RecordMessages.h"
 #include "billiards/protocol/TableCodes.h"
 #include "billiards/referee/ReportCheck.h"
 #include "tools/server/CServerStats.h"
@@ -218,22 +219,20 @@ gamerecord::Verdict CTableShots::sendVerdict(Shot kind, const referee::Verdict& 
         m.m_nStatus = status;
         m.iserror = error;
         m_table.Send().ToAll(m);
-    } else {
-        CCrash_End_InPlay_Server m;
-        m.m_Sphere = balls;
-        m.m_nSeatNo = next;
-        m.gan_num = static_cast<int16_t>(v.chances);
-        m.m_nStatus = status;
-        m.iserror = error;
-        m_table.Send().ToAll(m);
+        return billiards::recordmsg::VerdictOf(m);
     }
-    return {balls,
-            next,
-            static_cast<int16_t>(v.chances),
-            status,
-            error,
-            SolidsSeatWire(),
-            StripesSeatWire()};
+    CCrash_End_InPlay_Server m;
+    m.m_Sphere = balls;
+    m.m_nSeatNo = next;
+    m.gan_num = static_cast<int16_t>(v.chances);
+    m.m_nStatus = status;
+    m.iserror = error;
+    m_table.Send().ToAll(m);
+    // The record repeats the groups known so far on every verdict.
+    gamerecord::Verdict sent = billiards::recordmsg::VerdictOf(m);
+    sent.solidsSeat = SolidsSeatWire();
+    sent.stripesSeat = StripesSeatWire();
+    return sent;
 }
 
 void CTableShots::recordShot(Shot kind, const referee::Verdict& v,

@@ -1,4 +1,4 @@
-#include "billiards/table/RecordMessages.h"
+#include "billiards/protocol/RecordMessages.h"
 
 namespace billiards::recordmsg {
 

@@ -1,7 +1,8 @@
 #pragma once
 // The server's messages that a game record keeps, and back: a verdict and the
-// scores of a game's end. The recorder takes them from the messages the
-// table receives; the review hands the same messages to the table again.
+// scores of a game's end. The server and the program's recorder take them
+// from the messages sent; the review hands the same messages to the table
+// again.
 
 #include "billiards/gamerecord/GameRecord.h"
 #include "billiards/protocol/BilliardsMessages.h"
