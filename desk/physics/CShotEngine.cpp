@@ -28,6 +28,11 @@ double intoMinusTwoPiZero(double a) {
     return a;
 }
 
+// What a shot decides (the follow/draw test, where a pocketed ball waits)
+// is measured on the design window, so that the outcome is the same on every
+// client whatever the size of its desk.
+const CViewGeometry kOutcomeView{};
+
 } // namespace
 
 CShotEngine::CShotEngine(const CViewGeometry& view)
@@ -171,13 +176,17 @@ bool CShotEngine::followDrawApplies(bool touchedNothingBefore) const {
     const int first = m_judge.record().m_nFirst_Touch;
     if (first < 0 || first >= kBallCount)
         return false;
-    // Measured on whole screen pixels, as the desk sees the balls.
-    const ScreenPoint ballPx = screenPosition(first);
-    const ScreenPoint cuePx = screenPosition(kCueBall);
+    // Measured on whole pixels of the design window, as the desk sees the
+    // balls there. Never on this desk's own window: a smaller one rounds
+    // differently, and every client must come to the same end of a shot.
+    const Vec3 ball = m_world->position(first);
+    const Vec3 cue = m_world->position(kCueBall);
+    const ScreenPoint ballPx = kOutcomeView.worldToScreen(ball.x, ball.y);
+    const ScreenPoint cuePx = kOutcomeView.worldToScreen(cue.x, cue.y);
     const double dxPx = std::floor(cuePx.x) - std::floor(ballPx.x);
     const double dyPx = std::floor(cuePx.y) - std::floor(ballPx.y);
-    const double dx = dxPx * CViewGeometry::visibleWidth() / m_view.width();
-    const double dy = -dyPx * CViewGeometry::visibleHeight() / m_view.height();
+    const double dx = dxPx * CViewGeometry::visibleWidth() / kOutcomeView.width();
+    const double dy = -dyPx * CViewGeometry::visibleHeight() / kOutcomeView.height();
     const double back = intoMinusTwoPiZero(std::atan2(dy, dx));
     const double expected = intoMinusTwoPiZero(m_cueAngle - std::numbers::pi);
     return std::fabs(back - expected) <= kStraightAhead;
@@ -212,7 +221,7 @@ void CShotEngine::processBall(int i, bool followDraw, LoopKind kind) {
             addEvent(ShotEvent::Kind::CueBallGone);
             addEvent(ShotEvent::Kind::PlaySound, static_cast<int>(Sound::CuePocketed));
         } else {
-            const WorldPoint tray = m_view.traySlot(i);
+            const WorldPoint tray = kOutcomeView.traySlot(i);
             m_world->setPosition(i, tray.x, tray.y, kBallRadius);
             m_world->setRotation(i, startOrientation());
             addEvent(ShotEvent::Kind::PlaySound, static_cast<int>(Sound::BallPocketed));

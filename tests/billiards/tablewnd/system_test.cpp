@@ -159,6 +159,12 @@ TEST_F(SystemGame, AWholeGameWithChatMagicAWatcherAndAKilledProgram) {
     Screenshot(QStringLiteral("system-game-over"));
     const int judged = ShotsJudged();
     EXPECT_GE(judged, kShotsPerGame);
+    // The server logs the game's end as it sends the last verdict; the
+    // programs have taken that verdict once the score list after it came.
+    static const QRegularExpression scores(QStringLiteral(" recv 631$"));
+    for (Player* p : {&first, &watcher, &again})
+        EXPECT_TRUE(waitUntil([&] { return countMatching(Trace(*p), scores) > 0; }, kShotMs))
+            << Trace(*p).join(u'\n').toStdString();
 
     // The server found every message in order and signed, and every report
     // equal to its own replay.

@@ -1,17 +1,19 @@
 // Clients draw the table at the size their screen allows, but every client
-// and the server must step a shot to the same table: the size of the window
-// a desk was made for must not reach the balls that stay on the table.
+// and the server must step a shot to the same end, bit for bit: the size of
+// the window a desk was made for must reach no ball, on the table or in the
+// tray of pocketed balls, and no follow/draw decision.
 
 #include "desk/model/StandardRack.h"
 #include "desk/physics/CShotEngine.h"
 
 #include <gtest/gtest.h>
+#include <cstring>
 #include <random>
 
 namespace desk {
 namespace {
 
-TEST(WindowSize, ShotsLeaveTheSameBallsOnTheTableAtEverySize) {
+TEST(WindowSize, ShotsEndIdenticallyAtEverySize) {
     std::mt19937 rng(20261213);
     std::uniform_int_distribution<int> arc(-3141592, 3141592);
     std::uniform_int_distribution<int> speed(300, 2000);
@@ -28,11 +30,10 @@ TEST(WindowSize, ShotsLeaveTheSameBallsOnTheTableAtEverySize) {
         const ShotOutcome b = small.runShot(strike);
         for (int i = 0; i < kBallCount; ++i) {
             const auto k = std::size_t(i);
-            if (a.balls[k].m_nStatus != b.balls[k].m_nStatus ||
-                (a.balls[k].m_nStatus == 0 &&
-                 (a.balls[k].m_nX != b.balls[k].m_nX || a.balls[k].m_nY != b.balls[k].m_nY))) {
+            if (std::memcmp(&a.balls[k], &b.balls[k], sizeof a.balls[k]) != 0) {
                 ++differing;
-                ADD_FAILURE() << "shot " << shot << " ball " << i << " tip " << strike.tip;
+                ADD_FAILURE() << "shot " << shot << " ball " << i << " tip " << strike.tip
+                              << " status " << a.balls[k].m_nStatus;
                 break;
             }
         }
