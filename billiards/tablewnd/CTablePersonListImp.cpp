@@ -28,10 +28,12 @@ const QColor kMenuGreen(40, 92, 70);
 const QColor kMenuFrame(28, 46, 38);
 
 // The menu draws itself: its background (the pattern or the green), each
-// item 20 pixels high in white, the selected one on the system's highlight.
+// item 20 pixels high in white, or in black on a light pattern, the selected
+// one on the system's highlight.
 class CMenuStyle final : public QProxyStyle {
 public:
-    explicit CMenuStyle(QBrush background) : m_Background(std::move(background)) {}
+    CMenuStyle(QBrush background, QColor text)
+        : m_Background(std::move(background)), m_Text(text) {}
 
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget) const override {
@@ -69,8 +71,7 @@ public:
         const bool selected = (item->state & State_Selected) != 0;
         painter->fillRect(item->rect,
                           selected ? item->palette.brush(QPalette::Highlight) : m_Background);
-        painter->setPen(selected ? item->palette.color(QPalette::HighlightedText)
-                                 : QColor(Qt::white));
+        painter->setPen(selected ? item->palette.color(QPalette::HighlightedText) : m_Text);
         painter->setFont(item->font);
         // The texts were escaped for mnemonics: "&&" shows one "&".
         painter->drawText(item->rect.adjusted(kTextInset, 0, -kTextInset, 0),
@@ -82,7 +83,18 @@ public:
 private:
     static constexpr int kTextInset = 8;
     QBrush m_Background;
+    QColor m_Text;
 };
+
+// White text stays readable on the green and on any dark pattern; a skin
+// whose pattern is light gets black text instead.
+QColor menuTextOn(const QImage& background) {
+    if (background.isNull())
+        return Qt::white;
+    const QColor mean = QColor::fromRgba(
+        background.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixel(0, 0));
+    return mean.lightness() > 128 ? QColor(Qt::black) : QColor(Qt::white);
+}
 
 // A menu text shown as it is: no mnemonics, no shortcut column, one line.
 QString plainMenuText(const std::string& gbk) {
@@ -189,7 +201,8 @@ std::unique_ptr<QMenu> CTablePersonListImp::BuildInfoMenu(const TablePerson& per
                                                           const QImage& background,
                                                           QWidget* parent) {
     auto menu = std::make_unique<QMenu>(parent);
-    auto* style = new CMenuStyle(background.isNull() ? QBrush(kMenuGreen) : QBrush(background));
+    auto* style = new CMenuStyle(background.isNull() ? QBrush(kMenuGreen) : QBrush(background),
+                                 menuTextOn(background));
     style->setParent(menu.get());
     menu->setStyle(style);
     QFont font(QStringLiteral("宋体"));

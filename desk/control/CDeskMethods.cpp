@@ -355,6 +355,22 @@ void CDesk::ApplyShotResult(int loc, int gan_num, SphereRecordSpan info, int ise
         return;
     CancelShot();
     m_engine->placeFromRecords(*records);
+    if (m_nStatus == DeskStatus::NoInput) {
+        // The shot that ends the rack hands the turn to nobody: no cue, no
+        // clock and no prompt to play on.
+        m_bCueBallShown = (*records)[kCueBall].m_nStatus != kPocketedThisShot;
+        m_bCueBallByHand = false;
+        m_cue.shown = false;
+        HideAimAids();
+        ResetSpin();
+        StopTurn();
+        m_players.giveTurnChances(loc, 0);
+        m_power = PowerState{};
+        m_banner.shown = false;
+        m_timers.KillTimer(kBannerTimer);
+        Render();
+        return;
+    }
     const bool cueBallDown = (*records)[kCueBall].m_nStatus == kPocketedThisShot;
     const bool placing = m_nStatus == DeskStatus::BallInHand;
     m_bCueBallShown = !cueBallDown;

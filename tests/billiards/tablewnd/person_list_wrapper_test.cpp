@@ -155,6 +155,33 @@ TEST_F(PersonListWrapperTest, TheMenuIsGreenWithWhiteTextAndItemsTwentyPixelsHig
               QFontMetrics(window.font()).horizontalAdvance(menu->actions()[3]->text()));
 }
 
+// The menu's lines stand out from its background whatever the skin's
+// pattern: the green, the shipped pattern and a dark one.
+TEST_F(PersonListWrapperTest, TheMenuTextContrastsWithItsBackground) {
+    QImage dark(8, 8, QImage::Format_RGB32);
+    dark.fill(QColor(30, 40, 60));
+    struct Case {
+        const char* name;
+        QImage background;
+    };
+    const TablePerson p = person(1, "lee", "小李", 10);
+    for (const Case& c : {Case{"green", QImage()},
+                          Case{"shipped", loadPersonListShowElements(pictures).menuBackground},
+                          Case{"dark", dark}}) {
+        SCOPED_TRACE(c.name);
+        auto menu = CTablePersonListImp::BuildInfoMenu(p, c.background, &window);
+        menu->adjustSize();
+        const QImage shot = menu->grab().toImage();
+        const QRect line = menu->actionGeometry(menu->actions()[1]);
+        const int ground = qGray(shot.pixel(line.right() - 2, line.center().y()));
+        int most = 0;
+        for (int y = line.top(); y <= line.bottom(); ++y)
+            for (int x = line.left(); x < line.right(); ++x)
+                most = std::max(most, std::abs(qGray(shot.pixel(x, y)) - ground));
+        EXPECT_GE(most, 150);
+    }
+}
+
 // Every way of picking a person in the list tells the play table whom.
 TEST_F(PersonListWrapperTest, EveryPickIsHandedToThePlayTable) {
     struct Picks : IPersonPicks {

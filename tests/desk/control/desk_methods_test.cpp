@@ -254,6 +254,29 @@ TEST_F(DeskMethodsTest, EndCrashShowsTheVerdictToEachSide) {
     }
 }
 
+// The shot that decides the game comes back with no input for anybody and no
+// chances: the table shows the balls where they stopped and asks nobody to
+// play, for the shooter's side and the other's alike.
+TEST_F(DeskMethodsTest, TheShotThatEndsTheRackAsksNobodyToPlay) {
+    for (const int16_t loc : {int16_t{0}, int16_t{1}}) {
+        SCOPED_TRACE(loc);
+        rack(0, DeskStatus::Aiming);
+        desk.SetStatus(DeskStatus::Aiming);
+        ASSERT_TRUE(scene().banner.shown);
+        desk.EndCrashWithStatus(loc, 0, 16, tableWith(3, 4, {{2, -5, 6}}), 0, DeskStatus::NoInput);
+        const DeskScene s = scene();
+        EXPECT_FALSE(s.banner.shown) << platform::gbk::toUnicode(s.banner.text).toStdString();
+        EXPECT_EQ(s.turnLoc, -1);
+        EXPECT_FALSE(s.cue.shown);
+        EXPECT_FALSE(s.aimLine.shown);
+        EXPECT_TRUE(s.balls[kCueBall].shown);
+        EXPECT_EQ(s.balls[2].position.x, fromInterface(toInterface(-5)));
+        EXPECT_EQ(s.players[0].chances, 0);
+        EXPECT_EQ(s.players[1].chances, 0);
+        EXPECT_EQ(timers.activeCount(), 0);
+    }
+}
+
 TEST_F(DeskMethodsTest, BallInHandWinsOverTheFoulPrompt) {
     rack(0, DeskStatus::Aiming);
     desk.EndCrashWithStatus(0, 2, 16, tableWith(3, 4), 1, DeskStatus::BallInHand);
