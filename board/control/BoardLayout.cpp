@@ -64,11 +64,14 @@ BoardLayout cornerLayout(QSize client) {
     height = width * kAvatarHeight / kAvatarWidth;
     if (height < kMinAvatarHeight)
         width = height = 0;
+    // The pictures leave room beside the figure: an eighth of each reaches
+    // past the board's outer edge, for more of the names.
+    const int shown = width - width / 8;
     if (width > 0) {
-        l.avatar[1] = rectFromEdges(0, 0, width, height);
-        l.avatar[0] = rectFromEdges(cr - width, cb - height, cr, cb);
+        l.avatar[1] = rectFromEdges(shown - width, 0, shown, height);
+        l.avatar[0] = rectFromEdges(cr - shown, cb - height, cr - shown + width, cb);
     }
-    const int beside = width > 0 ? width + kGap : margin;
+    const int beside = width > 0 ? shown + kGap : margin;
     l.text[1] = boxFromEdges(beside, margin, cr - margin, std::min(otherBottom, cb));
     l.text[0] = boxFromEdges(margin, ownTop, cr - beside, ownBottom);
     // Without avatars the two seats' names stack; what has no room goes.

@@ -26,32 +26,26 @@ TEST(BoardLayout, RectanglesOfBothVariants) {
         QSize client;
         QRect avatar1, text1, avatar0, text0, button;
     };
+    // clang-format off
     const Case cases[] = {
         // Room for whole avatars: the names between them.
-        {true,
-         {280, 188},
-         rectFromEdges(5, 5, 95, 165),
-         rectFromEdges(99, 15, 196, 51),
-         rectFromEdges(200, 28, 290, 188),
-         rectFromEdges(99, 148, 196, 184),
+        {true, {280, 188},
+         rectFromEdges(5, 5, 95, 165), rectFromEdges(99, 15, 196, 51),
+         rectFromEdges(200, 28, 290, 188), rectFromEdges(99, 148, 196, 184),
          rectFromEdges(2, 166, 52, 186)},
-        // Less room, or a small screen: smaller avatars, the names in the
-        // corners beside them, the own seat's above the button.
-        {true,
-         {200, 188},
-         rectFromEdges(0, 0, 70, 124),
-         rectFromEdges(72, 2, 198, 38),
-         rectFromEdges(130, 64, 200, 188),
-         rectFromEdges(2, 128, 128, 164),
+        // Less room, or a small screen: smaller avatars reaching an eighth
+        // past the edges, the names in the corners beside them, the own
+        // seat's above the button.
+        {true, {200, 188},
+         rectFromEdges(-8, 0, 62, 124), rectFromEdges(64, 2, 198, 38),
+         rectFromEdges(138, 64, 208, 188), rectFromEdges(2, 128, 136, 164),
          rectFromEdges(2, 166, 52, 186)},
-        {false,
-         {280, 188},
-         rectFromEdges(0, 0, 70, 124),
-         rectFromEdges(72, 2, 278, 38),
-         rectFromEdges(210, 64, 280, 188),
-         rectFromEdges(2, 128, 208, 164),
+        {false, {280, 188},
+         rectFromEdges(-8, 0, 62, 124), rectFromEdges(64, 2, 278, 38),
+         rectFromEdges(218, 64, 288, 188), rectFromEdges(2, 128, 216, 164),
          rectFromEdges(2, 166, 52, 186)},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.wide << " " << c.client.width());
         const BoardLayout l = boardLayout(c.wide, c.client);
@@ -111,12 +105,14 @@ TEST_P(BoardSizes, NamesAvatarsAndButtonNeverOverlap) {
     if (c.everything) {
         for (const Part& p : parts)
             EXPECT_FALSE(p.rect.isEmpty()) << p.what;
-        // Room for a label and a short name on each line.
+        // Room for a label and a short name on each line ("用户名:player1").
         for (const QRect& t : l.text)
-            EXPECT_GE(t.width(), 75);
+            EXPECT_GE(t.width(), 84);
         // Most of each avatar is on the board.
-        for (const QRect& a : l.avatar)
+        for (const QRect& a : l.avatar) {
             EXPECT_GE((a & client).height(), 100);
+            EXPECT_GE((a & client).width(), a.width() * 7 / 8);
+        }
     }
 }
 
