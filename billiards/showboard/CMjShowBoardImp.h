@@ -6,7 +6,6 @@
 // table area.
 
 #include "billiards/table/ITableComponents.h"
-#include "board/control/ButtonCorner.h"
 #include "board/control/IBoard.h"
 
 #include <QPointer>
