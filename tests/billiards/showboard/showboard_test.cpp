@@ -9,18 +9,28 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <cstring>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace billiards::showboard {
 namespace {
 
-TEST(ShowBoard, MadeFromTheMivoraLibraryInTheTableWindow) {
+// A table window with its table area, and the board made in it from the
+// Mivora library beside the program.
+class BoardInWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        board = CMjShowBoardImp::Create(&window, &area, QDir::tempPath(),
+                                        {QStringLiteral(MIVORA_PLUGIN_DIR)});
+        ASSERT_NE(board, nullptr);
+    }
     platform::CScopedMessageBoxHook boxes;
     QWidget window;
-    QWidget area(&window);
-    auto board = CMjShowBoardImp::Create(&window, &area, QDir::tempPath(),
-                                         {QStringLiteral(MIVORA_PLUGIN_DIR)});
-    ASSERT_NE(board, nullptr);
+    QWidget area{&window};
+    std::unique_ptr<CMjShowBoardImp> board;
+};
+
+TEST_F(BoardInWindow, MadeFromTheMivoraLibraryInTheTableWindow) {
     EXPECT_EQ(boxes.count(), 0u);
     ASSERT_NE(board->Control(), nullptr);
     EXPECT_EQ(board->Control()->parentWidget(), &window);
@@ -37,13 +47,7 @@ TEST(ShowBoard, MadeFromTheMivoraLibraryInTheTableWindow) {
     EXPECT_TRUE(control.isNull());
 }
 
-TEST(ShowBoard, TheMagicButtonTakesTheCornerTheBoardKeepsFree) {
-    platform::CScopedMessageBoxHook boxes;
-    QWidget window;
-    QWidget area(&window);
-    auto board = CMjShowBoardImp::Create(&window, &area, QDir::tempPath(),
-                                         {QStringLiteral(MIVORA_PLUGIN_DIR)});
-    ASSERT_NE(board, nullptr);
+TEST_F(BoardInWindow, TheMagicButtonTakesTheCornerTheBoardKeepsFree) {
     auto* button = window.findChild<QWidget*>(QStringLiteral("MagicActionButton"));
     ASSERT_NE(button, nullptr);
     window.resize(1280, 1024);

@@ -148,16 +148,21 @@ TEST(ColumnFit, NamesTakeWhatTheNarrowColumnsLeave) {
     EXPECT_EQ(fitColumns({{10, 50, false}}, 5), std::vector<int>{50}); // least above full
 }
 
-TEST(PersonListColumns, TheEightColumnsFitThePanelWithoutScrolling) {
-    CKvPersonList list;
+// The eight columns the table gives its person list.
+void addTableColumns(CKvPersonList& list) {
+    static const char* const titles[] = {"用户名",   "昵称",   "性别",   "会员",
+                                         "游戏积分", "胜局数", "负局数", "平局数"};
     for (int index = 0; index < 8; ++index) {
-        static const char* const titles[] = {"用户名",   "昵称",   "性别",   "会员",
-                                             "游戏积分", "胜局数", "负局数", "平局数"};
         ColumnItem c;
         platform::gbk::copyToField(c.text, gbk(titles[index]));
         c.index = index;
         list.AddColumn(c);
     }
+}
+
+TEST(PersonListColumns, TheEightColumnsFitThePanelWithoutScrolling) {
+    CKvPersonList list;
+    addTableColumns(list);
     TablePerson p = person(1, "player1", "小李", 1234);
     p.winnum = 120;
     p.losenum = 7;
@@ -196,14 +201,7 @@ TEST(PersonListColumns, TheEightColumnsFitThePanelWithoutScrolling) {
 
 TEST(PersonListColumns, TwoLineTitlesLeaveTheirRoomToTheNames) {
     CKvPersonList list;
-    for (int index = 0; index < 8; ++index) {
-        static const char* const titles[] = {"用户名",   "昵称",   "性别",   "会员",
-                                             "游戏积分", "胜局数", "负局数", "平局数"};
-        ColumnItem c;
-        platform::gbk::copyToField(c.text, gbk(titles[index]));
-        c.index = index;
-        list.AddColumn(c);
-    }
+    addTableColumns(list);
     list.AddPerson(person(1, "player1", "球手1", 0));
     list.AddPerson(person(2, "player2", "球手2", 0));
     list.SetMe(person(1, "player1", "球手1", 0));
