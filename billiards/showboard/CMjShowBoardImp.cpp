@@ -10,12 +10,6 @@
 #include <QWidget>
 
 namespace billiards::showboard {
-namespace {
-
-constexpr QSize kMagicButton{50, 20};
-
-} // namespace
-
 QString CMjShowBoardImp::wrongVersionText() {
     return QStringLiteral("CreateBoard ") + QString::fromUtf8(platform::kComponentMismatchText);
 }
@@ -79,22 +73,26 @@ CMjShowBoardImp::~CMjShowBoardImp() {
 void CMjShowBoardImp::Activate() {
     if (m_pControl)
         m_pControl->show();
-    if (m_pMagicButton) {
-        m_pMagicButton->show();
-        m_pMagicButton->raise();
-    }
+    m_bActive = true;
+    PlaceMagicButton();
 }
 
 void CMjShowBoardImp::Resize(int x, int y, int width, int height) {
+    m_Place = QRect(x, y, width, height);
     if (m_pControl)
-        m_pControl->setGeometry(x, y, width, height);
-    if (m_pMagicButton) {
-        // Bottom left of the panel: below the other seat's avatar, left of
-        // the own seat's names.
-        m_pMagicButton->setGeometry(x + 2, y + height - kMagicButton.height() - 2,
-                                    kMagicButton.width(), kMagicButton.height());
-        m_pMagicButton->raise();
-    }
+        m_pControl->setGeometry(m_Place);
+    PlaceMagicButton();
+}
+
+void CMjShowBoardImp::PlaceMagicButton() {
+    if (!m_pMagicButton)
+        return;
+    // The corner the board keeps free for it; a board too small for it (a
+    // folded panel) shows no button rather than one over the panel's header.
+    const QRect corner = board::cornerButtonRect(m_Place.size());
+    m_pMagicButton->setGeometry(corner.translated(m_Place.topLeft()));
+    m_pMagicButton->setVisible(m_bActive && !corner.isEmpty());
+    m_pMagicButton->raise();
 }
 
 void CMjShowBoardImp::SetAvactItem(int16_t loc, const TablePerson* person,

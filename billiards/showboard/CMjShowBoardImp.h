@@ -9,6 +9,7 @@
 #include "board/control/IBoard.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -55,12 +56,16 @@ public:
 private:
     CMjShowBoardImp(std::unique_ptr<platform::CComponentRegistry> registry, QWidget* control,
                     board::IBoard* board);
+    // Puts the magic-action button into the board's corner for it.
+    void PlaceMagicButton();
 
     std::unique_ptr<platform::CComponentRegistry> m_pRegistry; // keeps the library loaded
     QPointer<QWidget> m_pControl;                              // child of the table window
     board::IBoard* m_pBoard;
     std::unique_ptr<magic::CMagicActionWindows> m_pMagic;
     QPointer<QWidget> m_pMagicButton; // opens the action dialog, on the board's corner
+    QRect m_Place;                    // the board's place in the table window
+    bool m_bActive = false;           // shown by Activate
 };
 
 // The folder whose "image/avatar.png" is the board's background: the game

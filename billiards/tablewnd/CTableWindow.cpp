@@ -165,6 +165,15 @@ void CTableWindow::LoadSkin() {
     m_pUi->SetDialogLook(dialogLookOf(skin));
     if (m_pReview)
         m_pReview->SetSkin(skin.m_header);
+    // The desk keeps the size it was made with for the whole table (made
+    // again at another size it would lose the game on it): a window made
+    // smaller stops where the desk would be cut.
+    setMinimumSize(minimumClientSize(skin, QSize(m_App.m_nDefaultWidth, m_App.m_nDefaultHeight)));
+    // The frame's own least size wins over its central widget's: it takes
+    // the larger of the two, which the window manager then keeps to.
+    if (QWidget* frame = window(); frame != this)
+        frame->setMinimumSize(
+            QSize(CMainFrame::kMinWidth, CMainFrame::kMinHeight).expandedTo(minimumSize()));
 }
 
 bool CTableWindow::Start() {

@@ -42,6 +42,13 @@ int rightColumnWidth(int screenWidth) {
     return 180;
 }
 
+QSize minimumClientSize(const CTableSkin& skin, QSize desk) {
+    // The inverse of the play table's place in layoutTable.
+    return QSize(desk.width() + skin.m_nPlayLeft + skin.m_nPlayRight + kLeastColumnWidth,
+                 desk.height() + skin.m_nTableTop + skin.m_nPlayTop + skin.m_nPlayBottom +
+                     skin.m_nBottomMargin);
+}
+
 CPanelState initialPanels(int screenWidth) {
     CPanelState panels;
     panels.m_visible[kPersonList] = screenWidth > 800;

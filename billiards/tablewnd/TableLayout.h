@@ -25,6 +25,14 @@ inline constexpr std::array<int, kPanels> kPanelHideBelow = {41, 41, 51};
 // The right column's width on a screen `screenWidth` wide.
 int rightColumnWidth(int screenWidth);
 
+// A window made smaller leaves the right column at least this wide: the
+// avatar board, the person list and the chat stay usable beside the desk.
+inline constexpr int kLeastColumnWidth = 160;
+// The least client area that shows `desk` whole beside a right column of
+// kLeastColumnWidth: the desk keeps the size it was made with, so the
+// window may not be made smaller than that.
+QSize minimumClientSize(const CTableSkin& skin, QSize desk);
+
 // Which panels show and how high they are; kept by the window between
 // layouts so that splitter positions survive a relayout at the same height.
 struct CPanelState {

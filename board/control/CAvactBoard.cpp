@@ -69,11 +69,14 @@ void CAvactBoard::DrawAvatar(QPainter& painter) {
         painter.drawImage(rect(), frame);
         return;
     }
-    const QRect box((width() - kAvatarWidth) / 2, (height() - kAvatarHeight) / 2, kAvatarWidth,
-                    kAvatarHeight);
+    // 1:1 in a window of the avatar's size or larger; a board too small for
+    // that gives a smaller window, and the whole figure shrinks into it.
+    const QRect box = avatarBox(size());
+    if (box.size() != QSize(kAvatarWidth, kAvatarHeight))
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const CAvact_Adv_Item& item = *m_pItem;
     if (item.m_nCoreRight != item.m_nCoreLeft && item.m_nCoreBottom != item.m_nCoreTop)
-        painter.drawImage(box.topLeft(), frame,
+        painter.drawImage(box, frame,
                           QRect(item.m_nCoreLeft, item.m_nCoreTop, kAvatarWidth, kAvatarHeight));
     else
         painter.drawImage(box, frame);

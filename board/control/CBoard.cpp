@@ -2,9 +2,12 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTextDocument>
+#include <QToolTip>
 #include <cstring>
 
 namespace board {
@@ -79,6 +82,20 @@ bool CBoard::SetImagePath(const char* path) {
 bool CBoard::SetAvactItem(int16_t loc, const void* person, const CAvact_Adv_Item* item) {
     m_Painter.SetAvactItem(loc, person, item);
     update();
+    return true;
+}
+
+bool CBoard::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    // Names cut short on a small board are there in full on the pointer.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString names = m_Painter.NamesAt(help->pos(), size());
+    if (names.isEmpty())
+        QToolTip::hideText();
+    else
+        // Other people's names: shown as text, never read as markup.
+        QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(names), this);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/text/Gbk.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QPainter>
 #include <cstring>
 
@@ -16,6 +17,12 @@ QString personField(const void* person, int offset) {
     const char* field = static_cast<const char*>(person) + offset;
     return platform::gbk::toUnicode(
         std::string_view(field, strnlen(field, static_cast<std::size_t>(kPersonNameField))));
+}
+
+// What a seat shows: the user name line and the nickname line.
+std::array<QString, 2> nameLines(const void* person) {
+    return {QString::fromUtf8("用户名:") + personField(person, kPersonUserNameOffset),
+            QString::fromUtf8("昵称:") + personField(person, kPersonNicknameOffset)};
 }
 
 } // namespace
@@ -53,6 +60,20 @@ const void* CMy2Board::Person(int loc) const {
     return loc >= 0 && loc < kLocCount ? m_Seats[static_cast<std::size_t>(loc)].person : nullptr;
 }
 
+QString CMy2Board::NamesAt(QPoint point, QSize client) const {
+    if (!m_Seats[kLocOwn].window)
+        return {};
+    const BoardLayout layout = boardLayout(m_bWide, client);
+    for (int loc : {kLocOwn, kLocOther}) {
+        const auto i = static_cast<std::size_t>(loc);
+        if (m_Seats[i].person && layout.text[i].contains(point)) {
+            const std::array<QString, 2> lines = nameLines(m_Seats[i].person);
+            return lines[0] + QLatin1Char('\n') + lines[1];
+        }
+    }
+    return {};
+}
+
 void CMy2Board::Paint(QPainter& painter, QSize client) {
     const BoardLayout layout = boardLayout(m_bWide, client);
     if (!m_Background.isNull())
@@ -66,6 +87,7 @@ void CMy2Board::Paint(QPainter& painter, QSize client) {
     painter.setFont(m_Seats[kLocOwn].window->font());
     painter.setBackgroundMode(Qt::TransparentMode);
     painter.setPen(Qt::white);
+    const QFontMetrics metrics = painter.fontMetrics();
     for (int loc : {kLocOwn, kLocOther}) {
         const Seat& seat = m_Seats[static_cast<std::size_t>(loc)];
         const auto i = static_cast<std::size_t>(loc);
@@ -74,18 +96,21 @@ void CMy2Board::Paint(QPainter& painter, QSize client) {
             seat.window->setGeometry(layout.avatar[i]);
             seat.window->update();
         }
-        if (!seat.person)
+        const QRect& box = layout.text[i];
+        if (!seat.person || box.isEmpty())
             continue;
+        // One line each, cut short with an ellipsis: a long name never runs
+        // into the avatar, the button or the other line (the whole names are
+        // on the pointer).
         const int align =
-            Qt::AlignTop | Qt::TextWordWrap | (loc == kLocOwn ? Qt::AlignRight : Qt::AlignLeft);
-        QRect box = layout.text[i];
-        painter.drawText(box, align,
-                         QString::fromUtf8("用户名:") +
-                             personField(seat.person, kPersonUserNameOffset));
-        box.translate(0, kNameLineStep);
-        painter.drawText(box, align,
-                         QString::fromUtf8("昵称:") +
-                             personField(seat.person, kPersonNicknameOffset));
+            Qt::AlignTop | Qt::TextSingleLine | (loc == kLocOwn ? Qt::AlignRight : Qt::AlignLeft);
+        const std::array<QString, 2> lines = nameLines(seat.person);
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            const QRect line(box.x(), box.y() + static_cast<int>(n) * kNameLineStep, box.width(),
+                             kNameLineHeight);
+            painter.drawText(line, align,
+                             metrics.elidedText(lines[n], Qt::ElideRight, line.width()));
+        }
     }
     painter.restore();
 }

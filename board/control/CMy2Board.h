@@ -7,6 +7,7 @@
 #include "board/control/BoardLayout.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <array>
@@ -20,7 +21,8 @@ class CAvactBoard;
 
 class CMy2Board {
 public:
-    // `screenWidth` picks the layout once, for the life of the board.
+    // `screenWidth` decides once, for the life of the board, whether the
+    // layout with whole avatars may be used (where the size allows it).
     explicit CMy2Board(int screenWidth);
 
     void SetWindow(QWidget* window) { m_pWindow = window; }
@@ -36,6 +38,11 @@ public:
     void SetAvactItem(int loc, const void* person, const CAvact_Adv_Item* item);
     CAvactBoard* AvatarWindow(int loc) const;
     const void* Person(int loc) const;
+
+    // Both name lines of the seat whose names are at `point` of a client
+    // area of size `client`, in full; empty elsewhere or before the names
+    // are shown.
+    QString NamesAt(QPoint point, QSize client) const;
 
     // Paints the client area of the window (of size `client`) and moves the
     // avatar windows into place.

@@ -15,6 +15,7 @@
 // anything. Everything runs on the host's UI thread.
 
 #include "board/control/AvactItem.h"
+#include "board/control/ButtonCorner.h" // where the host may put a button over the board
 
 #include <QObject>
 #include <QPixmap>

@@ -264,7 +264,20 @@ void CKvPersonList::FitColumns() {
                                          m_pTitles->minimumSectionSize()});
         needs.push_back(n);
     }
-    const std::vector<int> widths = fitColumns(needs, m_pTree->viewport()->width());
+    const int room = m_pTree->viewport()->width();
+    std::vector<int> widths = fitColumns(needs, room);
+    // One narrow column short of its title on one line puts every title on
+    // two: the narrow columns then need no more than their two-line width,
+    // and what they would have grown by is the names' (cut first).
+    bool wraps = false;
+    for (std::size_t c = 0; c < widths.size(); ++c)
+        wraps = wraps || (!needs[c].flexible && widths[c] < needs[c].full);
+    if (wraps) {
+        for (ColumnNeed& n : needs)
+            if (!n.flexible)
+                n.full = n.least;
+        widths = fitColumns(needs, room);
+    }
     bool wrapped = false;
     for (std::size_t c = 0; c < widths.size(); ++c) {
         m_pTitles->resizeSection(int(c), widths[c]);

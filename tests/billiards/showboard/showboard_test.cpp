@@ -9,18 +9,28 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <cstring>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace billiards::showboard {
 namespace {
 
-TEST(ShowBoard, MadeFromTheMivoraLibraryInTheTableWindow) {
+// A table window with its table area, and the board made in it from the
+// Mivora library beside the program.
+class BoardInWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        board = CMjShowBoardImp::Create(&window, &area, QDir::tempPath(),
+                                        {QStringLiteral(MIVORA_PLUGIN_DIR)});
+        ASSERT_NE(board, nullptr);
+    }
     platform::CScopedMessageBoxHook boxes;
     QWidget window;
-    QWidget area(&window);
-    auto board = CMjShowBoardImp::Create(&window, &area, QDir::tempPath(),
-                                         {QStringLiteral(MIVORA_PLUGIN_DIR)});
-    ASSERT_NE(board, nullptr);
+    QWidget area{&window};
+    std::unique_ptr<CMjShowBoardImp> board;
+};
+
+TEST_F(BoardInWindow, MadeFromTheMivoraLibraryInTheTableWindow) {
     EXPECT_EQ(boxes.count(), 0u);
     ASSERT_NE(board->Control(), nullptr);
     EXPECT_EQ(board->Control()->parentWidget(), &window);
@@ -35,6 +45,34 @@ TEST(ShowBoard, MadeFromTheMivoraLibraryInTheTableWindow) {
     QPointer<QWidget> control = board->Control();
     board.reset();
     EXPECT_TRUE(control.isNull());
+}
+
+TEST_F(BoardInWindow, TheMagicButtonTakesTheCornerTheBoardKeepsFree) {
+    auto* button = window.findChild<QWidget*>(QStringLiteral("MagicActionButton"));
+    ASSERT_NE(button, nullptr);
+    window.resize(1280, 1024);
+    window.show();
+    board->Activate();
+    struct Case {
+        QRect place;
+        QRect button; // empty: not shown
+    };
+    const Case cases[] = {
+        {{638, 138, 152, 188}, {640, 304, 50, 20}}, // the panel at 800 × 600
+        {{990, 148, 280, 188}, {992, 314, 50, 20}}, // at 1280 × 1024
+        {{990, 148, 280, 0}, {}},                   // folded to its header
+        {{990, 148, 280, 19}, {}},                  // dragged to its least
+        {{990, 148, 280, 188}, {992, 314, 50, 20}}, // and open again
+    };
+    for (const Case& c : cases) {
+        board->Resize(c.place.x(), c.place.y(), c.place.width(), c.place.height());
+        EXPECT_EQ(button->isVisible(), !c.button.isEmpty()) << c.place.height();
+        if (!c.button.isEmpty()) {
+            EXPECT_EQ(button->geometry(), c.button);
+            EXPECT_EQ(button->geometry(),
+                      board::cornerButtonRect(c.place.size()).translated(c.place.topLeft()));
+        }
+    }
 }
 
 TEST(ShowBoard, AMissingLibraryIsReportedAndGivesNoBoard) {

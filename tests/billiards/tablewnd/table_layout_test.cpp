@@ -124,6 +124,27 @@ TEST(LayoutInvariants, EveryScreenKeepsTheDeskWholeAndThePanelsOnScreen) {
             }
 }
 
+TEST(LayoutInvariants, TheLeastWindowShowsTheDeskWholeBesideTheLeastColumn) {
+    for (int screen : {800, 1024, 1280}) {
+        SCOPED_TRACE(screen);
+        const QSize desk = deskFor(screen);
+        const CTableSkin skin = typicalSkin(desk.height() < 600 ? 600 : 1024);
+        const QSize least = minimumClientSize(skin, desk);
+        // The small desk fits the least frame an 800 × 600 screen allows.
+        if (desk.width() < 800) {
+            EXPECT_LE(least.width(), 800);
+            EXPECT_LE(least.height(), 600);
+        }
+        CPanelState panels = initialPanels(screen);
+        const CLayoutInput input{QRect(QPoint(0, 0), least), rightColumnWidth(screen), 22, desk};
+        const CTableLayout layout = layoutTable(skin, input, panels);
+        EXPECT_EQ(layout.m_play.size(), desk);
+        EXPECT_EQ(layout.m_nColumnWidth, std::min(kLeastColumnWidth, rightColumnWidth(screen)));
+        EXPECT_GT(layout.m_components[kShowBoard].width(), 0);
+    }
+    EXPECT_EQ(minimumClientSize(typicalSkin(1024), QSize(800, 600)), QSize(964, 668));
+}
+
 TEST(LayoutRegions, HeadersZonesStripAndAdvertFollowThePanels) {
     const CTableSkin skin = typicalSkin(768);
     CPanelState panels = initialPanels(1024);

@@ -271,9 +271,12 @@ TEST_P(WindowView, CaptionButtonsMinimiseMaximiseAndRestore) {
         settle();
     };
     // The frame has no system caption or frame and never gets smaller than
-    // the smallest screen the table is laid out for.
+    // the smallest screen the table is laid out for, nor than what shows
+    // its desk whole beside the right column.
     EXPECT_TRUE(frame->windowFlags().testFlag(Qt::FramelessWindowHint));
-    EXPECT_EQ(frame->minimumSize(), QSize(800, 600));
+    const QSize least = minimumClientSize(window->Skin(), GetParam().desk);
+    EXPECT_EQ(frame->minimumSize(), QSize(800, 600).expandedTo(least));
+    EXPECT_EQ(window->minimumSize(), least);
     ASSERT_TRUE(frame->isMaximized());
     press(1); // restore: back at (10, 10) with its size
     EXPECT_FALSE(frame->isMaximized());

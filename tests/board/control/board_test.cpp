@@ -6,9 +6,11 @@
 #include "board/control/IBoard.h"
 #include "platform/animation/CAnimationImage.h"
 #include "platform/components/CComponentRegistry.h"
+#include "platform/text/Gbk.h"
 #include "tools/assetgen/GifWriter.h"
 
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <cstring>
@@ -165,6 +167,38 @@ TEST_F(BoardSeats, NamesAndPlacesOnlyOnceTheOwnSeatHasAnAvatar) {
     EXPECT_TRUE(hasWhite(image, layout.text[kLocOwn]));
     EXPECT_EQ(rivalWindow->geometry(), layout.avatar[kLocOther]);
     EXPECT_EQ(board.Painter().AvatarWindow(kLocOwn)->geometry(), layout.avatar[kLocOwn]);
+}
+
+TEST_F(BoardSeats, LongNamesStayInTheirBoxesOnASmallBoard) {
+    // The panel the board gets on an 800 × 600 screen.
+    CBoard small{nullptr, 800};
+    small.resize(152, 188);
+    // The record's names are GBK.
+    const std::string meNick = platform::gbk::fromUtf8("一个非常非常长的昵称");
+    const std::string rivalNick = platform::gbk::fromUtf8("另一个非常长的昵称呀");
+    Person longMe = person(1, "a_very_long_user_name_1234567890", meNick.c_str());
+    Person longRival = person(2, "another_long_user_name_0987654", rivalNick.c_str());
+    small.SetAvactItem(kLocOwn, &longMe, &mine);
+    small.SetAvactItem(kLocOther, &longRival, &theirs);
+    const QImage image = paint(small);
+    const BoardLayout layout = boardLayout(false, small.size());
+    EXPECT_TRUE(hasWhite(image, layout.text[kLocOwn]));
+    EXPECT_TRUE(hasWhite(image, layout.text[kLocOther]));
+    // Nothing white outside the two boxes: not under the avatars, not in
+    // the button's corner, not below the board.
+    QImage outside = image;
+    QPainter blank(&outside);
+    for (const QRect& box : layout.text)
+        blank.fillRect(box, Qt::black);
+    blank.end();
+    EXPECT_FALSE(hasWhite(outside, outside.rect()));
+    // The names cut short are there in full on the pointer.
+    EXPECT_EQ(
+        small.Painter().NamesAt(layout.text[kLocOther].center(), small.size()),
+        QString::fromUtf8("用户名:another_long_user_name_0987654\n昵称:另一个非常长的昵称呀"));
+    EXPECT_TRUE(small.Painter().NamesAt(QPoint(1, 187), small.size()).isEmpty());
+    // The layout's line height holds a line of the names' face.
+    EXPECT_LE(QFontMetrics(avatarFont()).height(), kNameLineHeight);
 }
 
 TEST_F(BoardSeats, ASecondItemKeepsTheFirstAvatarButTakesThePerson) {

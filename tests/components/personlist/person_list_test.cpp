@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -147,16 +148,21 @@ TEST(ColumnFit, NamesTakeWhatTheNarrowColumnsLeave) {
     EXPECT_EQ(fitColumns({{10, 50, false}}, 5), std::vector<int>{50}); // least above full
 }
 
-TEST(PersonListColumns, TheEightColumnsFitThePanelWithoutScrolling) {
-    CKvPersonList list;
+// The eight columns the table gives its person list.
+void addTableColumns(CKvPersonList& list) {
+    static const char* const titles[] = {"用户名",   "昵称",   "性别",   "会员",
+                                         "游戏积分", "胜局数", "负局数", "平局数"};
     for (int index = 0; index < 8; ++index) {
-        static const char* const titles[] = {"用户名",   "昵称",   "性别",   "会员",
-                                             "游戏积分", "胜局数", "负局数", "平局数"};
         ColumnItem c;
         platform::gbk::copyToField(c.text, gbk(titles[index]));
         c.index = index;
         list.AddColumn(c);
     }
+}
+
+TEST(PersonListColumns, TheEightColumnsFitThePanelWithoutScrolling) {
+    CKvPersonList list;
+    addTableColumns(list);
     TablePerson p = person(1, "player1", "小李", 1234);
     p.winnum = 120;
     p.losenum = 7;
@@ -191,6 +197,34 @@ TEST(PersonListColumns, TheEightColumnsFitThePanelWithoutScrolling) {
     // Still sorted by a title click.
     emit tree.header()->sectionClicked(4);
     EXPECT_EQ(list.RowText(0).section(u'\t', 0, 0), QStringLiteral("me"));
+}
+
+TEST(PersonListColumns, TwoLineTitlesLeaveTheirRoomToTheNames) {
+    CKvPersonList list;
+    addTableColumns(list);
+    list.AddPerson(person(1, "player1", "球手1", 0));
+    list.AddPerson(person(2, "player2", "球手2", 0));
+    list.SetMe(person(1, "player1", "球手1", 0));
+    list.show();
+    QTreeWidget& tree = *list.Tree();
+    const auto& titles = static_cast<const CTitleHeader&>(*tree.header());
+    // The person list's panel in the right column of a 1280-pixel screen:
+    // too narrow for every title on one line.
+    list.resize(280, 240);
+    QApplication::processEvents();
+    ASSERT_EQ(titles.Lines(), 2);
+    int narrow = 0;
+    for (int c = 2; c < tree.columnCount(); ++c) {
+        SCOPED_TRACE(c);
+        const int least = std::max({static_cast<QAbstractItemView&>(tree).sizeHintForColumn(c),
+                                    titles.TitleWidth(tree.headerItem()->text(c), 2),
+                                    titles.minimumSectionSize()});
+        // A width between its two-line and its one-line title would only
+        // be taken from the names.
+        EXPECT_EQ(titles.sectionSize(c), least);
+        narrow += least;
+    }
+    EXPECT_EQ(titles.sectionSize(0) + titles.sectionSize(1), tree.viewport()->width() - narrow);
 }
 
 } // namespace
