@@ -108,13 +108,16 @@ CTableProcesses::Player& CTableProcesses::StartReview(const QString& record) {
     return *m_Players.back();
 }
 
-QProcess& CTableProcesses::StartBot(uint32_t id, int seat, uint32_t) {
+QProcess& CTableProcesses::StartBot(uint32_t id, int seat, int games) {
     auto bot = std::make_unique<QProcess>();
     bot->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    bot->start(QStringLiteral(BOT_BIN),
-               {QStringLiteral("--server"), QStringLiteral("127.0.0.1:%1").arg(m_nPort),
-                QStringLiteral("--id"), QString::number(id), QStringLiteral("--desk"),
-                QStringLiteral("0"), QStringLiteral("--seat"), QString::number(seat)});
+    QStringList args{QStringLiteral("--server"), QStringLiteral("127.0.0.1:%1").arg(m_nPort),
+                     QStringLiteral("--id"),     QString::number(id),
+                     QStringLiteral("--desk"),   QStringLiteral("0"),
+                     QStringLiteral("--seat"),   QString::number(seat)};
+    if (games > 0)
+        args << QStringLiteral("--games") << QString::number(games);
+    bot->start(QStringLiteral(BOT_BIN), args);
     EXPECT_TRUE(bot->waitForStarted(5000));
     m_Bots.push_back(std::move(bot));
     return *m_Bots.back();

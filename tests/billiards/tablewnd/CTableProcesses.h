@@ -48,8 +48,9 @@ protected:
     Player* KillAndBringBack(Player& player, uint32_t id, int seat, uint32_t other);
     // Starts a Billiards through billiards-hall --review on `record`.
     Player& StartReview(const QString& record);
-    // Starts a bot at desk 0.
-    QProcess& StartBot(uint32_t id, int seat, uint32_t other);
+    // Starts a bot at desk 0 that stays until the table ends, or leaves it
+    // after `games` games.
+    QProcess& StartBot(uint32_t id, int seat, int games = 0);
 
     // The server's log so far (reads what has arrived).
     const std::vector<LogLine>& ServerLog();

@@ -73,7 +73,9 @@ TEST_F(ReviewProcesses, ARecordedBotGameReviewedEndsOnItsLastVerdict) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         GTEST_SKIP() << "needs xdotool to press the review bar";
     Player& live = StartPlayer(11, 0, 12, Role::Autopilot);
-    StartBot(12, 1, 11);
+    // The bot leaves after the game: the autopilot's agreement to another
+    // would start a second record in each folder while they are read.
+    StartBot(12, 1, 1);
     ASSERT_TRUE(
         waitUntil([&] { return ServerLine(QStringLiteral("game 1 over")).has_value(); }, 240000))
         << Trace(live).join(u'\n').toStdString();

@@ -136,6 +136,13 @@ TEST_F(SystemGame, AWholeGameWithChatMagicAWatcherAndAKilledProgram) {
         EXPECT_TRUE(waitUntil([&] { return !Trace(*p).filter(chat).isEmpty(); }, 30000))
             << Trace(*p).join(u'\n').toStdString();
     Screenshot(QStringLiteral("system-playing"));
+    // The magic action went to both players, its sender included. The sender
+    // stops trying once it came back, so it is seen in both before the
+    // program at seat 1 is killed, not only in the one started again.
+    static const QRegularExpression magic(QStringLiteral(" recv 3040$"));
+    for (Player* p : {&first, &second})
+        EXPECT_TRUE(waitUntil([&] { return !Trace(*p).filter(magic).isEmpty(); }, kShotMs))
+            << Trace(*p).join(u'\n').toStdString();
 
     // The program at seat 1 is killed while a shot runs on its desk: a
     // strike has come and its verdict not yet.
@@ -192,11 +199,6 @@ TEST_F(SystemGame, AWholeGameWithChatMagicAWatcherAndAKilledProgram) {
     EXPECT_GE(ownCompared, judged - 1);
     std::printf("verdicts: %d judged; %d desk runs compared equal before the verdict\n", judged,
                 ownCompared);
-
-    // The magic action went to both players, its sender included.
-    const QRegularExpression magic(QStringLiteral(" recv 3040$"));
-    for (Player* p : {&first, &second})
-        EXPECT_FALSE(Trace(*p).filter(magic).isEmpty()) << Trace(*p).join(u'\n').toStdString();
 
     // Memory after the game, in each program still running.
     for (Player* p : {&first, &watcher, &again}) {

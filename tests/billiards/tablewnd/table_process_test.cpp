@@ -134,7 +134,7 @@ TEST_F(TableProcesses, ALineTypedInOneProgramAppearsInTheOthersChat) {
 TEST_F(TableProcesses, AProgramPlaysTheBotFromStartUntilTheBotIsGone) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         GTEST_SKIP() << "needs xdotool to press the desk's start button";
-    StartBot(12, 1, 11);
+    StartBot(12, 1);
     Player& me = StartPlayer(11, 0, 12);
     ASSERT_TRUE(waitUntil(
         [&] { return TraceTime(me, QStringLiteral("connecting closed")).has_value(); }, kStartMs))
@@ -272,10 +272,11 @@ TEST_F(TableProcessesWithReconnect, AWatcherFollowsAndAKilledProgramIsBroughtBac
     ASSERT_TRUE(
         waitUntil([&] { return ShotsJudgedSince(0) >= kShotsBefore; }, 40000 * kShotsBefore))
         << Trace(second).join(u'\n').toStdString();
-    // The strikes reached the watcher's desk.
-    const QStringList seen = Trace(watcher);
-    EXPECT_TRUE(seen.filter(QRegularExpression(QStringLiteral(" recv 6(08|16)$"))).size() > 0)
-        << seen.join(u'\n').toStdString();
+    // The strikes reach the watcher's desk: the server judged them, but the
+    // watcher's program reads them in its own time.
+    static const QRegularExpression strike(QStringLiteral(" recv 6(08|16)$"));
+    EXPECT_TRUE(waitUntil([&] { return !Trace(watcher).filter(strike).isEmpty(); }, kStartMs))
+        << Trace(watcher).join(u'\n').toStdString();
     Screenshot(QStringLiteral("watcher-and-autopilots"));
 
     Player* brought = KillAndBringBack(second, 12, 1, 11);
