@@ -8,7 +8,9 @@
 
 #include "tests/support/billiards/CHallProgram.h"
 
+#include <QPoint>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -64,6 +66,15 @@ protected:
     static std::optional<QRect> TracedRect(const Player& player, const QString& name);
     // The pid of that player's Billiards; 0 when none runs.
     static qint64 ProgramPid(Player& player);
+
+    // Clicks `player`'s chat input and types `text` and Return into it, as
+    // a person does, until his own trace shows `shown`: another test's window
+    // may lie over the input for a moment on the shared display, and he
+    // clicks and types again. Whether it was shown.
+    static bool TypeChatLine(const Player& player, const QString& text,
+                             const QRegularExpression& shown);
+    // Moves the pointer to `at` and clicks there; false without xdotool.
+    static bool ClickAt(QPoint at);
 
     // A screenshot of the whole display into $TABLE_SHOTS/<name>.png, when
     // that variable names a folder.

@@ -59,14 +59,6 @@ protected:
     static std::optional<QRect> ReviewBar(const Player& player) {
         return TracedRect(player, QStringLiteral("reviewbar"));
     }
-
-    static bool Click(QPoint at) {
-        const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-        return !xdotool.isEmpty() &&
-               QProcess::execute(xdotool, {QStringLiteral("mousemove"), QString::number(at.x()),
-                                           QString::number(at.y()), QStringLiteral("click"),
-                                           QStringLiteral("1")}) == 0;
-    }
 };
 
 TEST_F(ReviewProcesses, ARecordedBotGameReviewedEndsOnItsLastVerdict) {
@@ -127,7 +119,7 @@ TEST_F(ReviewProcesses, ARecordedBotGameReviewedEndsOnItsLastVerdict) {
     for (int attempt = 0; attempt < 4 && !atEnd; ++attempt) {
         ASSERT_TRUE(waitUntil([&] { return ReviewBar(review).has_value(); }, 10000));
         const QRect bar = *ReviewBar(review);
-        ASSERT_TRUE(Click(bar.topLeft() + QPoint(10 + 4 * 52 + 26, bar.height() / 2)));
+        ASSERT_TRUE(ClickAt(bar.topLeft() + QPoint(10 + 4 * 52 + 26, bar.height() / 2)));
         atEnd = waitUntil([&] { return lastOffset().has_value(); }, 5000);
     }
     ASSERT_TRUE(atEnd) << last.pattern().toStdString() << "\n"
