@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
         setup.parallel = o.parallel;
         setup.seed = o.seed;
         setup.maxShotsPerGame = o.shots;
-        setup.gameDeadlineMs = 300000 + plan.blackHoleMs;
+        setup.gameDeadlineMs = 300000 + faults::FaultWaitMs(plan);
         if (o.programs)
             setup.programs =
                 faults::CProgramSeats{QStringLiteral(BILLIARDS_PROGRAM), QStringLiteral(HALL_BIN),

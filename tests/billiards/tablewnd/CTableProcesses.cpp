@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRect>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <csignal>
 
 namespace billiards::tablewnd::testing {
@@ -108,13 +109,16 @@ CTableProcesses::Player& CTableProcesses::StartReview(const QString& record) {
     return *m_Players.back();
 }
 
-QProcess& CTableProcesses::StartBot(uint32_t id, int seat, uint32_t) {
+QProcess& CTableProcesses::StartBot(uint32_t id, int seat, int games) {
     auto bot = std::make_unique<QProcess>();
     bot->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    bot->start(QStringLiteral(BOT_BIN),
-               {QStringLiteral("--server"), QStringLiteral("127.0.0.1:%1").arg(m_nPort),
-                QStringLiteral("--id"), QString::number(id), QStringLiteral("--desk"),
-                QStringLiteral("0"), QStringLiteral("--seat"), QString::number(seat)});
+    QStringList args{QStringLiteral("--server"), QStringLiteral("127.0.0.1:%1").arg(m_nPort),
+                     QStringLiteral("--id"),     QString::number(id),
+                     QStringLiteral("--desk"),   QStringLiteral("0"),
+                     QStringLiteral("--seat"),   QString::number(seat)};
+    if (games > 0)
+        args << QStringLiteral("--games") << QString::number(games);
+    bot->start(QStringLiteral(BOT_BIN), args);
     EXPECT_TRUE(bot->waitForStarted(5000));
     m_Bots.push_back(std::move(bot));
     return *m_Bots.back();
@@ -165,6 +169,39 @@ std::optional<QRect> CTableProcesses::TracedRect(const Player& player, const QSt
 
 qint64 CTableProcesses::ProgramPid(Player& player) {
     return player.ProgramPid();
+}
+
+namespace {
+
+bool runXdotool(const QStringList& args) {
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    return !xdotool.isEmpty() && QProcess::execute(xdotool, args) == 0;
+}
+
+} // namespace
+
+bool CTableProcesses::ClickAt(QPoint at) {
+    return runXdotool({QStringLiteral("mousemove"), QString::number(at.x()),
+                       QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+bool CTableProcesses::TypeChatLine(const Player& player, const QString& text,
+                                   const QRegularExpression& shown) {
+    const auto seen = [&] { return !Trace(player).filter(shown).isEmpty(); };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!waitUntil([&] { return TracedRect(player, QStringLiteral("chatinput")).has_value(); },
+                       10000))
+            return false;
+        const QRect input = *TracedRect(player, QStringLiteral("chatinput"));
+        if (!ClickAt(input.center()) ||
+            !runXdotool(
+                {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text}) ||
+            !runXdotool({QStringLiteral("key"), QStringLiteral("Return")}))
+            return false;
+        if (waitUntil(seen, 8000))
+            return true;
+    }
+    return false;
 }
 
 void CTableProcesses::Screenshot(const QString& name) {

@@ -8,7 +8,9 @@
 
 #include "tests/support/billiards/CHallProgram.h"
 
+#include <QPoint>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -48,8 +50,9 @@ protected:
     Player* KillAndBringBack(Player& player, uint32_t id, int seat, uint32_t other);
     // Starts a Billiards through billiards-hall --review on `record`.
     Player& StartReview(const QString& record);
-    // Starts a bot at desk 0.
-    QProcess& StartBot(uint32_t id, int seat, uint32_t other);
+    // Starts a bot at desk 0 that stays until the table ends, or leaves it
+    // after `games` games.
+    QProcess& StartBot(uint32_t id, int seat, int games = 0);
 
     // The server's log so far (reads what has arrived).
     const std::vector<LogLine>& ServerLog();
@@ -63,6 +66,15 @@ protected:
     static std::optional<QRect> TracedRect(const Player& player, const QString& name);
     // The pid of that player's Billiards; 0 when none runs.
     static qint64 ProgramPid(Player& player);
+
+    // Clicks `player`'s chat input and types `text` and Return into it, as
+    // a person does, until his own trace shows `shown`: another test's window
+    // may lie over the input for a moment on the shared display, and he
+    // clicks and types again. Whether it was shown.
+    static bool TypeChatLine(const Player& player, const QString& text,
+                             const QRegularExpression& shown);
+    // Moves the pointer to `at` and clicks there; false without xdotool.
+    static bool ClickAt(QPoint at);
 
     // A screenshot of the whole display into $TABLE_SHOTS/<name>.png, when
     // that variable names a folder.

@@ -38,7 +38,7 @@ TEST_P(ProgramFaultTest, AShortGameOfTwoProgramsThroughTheFault) {
     setup.lastDown = 30;
     setup.firstUp = 4;
     setup.lastUp = 8;
-    setup.gameDeadlineMs = 150000 + setup.plan.blackHoleMs;
+    setup.gameDeadlineMs = 150000 + faults::FaultWaitMs(setup.plan);
     const faults::CFaultRunFigures f = faults::RunFaultGames(setup);
 
     SCOPED_TRACE(f.trouble.toStdString());

@@ -59,21 +59,15 @@ protected:
     static std::optional<QRect> ReviewBar(const Player& player) {
         return TracedRect(player, QStringLiteral("reviewbar"));
     }
-
-    static bool Click(QPoint at) {
-        const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-        return !xdotool.isEmpty() &&
-               QProcess::execute(xdotool, {QStringLiteral("mousemove"), QString::number(at.x()),
-                                           QString::number(at.y()), QStringLiteral("click"),
-                                           QStringLiteral("1")}) == 0;
-    }
 };
 
 TEST_F(ReviewProcesses, ARecordedBotGameReviewedEndsOnItsLastVerdict) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         GTEST_SKIP() << "needs xdotool to press the review bar";
     Player& live = StartPlayer(11, 0, 12, Role::Autopilot);
-    StartBot(12, 1, 11);
+    // The bot leaves after the game: the autopilot's agreement to another
+    // would start a second record in each folder while they are read.
+    StartBot(12, 1, 1);
     ASSERT_TRUE(
         waitUntil([&] { return ServerLine(QStringLiteral("game 1 over")).has_value(); }, 240000))
         << Trace(live).join(u'\n').toStdString();
@@ -125,7 +119,7 @@ TEST_F(ReviewProcesses, ARecordedBotGameReviewedEndsOnItsLastVerdict) {
     for (int attempt = 0; attempt < 4 && !atEnd; ++attempt) {
         ASSERT_TRUE(waitUntil([&] { return ReviewBar(review).has_value(); }, 10000));
         const QRect bar = *ReviewBar(review);
-        ASSERT_TRUE(Click(bar.topLeft() + QPoint(10 + 4 * 52 + 26, bar.height() / 2)));
+        ASSERT_TRUE(ClickAt(bar.topLeft() + QPoint(10 + 4 * 52 + 26, bar.height() / 2)));
         atEnd = waitUntil([&] { return lastOffset().has_value(); }, 5000);
     }
     ASSERT_TRUE(atEnd) << last.pattern().toStdString() << "\n"

@@ -31,22 +31,6 @@ constexpr int kShotMs = 40000;
 // scene, the table window with its plugins, the chat and the show board.
 constexpr int kProgramBudgetKiB = 400 * 1024;
 
-bool runXdotool(const QStringList& args) {
-    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    return !xdotool.isEmpty() && QProcess::execute(xdotool, args) == 0;
-}
-
-// The last place of a traced rectangle ("<what> x y w h").
-std::optional<QRect> tracedPlace(const QStringList& trace, const QString& what) {
-    std::optional<QRect> place;
-    for (const QString& l : trace) {
-        const QStringList f = l.split(QLatin1Char(' '));
-        if (f.size() == 6 && f[1] == what)
-            place = QRect(f[2].toInt(), f[3].toInt(), f[4].toInt(), f[5].toInt());
-    }
-    return place;
-}
-
 // The resident memory of a process in KiB; 0 when it is gone.
 int residentKiB(qint64 pid) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
@@ -119,23 +103,22 @@ TEST_F(SystemGame, AWholeGameWithChatMagicAWatcherAndAKilledProgram) {
     ASSERT_TRUE(waitUntil(
         [&] { return TraceTime(watcher, QStringLiteral("connecting closed")).has_value(); },
         kStartMs));
-    ASSERT_TRUE(waitUntil(
-        [&] { return tracedPlace(Trace(watcher), QStringLiteral("chatinput")).has_value(); },
-        10000));
-    const QRect input = *tracedPlace(Trace(watcher), QStringLiteral("chatinput"));
-    ASSERT_TRUE(runXdotool({QStringLiteral("mousemove"), QString::number(input.center().x()),
-                            QString::number(input.center().y()), QStringLiteral("click"),
-                            QStringLiteral("1")}));
-    ASSERT_TRUE(runXdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
-                            QStringLiteral("nice <i>shot</i>")}));
-    ASSERT_TRUE(runXdotool({QStringLiteral("key"), QStringLiteral("Return")}));
     // The watcher's line, shown as typed, tags and all, in every program.
     const QRegularExpression chat(
         QString::fromUtf8(" chat 球手21\\(player21.*\\)说：nice <i>shot</i>$"));
+    ASSERT_TRUE(TypeChatLine(watcher, QStringLiteral("nice <i>shot</i>"), chat))
+        << Trace(watcher).join(u'\n').toStdString();
     for (Player* p : {&first, &second, &watcher})
         EXPECT_TRUE(waitUntil([&] { return !Trace(*p).filter(chat).isEmpty(); }, 30000))
             << Trace(*p).join(u'\n').toStdString();
     Screenshot(QStringLiteral("system-playing"));
+    // The magic action went to both players, its sender included. The sender
+    // stops trying once it came back, so it is seen in both before the
+    // program at seat 1 is killed, not only in the one started again.
+    static const QRegularExpression magic(QStringLiteral(" recv 3040$"));
+    for (Player* p : {&first, &second})
+        EXPECT_TRUE(waitUntil([&] { return !Trace(*p).filter(magic).isEmpty(); }, kShotMs))
+            << Trace(*p).join(u'\n').toStdString();
 
     // The program at seat 1 is killed while a shot runs on its desk: a
     // strike has come and its verdict not yet.
@@ -192,11 +175,6 @@ TEST_F(SystemGame, AWholeGameWithChatMagicAWatcherAndAKilledProgram) {
     EXPECT_GE(ownCompared, judged - 1);
     std::printf("verdicts: %d judged; %d desk runs compared equal before the verdict\n", judged,
                 ownCompared);
-
-    // The magic action went to both players, its sender included.
-    const QRegularExpression magic(QStringLiteral(" recv 3040$"));
-    for (Player* p : {&first, &second})
-        EXPECT_FALSE(Trace(*p).filter(magic).isEmpty()) << Trace(*p).join(u'\n').toStdString();
 
     // Memory after the game, in each program still running.
     for (Player* p : {&first, &watcher, &again}) {

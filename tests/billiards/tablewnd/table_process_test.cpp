@@ -22,33 +22,6 @@ using tools::testing::waitUntil;
 // Generous: each program loads the desk's pictures and builds its scene.
 constexpr int kStartMs = 60000;
 
-bool clickAt(int x, int y) {
-    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    if (xdotool.isEmpty())
-        return false;
-    return QProcess::execute(xdotool,
-                             {QStringLiteral("mousemove"), QString::number(x), QString::number(y),
-                              QStringLiteral("click"), QStringLiteral("1")}) == 0;
-}
-
-// The chat's input line on the screen, from a player's trace.
-std::optional<QRect> chatInput(const QStringList& trace) {
-    std::optional<QRect> place;
-    for (const QString& l : trace) {
-        const QStringList f = l.split(QLatin1Char(' '));
-        if (f.size() == 6 && f[1] == QLatin1String("chatinput"))
-            place = QRect(f[2].toInt(), f[3].toInt(), f[4].toInt(), f[5].toInt());
-    }
-    return place;
-}
-
-bool typeText(const QString& text) {
-    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    return QProcess::execute(xdotool, {QStringLiteral("type"), QStringLiteral("--delay"),
-                                       QStringLiteral("20"), text}) == 0 &&
-           QProcess::execute(xdotool, {QStringLiteral("key"), QStringLiteral("Return")}) == 0;
-}
-
 // The last avatar a player's board was handed at `loc`: "<person id> <file>".
 QString avatarAt(const QStringList& trace, int loc) {
     QString shown;
@@ -109,22 +82,13 @@ TEST_F(TableProcesses, ALineTypedInOneProgramAppearsInTheOthersChat) {
             kStartMs))
             << Trace(*p).join(u'\n').toStdString();
     // The second program's window was shown last: it lies on top where the
-    // two overlap.
-    ASSERT_TRUE(waitUntil([&] { return chatInput(Trace(second)).has_value(); }, 10000))
-        << Trace(second).join(u'\n').toStdString();
-    const QRect input = *chatInput(Trace(second));
-    // The server relays the line to both, the sender's own copy included,
-    // and it is shown as it was typed, tags and all.
+    // two overlap. The server relays the line to both, the sender's own copy
+    // included, and it is shown as it was typed, tags and all.
     const QString line = QString::fromUtf8("chat 球手12(player12)说：good <b>luck</b>");
-    // Another test's window may lie over the input for a moment on the
-    // shared display: the player clicks and types again until his line is
-    // back.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        ASSERT_TRUE(clickAt(input.center().x(), input.center().y()));
-        ASSERT_TRUE(typeText(QStringLiteral("good <b>luck</b>")));
-        if (waitUntil([&] { return TraceTime(second, line).has_value(); }, 8000))
-            break;
-    }
+    const QRegularExpression shown(QLatin1Char(' ') + QRegularExpression::escape(line) +
+                                   QLatin1Char('$'));
+    ASSERT_TRUE(TypeChatLine(second, QStringLiteral("good <b>luck</b>"), shown))
+        << Trace(second).join(u'\n').toStdString();
     for (Player* p : {&first, &second})
         EXPECT_TRUE(waitUntil([&] { return TraceTime(*p, line).has_value(); }, 10000))
             << Trace(*p).join(u'\n').toStdString();
@@ -134,7 +98,7 @@ TEST_F(TableProcesses, ALineTypedInOneProgramAppearsInTheOthersChat) {
 TEST_F(TableProcesses, AProgramPlaysTheBotFromStartUntilTheBotIsGone) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         GTEST_SKIP() << "needs xdotool to press the desk's start button";
-    StartBot(12, 1, 11);
+    StartBot(12, 1);
     Player& me = StartPlayer(11, 0, 12);
     ASSERT_TRUE(waitUntil(
         [&] { return TraceTime(me, QStringLiteral("connecting closed")).has_value(); }, kStartMs))
@@ -150,7 +114,7 @@ TEST_F(TableProcesses, AProgramPlaysTheBotFromStartUntilTheBotIsGone) {
     const int y = desk.y() + 266 * desk.height() / 600;
     bool started = false;
     for (int attempt = 0; attempt < 3 && !started; ++attempt) {
-        ASSERT_TRUE(clickAt(x, y));
+        ASSERT_TRUE(ClickAt({x, y}));
         started =
             waitUntil([&] { return ServerLine(QStringLiteral("game 1")).has_value(); }, 10000);
     }
@@ -272,10 +236,11 @@ TEST_F(TableProcessesWithReconnect, AWatcherFollowsAndAKilledProgramIsBroughtBac
     ASSERT_TRUE(
         waitUntil([&] { return ShotsJudgedSince(0) >= kShotsBefore; }, 40000 * kShotsBefore))
         << Trace(second).join(u'\n').toStdString();
-    // The strikes reached the watcher's desk.
-    const QStringList seen = Trace(watcher);
-    EXPECT_TRUE(seen.filter(QRegularExpression(QStringLiteral(" recv 6(08|16)$"))).size() > 0)
-        << seen.join(u'\n').toStdString();
+    // The strikes reach the watcher's desk: the server judged them, but the
+    // watcher's program reads them in its own time.
+    static const QRegularExpression strike(QStringLiteral(" recv 6(08|16)$"));
+    EXPECT_TRUE(waitUntil([&] { return !Trace(watcher).filter(strike).isEmpty(); }, kStartMs))
+        << Trace(watcher).join(u'\n').toStdString();
     Screenshot(QStringLiteral("watcher-and-autopilots"));
 
     Player* brought = KillAndBringBack(second, 12, 1, 11);

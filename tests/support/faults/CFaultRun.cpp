@@ -1,5 +1,6 @@
 #include "tests/support/faults/CFaultRun.h"
 
+#include "billiards/protocol/CTableConnection.h"
 #include "tests/support/billiards/CHallProgram.h"
 #include "tests/support/faults/CChildProcess.h"
 
@@ -228,10 +229,11 @@ void addUpPrograms(const CGame& game, bool stalled, CFaultRunFigures& f) {
     }
     if (trouble)
         for (const QStringList& trace : game.ProgramTraces())
-            f.trouble +=
-                trace.filter(QRegularExpression(QStringLiteral(" (verdict|end|connect|modal|recv 64)")))
-                    .join(QLatin1Char('\n')) +
-                QLatin1Char('\n');
+            f.trouble += trace
+                             .filter(QRegularExpression(
+                                 QStringLiteral(" (verdict|end|connect|modal|recv 64)")))
+                             .join(QLatin1Char('\n')) +
+                         QLatin1Char('\n');
 }
 
 // What one game's bots showed.
@@ -261,6 +263,12 @@ void addUp(const CGame& game, bool stalled, CFaultRunFigures& f) {
 }
 
 } // namespace
+
+int FaultWaitMs(const CFaultPlan& plan) {
+    constexpr int watchdog = protocol::CTableConnection::kWatchdogMs;
+    const int hole = plan.blackHoleAtDown > 0 ? std::min(plan.blackHoleMs, watchdog) : 0;
+    return plan.resetAtDown > 0 ? std::max(hole, watchdog) : hole;
+}
 
 CFaultRunFigures RunFaultGames(const CFaultRunSetup& setup) {
     CFaultRunFigures f;

@@ -73,4 +73,10 @@ struct CFaultRunFigures {
 
 CFaultRunFigures RunFaultGames(const CFaultRunSetup& setup);
 
+// How long the plan's one-off fault keeps a client waiting on top of its
+// game, whatever the machine's speed: a reset connection is noticed only by
+// the client's receive watchdog, and a black hole holds everything for as
+// long as it lasts, up to that watchdog.
+int FaultWaitMs(const CFaultPlan& plan);
+
 } // namespace faults

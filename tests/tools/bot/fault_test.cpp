@@ -33,7 +33,8 @@ TEST_P(FaultTest, AShortGameThroughTheFault) {
     setup.lastDown = 50;
     setup.firstUp = 6;
     setup.lastUp = 14;
-    setup.gameDeadlineMs = 60000 + setup.plan.blackHoleMs / 2;
+    // The game's own play, and the wait its fault costs on any machine.
+    setup.gameDeadlineMs = 60000 + faults::FaultWaitMs(setup.plan);
     const faults::CFaultRunFigures f = faults::RunFaultGames(setup);
 
     SCOPED_TRACE(f.trouble.toStdString());
