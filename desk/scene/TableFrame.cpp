@@ -245,7 +245,8 @@ void CTableScene::DrawReadyMarks(const DeskScene& scene) {
             const PixelBox field = m_layout.readyField(loc);
             m_draw->Picture(Picture(PictureId::Marks), kReadyMark, QPointF(field.left, field.top),
                             unit);
-        } else if (loc == 0) {
+        } else if (loc == 0 && !scene.watching) {
+            // A watcher cannot agree for the seat he watches.
             const PixelBox button = m_layout.startButton();
             m_draw->Picture(Picture(PictureId::GameStart), 0, QPointF(button.left, button.top),
                             unit);

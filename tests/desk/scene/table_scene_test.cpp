@@ -253,6 +253,12 @@ TEST_F(TableSceneTest, StartButtonOnALargerClient) {
     EXPECT_GE(mark.top(), 652);
     EXPECT_LE(mark.right(), 289 + 20);
     EXPECT_LE(mark.bottom(), 652 + 21);
+
+    // A watcher has nothing to agree to: no button, but the ready marks.
+    s.watching = true;
+    EXPECT_EQ(differences(without, draw(s)), mark);
+    s.players[0].ready = false;
+    EXPECT_TRUE(differences(without, draw(s)).isEmpty());
 }
 
 // Without any resource file the desk still shows the clear colour, its texts
