@@ -76,7 +76,10 @@ public:
                             int16_t iserror, int16_t status) override {
         CRecordingDesk::EndCrashWithStatus(loc, gan, num, info, iserror, status);
         position.status = status;
+        // A verdict leaves a game's score list up; a new rack takes it away.
+        const bool scoreList = position.scoreList;
         place(info);
+        position.scoreList = scoreList;
         turn(loc, gan);
     }
     void BallMoved(int16_t loc, int32_t x, int32_t y, int32_t z) override {
@@ -113,6 +116,10 @@ public:
         if (winloc == 0 || winloc == 1)
             ++position.scores[std::size_t(winloc)];
         position.scoreList = true;
+        // As the real desk does for the next game: every ball to the centre.
+        position.running = false;
+        for (auto& ball : position.balls)
+            ball = {0, 0, 0};
     }
 
 private:

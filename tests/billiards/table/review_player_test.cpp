@@ -145,11 +145,24 @@ TEST_F(ReviewFixture, WholePositionsAreReportedBeforeTheScores) {
     EXPECT_FALSE(scoreListWhenShown);
 }
 
+// ...and under them the hand's last position, however it was reached: the
+// desk clears its table for the next game with the scores.
 TEST_F(ReviewFixture, TheEndOfAHandShowsItsScoresAsTheLiveTableDid) {
     Open();
     player->JumpTo(0, 6);
     Step();
     EXPECT_TRUE(position().scoreList);
+    EXPECT_EQ(position().balls[1][0], 100000 * 6 + 1);
+    EXPECT_EQ(position().balls[8][2], 2);
+    const DeskPosition stepped = position();
+    player->Home();
+    player->JumpTo(0, 7);
+    EXPECT_EQ(position(), stepped);
+    player->End();
+    for (int back = 0; back < 3; ++back) // to the next hand's rack, then over it
+        player->Previous();
+    EXPECT_EQ(Where(), (Cursor{0, 7}));
+    EXPECT_EQ(position(), stepped);
     EXPECT_EQ(table->ScoreList()[0].m_nGameScore, 10);
     EXPECT_EQ(table->ScoreList()[1].m_nTotalScore, 90);
     EXPECT_EQ(platform::gbk::toUtf8(table->ScoreList()[1].m_szNickname), "鲍勃");
