@@ -10,6 +10,7 @@
 #include "billiards/table/CReviewPlayer.h"
 #include "billiards/table/IReviewListing.h"
 #include "billiards/table/ReviewTexts.h"
+#include "desk/model/Balls.h"
 #include "desk/records/DeskStatus.h"
 #include "platform/text/Gbk.h"
 #include "tests/support/billiards/table/CRecordingDesk.h"
@@ -198,16 +199,17 @@ inline gr::GameRecord sampleGame() {
     gr::Hand h0;
     h0.breaker = 0;
     h0.rack = ballsTagged(1);
-    h0.events.push_back(shot(0, true, 2, 0, DS::Aiming, 0, {3}));      // 1: break, 3 in
-    h0.events.push_back(shot(0, false, 3, 1, DS::BallInHand, 1, {0})); // 2: cue ball in
-    h0.events.push_back(gr::Placement{1, 2500000, 1200000, 28575});    // 3: placed
-    gr::Shot decided = shot(1, false, 4, 1, DS::Aiming, 0, {9});       // 4: stripes to 1
+    h0.events.push_back(shot(0, true, 2, 0, DS::Aiming, 0, {2})); // 1: break, the 3 in
+    h0.events.push_back(
+        shot(0, false, 3, 1, DS::BallInHand, 1, {desk::kCueBall})); // 2: cue ball in
+    h0.events.push_back(gr::Placement{1, 2500000, 1200000, 28575}); // 3: placed
+    gr::Shot decided = shot(1, false, 4, 1, DS::Aiming, 0, {9});    // 4: stripes to 1
     decided.verdict.solidsSeat = 0;
     decided.verdict.stripesSeat = 1;
     h0.events.push_back(decided);
-    h0.events.push_back(gr::TimeOut{1, false, 0, 2});         // 5: 1 runs out
-    h0.events.push_back(gr::Rebuild{ballsTagged(5), 0});      // 6: rebuilt
-    gr::Shot last = shot(0, false, 6, 0, DS::Aiming, 0, {8}); // 7: black in
+    h0.events.push_back(gr::TimeOut{1, false, 0, 2});                        // 5: 1 runs out
+    h0.events.push_back(gr::Rebuild{ballsTagged(5), 0});                     // 6: rebuilt
+    gr::Shot last = shot(0, false, 6, 0, DS::Aiming, 0, {desk::kBlackBall}); // 7: black in
     last.verdict.solidsSeat = 0;
     last.verdict.stripesSeat = 1;
     h0.events.push_back(last);

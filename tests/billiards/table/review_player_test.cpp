@@ -51,6 +51,8 @@ TEST_F(ReviewFixture, OpensOnTheFirstRackWithTheRecordsPlayers) {
     EXPECT_NE(listing.rows[1].find("犯规"), std::string::npos);
     EXPECT_NE(listing.rows[1].find("进 白"), std::string::npos);
     EXPECT_NE(listing.rows[4].find("超时"), std::string::npos);
+    // Balls by the numbers on them: the black is the 8.
+    EXPECT_NE(listing.rows[6].find("进 8"), std::string::npos) << listing.rows[6];
 }
 
 // The hall lists its viewer (and whoever it made up) at the seats: in review
@@ -153,7 +155,7 @@ TEST_F(ReviewFixture, TheEndOfAHandShowsItsScoresAsTheLiveTableDid) {
     Step();
     EXPECT_TRUE(position().scoreList);
     EXPECT_EQ(position().balls[1][0], 100000 * 6 + 1);
-    EXPECT_EQ(position().balls[8][2], 2);
+    EXPECT_EQ(position().balls[desk::kBlackBall][2], 2);
     const DeskPosition stepped = position();
     player->Home();
     player->JumpTo(0, 7);
