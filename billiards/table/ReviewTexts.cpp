@@ -15,8 +15,7 @@ std::string text(const char* utf8) {
     return platform::gbk::fromUtf8(utf8);
 }
 
-// The balls the shot pocketed by the numbers on them: record i holds the
-// ball numbered i + 1, the last one the cue ball.
+// The balls the shot pocketed by the numbers on them.
 std::string pocketed(const desk::SphereRecords& balls) {
     std::string list;
     for (std::size_t i = 0; i < balls.size(); ++i) {
@@ -24,7 +23,8 @@ std::string pocketed(const desk::SphereRecords& balls) {
             continue;
         if (!list.empty())
             list += ',';
-        list += int(i) == desk::kCueBall ? text("白") : std::to_string(i + 1);
+        const int number = desk::ballNumber(int(i));
+        list += number == 0 ? text("白") : std::to_string(number);
     }
     return list;
 }
