@@ -87,15 +87,10 @@ bool ParseBotOptions(const std::vector<std::string>& args, CBotOptions& o, std::
         }
         return true;
     };
-    switch (cmdline::walkOptions(args, isSwitch, option, error)) {
-    case cmdline::EWalk::Help:
-        o.help = true;
-        return true;
-    case cmdline::EWalk::Failed:
+    if (!cmdline::walkOptions(args, isSwitch, option, o.help, error))
         return false;
-    case cmdline::EWalk::Parsed:
-        break;
-    }
+    if (o.help)
+        return true;
     if (!haveServer || !haveId) {
         error = "--server and --id are required";
         return false;

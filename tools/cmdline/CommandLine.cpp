@@ -4,24 +4,26 @@
 
 namespace cmdline {
 
-EWalk walkOptions(const std::vector<std::string>& args,
-                  const std::function<bool(const std::string&)>& isSwitch,
-                  const std::function<bool(const std::string&, const std::string&)>& option,
-                  std::string& error) {
+bool walkOptions(const std::vector<std::string>& args,
+                 const std::function<bool(const std::string&)>& isSwitch,
+                 const std::function<bool(const std::string&, const std::string&)>& option,
+                 bool& help, std::string& error) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--help" || a == "-h")
-            return EWalk::Help;
+        if (a == "--help" || a == "-h") {
+            help = true;
+            return true;
+        }
         if (isSwitch(a))
             continue;
         if (i + 1 >= args.size()) {
             error = a + " needs a value";
-            return EWalk::Failed;
+            return false;
         }
         if (!option(a, args[++i]))
-            return EWalk::Failed;
+            return false;
     }
-    return EWalk::Parsed;
+    return true;
 }
 
 bool number(const std::string& text, long long lo, long long hi, long long& out) {

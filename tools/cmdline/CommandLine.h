@@ -9,18 +9,17 @@
 
 namespace cmdline {
 
-enum class EWalk { Parsed, Help, Failed };
-
-// Walks `args` (the words after the program name). "--help" or "-h" stops the
-// walk at once with Help. A word that `isSwitch` takes is an option without a
-// value; any other takes the next word as its value and goes to `option`,
-// which sets the caller's error text when it refuses it (an unknown name
-// included). Failed at the first refusal, or a missing value (`error` set).
-EWalk walkOptions(
+// Walks `args` (the words after the program name). "--help" or "-h" sets
+// `help` and stops the walk at once. A word that `isSwitch` takes is an
+// option without a value; any other takes the next word as its value and
+// goes to `option`, which sets the caller's error text when it refuses it (an
+// unknown name included). False at the first refusal, or a missing value
+// (`error` set).
+bool walkOptions(
     const std::vector<std::string>& args,
     const std::function<bool(const std::string& name)>& isSwitch,
     const std::function<bool(const std::string& name, const std::string& value)>& option,
-    std::string& error);
+    bool& help, std::string& error);
 
 // A whole decimal number from `lo` to `hi`, nothing before or after it.
 bool number(const std::string& text, long long lo, long long hi, long long& out);

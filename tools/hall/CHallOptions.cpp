@@ -214,15 +214,10 @@ bool parseHallOptions(const std::vector<std::string>& args, CHallOptions& o, std
         }
         return true;
     };
-    switch (cmdline::walkOptions(args, isSwitch, option, error)) {
-    case cmdline::EWalk::Help:
-        o.help = true;
-        return true;
-    case cmdline::EWalk::Failed:
+    if (!cmdline::walkOptions(args, isSwitch, option, o.help, error))
         return false;
-    case cmdline::EWalk::Parsed:
-        break;
-    }
+    if (o.help)
+        return true;
     if (o.listRecords)
         return true;
     // A review needs no server: the own person only names the viewer.

@@ -16,6 +16,7 @@
 #include "desk/control/IDeskSite.h"
 #include "desk/model/StandardRack.h"
 #include "tests/billiards/table/ReviewFixture.h"
+#include "tests/billiards/tablewnd/QuietApp.h"
 #include "tests/tools/WaitUntil.h"
 
 #include <QTemporaryDir>
@@ -30,16 +31,7 @@ using ECommand = CReviewBar::ECommand;
 using review_testing::Cursor;
 using tools::testing::waitUntil;
 
-struct CSilentPlayer : INamedSoundPlayer {
-    void Play(const platform::CResourcePack&, const QString&) override {}
-};
-
-CPlaytableApp::Environment quietEnvironment() {
-    CPlaytableApp::Environment env;
-    env.screenWidth = [] { return 1280; };
-    env.soundPlayer = std::make_unique<CSilentPlayer>();
-    return env;
-}
+using testing::quietEnvironment;
 
 // The sample game's steps on positions a desk keeps as they are: each a
 // rack of its own seed (touching balls in a triangle, shuffled), with the
@@ -70,6 +62,8 @@ gr::GameRecord gameOnRealPositions() {
 class ReviewWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "the desk needs a display (the tests run under Xvfb)";
         qputenv("XDG_CONFIG_HOME", m_Dir.path().toLocal8Bit());
         m_Record = gameOnRealPositions();
         const std::string file = m_Dir.filePath(QStringLiteral("game.bgrec")).toStdString();
