@@ -1,9 +1,9 @@
 #include "billiards/table/CReviewPlayer.h"
 
 #include "billiards/protocol/BilliardsMessages.h"
+#include "billiards/protocol/RecordMessages.h"
 #include "billiards/protocol/TableCodes.h"
 #include "billiards/table/CBilliardImp.h"
-#include "billiards/protocol/RecordMessages.h"
 #include "billiards/table/ReviewTexts.h"
 #include "platform/text/GbkBytes.h"
 
@@ -317,13 +317,9 @@ void CReviewPlayer::ApplyLive(std::size_t index) {
         [&](const auto& e) {
             using E = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<E, gr::Shot>) {
-                const gr::Verdict& v = e.verdict;
-                if (e.isBreak)
-                    m_table.ReplayMessage(recordmsg::BreakVerdictMessage(v));
-                else
-                    m_table.ReplayMessage(recordmsg::VerdictMessage(v));
+                ReplayVerdict(e);
                 if (m_positionShown)
-                    m_positionShown(index + 1, v.balls);
+                    m_positionShown(index + 1, e.verdict.balls);
             } else if constexpr (std::is_same_v<E, gr::Placement>) {
                 CBall_Moved m;
                 m.m_nSeatNo = uint16_t(e.seat);
@@ -365,9 +361,28 @@ void CReviewPlayer::ShowRack(std::size_t index) {
     m_table.ReplayMessage(m);
 }
 
+void CReviewPlayer::ReplayVerdict(const gr::Shot& shot) {
+    if (shot.isBreak)
+        m_table.ReplayMessage(recordmsg::BreakVerdictMessage(shot.verdict));
+    else
+        m_table.ReplayMessage(recordmsg::VerdictMessage(shot.verdict));
+}
+
 void CReviewPlayer::ShowScores(const gr::Hand& hand) {
-    if (hand.scores)
-        m_table.ReplayMessage(recordmsg::ScoreListMessage(*hand.scores));
+    if (!hand.scores)
+        return;
+    m_table.ReplayMessage(recordmsg::ScoreListMessage(*hand.scores));
+    // The live desk clears its table for the next game with the scores; a
+    // review stays on the hand's last position under them: its last verdict
+    // once more, and what came after it, with nobody's turn running.
+    const Position p = positionAt(hand, hand.events.size());
+    if (!p.shot)
+        return;
+    ReplayVerdict(*p.shot);
+    for (std::size_t i = p.after; i < hand.events.size(); ++i)
+        ApplyLive(i);
+    if (m_pDesk)
+        m_pDesk->ExitChoice();
 }
 
 // The position message for a position with balls: the one that matches the

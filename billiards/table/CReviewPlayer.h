@@ -96,6 +96,8 @@ private:
     // (a shot: its verdict).
     void ApplyLive(std::size_t index);
     void ShowRack(std::size_t hand);
+    // The shot's verdict as the live table got it.
+    void ReplayVerdict(const gamerecord::Shot& shot);
     void ShowScores(const gamerecord::Hand& hand);
     void Rebuild();
     void ShowPosition(const Position& position);

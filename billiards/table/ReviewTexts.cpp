@@ -15,6 +15,7 @@ std::string text(const char* utf8) {
     return platform::gbk::fromUtf8(utf8);
 }
 
+// The balls the shot pocketed by the numbers on them.
 std::string pocketed(const desk::SphereRecords& balls) {
     std::string list;
     for (std::size_t i = 0; i < balls.size(); ++i) {
@@ -22,7 +23,8 @@ std::string pocketed(const desk::SphereRecords& balls) {
             continue;
         if (!list.empty())
             list += ',';
-        list += i == 0 ? text("白") : std::to_string(i);
+        const int number = desk::ballNumber(int(i));
+        list += number == 0 ? text("白") : std::to_string(number);
     }
     return list;
 }

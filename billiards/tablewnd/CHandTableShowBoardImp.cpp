@@ -85,15 +85,16 @@ void CHandTableShowBoardImp::Fill() {
     const int sight = RowsInSight();
     const int count = int(m_rows.size());
     // The cursor's row stays in sight, with a row of what comes next when
-    // there is one.
-    if (m_nCurrent >= 0 && m_nCurrent < m_nFirst)
-        m_nFirst = m_nCurrent;
+    // there is one; at the rack (no row) the list starts from its top.
+    if (m_nCurrent < m_nFirst)
+        m_nFirst = std::max(m_nCurrent, 0);
     if (m_nCurrent + 1 >= m_nFirst + sight)
         m_nFirst = std::min(m_nCurrent + 2, count) - sight;
     m_nFirst = std::clamp(m_nFirst, 0, std::max(0, count - sight));
 
-    board->SetString(0, rb::kTitleItem, m_sTitle);
     const std::string marker = platform::gbk::fromUtf8("→ ");
+    // At the rack the title's row is the current one.
+    board->SetString(0, rb::kTitleItem, m_nCurrent < 0 ? marker + m_sTitle : m_sTitle);
     const int shown = std::min(sight, count - m_nFirst);
     for (int i = 0; i < shown; ++i) {
         const int index = m_nFirst + i;

@@ -15,6 +15,7 @@ constexpr int kWhereWidth = 120;
 // The panels' header green, for a skin without the strip's pieces.
 const QColor kPlainStrip(28, 46, 38);
 const QColor kLit(255, 214, 90);
+const QColor kGreyed(255, 255, 255, 90);
 
 } // namespace
 
@@ -22,7 +23,6 @@ CReviewBar::CReviewBar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ReviewBar"));
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setCursor(Qt::PointingHandCursor);
     resize(PreferredWidth(), kHeight);
 }
 
@@ -35,6 +35,16 @@ void CReviewBar::SetState(bool playing, int pace, const QString& where) {
     m_bPlaying = playing;
     m_nPace = pace;
     m_sWhere = where;
+    update();
+}
+
+void CReviewBar::SetEnabled(ECommand command, bool enabled) {
+    bool& flag = m_Enabled[std::size_t(command)];
+    if (flag == enabled)
+        return;
+    flag = enabled;
+    if (!enabled && m_nHovered == int(command))
+        Hover(-1);
     update();
 }
 
@@ -81,7 +91,9 @@ void CReviewBar::paintEvent(QPaintEvent*) {
     const int flags = Qt::TextSingleLine | Qt::AlignCenter;
     for (int i = 0; i < kCommands; ++i) {
         const QRect box = ButtonRect(ECommand(i));
-        painter.setPen(i == m_nHovered ? kLit : QColor(Qt::white));
+        painter.setPen(!m_Enabled[std::size_t(i)] ? kGreyed
+                       : i == m_nHovered          ? kLit
+                                                  : QColor(Qt::white));
         painter.drawText(box, flags, Label(ECommand(i)));
         if (i + 1 < kCommands) {
             painter.setPen(QColor(255, 255, 255, 70));
@@ -93,25 +105,34 @@ void CReviewBar::paintEvent(QPaintEvent*) {
     painter.drawText(where, Qt::TextSingleLine | Qt::AlignVCenter | Qt::AlignLeft, m_sWhere);
 }
 
+int CReviewBar::EnabledAt(QPoint point) const {
+    const int command = CommandAt(point);
+    return command >= 0 && m_Enabled[std::size_t(command)] ? command : -1;
+}
+
+void CReviewBar::Hover(int command) {
+    if (command == m_nHovered)
+        return;
+    m_nHovered = command;
+    // The hand only where a click does something.
+    setCursor(command >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    update();
+}
+
 void CReviewBar::mouseMoveEvent(QMouseEvent* event) {
-    const int hovered = CommandAt(event->position().toPoint());
-    if (hovered != m_nHovered) {
-        m_nHovered = hovered;
-        update();
-    }
+    Hover(EnabledAt(event->position().toPoint()));
 }
 
 void CReviewBar::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
-    const int command = CommandAt(event->position().toPoint());
+    const int command = EnabledAt(event->position().toPoint());
     if (command >= 0 && m_Command)
         m_Command(ECommand(command));
 }
 
 void CReviewBar::leaveEvent(QEvent*) {
-    m_nHovered = -1;
-    update();
+    Hover(-1);
 }
 
 } // namespace billiards::tablewnd

@@ -27,6 +27,10 @@ public:
     // What the bar shows: whether the review plays, the pace, and the
     // cursor's text ("第 1 局  3/7").
     void SetState(bool playing, int pace, const QString& where);
+    // A command that would do nothing where the review stands is shown
+    // greyed and takes no click.
+    void SetEnabled(ECommand command, bool enabled);
+    bool IsEnabled(ECommand command) const { return m_Enabled[std::size_t(command)]; }
 
     // The command's button, and the command at a point of the bar (−1: none).
     QRect ButtonRect(ECommand command) const;
@@ -43,12 +47,17 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // The enabled command at a point (−1: none).
+    int EnabledAt(QPoint point) const;
+    void Hover(int command);
+
     CBarPieces m_Strip;
     std::function<void(ECommand)> m_Command;
     bool m_bPlaying = false;
     int m_nPace = 1;
     QString m_sWhere;
-    int m_nHovered = -1;
+    std::array<bool, kCommands> m_Enabled{true, true, true, true, true, true};
+    int m_nHovered = -1; // an enabled command under the pointer
 };
 
 } // namespace billiards::tablewnd

@@ -6,6 +6,7 @@
 #include "billiards/tablewnd/DeskBalls.h"
 #include "desk/model/Balls.h"
 
+#include <QEvent>
 #include <QShortcut>
 #include <QWidget>
 #include <algorithm>
@@ -57,7 +58,17 @@ CReviewControls::CReviewControls(QWidget& window, CReviewPlayer& player,
     AddKey(Qt::Key_End, ECommand::End);
     m_pBar->show();
     m_pBar->raise();
+    QWidget* frame = window.window();
+    frame->installEventFilter(this);
+    if (frame->isVisible())
+        frame->activateWindow();
     Changed();
+}
+
+bool CReviewControls::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched->isWidgetType())
+        static_cast<QWidget*>(watched)->activateWindow();
+    return false;
 }
 
 CReviewControls::~CReviewControls() {
@@ -123,6 +134,16 @@ void CReviewControls::Changed() {
                                                           .arg(m_Player.Step())
                                                           .arg(m_Player.StepCount());
     m_pBar->SetState(m_Player.Playing(), m_Player.Pace(), where);
+    // Back goes somewhere from anywhere but the start (from a shot being
+    // shown, to where it was struck); on, to the end and play from anywhere
+    // but the end.
+    const bool back = !m_Player.AtStart() || m_Player.Animating();
+    const bool on = !m_Player.AtEnd();
+    m_pBar->SetEnabled(ECommand::Home, back);
+    m_pBar->SetEnabled(ECommand::Previous, back);
+    m_pBar->SetEnabled(ECommand::Next, on);
+    m_pBar->SetEnabled(ECommand::End, on);
+    m_pBar->SetEnabled(ECommand::PlayPause, on || m_Player.Playing());
     if (m_pTrace)
         m_pTrace->Line(QStringLiteral("review %1 %2 of %3%4%5")
                            .arg(m_Player.Hand())

@@ -22,6 +22,7 @@
 #include "billiards/tablewnd/CTableUi.h"
 #include "billiards/tablewnd/CTimedDialog.h"
 #include "billiards/tablewnd/DialogLook.h"
+#include "desk/control/IDeskSite.h"
 #include "platform/settings/UserSettings.h"
 #include "platform/text/Gbk.h"
 
@@ -187,6 +188,12 @@ bool CTableWindow::Start() {
     if (m_bStarted && m_pDeskHost->Desk() != nullptr && m_App.Settings().m_bReviewMode == 0)
         autopilot::CAutopilot::attachIfEnabled(m_pDeskHost->DeskWidget(), *m_pDeskHost->Desk(), 0);
     if (CReviewPlayer* review = m_bStarted ? m_pManager->PlayTable()->Review() : nullptr) {
+        // A recorded turn is nobody's to play: no clock counts it. The desk
+        // shows the position again with turns untimed.
+        if (auto* site = qobject_cast<desk::control::IDeskSite*>(m_pDeskHost->DeskWidget())) {
+            site->SetTimedTurns(false);
+            review->JumpTo(review->Hand(), review->Step());
+        }
         m_pReview = std::make_unique<CReviewControls>(
             *this, *review, dynamic_cast<CHandTableShowBoardImp*>(m_pManager->ShowBoard()),
             m_pTrace.get());

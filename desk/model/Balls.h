@@ -13,6 +13,11 @@ inline constexpr int kBlackBall = 7;
 inline constexpr int kCueBall = 15;
 inline constexpr double kBallRadius = 1.0;
 
+// The number on the ball of record `index`: 1 … 15, and 0 for the cue ball.
+constexpr int ballNumber(int index) {
+    return index == kCueBall ? 0 : index + 1;
+}
+
 // Ball status, as in every ball record.
 inline constexpr int16_t kOnTable = 0;
 inline constexpr int16_t kPocketedEarlier = 1;

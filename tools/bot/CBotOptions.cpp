@@ -1,18 +1,10 @@
 #include "tools/bot/CBotOptions.h"
 
-#include <charconv>
+#include "tools/cmdline/CommandLine.h"
 
 namespace bot {
 
-namespace {
-
-bool number(const std::string& text, long long lo, long long hi, long long& out) {
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc{} && ptr == end && out >= lo && out <= hi;
-}
-
-} // namespace
+using cmdline::number;
 
 std::string BotUsage() {
     return "usage: billiards-bot --server HOST:PORT --id N --desk D --seat S [--watch]\n"
@@ -38,31 +30,19 @@ std::string BotUsage() {
 bool ParseBotOptions(const std::vector<std::string>& args, CBotOptions& o, std::string& error) {
     bool haveServer = false;
     bool haveId = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-            return true;
-        }
-        if (a == "--watch") {
-            o.settings.watcher = true;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            error = a + " needs a value";
+    const auto isSwitch = [&](const std::string& a) {
+        if (a != "--watch")
             return false;
-        }
-        const std::string& v = args[++i];
+        o.settings.watcher = true;
+        return true;
+    };
+    const auto option = [&](const std::string& a, const std::string& v) {
         long long n = 0;
         if (a == "--server") {
-            const auto colon = v.rfind(':');
-            if (colon == std::string::npos || colon == 0 ||
-                !number(v.substr(colon + 1), 1, 65535, n)) {
-                error = "bad server address: " + v;
+            std::uint16_t port = 0;
+            if (!cmdline::serverAddress(v, o.settings.host, port, error))
                 return false;
-            }
-            o.settings.host = v.substr(0, colon);
-            o.settings.port = static_cast<long>(n);
+            o.settings.port = port;
             haveServer = true;
         } else if (a == "--id") {
             if (!number(v, 1, 0xFFFFFFFFLL, n)) {
@@ -105,7 +85,12 @@ bool ParseBotOptions(const std::vector<std::string>& args, CBotOptions& o, std::
             error = "unknown option: " + a;
             return false;
         }
-    }
+        return true;
+    };
+    if (!cmdline::walkOptions(args, isSwitch, option, o.help, error))
+        return false;
+    if (o.help)
+        return true;
     if (!haveServer || !haveId) {
         error = "--server and --id are required";
         return false;

@@ -2,18 +2,15 @@
 
 #include "tools/hall/HallRecords.h"
 
+#include "tools/cmdline/CommandLine.h"
+
 #include <QString>
-#include <charconv>
 
 namespace hall {
 
 namespace {
 
-bool number(const std::string& text, long long lo, long long hi, long long& out) {
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return !text.empty() && ec == std::errc{} && ptr == end && out >= lo && out <= hi;
-}
+using cmdline::number;
 
 // A UTF-8 text that must fit a record of `recordSize` bytes once in GBK.
 bool fitsRecord(const std::string& utf8, int recordSize, const std::string& what,
@@ -125,36 +122,20 @@ bool parseHallOptions(const std::vector<std::string>& args, CHallOptions& o, std
     bool haveServer = false;
     bool haveMe = false;
     bool watch = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-            return true;
-        }
-        if (a == "--watch") {
+    const auto isSwitch = [&](const std::string& a) {
+        if (a == "--watch")
             watch = true;
-            continue;
-        }
-        if (a == "--records") {
+        else if (a == "--records")
             o.listRecords = true;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            error = a + " needs a value";
+        else
             return false;
-        }
-        const std::string& v = args[++i];
+        return true;
+    };
+    const auto option = [&](const std::string& a, const std::string& v) {
         long long n = 0;
         if (a == "--server") {
-            const auto colon = v.rfind(':');
-            if (colon == std::string::npos || colon == 0 ||
-                !number(v.substr(colon + 1), 1, 65535, n)) {
-                error = "bad server address: " + v;
-                return false;
-            }
-            o.host = v.substr(0, colon);
-            o.port = static_cast<std::uint16_t>(n);
-            if (!fitsRecord(o.host, kGameStrSize, "the server host", error))
+            if (!cmdline::serverAddress(v, o.host, o.port, error) ||
+                !fitsRecord(o.host, kGameStrSize, "the server host", error))
                 return false;
             haveServer = true;
         } else if (a == "--me" || a == "--other") {
@@ -231,7 +212,12 @@ bool parseHallOptions(const std::vector<std::string>& args, CHallOptions& o, std
             error = "unknown option: " + a;
             return false;
         }
-    }
+        return true;
+    };
+    if (!cmdline::walkOptions(args, isSwitch, option, o.help, error))
+        return false;
+    if (o.help)
+        return true;
     if (o.listRecords)
         return true;
     // A review needs no server: the own person only names the viewer.

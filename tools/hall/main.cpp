@@ -5,6 +5,7 @@
 #include "platform/settings/UserSettings.h"
 #include "tools/hall/CHallOptions.h"
 #include "tools/hall/CHallSession.h"
+#include "tools/hall/CReviewPath.h"
 #include "tools/hall/HallTable.h"
 
 #include <QCoreApplication>
@@ -12,13 +13,37 @@
 #include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFileInfo>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 
 void printLine(FILE* to, const QString& line) {
     std::fprintf(to, "%s\n", line.toUtf8().constData());
     std::fflush(to);
+}
+
+// The link to a review file with a long path, and its folder: a signal that
+// ends the hall takes them along (unlink and rmdir are safe in a handler).
+char g_reviewLink[hall::kGameStrSize];
+char g_reviewLinkDir[hall::kGameStrSize];
+
+void removeReviewLink(int signal) {
+    ::unlink(g_reviewLink);
+    ::rmdir(g_reviewLinkDir);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void removeOnSignal(const QString& link) {
+    const QByteArray path = QFile::encodeName(link);
+    const QByteArray dir = QFile::encodeName(QFileInfo(link).path());
+    std::strncpy(g_reviewLink, path.constData(), sizeof g_reviewLink - 1);
+    std::strncpy(g_reviewLinkDir, dir.constData(), sizeof g_reviewLinkDir - 1);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        std::signal(signal, removeReviewLink);
 }
 
 int fail(const std::string& error) {
@@ -61,6 +86,23 @@ int main(int argc, char** argv) {
                                          "will have no skin")
                               .arg(QLatin1String(hall::kSkinPackName), resources));
 
+    const auto log = [](const QString& line) {
+        printLine(stderr, QStringLiteral("billiards-hall: ") + line);
+    };
+    // Lives as long as the hall: the program reads the file through it.
+    hall::CReviewPath reviewPath;
+    if (options.watch == hall::WatchStyle::Review) {
+        if (!reviewPath.Make(QString::fromStdString(options.reviewFile), error))
+            return fail(error);
+        if (reviewPath.Linked()) {
+            removeOnSignal(reviewPath.Path());
+            log(QStringLiteral("the review file's path is too long for the program; it "
+                               "opens it through %1")
+                    .arg(reviewPath.Path()));
+        }
+        options.reviewFile = reviewPath.Path().toStdString();
+    }
+
     std::vector<hall::CPersonRecord> persons;
     std::vector<hall::HallCall> calls;
     if (!hall::tablePersons(options, persons, error) ||
@@ -69,9 +111,6 @@ int main(int argc, char** argv) {
     if (options.sound && !platform::writeSoundSetting(*options.sound ? 1 : 0))
         printLine(stderr, QStringLiteral("billiards-hall: warning: cannot store the sound switch"));
 
-    const auto log = [](const QString& line) {
-        printLine(stderr, QStringLiteral("billiards-hall: ") + line);
-    };
     hall::CHallSession session(
         QDBusConnection::sessionBus(), [](const QString& line) { printLine(stdout, line); }, log);
     QObject::connect(&session, &hall::CHallSession::programGone, &app, [&] {

@@ -2,6 +2,7 @@
 
 #include "billiards/protocol/TableCodes.h"
 #include "billiards/referee/CRackJudge.h"
+#include "desk/model/Balls.h"
 #include "desk/records/DeskStatus.h"
 
 #include <cstring>
@@ -10,6 +11,17 @@
 namespace verify {
 
 namespace {
+
+// A ball as the players know it: by the number on it.
+std::string BallName(int index) {
+    const int number = desk::ballNumber(index);
+    return number == 0 ? "the cue ball" : "ball " + std::to_string(number);
+}
+
+// `before` and the ball a check names, or nothing when it names none.
+std::string BallConcerned(const char* before, int index) {
+    return index >= 0 && index < desk::kBallCount ? before + BallName(index) : std::string();
+}
 
 using gamerecord::Event;
 using gamerecord::Hand;
@@ -35,7 +47,7 @@ std::string ReportDifference(const desk::SphereRecords& report, const desk::Sphe
         a[k] = report[k];
         b[k] = replay[k];
         if (!referee::SameOutcome(a, b))
-            return "ball " + std::to_string(k) + " of the report differs from the replay";
+            return BallName(int(k)) + " of the report differs from the replay";
     }
     return "the report's judging values differ from the replay";
 }
@@ -112,8 +124,8 @@ private:
             report ? &*report : nullptr);
         if (report && j.judged.replaced())
             problems.push_back(std::string("the report is impossible (") +
-                               referee::ReportProblemName(j.judged.check.problem) + ", ball " +
-                               std::to_string(j.judged.check.ball) + ")");
+                               referee::ReportProblemName(j.judged.check.problem) +
+                               BallConcerned(", ", j.judged.check.ball) + ")");
         else if (report && !j.judged.identical)
             problems.push_back(ReportDifference(report->balls, j.judged.replay));
         checkBalls(shot, report.has_value() && !j.judged.replaced(), j.judged, problems);
@@ -135,8 +147,7 @@ private:
             return;
         const int ball = FirstDifferentBall(shot.verdict.balls, judged.balls);
         if (ball >= 0)
-            problems.push_back("ball " + std::to_string(ball) + " of the verdict differs from " +
-                               source);
+            problems.push_back(BallName(ball) + " of the verdict differs from " + source);
     }
 
     void checkVerdict(const gamerecord::Verdict& sent, const referee::Verdict& v,
@@ -179,8 +190,8 @@ private:
             problems.push_back("no ball in hand was due");
         const referee::CheckResult check = m_judge.PlaceCueBall({p.x, p.y});
         if (!check.ok())
-            problems.push_back("the placement is illegal (ball " + std::to_string(check.ball) +
-                               ")");
+            problems.push_back("the placement is illegal" + BallConcerned(" (", check.ball) +
+                               (check.ball >= 0 ? ")" : ""));
         if (!problems.empty())
             emit(eventName("placement", eventNo, p.seat), problems);
     }
@@ -209,8 +220,7 @@ private:
         std::vector<std::string> problems;
         const int ball = FirstDifferentBall(r.balls, m_judge.Position().DisplayRecords());
         if (ball >= 0)
-            problems.push_back("ball " + std::to_string(ball) +
-                               " of the rebuilt table differs from the position");
+            problems.push_back(BallName(ball) + " of the rebuilt table differs from the position");
         if (r.nextSeat != static_cast<uint16_t>(m_judge.ToPlay()))
             problems.push_back("the rebuilt table hands the turn to " + SeatName(r.nextSeat) +
                                ", the rules to seat " + std::to_string(m_judge.ToPlay()));

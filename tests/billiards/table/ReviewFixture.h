@@ -10,6 +10,7 @@
 #include "billiards/table/CReviewPlayer.h"
 #include "billiards/table/IReviewListing.h"
 #include "billiards/table/ReviewTexts.h"
+#include "desk/model/Balls.h"
 #include "desk/records/DeskStatus.h"
 #include "platform/text/Gbk.h"
 #include "tests/support/billiards/table/CRecordingDesk.h"
@@ -76,7 +77,10 @@ public:
                             int16_t iserror, int16_t status) override {
         CRecordingDesk::EndCrashWithStatus(loc, gan, num, info, iserror, status);
         position.status = status;
+        // A verdict leaves a game's score list up; a new rack takes it away.
+        const bool scoreList = position.scoreList;
         place(info);
+        position.scoreList = scoreList;
         turn(loc, gan);
     }
     void BallMoved(int16_t loc, int32_t x, int32_t y, int32_t z) override {
@@ -113,6 +117,10 @@ public:
         if (winloc == 0 || winloc == 1)
             ++position.scores[std::size_t(winloc)];
         position.scoreList = true;
+        // As the real desk does for the next game: every ball to the centre.
+        position.running = false;
+        for (auto& ball : position.balls)
+            ball = {0, 0, 0};
     }
 
 private:
@@ -191,16 +199,17 @@ inline gr::GameRecord sampleGame() {
     gr::Hand h0;
     h0.breaker = 0;
     h0.rack = ballsTagged(1);
-    h0.events.push_back(shot(0, true, 2, 0, DS::Aiming, 0, {3}));      // 1: break, 3 in
-    h0.events.push_back(shot(0, false, 3, 1, DS::BallInHand, 1, {0})); // 2: cue ball in
-    h0.events.push_back(gr::Placement{1, 2500000, 1200000, 28575});    // 3: placed
-    gr::Shot decided = shot(1, false, 4, 1, DS::Aiming, 0, {9});       // 4: stripes to 1
+    h0.events.push_back(shot(0, true, 2, 0, DS::Aiming, 0, {2})); // 1: break, the 3 in
+    h0.events.push_back(
+        shot(0, false, 3, 1, DS::BallInHand, 1, {desk::kCueBall})); // 2: cue ball in
+    h0.events.push_back(gr::Placement{1, 2500000, 1200000, 28575}); // 3: placed
+    gr::Shot decided = shot(1, false, 4, 1, DS::Aiming, 0, {9});    // 4: stripes to 1
     decided.verdict.solidsSeat = 0;
     decided.verdict.stripesSeat = 1;
     h0.events.push_back(decided);
-    h0.events.push_back(gr::TimeOut{1, false, 0, 2});         // 5: 1 runs out
-    h0.events.push_back(gr::Rebuild{ballsTagged(5), 0});      // 6: rebuilt
-    gr::Shot last = shot(0, false, 6, 0, DS::Aiming, 0, {8}); // 7: black in
+    h0.events.push_back(gr::TimeOut{1, false, 0, 2});                        // 5: 1 runs out
+    h0.events.push_back(gr::Rebuild{ballsTagged(5), 0});                     // 6: rebuilt
+    gr::Shot last = shot(0, false, 6, 0, DS::Aiming, 0, {desk::kBlackBall}); // 7: black in
     last.verdict.solidsSeat = 0;
     last.verdict.stripesSeat = 1;
     h0.events.push_back(last);

@@ -51,6 +51,8 @@ TEST_F(ReviewFixture, OpensOnTheFirstRackWithTheRecordsPlayers) {
     EXPECT_NE(listing.rows[1].find("犯规"), std::string::npos);
     EXPECT_NE(listing.rows[1].find("进 白"), std::string::npos);
     EXPECT_NE(listing.rows[4].find("超时"), std::string::npos);
+    // Balls by the numbers on them: the black is the 8.
+    EXPECT_NE(listing.rows[6].find("进 8"), std::string::npos) << listing.rows[6];
 }
 
 // The hall lists its viewer (and whoever it made up) at the seats: in review
@@ -145,11 +147,24 @@ TEST_F(ReviewFixture, WholePositionsAreReportedBeforeTheScores) {
     EXPECT_FALSE(scoreListWhenShown);
 }
 
+// ...and under them the hand's last position, however it was reached: the
+// desk clears its table for the next game with the scores.
 TEST_F(ReviewFixture, TheEndOfAHandShowsItsScoresAsTheLiveTableDid) {
     Open();
     player->JumpTo(0, 6);
     Step();
     EXPECT_TRUE(position().scoreList);
+    EXPECT_EQ(position().balls[1][0], 100000 * 6 + 1);
+    EXPECT_EQ(position().balls[desk::kBlackBall][2], 2);
+    const DeskPosition stepped = position();
+    player->Home();
+    player->JumpTo(0, 7);
+    EXPECT_EQ(position(), stepped);
+    player->End();
+    for (int back = 0; back < 3; ++back) // to the next hand's rack, then over it
+        player->Previous();
+    EXPECT_EQ(Where(), (Cursor{0, 7}));
+    EXPECT_EQ(position(), stepped);
     EXPECT_EQ(table->ScoreList()[0].m_nGameScore, 10);
     EXPECT_EQ(table->ScoreList()[1].m_nTotalScore, 90);
     EXPECT_EQ(platform::gbk::toUtf8(table->ScoreList()[1].m_szNickname), "鲍勃");

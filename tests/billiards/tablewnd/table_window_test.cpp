@@ -19,6 +19,7 @@
 #include "platform/settings/UserSettings.h"
 #include "platform/text/Gbk.h"
 #include "platform/timers/CWindowTimers.h"
+#include "tests/billiards/tablewnd/QuietApp.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -33,16 +34,7 @@
 namespace billiards::tablewnd {
 namespace {
 
-struct CSilentPlayer : INamedSoundPlayer {
-    void Play(const platform::CResourcePack&, const QString&) override {}
-};
-
-CPlaytableApp::Environment quietEnvironment() {
-    CPlaytableApp::Environment env;
-    env.screenWidth = [] { return 1280; };
-    env.soundPlayer = std::make_unique<CSilentPlayer>();
-    return env;
-}
+using testing::quietEnvironment;
 
 struct TableWindowTest : ::testing::Test {
     void SetUp() override {

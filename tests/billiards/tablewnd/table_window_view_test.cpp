@@ -16,6 +16,7 @@
 #include "billiards/tablewnd/CSplitterBar.h"
 #include "billiards/tablewnd/CTableWindow.h"
 #include "platform/timers/CWindowTimers.h"
+#include "tests/billiards/tablewnd/QuietApp.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -25,9 +26,7 @@
 namespace billiards::tablewnd {
 namespace {
 
-struct CSilentPlayer : INamedSoundPlayer {
-    void Play(const platform::CResourcePack&, const QString&) override {}
-};
+using testing::CSilentPlayer;
 
 struct ScreenCase {
     const char* name;

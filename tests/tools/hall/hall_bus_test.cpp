@@ -8,8 +8,10 @@
 #include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using hall::testing::CFakeStartGame;
@@ -173,6 +175,53 @@ TEST_F(HallAgainstFake, BadInputEndsBeforeAnyCall) {
         EXPECT_TRUE(errors().contains(QString::fromUtf8(c.error))) << errors().toStdString();
     }
     EXPECT_TRUE(m_fake.calls().empty());
+}
+
+// A record deep in the file system: the program is handed a link that fits
+// its field, and the link goes when the hall ends, by the program leaving
+// or by a signal.
+TEST_F(HallAgainstFake, ADeepReviewFileGoesOverAsAShortLinkThatEndsWithTheHall) {
+    const QString folder = m_dir.filePath(QString(50, QLatin1Char('d')) + QStringLiteral("/") +
+                                          QString(50, QLatin1Char('e')));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile record(QDir(folder).filePath(QStringLiteral("game.bgrec")));
+    ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+    record.write("BGRC recorded");
+    record.close();
+    int shown = 0;
+    for (const bool signalled : {false, true}) {
+        m_stderr.clear();
+        start({"--review", record.fileName().toStdString(), "--res", m_dir.path().toStdString()});
+        ++shown;
+        ASSERT_TRUE(waitUntil([&] {
+            return m_fake.methods().count(QStringLiteral("ShowWindow")) == shown;
+        })) << errors().toStdString();
+        // This hall's call: the last one.
+        const auto call =
+            std::find_if(m_fake.calls().rbegin(), m_fake.calls().rend(), [](const auto& c) {
+                return c.method == QLatin1String("SetReviewFileName");
+            });
+        ASSERT_NE(call, m_fake.calls().rend());
+        const QByteArray field = call->args.at(0).toByteArray();
+        ASSERT_EQ(field.size(), hall::kGameStrSize);
+        const QString link = QFile::decodeName(field.left(field.indexOf('\0')));
+        QFile linked(link);
+        ASSERT_TRUE(linked.open(QIODevice::ReadOnly)) << link.toStdString();
+        EXPECT_EQ(linked.readAll(), QByteArray("BGRC recorded"));
+        EXPECT_TRUE(errors().contains(link)) << "the hall says where: " << errors().toStdString();
+
+        if (signalled)
+            m_hall.terminate();
+        else
+            m_bus.unregisterService(QLatin1String(CFakeStartGame::kService));
+        ASSERT_TRUE(finished()) << signalled;
+        EXPECT_FALSE(QFileInfo(link).isSymLink()) << signalled;
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(link).path())) << signalled;
+        EXPECT_TRUE(record.exists());
+        if (!signalled) {
+            ASSERT_TRUE(m_bus.registerService(QLatin1String(CFakeStartGame::kService)));
+        }
+    }
 }
 
 // No table object on the bus and no service file: the hall starts the

@@ -133,9 +133,8 @@ TEST_F(RecordsTest, EveryEventAsTheDesksSawIt) {
     desk::CShotEngine engine;
     const verify::Outcome checked = verify::VerifyRecord(record, engine);
     ASSERT_EQ(checked.mismatches, 1);
-    const std::string expected = "hand 1 shot 1 (seat 0): MISMATCH: ball " +
-                                 std::to_string(desk::kCueBall) +
-                                 " of the report differs from the replay";
+    const std::string expected =
+        "hand 1 shot 1 (seat 0): MISMATCH: the cue ball of the report differs from the replay";
     for (const verify::Line& line : checked.lines) {
         if (line.mismatch) {
             EXPECT_EQ(line.text, expected);

@@ -4,6 +4,7 @@
 // could make to it must fail, naming the shot.
 
 #include "billiards/gamerecord/GameRecord.h"
+#include "desk/model/Balls.h"
 #include "tests/support/faults/CChildProcess.h"
 #include "tests/tools/WaitUntil.h"
 #include "tools/verify/RecordVerifier.h"
@@ -177,8 +178,12 @@ TEST_F(ServerRecord, EveryForgeryIsNamed) {
         std::string message;
     };
     const Case cases[] = {
+        // Balls are named by the numbers on them: record 5 is the 6.
         {"a verdict ball moved", [](gamerecord::Shot& s) { s.verdict.balls[5].m_nX += 1000; },
-         "ball 5 of the verdict differs from the report"},
+         "ball 6 of the verdict differs from the report"},
+        {"the verdict's cue ball moved",
+         [](gamerecord::Shot& s) { s.verdict.balls[desk::kCueBall].m_nX += 1000; },
+         "the cue ball of the verdict differs from the report"},
         {"a stronger strike", [](gamerecord::Shot& s) { s.strike.speed += 500; },
          "of the report differs from the replay"},
         {"a ball reported back on the table",
@@ -229,7 +234,7 @@ TEST_F(ServerRecord, EveryForgeryIsNamed) {
     Shots(forged)[at]->verdict.balls[5].m_nX += 1000;
     const VerifyRun run = RunVerify({QString::fromStdString(Save(forged, "forged.bgrec"))});
     EXPECT_EQ(run.exitCode, 1) << run.out;
-    EXPECT_NE(run.out.find(name + "ball 5 of the verdict differs from the report"),
+    EXPECT_NE(run.out.find(name + "ball 6 of the verdict differs from the report"),
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("the first at hand 1 shot " + std::to_string(at + 1)), std::string::npos)
