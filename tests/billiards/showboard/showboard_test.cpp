@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <cstring>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace billiards::showboard {
 namespace {
