@@ -39,8 +39,14 @@ bool CHallSession::bringUp(const QString& program, int waitMs, std::string& erro
         m_log(QStringLiteral("the bus started %1").arg(service()));
         return true;
     }
-    m_log(QStringLiteral("the bus cannot start %1 (%2); starting %3 -Embedding")
-              .arg(service(), started.error().message(), program));
+    // A program never registered with the bus (no -RegServer yet) is the
+    // usual case of a first start: say so plainly rather than as an error.
+    if (started.error().type() == QDBusError::ServiceUnknown)
+        m_log(QStringLiteral("%1 is not registered with the bus; starting %2 -Embedding")
+                  .arg(service(), program));
+    else
+        m_log(QStringLiteral("the bus cannot start %1 (%2); starting %3 -Embedding")
+                  .arg(service(), started.error().message(), program));
     return startProgram(program, waitMs, error);
 }
 
