@@ -9,10 +9,11 @@
 //   ReplayOnly    the replay alone, for scale
 
 #include "billiards/protocol/BilliardsMessages.h"
-#include "desk/model/StandardRack.h"
-#include "desk/model/Units.h"
+#include "billiards/protocol/RecordMessages.h"
 #include "billiards/referee/CEightBallReferee.h"
 #include "billiards/referee/ReportJudge.h"
+#include "desk/model/StandardRack.h"
+#include "desk/model/Units.h"
 
 #include <benchmark/benchmark.h>
 #include <random>
@@ -71,11 +72,7 @@ void JudgeShot(benchmark::State& state) {
             state.SkipWithError("bad body");
             return;
         }
-        ReportedShot report;
-        std::copy(m.m_Sphere.begin(), m.m_Sphere.end(), report.balls.begin());
-        report.touchedNothing = m.m_bIsTouch_Nothing;
-        report.touchedMyself = m.m_bIsTouch_MySelf;
-        report.noCushion = m.m_bIsTouch_No_Desk;
+        const ReportedShot report = ReportedOf(billiards::recordmsg::ReportOf(m), false);
         const JudgedReport j =
             JudgeReport(engine, shot.position, desk::kOpenTable, shot.strike, report);
         if (!j.identical) {

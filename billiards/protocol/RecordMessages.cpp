@@ -61,6 +61,23 @@ CCrash_End_InPlay_Server VerdictMessage(const gr::Verdict& v) {
     return commonMessage<CCrash_End_InPlay_Server>(v);
 }
 
+gr::Report ReportOf(const CCrash_End_InStart& m) {
+    gr::Report r;
+    r.balls = m.m_Sphere;
+    r.firstPocketed = m.m_nFirst_Gone;
+    r.cushionBalls = m.m_nNum_TouchDesk;
+    return r;
+}
+
+gr::Report ReportOf(const CCrash_End_InPlay& m) {
+    gr::Report r;
+    r.balls = m.m_Sphere;
+    r.touchedNothing = m.m_bIsTouch_Nothing;
+    r.touchedMyself = m.m_bIsTouch_MySelf;
+    r.noCushion = m.m_bIsTouch_No_Desk;
+    return r;
+}
+
 gr::Scores ScoresOf(const CScore_List_Server& m) {
     gr::Scores s;
     s.winner = m.m_nWinner;

@@ -4,6 +4,18 @@
 
 namespace referee {
 
+ReportedShot ReportedOf(const gamerecord::Report& r, bool isBreak) {
+    ReportedShot out;
+    out.isBreak = isBreak;
+    out.balls = r.balls;
+    out.firstPocketed = r.firstPocketed;
+    out.cushionBalls = r.cushionBalls;
+    out.touchedNothing = r.touchedNothing;
+    out.touchedMyself = r.touchedMyself;
+    out.noCushion = r.noCushion;
+    return out;
+}
+
 namespace {
 
 desk::BallStatuses statusesOf(const desk::SphereRecords& r) {

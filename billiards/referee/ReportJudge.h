@@ -1,10 +1,10 @@
 #pragma once
 // What the server does with a shooter's report: replay the shot from its own
 // position, check the report, and decide which balls and facts the verdict
-// rests on. A possible report stands, even when a desk of another window
-// size stepped it a little differently; an impossible one is replaced by the
+// rests on. A possible report stands; an impossible one is replaced by the
 // replay.
 
+#include "billiards/gamerecord/GameRecord.h"
 #include "billiards/referee/CEightBallReferee.h"
 #include "billiards/referee/ReportCheck.h"
 #include "billiards/referee/ShotReplay.h"
@@ -22,6 +22,10 @@ struct ReportedShot {
     int touchedMyself = 1;  // 617
     int noCushion = 0;      // 617
 };
+
+// The values of a report as a game record keeps them (the server's received
+// report and a record's replayed one go through here alike).
+ReportedShot ReportedOf(const gamerecord::Report& r, bool isBreak);
 
 struct JudgedReport {
     desk::SphereRecords balls{};  // what the verdict sends to every desk

@@ -1,11 +1,11 @@
 #include "billiards/table/CBilliardImp.h"
 
 #include "billiards/protocol/MessageDispatch.h"
+#include "billiards/protocol/RecordMessages.h"
 #include "billiards/protocol/TableCodes.h"
 #include "billiards/table/CGameRecorder.h"
 #include "billiards/table/CReviewPlayer.h"
 #include "billiards/table/ITableComponents.h"
-#include "billiards/protocol/RecordMessages.h"
 #include "billiards/table/ReviewTexts.h"
 #include "billiards/table/TableTexts.h"
 #include "platform/text/GbkBytes.h"
@@ -243,23 +243,14 @@ void CBilliardImp::Begin_OnPlay(int32_t arc, int32_t speed, int32_t x, int32_t y
 void CBilliardImp::End_OnStart(int num, desk::SphereRecordSpan info, const JudgeRecord& jg) {
     const SphereArray balls = spheresOf(num, info);
     const auto m = CCrash_End_InStart::FromDesk(mySeatWire(), kBalls, balls.data(), jg);
-    gamerecord::Report report;
-    report.balls = m.m_Sphere;
-    report.firstPocketed = m.m_nFirst_Gone;
-    report.cushionBalls = m.m_nNum_TouchDesk;
-    recordReport(report);
+    recordReport(recordmsg::ReportOf(m));
     Send(m);
 }
 
 void CBilliardImp::End_OnPlay(int num, desk::SphereRecordSpan info, const JudgeRecord& jg) {
     const SphereArray balls = spheresOf(num, info);
     const auto m = CCrash_End_InPlay::FromDesk(mySeatWire(), kBalls, balls.data(), jg);
-    gamerecord::Report report;
-    report.balls = m.m_Sphere;
-    report.touchedNothing = m.m_bIsTouch_Nothing;
-    report.touchedMyself = m.m_bIsTouch_MySelf;
-    report.noCushion = m.m_bIsTouch_No_Desk;
-    recordReport(report);
+    recordReport(recordmsg::ReportOf(m));
     Send(m);
 }
 

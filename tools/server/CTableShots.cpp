@@ -110,23 +110,13 @@ void CTableShots::OnStrike(int seat, Shot kind, const CRecoverShot& shot) {
 void CTableShots::OnBreakReport(int seat, const CCrash_End_InStart& m) {
     if (seat != ToPlay() || m_table.CurrentStage() != Stage::BreakFlight)
         return;
-    referee::ReportedShot report;
-    report.isBreak = true;
-    report.balls = m.m_Sphere;
-    report.firstPocketed = m.m_nFirst_Gone;
-    report.cushionBalls = m.m_nNum_TouchDesk;
-    judgeReport(seat, report);
+    judgeReport(seat, Shot::Break, billiards::recordmsg::ReportOf(m));
 }
 
 void CTableShots::OnShotReport(int seat, const CCrash_End_InPlay& m) {
     if (seat != ToPlay() || m_table.CurrentStage() != Stage::Flight)
         return;
-    referee::ReportedShot report;
-    report.balls = m.m_Sphere;
-    report.touchedNothing = m.m_bIsTouch_Nothing;
-    report.touchedMyself = m.m_bIsTouch_MySelf;
-    report.noCushion = m.m_bIsTouch_No_Desk;
-    judgeReport(seat, report);
+    judgeReport(seat, Shot::Play, billiards::recordmsg::ReportOf(m));
 }
 
 referee::JudgedShot CTableShots::judgeStrike(Shot kind, const referee::ReportedShot* report) {
@@ -134,8 +124,8 @@ referee::JudgedShot CTableShots::judgeStrike(Shot kind, const referee::ReportedS
                          {m_strike.arc, m_strike.speed, m_strike.z}, report);
 }
 
-void CTableShots::judgeReport(int seat, const referee::ReportedShot& report) {
-    const Shot kind = report.isBreak ? Shot::Break : Shot::Play;
+void CTableShots::judgeReport(int seat, Shot kind, const gamerecord::Report& received) {
+    const referee::ReportedShot report = referee::ReportedOf(received, kind == Shot::Break);
     const referee::JudgedShot shot = judgeStrike(kind, &report);
     const referee::JudgedReport& j = shot.judged;
     CServerStats& stats = m_table.Host().Counters();
@@ -152,7 +142,7 @@ void CTableShots::judgeReport(int seat, const referee::ReportedShot& report) {
                     QString::fromUtf8(referee::ReportProblemName(j.check.problem)) +
                     QStringLiteral(", ball %1): judged from the replay").arg(j.check.ball));
     }
-    judge(kind, shot, &report);
+    judge(kind, shot, &received);
 }
 
 void CTableShots::JudgeWithReplay(const QString& why) {
@@ -164,8 +154,7 @@ void CTableShots::JudgeWithReplay(const QString& why) {
     judge(kind, shot, nullptr);
 }
 
-void CTableShots::judge(Shot kind, const referee::JudgedShot& j,
-                        const referee::ReportedShot* report) {
+void CTableShots::judge(Shot kind, const referee::JudgedShot& j, const gamerecord::Report* report) {
     m_table.Timers().KillTimer(CTableCodes::kFlightTimer);
     const referee::Verdict& v = j.verdict;
     ++m_nShots;
@@ -235,8 +224,8 @@ gamerecord::Verdict CTableShots::sendVerdict(Shot kind, const referee::Verdict& 
     return sent;
 }
 
-void CTableShots::recordShot(Shot kind, const referee::Verdict& v,
-                             const referee::ReportedShot* report, const gamerecord::Verdict& sent) {
+void CTableShots::recordShot(Shot kind, const referee::Verdict& v, const gamerecord::Report* report,
+                             const gamerecord::Verdict& sent) {
     gamerecord::Shot shot;
     shot.shooter = static_cast<int16_t>(v.shooter);
     shot.isBreak = kind == Shot::Break;
@@ -244,12 +233,7 @@ void CTableShots::recordShot(Shot kind, const referee::Verdict& v,
     shot.beginStatus =
         kind == Shot::Break ? desk::DeskStatus::BreakInFlight : desk::DeskStatus::InFlight;
     if (report)
-        shot.report = gamerecord::Report{report->balls,
-                                         static_cast<int16_t>(report->firstPocketed),
-                                         static_cast<int16_t>(report->cushionBalls),
-                                         static_cast<int16_t>(report->touchedNothing),
-                                         static_cast<int16_t>(report->touchedMyself),
-                                         static_cast<int16_t>(report->noCushion)};
+        shot.report = *report;
     shot.verdict = sent;
     m_table.Recorder().Add(std::move(shot));
 }

@@ -76,13 +76,13 @@ public:
     void OnFlightTimer();
 
 private:
-    void judgeReport(int seat, const referee::ReportedShot& report);
+    void judgeReport(int seat, Shot kind, const gamerecord::Report& received);
     referee::JudgedShot judgeStrike(Shot kind, const referee::ReportedShot* report);
-    void judge(Shot kind, const referee::JudgedShot& j, const referee::ReportedShot* report);
+    void judge(Shot kind, const referee::JudgedShot& j, const gamerecord::Report* report);
     // The verdict sent to every desk, as the record keeps it.
     gamerecord::Verdict sendVerdict(Shot kind, const referee::Verdict& v,
                                     const desk::SphereRecords& balls, int16_t status);
-    void recordShot(Shot kind, const referee::Verdict& v, const referee::ReportedShot* report,
+    void recordShot(Shot kind, const referee::Verdict& v, const gamerecord::Report* report,
                     const gamerecord::Verdict& sent);
     void logVerdict(Shot kind, const referee::Verdict& v) const;
     void applyTimeOut(bool placing, const QString& why);

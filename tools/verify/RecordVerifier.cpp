@@ -52,19 +52,6 @@ std::string ReportDifference(const desk::SphereRecords& report, const desk::Sphe
     return "the report's judging values differ from the replay";
 }
 
-referee::ReportedShot ReportedOf(const gamerecord::Shot& shot) {
-    const gamerecord::Report& r = *shot.report;
-    referee::ReportedShot out;
-    out.isBreak = shot.isBreak;
-    out.balls = r.balls;
-    out.firstPocketed = r.firstPocketed;
-    out.cushionBalls = r.cushionBalls;
-    out.touchedNothing = r.touchedNothing;
-    out.touchedMyself = r.touchedMyself;
-    out.noCushion = r.noCushion;
-    return out;
-}
-
 // One hand replayed event by event.
 class CHandCheck {
 public:
@@ -118,7 +105,7 @@ private:
 
         std::optional<referee::ReportedShot> report;
         if (shot.report)
-            report = ReportedOf(shot);
+            report = referee::ReportedOf(*shot.report, shot.isBreak);
         const referee::JudgedShot j = m_judge.Judge(
             m_engine, shot.isBreak, {shot.strike.arc, shot.strike.speed, shot.strike.z},
             report ? &*report : nullptr);
