@@ -1,7 +1,7 @@
 #include "platform/timers/CWindowTimers.h"
+#include "tests/tools/WaitUntil.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <utility>
@@ -103,10 +103,7 @@ TEST(WindowTimers, WithoutDriverTimersRunOnTheEventLoop) {
     CWindowTimers timers(owner);
     owner.onTimer = [&](int) { timers.KillTimer(7); };
     timers.SetTimer(7, 1);
-    QElapsedTimer waited;
-    waited.start();
-    while (owner.fired.empty() && waited.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    tools::testing::waitUntil([&] { return !owner.fired.empty(); });
     ASSERT_EQ(owner.fired.size(), 1u);
     EXPECT_EQ(owner.fired[0].second, 7);
 }

@@ -6,10 +6,10 @@
 #include "billiards/app/CPlaytableApp.h"
 #include "platform/text/Gbk.h"
 #include "tests/billiards/app/support/LobbyPersons.h"
+#include "tests/tools/WaitUntil.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -163,10 +163,7 @@ TEST(PlaytableApp, QtSoundsPlayWithoutAudioDeviceAndMissingNamesPlayNothing) {
     for (const char* name : {"IDW_ADV", "IDW_FINDMESSAGE", "IDW_NOSUCH", "../strings", ""})
         app.PlayNamedSound(QLatin1String(name));
     app.PlayNamedSound(QStringLiteral("IDW_ADV")); // again, while it may still sound
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 300)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    tools::testing::runEventsFor(300);
 }
 
 TEST(PlaytableApp, TheNewestInstanceIsTheApplication) {

@@ -5,6 +5,7 @@
 
 #include "billiards/app/ServiceRegistration.h"
 #include "tests/support/billiards/CPrivateBus.h"
+#include "tests/tools/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -155,17 +156,13 @@ TEST_F(ProgramOnBus, EndsOneSecondAfterTheHallLeaves) {
     const qint64 pid = m_Bus->ownerPid(QStringLiteral("Billiards.StartGame"));
     ASSERT_GT(pid, 0);
     // Still there while the hall stays.
-    QElapsedTimer wait;
-    wait.start();
-    while (wait.elapsed() < 1500)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    tools::testing::runEventsFor(1500);
     ASSERT_FALSE(Exited(pid));
     QElapsedTimer clock;
     clock.start();
     hall = QDBusConnection(QString()); // the last reference: the connection closes
     m_Bus->disconnect(QStringLiteral("hall"));
-    while (!Exited(pid) && clock.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    tools::testing::waitUntil([&] { return Exited(pid); }, 10000);
     const qint64 ms = clock.elapsed();
     EXPECT_TRUE(Exited(pid));
     EXPECT_GE(ms, 900);

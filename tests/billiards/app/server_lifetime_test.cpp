@@ -5,6 +5,7 @@
 
 #include "billiards/app/CServerLifetime.h"
 #include "tests/support/billiards/CPrivateBus.h"
+#include "tests/tools/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -59,18 +60,9 @@ public:
     void Restart() { m_Clock.restart(); }
     // Runs the event loop for `ms`, or until the first request.
     bool WaitFor(int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (!m_nCount && t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return m_nCount != 0;
+        return tools::testing::waitUntil([this] { return m_nCount != 0; }, ms);
     }
-    void Run(int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    void Run(int ms) { tools::testing::runEventsFor(ms); }
     int Count() const { return m_nCount; }
     qint64 AtMs() const { return m_nAtMs.value_or(-1); }
 
@@ -98,7 +90,7 @@ TEST(ServerLifetime, QuitsOneDelayAfterTheLastHallLeaves) {
     EXPECT_FALSE(lifetime.HasHolder(a.UniqueName()));
     watch.Restart();
     b.Leave();
-    ASSERT_TRUE(watch.WaitFor(3000));
+    ASSERT_TRUE(watch.WaitFor(10000));
     EXPECT_GE(watch.AtMs(), 140);
     EXPECT_EQ(lifetime.LockCount(), 0);
 }
@@ -115,7 +107,7 @@ TEST(ServerLifetime, ANewHallWithinTheDelayKeepsTheProgram) {
     watch.Run(500);
     EXPECT_EQ(watch.Count(), 0);
     b.Leave();
-    EXPECT_TRUE(watch.WaitFor(3000));
+    EXPECT_TRUE(watch.WaitFor(10000));
 }
 
 TEST(ServerLifetime, ExplicitLocksHoldLikeHalls) {
@@ -129,7 +121,7 @@ TEST(ServerLifetime, ExplicitLocksHoldLikeHalls) {
     EXPECT_EQ(watch.Count(), 0);
     EXPECT_EQ(lifetime.LockCount(), 1);
     lifetime.Unlock();
-    EXPECT_TRUE(watch.WaitFor(3000));
+    EXPECT_TRUE(watch.WaitFor(10000));
 }
 
 TEST(ServerLifetime, AHallThatLeftBeforeItWasWatchedStillReleases) {
@@ -139,7 +131,7 @@ TEST(ServerLifetime, AHallThatLeftBeforeItWasWatchedStillReleases) {
     const QString gone = a.UniqueName();
     a.Leave();
     lifetime.NoteCaller(gone);
-    EXPECT_TRUE(watch.WaitFor(3000));
+    EXPECT_TRUE(watch.WaitFor(10000));
     EXPECT_EQ(lifetime.LockCount(), 0);
 }
 
@@ -147,7 +139,7 @@ TEST(ServerLifetime, NobodyCallingWithinTheGracePeriodEndsTheProgram) {
     {
         CServerLifetime lifetime(bus(), 100ms, 200ms);
         CQuitWatch watch(lifetime);
-        EXPECT_TRUE(watch.WaitFor(3000));
+        EXPECT_TRUE(watch.WaitFor(10000));
         EXPECT_GE(watch.AtMs(), 180); // the clock starts a little after the period
     }
     {

@@ -9,13 +9,13 @@
 #include "billiards/app/ITableWindowHooks.h"
 #include "platform/text/Gbk.h"
 #include "tests/billiards/app/support/LobbyPersons.h"
+#include "tests/tools/WaitUntil.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QXmlStreamReader>
@@ -169,12 +169,7 @@ protected:
         EXPECT_EQ(r.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"))
             << method;
     }
-    static void processEventsFor(int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms)
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    static void processEventsFor(int ms) { tools::testing::runEventsFor(ms); }
 
     std::vector<QString> played;
     CPlaytableApp app{environment(&played)};
@@ -434,10 +429,7 @@ TEST_F(StartGameOverBus, AgreeOrNotReachesASubscribedClient) {
                                SLOT(AgreeOrNot(short, short, int))));
     expectAccepted("AddRoomInfo1", {n(4), n(5), n(-6)});
     object.FireAgreeOrNot(123456789);
-    QElapsedTimer t;
-    t.start();
-    while (receiver.received.empty() && t.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    tools::testing::waitUntil([&] { return !receiver.received.empty(); });
     ASSERT_EQ(receiver.received.size(), 1u);
     EXPECT_EQ(receiver.received[0], std::make_tuple(short(-6), short(1), 123456789));
 }

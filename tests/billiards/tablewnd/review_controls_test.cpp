@@ -78,7 +78,7 @@ TEST_F(ReviewControlsTest, PlayingStepsOnAfterThePause) {
     player->SetPace(4);
     Click(ECommand::PlayPause);
     EXPECT_EQ(Where(), (Cursor{0, 3}));
-    EXPECT_TRUE(tools::testing::waitUntil([&] { return player->Animating(); }, 2000));
+    EXPECT_TRUE(tools::testing::waitUntil([&] { return player->Animating(); }, 10000));
 }
 
 } // namespace

@@ -6,8 +6,8 @@
 #include "desk/physics/CShotEngine.h"
 #include "desk/scene/CTableScene.h"
 #include "tests/desk/control/CDeskHost.h"
+#include "tests/tools/WaitUntil.h"
 
-#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
@@ -23,9 +23,8 @@ bool needsDisplay() {
 
 // Runs the event loop until the window is on screen (or 10 s have passed).
 bool waitUntilExposed(QWidget& window) {
-    const QDeadlineTimer deadline(10000);
-    while (!(window.windowHandle() && window.windowHandle()->isExposed()) && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    tools::testing::waitUntil(
+        [&] { return window.windowHandle() && window.windowHandle()->isExposed(); }, 10000);
     QCoreApplication::processEvents();
     return window.windowHandle() && window.windowHandle()->isExposed();
 }

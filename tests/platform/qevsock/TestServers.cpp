@@ -1,22 +1,15 @@
 #include "TestServers.h"
 
 #include "platform/wire/BigEndian.h"
+#include "tests/tools/WaitUntil.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QHostAddress>
 
 namespace qevsock_test {
 
 bool waitFor(const std::function<bool()>& done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
+    return tools::testing::waitUntil(done, ms);
 }
 
 ScriptServer::ScriptServer() {

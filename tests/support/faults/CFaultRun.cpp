@@ -3,9 +3,9 @@
 #include "billiards/protocol/CTableConnection.h"
 #include "tests/support/billiards/CHallProgram.h"
 #include "tests/support/faults/CChildProcess.h"
+#include "tests/tools/WaitUntil.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
@@ -288,9 +288,8 @@ CFaultRunFigures RunFaultGames(const CFaultRunSetup& setup) {
     if (!server.started())
         return f;
     const QRegularExpression listening(QStringLiteral("listening [\\d.]+:(\\d+)"));
-    QDeadlineTimer up(10000);
-    while (!listening.match(server.out()).hasMatch() && !server.finished() && !up.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    tools::testing::waitUntil(
+        [&] { return listening.match(server.out()).hasMatch() || server.finished(); }, 10000);
     const auto port = listening.match(server.out());
     if (!port.hasMatch()) {
         f.trouble = server.err();
@@ -303,7 +302,7 @@ CFaultRunFigures RunFaultGames(const CFaultRunSetup& setup) {
     while (next < setup.games || !running.empty()) {
         while (static_cast<int>(running.size()) < std::max(1, setup.parallel) && next < setup.games)
             running.push_back(std::make_unique<CGame>(setup, next++, serverPort));
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        tools::testing::runEventsFor(20);
         std::erase_if(running, [&](const std::unique_ptr<CGame>& game) {
             const bool stalled = !game->Finished() && game->Elapsed() > setup.gameDeadlineMs;
             if (!game->Finished() && !stalled)
@@ -316,9 +315,7 @@ CFaultRunFigures RunFaultGames(const CFaultRunSetup& setup) {
 
     f.serverPeakKiB = peakKiB(server.pid());
     server.terminate();
-    QDeadlineTimer down(10000);
-    while (!server.finished() && !down.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    tools::testing::waitUntil([&] { return server.finished(); }, 10000);
     f.crashes += server.failed() ? 1 : 0;
     const QString& log = server.err();
     f.serverLog = log;

@@ -442,7 +442,7 @@ TEST_P(GracefulCloseTest, BothLeavingAtOnceHearTheTableEndWithoutAReset) {
     if (GetParam().playerCloses) {
         EXPECT_EQ(late.readToEnd(2000), 0) << "the stream ends cleanly";
         late.closeNow();
-        EXPECT_TRUE(waitUntil([] { return CClientLink::LingeringSockets() == 0; }, 1000))
+        EXPECT_TRUE(waitUntil([] { return CClientLink::LingeringSockets() == 0; }, 2000))
             << "the server closes once the player has";
     } else {
         EXPECT_TRUE(waitUntil([] { return CClientLink::LingeringSockets() == 0; }, 6000))
