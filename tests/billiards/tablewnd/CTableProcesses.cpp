@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <csignal>
+#include <iostream>
 
 namespace billiards::tablewnd::testing {
 
@@ -43,6 +44,16 @@ void CTableProcesses::SetUp() {
 }
 
 void CTableProcesses::TearDown() {
+    // A failure names one trace at most: the whole story is needed to see
+    // why, the server's side and every program's.
+    if (HasFailure()) {
+        std::cerr << "--- server log\n";
+        for (const LogLine& line : ServerLog())
+            std::cerr << line.at << ' ' << line.text.toStdString() << '\n';
+        for (std::size_t i = 0; i < m_Players.size(); ++i)
+            std::cerr << "--- program " << i << " trace\n"
+                      << Trace(*m_Players[i]).join(u'\n').toStdString() << '\n';
+    }
     for (auto& bot : m_Bots) {
         bot->terminate();
         if (!bot->waitForFinished(3000))
