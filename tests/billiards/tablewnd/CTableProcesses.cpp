@@ -52,7 +52,8 @@ void CTableProcesses::TearDown() {
             std::cerr << line.at << ' ' << line.text.toStdString() << '\n';
         for (std::size_t i = 0; i < m_Players.size(); ++i)
             std::cerr << "--- program " << i << " trace\n"
-                      << Trace(*m_Players[i]).join(u'\n').toStdString() << '\n';
+                      << Trace(*m_Players[i]).join(u'\n').toStdString() << "\n--- its hall\n"
+                      << m_Players[i]->Hall().readAll().toStdString() << '\n';
     }
     for (auto& bot : m_Bots) {
         bot->terminate();
