@@ -30,7 +30,7 @@ AutopilotSettings quickHands() {
     s.thinkMs = 0;
     s.stepMs = 1;
     s.moveSteps = 3;
-    s.startRetryMs = 400;
+    s.startRetryMs = 1000; // well apart from the test's 150 ms look
     return s;
 }
 
@@ -136,9 +136,7 @@ TEST_F(AutopilotTest, LeavesOtherTurnsAlone) {
         desk.StartDeal(0); // the local player is ready
         host.sink.clear();
         attach();
-        QElapsedTimer t;
-        t.start();
-        tools::testing::waitUntil([&] { return t.elapsed() > 150; });
+        tools::testing::runEventsFor(150);
         EXPECT_TRUE(host.sink.events.empty());
         EXPECT_TRUE(plans.empty());
         delete pilot;
@@ -152,9 +150,7 @@ TEST_F(AutopilotTest, AgreesToStartAgainOnlyWhenUnanswered) {
     ASSERT_TRUE(waitFor("AgreeStart"));
     EXPECT_TRUE(plans.empty());
     // The host has not answered yet: no second click at once...
-    QElapsedTimer t;
-    t.start();
-    tools::testing::waitUntil([&] { return t.elapsed() > 150; });
+    tools::testing::runEventsFor(150);
     EXPECT_EQ(host.sink.count("AgreeStart"), 1);
     // ...but one after a while, as the click may never have reached the
     // server (a table not yet running, a connection lost).
@@ -162,8 +158,7 @@ TEST_F(AutopilotTest, AgreesToStartAgainOnlyWhenUnanswered) {
     // Answered: the player is ready and the button is not clicked again.
     desk.StartDeal(0);
     const int answered = host.sink.count("AgreeStart");
-    t.restart();
-    tools::testing::waitUntil([&] { return t.elapsed() > 1000; });
+    tools::testing::runEventsFor(1500);
     EXPECT_EQ(host.sink.count("AgreeStart"), answered);
     // Up again after a game: one more click.
     rack(0, DeskStatus::BreakAiming);
@@ -184,9 +179,7 @@ TEST_F(AutopilotTest, StopsWhenTheTurnIsGone) {
     attach(slow);
     ASSERT_TRUE(tools::testing::waitUntil([&] { return !plans.empty(); }, 10000));
     desk.Guo_InMoving(0, 1, 2); // the turn goes to the other player
-    QElapsedTimer t;
-    t.start();
-    tools::testing::waitUntil([&] { return t.elapsed() > 600; });
+    tools::testing::runEventsFor(600);
     EXPECT_EQ(host.sink.count("Begin_OnPlay"), 0);
     EXPECT_EQ(host.sink.count("StartCrash"), 0);
     EXPECT_EQ(pilot->TurnsPlayed(), 0);
