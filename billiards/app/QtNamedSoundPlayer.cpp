@@ -1,5 +1,6 @@
 #include "billiards/app/INamedSoundPlayer.h"
 
+#include "platform/audio/AudioOutput.h"
 #include "platform/resources/CResourcePack.h"
 
 #include <QSoundEffect>
@@ -14,6 +15,8 @@ namespace {
 class CQtNamedSoundPlayer : public INamedSoundPlayer {
 public:
     void Play(const platform::CResourcePack& pack, const QString& name) override {
+        if (!platform::audio::OutputPresent())
+            return;
         const QUrl url = pack.WaveUrl(name);
         if (url.isEmpty())
             return;

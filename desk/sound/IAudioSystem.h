@@ -28,8 +28,8 @@ public:
     virtual std::unique_ptr<ISoundVoice> CreateVoice() = 0;
 };
 
-// Qt Multimedia: one QSoundEffect per voice. Without an audio device the
-// voices load and "play" in silence.
+// Qt Multimedia: one QSoundEffect per voice. Without an audio output the
+// voices only look at their files and play nothing.
 std::unique_ptr<IAudioSystem> makeQtAudioSystem();
 
 } // namespace desk::sound

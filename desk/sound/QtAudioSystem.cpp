@@ -1,5 +1,7 @@
 #include "desk/sound/IAudioSystem.h"
 
+#include "platform/audio/AudioOutput.h"
+
 #include <QFileInfo>
 #include <QSoundEffect>
 #include <QUrl>
@@ -8,11 +10,15 @@ namespace desk::sound {
 
 namespace {
 
+bool readableFile(const QFileInfo& info) {
+    return info.isFile() && info.isReadable();
+}
+
 class CQtVoice : public ISoundVoice {
 public:
     bool Load(const QString& path) override {
         const QFileInfo info(path);
-        if (!info.isFile() || !info.isReadable())
+        if (!readableFile(info))
             return false;
         m_effect.setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
         return true;
@@ -30,13 +36,26 @@ private:
     QSoundEffect m_effect;
 };
 
-// Qt reads WAVE files itself and its sound effects are always available; a
-// machine without an audio device simply stays silent.
+// A machine without an audio output: the files are still looked at (a
+// missing one is reported as anywhere else), nothing is played.
+class CSilentVoice : public ISoundVoice {
+public:
+    bool Load(const QString& path) override { return readableFile(QFileInfo(path)); }
+    void Start(int) override {}
+    void Stop() override {}
+    bool IsSounding() const override { return false; }
+};
+
+// Qt reads WAVE files itself and its sound effects are always available.
 class CQtAudioSystem : public IAudioSystem {
 public:
     bool CreateLoader() override { return true; }
     bool CreatePlayback() override { return true; }
-    std::unique_ptr<ISoundVoice> CreateVoice() override { return std::make_unique<CQtVoice>(); }
+    std::unique_ptr<ISoundVoice> CreateVoice() override {
+        if (!platform::audio::OutputPresent())
+            return std::make_unique<CSilentVoice>();
+        return std::make_unique<CQtVoice>();
+    }
 };
 
 } // namespace
