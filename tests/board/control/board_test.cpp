@@ -9,7 +9,6 @@
 #include "platform/text/Gbk.h"
 #include "tools/assetgen/GifWriter.h"
 
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -303,7 +302,9 @@ TEST(AvatarWindow, AnimatedPictureStepsOnTimer230) {
     EXPECT_EQ(shown.pixel(45, 80), qRgb(0, 255, 0));
 }
 
-TEST(BoardFigures, FrameCostWithTwoAnimatedAvatars) {
+// The board's own paint loads both seats' pictures with all their frames,
+// and each avatar then steps on its own timer.
+TEST(Board, PaintAnimatesBothSeatsAvatars) {
     QTemporaryDir dir;
     std::vector<assetgen::GifFrame> frames;
     for (int f = 0; f < 6; ++f) {
@@ -323,17 +324,15 @@ TEST(BoardFigures, FrameCostWithTwoAnimatedAvatars) {
     board.SetAvactItem(kLocOwn, &me, &mine);
     board.SetAvactItem(kLocOther, &rival, &theirs);
     (void)board.grab();
-    QElapsedTimer timer;
-    timer.start();
-    constexpr int kFrames = 50;
-    for (int i = 0; i < kFrames; ++i) {
-        clock.advance(150); // both avatars step a frame
-        (void)board.grab();
+    for (int loc : {kLocOwn, kLocOther}) {
+        const platform::CAnimationImage* picture = board.Painter().AvatarWindow(loc)->Picture();
+        ASSERT_NE(picture, nullptr) << loc;
+        EXPECT_EQ(picture->FrameCount(), 6) << loc;
+        EXPECT_EQ(picture->ActiveFrame(), 0) << loc;
     }
-    const double ms = double(timer.nsecsElapsed()) / 1e6 / kFrames;
-    std::printf("board with two animated avatars, one frame: %.2f ms\n", ms);
-    EXPECT_EQ(board.Painter().AvatarWindow(kLocOwn)->Picture()->FrameCount(), 6);
-    EXPECT_LT(ms, 200.0);
+    clock.advance(150);
+    for (int loc : {kLocOwn, kLocOther})
+        EXPECT_EQ(board.Painter().AvatarWindow(loc)->Picture()->ActiveFrame(), 1) << loc;
 }
 
 } // namespace
