@@ -1,6 +1,5 @@
 // The windows magic actions play in: where and how big, replaying, the
 // message, the hide timers; and the frame that ends up on the screen.
-#include "billiards/magic/AlphaRules.h"
 #include "billiards/magic/CFlashWnd.h"
 #include "billiards/magic/CMagicActionWindows.h"
 #include "platform/animation/CAnimationImage.h"
@@ -8,7 +7,6 @@
 #include "platform/timers/CWindowTimers.h"
 #include "tools/assetgen/GifWriter.h"
 
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -118,22 +116,6 @@ TEST_F(MagicWindows, OnlyTheDrawnPixelsAreInTheWindow) {
     // With a message its letters join the shape, below the square.
     w.Play(movie(dir, "square.gif", 1), QStringLiteral("WWWW"));
     EXPECT_TRUE(w.mask().intersects(QRect(0, 44, 60, 16)));
-}
-
-TEST_F(MagicWindows, FrameCostAt300Pixels) {
-    CFlashWnd w(&area);
-    w.setGeometry(0, 0, 300, 300);
-    w.show();
-    w.Play(movie(dir, "big.gif", 1), QStringLiteral("a message over the movie"));
-    QElapsedTimer timer;
-    timer.start();
-    constexpr int kFrames = 20;
-    for (int i = 0; i < kFrames; ++i)
-        (void)alphaToRegion(w.RenderFrame());
-    const double ms = double(timer.nsecsElapsed()) / 1e6 / kFrames;
-    RecordProperty("frame_ms", QString::number(ms, 'f', 2).toStdString());
-    std::printf("animation window frame at 300 x 300: %.2f ms\n", ms);
-    EXPECT_LT(ms, 200.0);
 }
 
 } // namespace

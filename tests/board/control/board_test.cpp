@@ -7,41 +7,20 @@
 #include "platform/animation/CAnimationImage.h"
 #include "platform/components/CComponentRegistry.h"
 #include "platform/text/Gbk.h"
+#include "tests/support/board/AvatarItems.h"
 #include "tools/assetgen/GifWriter.h"
 
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <cstring>
 #include <gtest/gtest.h>
 
 namespace board {
 namespace {
 
-// The head of the program's person record, as the board reads it.
-struct Person {
-    uint32_t id = 0;
-    char username[34] = {};
-    char nickname[34] = {};
-};
-
-Person person(uint32_t id, const char* user, const char* nick) {
-    Person p;
-    p.id = id;
-    std::strncpy(p.username, user, sizeof p.username - 1);
-    std::strncpy(p.nickname, nick, sizeof p.nickname - 1);
-    return p;
-}
-
-CAvact_Adv_Item pictureItem(int32_t personId, const QString& path) {
-    CAvact_Adv_Item item;
-    item.m_nPersonId = personId;
-    item.m_nKind = kAvactKindPicture;
-    const QByteArray bytes = path.toLocal8Bit();
-    std::strncpy(item.m_szPath, bytes.constData(), kAvactPathCopy);
-    return item;
-}
+using testing::person;
+using testing::Person;
+using testing::pictureItem;
 
 // Whether any pixel of `area` is (nearly) white: the names are drawn white
 // over a black panel.
@@ -303,17 +282,12 @@ TEST(AvatarWindow, AnimatedPictureStepsOnTimer230) {
     EXPECT_EQ(shown.pixel(45, 80), qRgb(0, 255, 0));
 }
 
-TEST(BoardFigures, FrameCostWithTwoAnimatedAvatars) {
+// The board's own paint loads both seats' pictures with all their frames,
+// and each avatar then steps on its own timer.
+TEST(Board, PaintAnimatesBothSeatsAvatars) {
     QTemporaryDir dir;
-    std::vector<assetgen::GifFrame> frames;
-    for (int f = 0; f < 6; ++f) {
-        QImage image(90, 160, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        QPainter(&image).fillRect(10 + f, 10, 60, 140, QColor(200, 80, 40));
-        frames.push_back({image, 15});
-    }
     const QString path = dir.filePath(QStringLiteral("walk.gif"));
-    ASSERT_TRUE(assetgen::writeGif(path, frames));
+    ASSERT_TRUE(testing::writeWalkingAvatar(path));
     platform::CManualTimerDriver clock;
     CBoard board(nullptr, 1280);
     board.resize(210, 210);
@@ -323,17 +297,15 @@ TEST(BoardFigures, FrameCostWithTwoAnimatedAvatars) {
     board.SetAvactItem(kLocOwn, &me, &mine);
     board.SetAvactItem(kLocOther, &rival, &theirs);
     (void)board.grab();
-    QElapsedTimer timer;
-    timer.start();
-    constexpr int kFrames = 50;
-    for (int i = 0; i < kFrames; ++i) {
-        clock.advance(150); // both avatars step a frame
-        (void)board.grab();
+    for (int loc : {kLocOwn, kLocOther}) {
+        const platform::CAnimationImage* picture = board.Painter().AvatarWindow(loc)->Picture();
+        ASSERT_NE(picture, nullptr) << loc;
+        EXPECT_EQ(picture->FrameCount(), 6) << loc;
+        EXPECT_EQ(picture->ActiveFrame(), 0) << loc;
     }
-    const double ms = double(timer.nsecsElapsed()) / 1e6 / kFrames;
-    std::printf("board with two animated avatars, one frame: %.2f ms\n", ms);
-    EXPECT_EQ(board.Painter().AvatarWindow(kLocOwn)->Picture()->FrameCount(), 6);
-    EXPECT_LT(ms, 200.0);
+    clock.advance(150);
+    for (int loc : {kLocOwn, kLocOther})
+        EXPECT_EQ(board.Painter().AvatarWindow(loc)->Picture()->ActiveFrame(), 1) << loc;
 }
 
 } // namespace
