@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -197,6 +198,10 @@ void CKvPersonList::Redraw() {
         for (std::size_t c = 0; c < m_columns.size(); ++c) {
             const int index = m_columns[c].index;
             row->setText(int(c), CellText(p, index));
+            // A narrow panel cuts names: the whole one is on the pointer,
+            // as plain text whatever it holds.
+            if (isNameColumn(index))
+                row->setToolTip(int(c), Qt::convertFromPlainText(row->text(int(c))));
             if (index >= kNumericColumnFirst)
                 row->setTextAlignment(int(c), Qt::AlignRight | Qt::AlignVCenter);
             if (index == 0 && !m_heads.empty()) {
@@ -228,7 +233,8 @@ void CKvPersonList::Redraw() {
                     row->setForeground(c, colourOf(m_nMark));
             }
             if (me && row->columnCount() > 0)
-                row->setToolTip(0, QStringLiteral("我"));
+                row->setToolTip(0,
+                                Qt::convertFromPlainText(row->text(0) + QStringLiteral("（我）")));
         }
         if (p.id == current)
             keep = row;

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cstring>
@@ -30,6 +31,13 @@ TablePerson person(uint32_t id, const char* user, const char* nick, int32_t scor
     p.gamescore = score;
     p.status = 4;
     return p;
+}
+
+// What a tooltip shows: its rich text read as a person sees it.
+QString shownTip(const QString& tip) {
+    QTextDocument doc;
+    doc.setHtml(tip);
+    return doc.toPlainText();
 }
 
 struct Recorder : _IKvPersonListEvents {
@@ -73,6 +81,8 @@ TEST_F(PersonListTest, RowsShowTheRecordsAndSortByTheClickedColumn) {
     ASSERT_EQ(list.RowCount(), 3);
     EXPECT_EQ(list.RowText(0), QString::fromUtf8("lee\t<b>小李</b>\t120\t"));
     EXPECT_EQ(list.Tree()->headerItem()->text(2), QString::fromUtf8("游戏积分"));
+    // A name cut by a narrow panel is whole on the pointer, as the text it is.
+    EXPECT_EQ(shownTip(list.Tree()->topLevelItem(0)->toolTip(1)), QString::fromUtf8("<b>小李</b>"));
 
     // Scores sort as numbers: 30 before 120 before 1000.
     emit list.Tree()->header()->sectionClicked(2);
@@ -116,6 +126,8 @@ TEST_F(PersonListTest, TheOwnPersonIsMarkedAndEventsNameThePerson) {
     QTreeWidgetItem* me = list.Tree()->topLevelItem(1);
     EXPECT_TRUE(me->font(0).bold());
     EXPECT_FALSE(lee->font(0).bold());
+    EXPECT_EQ(shownTip(me->toolTip(0)), QString::fromUtf8("me（我）"));
+    EXPECT_EQ(shownTip(lee->toolTip(0)), QStringLiteral("lee"));
 
     emit list.Tree()->itemClicked(lee, 0);
     emit list.Tree()->itemDoubleClicked(me, 0);
