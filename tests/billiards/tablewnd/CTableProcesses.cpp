@@ -56,7 +56,8 @@ void CTableProcesses::TearDown() {
                       << m_Players[i]->Hall().readAll().toStdString()
                       << "--- its bus and its program's standard error\n"
                       << m_Players[i]->Output().toStdString() << '\n'
-                      << ThreadDump(*m_Players[i]);
+                      << (ProgramPid(*m_Players[i]) > 0 ? ThreadDump(*m_Players[i])
+                                                        : "--- its program is not on the bus\n");
     }
     for (auto& bot : m_Bots) {
         bot->terminate();
