@@ -53,7 +53,11 @@ void CTableProcesses::TearDown() {
         for (std::size_t i = 0; i < m_Players.size(); ++i)
             std::cerr << "--- program " << i << " trace\n"
                       << Trace(*m_Players[i]).join(u'\n').toStdString() << "\n--- its hall\n"
-                      << m_Players[i]->Hall().readAll().toStdString() << '\n';
+                      << m_Players[i]->Hall().readAll().toStdString()
+                      << "--- its bus and its program's standard error\n"
+                      << m_Players[i]->Output().toStdString() << '\n'
+                      << (ProgramPid(*m_Players[i]) > 0 ? ThreadDump(*m_Players[i])
+                                                        : "--- its program is not on the bus\n");
     }
     for (auto& bot : m_Bots) {
         bot->terminate();
@@ -67,6 +71,22 @@ void CTableProcesses::TearDown() {
         if (!m_Server.waitForFinished(5000))
             m_Server.kill();
     }
+}
+
+std::string CTableProcesses::ThreadDump(Player& player) {
+    // A program that went silent shows where each of its threads waits.
+    const qint64 pid = ProgramPid(player);
+    const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
+    if (pid <= 0 || gdb.isEmpty())
+        return {};
+    QProcess dump;
+    dump.setProcessChannelMode(QProcess::MergedChannels);
+    dump.start(gdb, {QStringLiteral("-p"), QString::number(pid), QStringLiteral("-batch"),
+                     QStringLiteral("-ex"), QStringLiteral("thread apply all bt")});
+    if (!dump.waitForFinished(60000))
+        dump.kill();
+    return "--- its program's threads (pid " + std::to_string(pid) + ")\n" +
+           dump.readAll().toStdString() + '\n';
 }
 
 CTableProcesses::Player& CTableProcesses::StartPlayer(uint32_t id, int seat, uint32_t other,

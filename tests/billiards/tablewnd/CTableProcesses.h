@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace billiards::tablewnd::testing {
@@ -75,6 +76,10 @@ protected:
                              const QRegularExpression& shown);
     // Moves the pointer to `at` and clicks there; false without xdotool.
     static bool ClickAt(QPoint at);
+
+    // Where each thread of `player`'s program stands, from gdb; empty when
+    // no program runs or there is no gdb.
+    static std::string ThreadDump(Player& player);
 
     // A screenshot of the whole display into $TABLE_SHOTS/<name>.png, when
     // that variable names a folder.

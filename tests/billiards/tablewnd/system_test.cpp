@@ -141,7 +141,13 @@ TEST_F(SystemGame, AWholeGameWithChatMagicAWatcherAndAKilledProgram) {
         << Trace(again).join(u'\n').toStdString();
     Screenshot(QStringLiteral("system-game-over"));
     const int judged = ShotsJudged();
-    EXPECT_GE(judged, kShotsPerGame);
+    // The shot limit ends the game unless the black went down before it: a
+    // good run of one player's autopilot clears the table in fewer shots.
+    const QString over = ServerLine(QStringLiteral("game 1 over"))->text;
+    if (over.contains(QLatin1String("game 1 over (the black)")))
+        EXPECT_LE(judged, kShotsPerGame) << over.toStdString();
+    else
+        EXPECT_GE(judged, kShotsPerGame) << over.toStdString();
     // The server logs the game's end as it sends the last verdict; the
     // programs have taken that verdict once the score list after it came.
     static const QRegularExpression scores(QStringLiteral(" recv 631$"));

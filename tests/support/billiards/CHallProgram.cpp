@@ -8,7 +8,8 @@
 namespace test_support {
 
 CHallProgram::CHallProgram(const CHallProgramSetup& setup)
-    : m_sTrace(m_Data.filePath(QStringLiteral("trace.txt"))) {
+    : m_sTrace(m_Data.filePath(QStringLiteral("trace.txt"))),
+      m_sOutput(m_Data.filePath(QStringLiteral("output.txt"))) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_DATA_HOME"), m_Data.path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_Data.path());
@@ -29,7 +30,7 @@ CHallProgram::CHallProgram(const CHallProgramSetup& setup)
     reg.start(setup.program, {QStringLiteral("-RegServer")});
     if (!reg.waitForFinished(10000))
         return;
-    m_Bus.emplace(m_Data.path() + QStringLiteral("/dbus-1/services"), env);
+    m_Bus.emplace(m_Data.path() + QStringLiteral("/dbus-1/services"), env, m_sOutput);
     if (!m_Bus->isRunning())
         return;
 
@@ -63,6 +64,11 @@ QStringList CHallProgram::Trace() const {
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString CHallProgram::Output() const {
+    QFile file(m_sOutput);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 void CHallProgram::Stop() {

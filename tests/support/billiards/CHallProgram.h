@@ -3,8 +3,9 @@
 // bus of its own (from the service file the program registers), with data,
 // settings and runtime folders of its own, showing its table window on the
 // display the caller runs on. The program writes its table trace
-// (BILLIARDS_TABLE_TRACE) into its data folder. Everything it started ends
-// with it.
+// (BILLIARDS_TABLE_TRACE) into its data folder, and what it writes to its
+// standard error goes into a file there with its bus's log. Everything it
+// started ends with it.
 
 #include "tests/support/billiards/CPrivateBus.h"
 
@@ -45,6 +46,8 @@ public:
     // The lines of the table trace so far.
     QStringList Trace() const;
     const QString& TracePath() const { return m_sTrace; }
+    // What the program (and its bus) wrote to standard error so far.
+    QString Output() const;
     // The program's own data folder (XDG_DATA_HOME).
     QString DataPath() const { return m_Data.path(); }
     QProcess& Hall() { return m_Hall; }
@@ -57,6 +60,7 @@ private:
     std::optional<CPrivateBus> m_Bus;
     QProcess m_Hall;
     QString m_sTrace;
+    QString m_sOutput;
     bool m_bStarted = false;
 };
 

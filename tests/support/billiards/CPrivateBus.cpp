@@ -5,7 +5,8 @@
 
 namespace test_support {
 
-CPrivateBus::CPrivateBus(const QString& serviceDir, const QProcessEnvironment& environment) {
+CPrivateBus::CPrivateBus(const QString& serviceDir, const QProcessEnvironment& environment,
+                         const QString& errorFile) {
     const QString config = m_Dir.filePath(QStringLiteral("bus.conf"));
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly))
@@ -32,7 +33,10 @@ CPrivateBus::CPrivateBus(const QString& serviceDir, const QProcessEnvironment& e
     m_Daemon.setProgram(QStringLiteral("dbus-daemon"));
     m_Daemon.setArguments({QStringLiteral("--nofork"), QStringLiteral("--print-address"),
                            QStringLiteral("--config-file=") + config});
-    m_Daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (errorFile.isEmpty())
+        m_Daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    else
+        m_Daemon.setStandardErrorFile(errorFile);
     m_Daemon.start();
     if (!m_Daemon.waitForStarted(10000))
         return;

@@ -15,7 +15,8 @@ namespace test_support {
 
 class CPrivateBus {
 public:
-    CPrivateBus(const QString& serviceDir, const QProcessEnvironment& environment);
+    CPrivateBus(const QString& serviceDir, const QProcessEnvironment& environment,
+                const QString& errorFile = {});
     ~CPrivateBus();
     CPrivateBus(const CPrivateBus&) = delete;
     CPrivateBus& operator=(const CPrivateBus&) = delete;
