@@ -6,10 +6,8 @@
 #include "platform/timers/CWindowTimers.h"
 #include "tests/support/board/AvatarItems.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 
 using namespace board;
 
@@ -42,14 +40,3 @@ void BM_FrameWithTwoAnimatedAvatars(benchmark::State& state) {
 BENCHMARK(BM_FrameWithTwoAnimatedAvatars)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    // Off screen: the board needs fonts and a backing store, not a display.
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

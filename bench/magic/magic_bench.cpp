@@ -6,11 +6,9 @@
 #include "billiards/magic/CFlashWnd.h"
 #include "tools/assetgen/GifWriter.h"
 
-#include <QApplication>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 
 using namespace billiards::magic;
 
@@ -42,14 +40,3 @@ void BM_FrameAt300Pixels(benchmark::State& state) {
 BENCHMARK(BM_FrameAt300Pixels)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    // Off screen: the window needs fonts and a backing store, not a display.
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -6,10 +6,8 @@
 #include "billiards/tablewnd/CTableChrome.h"
 #include "platform/resources/CResourcePack.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 
 using namespace billiards::tablewnd;
 
@@ -43,14 +41,3 @@ void BM_LayoutAndPaint(benchmark::State& state) {
 BENCHMARK(BM_LayoutAndPaint)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    // Off screen: the painting needs fonts, not a display.
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

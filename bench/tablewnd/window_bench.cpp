@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 
 using namespace billiards;
 using namespace billiards::tablewnd;
@@ -49,14 +48,3 @@ void BM_WindowRelayout(benchmark::State& state) {
 BENCHMARK(BM_WindowRelayout)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    // Off screen: the window needs fonts and a backing store, not a display.
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication qapp(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

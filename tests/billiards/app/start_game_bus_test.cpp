@@ -169,7 +169,6 @@ protected:
         EXPECT_EQ(r.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"))
             << method;
     }
-    static void processEventsFor(int ms) { tools::testing::runEventsFor(ms); }
 
     std::vector<QString> played;
     CPlaytableApp app{environment(&played)};
@@ -399,7 +398,7 @@ TEST_F(StartGameOverBus, ShowWindowOpensTheFrameOnce) {
     expectAccepted("ShowWindow");
     EXPECT_EQ(app.MainFrame(), frame);
     EXPECT_TRUE(frame->Text().contains(QStringLiteral("Seats per desk: 2")));
-    processEventsFor(50);
+    tools::testing::runEventsFor(50);
     EXPECT_TRUE(frame->isVisible());
 }
 
@@ -407,7 +406,7 @@ TEST_F(StartGameOverBus, AClosingTableClosesTheFrameRightAfterOpeningIt) {
     app.m_bClosing = 1;
     expectAccepted("ShowWindow");
     ASSERT_NE(app.MainFrame(), nullptr);
-    processEventsFor(100);
+    tools::testing::runEventsFor(100);
     EXPECT_FALSE(app.MainFrame()->isVisible());
 }
 

@@ -56,8 +56,7 @@ void CTableProcesses::TearDown() {
                       << m_Players[i]->Hall().readAll().toStdString()
                       << "--- its bus and its program's standard error\n"
                       << m_Players[i]->Output().toStdString() << '\n'
-                      << (ProgramPid(*m_Players[i]) > 0 ? ThreadDump(*m_Players[i])
-                                                        : "--- its program is not on the bus\n");
+                      << ThreadDump(*m_Players[i]);
     }
     for (auto& bot : m_Bots) {
         bot->terminate();
@@ -76,8 +75,10 @@ void CTableProcesses::TearDown() {
 std::string CTableProcesses::ThreadDump(Player& player) {
     // A program that went silent shows where each of its threads waits.
     const qint64 pid = ProgramPid(player);
+    if (pid <= 0)
+        return "--- its program is not on the bus\n";
     const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
-    if (pid <= 0 || gdb.isEmpty())
+    if (gdb.isEmpty())
         return {};
     QProcess dump;
     dump.setProcessChannelMode(QProcess::MergedChannels);

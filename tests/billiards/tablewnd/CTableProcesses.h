@@ -77,8 +77,8 @@ protected:
     // Moves the pointer to `at` and clicks there; false without xdotool.
     static bool ClickAt(QPoint at);
 
-    // Where each thread of `player`'s program stands, from gdb; empty when
-    // no program runs or there is no gdb.
+    // Where each thread of `player`'s program stands, from gdb; that it is
+    // not on its bus when none runs; empty without gdb.
     static std::string ThreadDump(Player& player);
 
     // A screenshot of the whole display into $TABLE_SHOTS/<name>.png, when
