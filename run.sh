@@ -148,9 +148,11 @@ cmd_review() {
   need_display review
   local records file work status=0
   records=${BILLIARDS_RECORDS:-${XDG_DATA_HOME:-$HOME/.local/share}/billiards/records}
-  file=${1:-$(BILLIARDS_RECORDS=$records "$BUILD_DIR/bin/billiards-hall" --records | head -n 1)}
-  if [ -z "$file" ]; then
-    echo "run.sh: no kept records in $records; name a file: ./run.sh review FILE" >&2
+  file=${1:-}
+  # The hall names the newest record itself: no pipe to cut its output short.
+  if [ -z "$file" ] &&
+    ! file=$(BILLIARDS_RECORDS=$records "$BUILD_DIR/bin/billiards-hall" --newest-record); then
+    echo "run.sh: name a file: ./run.sh review FILE" >&2
     exit 1
   fi
   # As for a game: a private bus and data folder for the program's service.

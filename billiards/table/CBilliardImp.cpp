@@ -182,7 +182,9 @@ bool CBilliardImp::LoadReview() {
     gamerecord::ReadResult read =
         gamerecord::ReadFile(std::filesystem::path(Settings().m_sReviewFileName));
     if (!read.ok()) {
-        Ui().ShowTimedDialog(review::CannotOpen(read.error), kReviewNoticeMs);
+        // Nothing else will come to this table: the notice stays until the
+        // player closes it, and closing it closes the table.
+        Ui().ShowEndMessage(review::CannotOpen(Settings().m_sReviewFileName, read.error));
         return false;
     }
     m_pReview = std::make_unique<CReviewPlayer>(*this, std::move(*read.record));

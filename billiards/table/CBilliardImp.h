@@ -31,8 +31,7 @@ public:
     static constexpr int kConnectingMs = 90000;
     static constexpr int kChatBannedMs = 4000;
     static constexpr uint16_t kChatBanBit = 0x8000;
-    static constexpr int kSmallWindowTop = 32;    // where a desk that does not fit is placed
-    static constexpr int kReviewNoticeMs = 20000; // a record that cannot be shown says why
+    static constexpr int kSmallWindowTop = 32; // where a desk that does not fit is placed
 
     CBilliardImp(CTableSettings& settings, ITableUi& ui, IDeskProvider& desks);
     ~CBilliardImp() override;

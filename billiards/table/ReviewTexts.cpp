@@ -5,11 +5,15 @@
 #include "desk/model/Balls.h"
 #include "platform/text/Gbk.h"
 
+#include <QFile>
 #include <variant>
 
 namespace billiards::review {
 
 namespace {
+
+// A longer path is cut at its start.
+constexpr qsizetype kShownPathChars = 120;
 
 std::string text(const char* utf8) {
     return platform::gbk::fromUtf8(utf8);
@@ -77,13 +81,27 @@ std::vector<std::string> StepRows(const gamerecord::GameRecord& record, std::siz
     return rows;
 }
 
-std::string CannotOpen(const std::string& reason) {
+std::string CannotOpen(const std::string& file, const std::string& reason) {
+    // The path is the file system's bytes, a name anybody may have chosen:
+    // shown as plain characters, its end (the file's own name) kept when it
+    // is long.
+    QString name = QFile::decodeName(QByteArray::fromStdString(file));
+    for (QChar& c : name)
+        if (!c.isPrint())
+            c = u'?';
+    if (name.size() > kShownPathChars)
+        name = QStringLiteral("…") + name.right(kShownPathChars - 1);
+    // The reader names the path itself; once is enough.
+    std::string said = reason;
+    for (std::size_t at = file.empty() ? std::string::npos : said.find(file);
+         at != std::string::npos; at = said.find(file, at + 2))
+        said.replace(at, file.size(), "it");
     // The reason comes from the reader of an untrusted file: ASCII only,
     // and short, whatever it says.
     std::string plain;
-    for (char c : reason.substr(0, 200))
+    for (char c : said.substr(0, 200))
         plain += (c >= 0x20 && c < 0x7F) ? c : '?';
-    return text("无法打开录像: ") + plain;
+    return text("无法打开录像: ") + platform::gbk::fromUnicodeStd(name) + " (" + plain + ")";
 }
 
 } // namespace billiards::review

@@ -15,8 +15,9 @@ std::string HandTitle(std::size_t hand);
 // nickname, fair or foul and the balls it pocketed; a placement, a time-out
 // or a rebuilt table with whose turn it was.
 std::vector<std::string> StepRows(const gamerecord::GameRecord& record, std::size_t hand);
-// 无法打开录像: <reason>; the reason is the reader's (ASCII).
-std::string CannotOpen(const std::string& reason);
+// 无法打开录像: <file> (<reason>): the path as the program was given it, as
+// plain text; the reason is the reader's (ASCII).
+std::string CannotOpen(const std::string& file, const std::string& reason);
 // The nickname (GBK) of the player at `seat`; 座位 n when the record has none.
 std::string PlayerName(const gamerecord::GameRecord& record, int seat);
 

@@ -2,6 +2,7 @@
 // banner and pocket-light timers, the turn clock and the events.
 #include "desk/control/CDesk.h"
 
+#include "desk/control/Prompts.h"
 #include "desk/model/Units.h"
 #include "platform/msgbox/MessageBox.h"
 
@@ -132,6 +133,16 @@ void CDesk::ShowPrompt(std::string text) {
     Render();
 }
 
+void CDesk::SetSolo(bool solo) {
+    m_bSolo = solo;
+    Render();
+}
+
+std::string CDesk::PlayPrompt(int loc, int chances) const {
+    return m_bSolo ? prompts::playShot(NameOf(loc))
+                   : prompts::playWithChances(NameOf(loc), chances);
+}
+
 void CDesk::SetBanner(std::string text) {
     m_banner.shown = true;
     m_banner.text = std::move(text);
@@ -171,6 +182,7 @@ DeskScene CDesk::CurrentScene() const {
     s.height = m_nHeight;
     s.status = m_nStatus;
     s.watching = m_bWatching;
+    s.solo = m_bSolo;
     s.shotRunning = m_bShotRunning;
     s.turnLoc = m_turnClock.turnLoc();
     s.clockSeconds = m_turnClock.seconds();

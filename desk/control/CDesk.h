@@ -103,6 +103,7 @@ public:
     void SetSoundEffects(std::shared_ptr<sound::ISoundEffects> sounds) override;
     void SetShotClock(std::shared_ptr<IShotClock> clock) override;
     void SetTimedTurns(bool timed) override { m_bTimedTurns = timed; }
+    void SetSolo(bool solo) override;
     void ShowPrompt(std::string text) override;
     void SetAimingGuide(bool shown) override;
     DeskScene CurrentScene() const override;
@@ -129,6 +130,8 @@ private:
     void StopTurn();
     bool OnTurnClockTick();
     std::string NameOf(int loc) const;
+    // "Play on": with the chances the turn brings, unless the player is alone.
+    std::string PlayPrompt(int loc, int chances) const;
     Vec3 CueBallPosition() const;
     BallSnapshot CurrentBalls() const;
     BallCentres ObjectBallCentres() const;
@@ -215,6 +218,7 @@ private:
     bool m_bCharging = false;
     bool m_bOverSelector = false;
     bool m_bTimedTurns = true;
+    bool m_bSolo = false;
     bool m_bAimGuide = false;
     int32_t m_nTip = 0; // cue-tip offset × 1 000 000
     double m_lastReportedAngle = 0;

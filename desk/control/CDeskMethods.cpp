@@ -308,7 +308,7 @@ void CDesk::BallMoved(int16_t loc, int32_t x, int32_t y, int32_t) {
     if (loc == 0)
         ShowAimAidsFor(0);
     const int chances = CPlayers::isLoc(loc) ? m_players.entry(loc).m_nChances : 0;
-    SetBanner(prompts::playWithChances(NameOf(loc), chances));
+    SetBanner(PlayPrompt(loc, chances));
     StartTurn(loc);
     Render();
 }
@@ -398,7 +398,7 @@ void CDesk::ApplyShotResult(int loc, int gan_num, SphereRecordSpan info, int ise
     else if (iserror != 0)
         SetBanner(prompts::foulThenPlay(NameOf(1 - loc), NameOf(loc), gan_num));
     else
-        SetBanner(prompts::playWithChances(NameOf(loc), gan_num));
+        SetBanner(PlayPrompt(loc, gan_num));
     Render();
 }
 

@@ -93,6 +93,7 @@ struct DeskScene {
 
     int16_t status = DeskStatus::BeforeGame;
     bool watching = false;
+    bool solo = false; // one person alone: one row in the player panel, no clock
     bool shotRunning = false;
     int turnLoc = -1;     // whose clock runs, −1 none
     int clockSeconds = 0; // seconds counted in the current turn; 0 shows nothing

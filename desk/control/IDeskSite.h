@@ -35,6 +35,10 @@ public:
     // no clock: no time is shown and nothing times out. Used from the next
     // turn on.
     virtual void SetTimedTurns(bool timed) = 0;
+    // One person alone at the table (off by default): the player panel shows
+    // the own row only, without the clock column, and the prompts count no
+    // chances, since nobody else takes a turn. Takes effect at once.
+    virtual void SetSolo(bool solo) = 0;
     // A message in the banner over the table (GBK), shown at once and for as
     // long as the desk's own prompts are.
     virtual void ShowPrompt(std::string text) = 0;
@@ -52,5 +56,5 @@ public:
 
 } // namespace desk::control
 
-#define BEXLO_IDESKSITE_IID "org.vorlan.Bexlo.IDeskSite/1.1"
+#define BEXLO_IDESKSITE_IID "org.vorlan.Bexlo.IDeskSite/1.2"
 Q_DECLARE_INTERFACE(desk::control::IDeskSite, BEXLO_IDESKSITE_IID)

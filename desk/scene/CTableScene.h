@@ -73,6 +73,7 @@ private:
     // The frame, step by step.
     void DrawFrame(const control::DeskScene& scene);
     void DrawBackground(const control::DeskScene& scene);
+    void DrawSoloPanel();
     void DrawCue(const control::DeskScene& scene);
     // The aim direction on the screen (unit vector) the arrow is compared
     // with: the cue's, or straight left without a cue ball.

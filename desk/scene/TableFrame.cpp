@@ -46,6 +46,24 @@ const std::array<QString, ScoreListGeometry::kColumns>& scoreHeaders() {
     return headers;
 }
 
+// A part of the table picture (design pixels) drawn again at `to`.
+struct PicturePatch {
+    QRect from;
+    QPoint to;
+};
+
+// One person alone: the band's player plate is cut to the own row, and the
+// clock column goes, by laying parts of the same picture over them: plain
+// metal from right of the plate over the clock column and, in strips, the
+// second row; then the plate's bottom edge and its right end, one row higher
+// and further left.
+constexpr PicturePatch kSoloPanel[] = {
+    {{575, 482, 110, 74}, {438, 482}}, {{575, 526, 110, 30}, {66, 526}},
+    {{575, 526, 110, 30}, {176, 526}}, {{575, 526, 110, 30}, {286, 526}},
+    {{575, 526, 110, 30}, {330, 526}}, {{66, 545, 372, 8}, {66, 522}},
+    {{530, 500, 14, 22}, {424, 500}},  {{530, 545, 14, 8}, {424, 522}},
+};
+
 } // namespace
 
 ScreenPoint CTableScene::OnScreen(double x, double y) const {
@@ -56,6 +74,8 @@ void CTableScene::DrawFrame(const DeskScene& scene) {
     DrawBackground(scene);
     const QPointF unit(m_layout.unitX(), m_layout.unitY());
     m_draw->Picture(Picture(PictureId::Desk), 0, {0, 0}, unit);
+    if (scene.solo)
+        DrawSoloPanel();
     m_draw->Clip(toRect(m_layout.tableArea()));
     m_guide.DrawPlacementArea(*m_draw, m_layout, scene);
     const QPointF aimDirection = DrawAimLine(scene);
@@ -78,6 +98,18 @@ void CTableScene::DrawFrame(const DeskScene& scene) {
     DrawReadyMarks(scene);
     DrawTarget(scene, aimDirection);
     DrawPocketLights(scene);
+}
+
+void CTableScene::DrawSoloPanel() {
+    const QPointF unit(m_layout.unitX(), m_layout.unitY());
+    for (const PicturePatch& p : kSoloPanel) {
+        m_draw->Clip(QRect(m_layout.sx(p.to.x()), m_layout.sy(p.to.y()),
+                           m_layout.sx(p.from.width()), m_layout.sy(p.from.height())));
+        m_draw->Picture(
+            Picture(PictureId::Desk), 0,
+            QPointF(m_layout.sx(p.to.x() - p.from.x()), m_layout.sy(p.to.y() - p.from.y())), unit);
+        m_draw->Unclip();
+    }
 }
 
 void CTableScene::DrawBackground(const DeskScene& scene) {
@@ -210,7 +242,7 @@ void CTableScene::DrawBanner(const DeskScene& scene) {
 void CTableScene::DrawPlayerPanel(const DeskScene& scene) {
     const QPointF unit(m_layout.unitX(), m_layout.unitY());
     render::CPicture& marks = Picture(PictureId::Marks);
-    for (int loc = 0; loc < 2; ++loc) {
+    for (int loc = 0; loc < (scene.solo ? 1 : 2); ++loc) {
         const control::ScenePlayer& player = scene.players[static_cast<std::size_t>(loc)];
         m_draw->TextGbk(*m_label, player.name, toRect(m_layout.nameField(loc)), kTextColour);
         m_draw->TextGbk(*m_label, decimal(player.score), toRect(m_layout.scoreField(loc)),
@@ -227,7 +259,7 @@ void CTableScene::DrawPlayerPanel(const DeskScene& scene) {
 }
 
 void CTableScene::DrawTurnClock(const DeskScene& scene) {
-    if ((scene.turnLoc != 0 && scene.turnLoc != 1) || scene.clockSeconds <= 0)
+    if ((scene.turnLoc != 0 && scene.turnLoc != 1) || scene.clockSeconds <= 0 || scene.solo)
         return;
     render::CPicture& digits = Picture(PictureId::Digits);
     for (const GlyphPlacement& g : m_layout.clockGlyphs(scene.turnLoc, scene.clockSeconds))

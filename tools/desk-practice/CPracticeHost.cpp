@@ -50,6 +50,7 @@ CPracticeHost::~CPracticeHost() {
 void CPracticeHost::Start() {
     if (m_site) {
         m_site->SetTimedTurns(false);
+        m_site->SetSolo(true);
         m_site->SetAimingGuide(m_settings.guide);
     }
     m_desk.SetResourceDir(m_settings.resourceDir.c_str());

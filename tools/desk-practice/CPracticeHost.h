@@ -5,8 +5,10 @@
 // becomes the new position, a pocketed cue ball gives ball in hand, and a
 // cleared table is racked again for a new break, with a word to say so.
 // Given the desk's site, it turns the turn clock off: alone at the table
-// there is nobody to wait for, so nothing times out; and it may show the
-// desk's aiming guide, which a game against other people never does.
+// there is nobody to wait for, so nothing times out; it has the desk show
+// one player (no second row, no clock, no chances in the prompts); and it
+// may show the desk's aiming guide, which a game against other people never
+// does.
 //
 // It keeps the last position it gave the desk, so that the table can be
 // made again at another size with the game where it was.

@@ -7,9 +7,10 @@
 //   desk-practice [--res DIR] [--seed N] [--size WxH] [--player NAME] [--mute]
 //                 [--guide] [--shots DIR]
 //
-// Keys: R racks again, G turns the aiming guide on and off, F12 saves a
-// screenshot of the window into --shots. The window may be resized: the
-// table takes the largest 4:3 size that fits and stays centred.
+// Keys (named in a line under the table): R racks again, G turns the aiming
+// guide on and off, F12 saves a screenshot of the window into --shots, Esc
+// leaves. The window may be resized: the table takes the largest 4:3 size
+// that fits above the line and stays centred.
 
 #include "billiards/autopilot/CAutopilot.h"
 #include "desk/control/IDesk.h"
@@ -18,6 +19,7 @@
 #include "platform/msgbox/MessageBox.h"
 #include "platform/text/Gbk.h"
 #include "tools/desk-practice/CPracticeHost.h"
+#include "tools/desk-practice/PracticeKeys.h"
 #include "tools/desk-practice/TableSize.h"
 
 #include <QApplication>
@@ -25,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -46,11 +49,16 @@ class CPracticeWindow final : public QWidget {
 public:
     CPracticeWindow(QString shotsDir) : m_shotsDir(std::move(shotsDir)) {
         setWindowTitle(QString::fromUtf8("台球练习 - desk-practice"));
-        setMinimumSize(practice::kSmallestTable);
         QPalette dark = palette();
         dark.setColor(QPalette::Window, QColor(0x20, 0x24, 0x2A));
+        dark.setColor(QPalette::WindowText, QColor(0xE8, 0xD9, 0xA8));
         setPalette(dark);
         setAutoFillBackground(true);
+        m_hint.setText(practice::keyHint());
+        m_hint.setTextFormat(Qt::PlainText);
+        m_hint.setAlignment(Qt::AlignCenter);
+        m_hint.setFixedHeight(m_hint.sizeHint().height() + 6);
+        setMinimumSize(practice::kSmallestTable + QSize(0, m_hint.height()));
         m_settle.setSingleShot(true);
         connect(&m_settle, &QTimer::timeout, this, [this] { FitTable(); });
     }
@@ -59,6 +67,8 @@ public:
         m_control = control;
         CentreTable();
     }
+    // The window's size for a table of `table`, with the line of keys.
+    QSize SizeFor(QSize table) const { return table + QSize(0, m_hint.height()); }
 
     // Everything on screen, the GL frame included, as the X server shows it.
     QString SaveScreenshot() {
@@ -78,31 +88,46 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_R && m_host) {
-            m_host->Rack();
-        } else if (event->key() == Qt::Key_G && m_host) {
-            m_host->SetGuide(!m_host->Guide());
-        } else if (event->key() == Qt::Key_F12) {
+        switch (practice::keyAction(event->key())) {
+        case practice::KeyAction::Rack:
+            if (m_host)
+                m_host->Rack();
+            break;
+        case practice::KeyAction::Guide:
+            if (m_host)
+                m_host->SetGuide(!m_host->Guide());
+            break;
+        case practice::KeyAction::Screenshot: {
             const QString path = SaveScreenshot();
             if (!path.isEmpty())
                 std::fprintf(stderr, "desk-practice: saved %s\n", qPrintable(path));
-        } else {
+            break;
+        }
+        case practice::KeyAction::Leave:
+            close();
+            break;
+        case practice::KeyAction::None:
             QWidget::keyPressEvent(event);
+            break;
         }
     }
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
+        m_hint.setGeometry(0, height() - m_hint.height(), width(), m_hint.height());
         CentreTable();
         m_settle.start(kResizeSettleMs);
     }
 
 private:
+    // The room above the line of keys.
+    QSize TableRoom() const { return size() - QSize(0, m_hint.height()); }
     void CentreTable() {
         if (m_control && m_host)
-            m_control->move(practice::centredOrigin(size(), {m_host->Width(), m_host->Height()}));
+            m_control->move(
+                practice::centredOrigin(TableRoom(), {m_host->Width(), m_host->Height()}));
     }
     void FitTable() {
-        const QSize table = practice::tableSizeFor(size());
+        const QSize table = practice::tableSizeFor(TableRoom());
         if (!m_host || table.isEmpty())
             return;
         if (!m_host->Resize(table.width(), table.height())) {
@@ -113,6 +138,7 @@ private:
     }
 
     QString m_shotsDir;
+    QLabel m_hint{this};
     practice::CPracticeHost* m_host = nullptr;
     QPointer<QWidget> m_control;
     QTimer m_settle;
@@ -133,7 +159,8 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "A pool table to practise on alone.\n\n"
-        "Keys: R racks again, G turns the aiming guide on and off, F12 saves a screenshot.\n"
+        "Keys: R racks again, G turns the aiming guide on and off, F12 saves a screenshot, "
+        "Esc leaves.\n"
         "The window may be resized: the table takes the largest 4:3 size that fits and stays "
         "centred."));
     parser.addHelpOption();
@@ -196,7 +223,7 @@ int main(int argc, char** argv) {
     if (desk == nullptr)
         return fail(QStringLiteral("the desk control could not be made: ") +
                     QString::fromLatin1(platform::describe(created.error)));
-    window.resize(settings.width, settings.height);
+    window.resize(window.SizeFor({settings.width, settings.height}));
 
     practice::CPracticeHost host(*desk, settings,
                                  qobject_cast<desk::control::IDeskSite*>(created.control));

@@ -78,7 +78,7 @@ std::string hallUsage() {
            "                      [--program PATH] [--res DIR] [--desk D] [--other ID]\n"
            "                      [--room N] [--wait SECONDS]\n"
            "       billiards-hall --review FILE [--me ID] [options as above]\n"
-           "       billiards-hall --records\n"
+           "       billiards-hall --records | --newest-record\n"
            "\n"
            "Hands a table to the Billiards program over the session bus, as the lobby\n"
            "does: starts Billiards.StartGame (through the bus, or the program itself\n"
@@ -94,12 +94,16 @@ std::string hallUsage() {
            "                      connecting (no server needed; --me defaults to 1)\n"
            "  --records           list the records of the games the program kept, the\n"
            "                      newest first, and stop\n"
+           "  --newest-record     print the newest kept record and stop (exit status 1\n"
+           "                      when there is none)\n"
            "  --persons FILE      the persons at the table: a JSON array of objects with\n"
            "                      the person record's fields by name (\"id\" required);\n"
            "                      without it, the server's generated accounts of the own\n"
-           "                      id and the other player's (player<id>, 球手<id>)\n"
-           "  --other ID          the other player's id without --persons (default: ID+1\n"
-           "                      at seat 0, ID-1 at seat 1)\n"
+           "                      id and, when playing, the other player's (player<id>,\n"
+           "                      球手<id>); a watcher gets the players from the server\n"
+           "  --other ID          the other player's id without --persons when playing\n"
+           "                      (default: ID+1 at seat 0, ID-1 at seat 1); not used\n"
+           "                      with --watch\n"
            "  --desk D            desk number 0-32767 (default 0)\n"
            "  --proxy T:H:P[:U:W] connect through a proxy: T is http or socks5\n"
            "  --sound on|off      store the player's sound switch before starting\n"
@@ -127,6 +131,8 @@ bool parseHallOptions(const std::vector<std::string>& args, CHallOptions& o, std
             watch = true;
         else if (a == "--records")
             o.listRecords = true;
+        else if (a == "--newest-record")
+            o.newestRecord = true;
         else
             return false;
         return true;
@@ -218,7 +224,7 @@ bool parseHallOptions(const std::vector<std::string>& args, CHallOptions& o, std
         return false;
     if (o.help)
         return true;
-    if (o.listRecords)
+    if (o.listRecords || o.newestRecord)
         return true;
     // A review needs no server: the own person only names the viewer.
     if (!o.reviewFile.empty() && !haveMe) {

@@ -57,7 +57,8 @@ struct CHallOptions {
     int roomId = 1;
     int waitSeconds = 20;
     bool help = false;
-    bool listRecords = false; // --records: list the kept records and stop
+    bool listRecords = false;  // --records: list the kept records and stop
+    bool newestRecord = false; // --newest-record: print the newest kept record and stop
 };
 
 // Reads the arguments after the program name; false with `error` set on bad

@@ -156,6 +156,7 @@ std::vector<CPersonRecord> defaultPersons(std::uint32_t me, std::uint32_t other,
     if (watch) {
         own.setNumber(person::status, protocol::PersonState::Watcher);
         own.setNumber(person::watchno, 0);
+        return {own};
     }
     return {own, generatedPerson(other, desk, 1 - seat)};
 }

@@ -39,9 +39,12 @@ CPersonRecord basePerson(int desk);
 // head picture, sex), as a PERSON at `desk` and `seat`.
 CPersonRecord generatedPerson(std::uint32_t id, int desk, int seat);
 
-// The two persons of a table when no file is given: the own person `me` at
-// `seat` (status 4, or 5 with watcher number 0 when watching) and the other
-// player `other` at the other seat.
+// The persons of a table when no file is given: the own person `me` at
+// `seat` and the other player `other` at the other seat. A watcher (status
+// 5, watcher number 0, at the watched seat) is handed over alone: who plays
+// is the server's to say in its person messages, and a made-up player at a
+// seat would stand in for the real one (the table keeps the first record
+// of an id and looks players up by seat).
 std::vector<CPersonRecord> defaultPersons(std::uint32_t me, std::uint32_t other, int desk, int seat,
                                           bool watch);
 

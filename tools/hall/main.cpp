@@ -1,6 +1,7 @@
 // billiards-hall: the lobby's part in starting a table, from the command
 // line. See hallUsage() or --help.
 
+#include "billiards/gamerecord/GameRecord.h"
 #include "billiards/recordstore/RecordStore.h"
 #include "platform/settings/UserSettings.h"
 #include "tools/hall/CHallOptions.h"
@@ -16,6 +17,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <unistd.h>
 
 namespace {
@@ -74,6 +76,16 @@ int main(int argc, char** argv) {
             printLine(stdout, record);
         return 0;
     }
+    // One line and a status a script can test, rather than the list cut
+    // short by a pipe (which ends the hall with SIGPIPE).
+    if (options.newestRecord) {
+        const QString folder = billiards::records::RecordsFolder();
+        const QStringList kept = billiards::records::KeptRecords(folder);
+        if (kept.isEmpty())
+            return fail("no kept records in " + QFile::encodeName(folder).toStdString());
+        printLine(stdout, kept.first());
+        return 0;
+    }
 
     const QDir bin(QCoreApplication::applicationDirPath());
     const QString program = options.program.empty() ? bin.filePath(QStringLiteral("Billiards"))
@@ -91,7 +103,16 @@ int main(int argc, char** argv) {
     };
     // Lives as long as the hall: the program reads the file through it.
     hall::CReviewPath reviewPath;
+    // A record the program cannot show: it still gets it and names it in its
+    // notice, and the hall's status tells the caller.
+    std::string unreadable;
     if (options.watch == hall::WatchStyle::Review) {
+        const gamerecord::ReadResult read =
+            gamerecord::ReadFile(std::filesystem::path(options.reviewFile));
+        if (!read.ok()) {
+            unreadable = "cannot show " + options.reviewFile + ": " + read.error;
+            log(QString::fromStdString(unreadable));
+        }
         if (!reviewPath.Make(QString::fromStdString(options.reviewFile), error))
             return fail(error);
         if (reviewPath.Linked()) {
@@ -121,8 +142,8 @@ int main(int argc, char** argv) {
         !session.send(calls, error) || !session.send(hall::openTableCalls(options), error))
         return fail(error);
     log(QStringLiteral("table handed over; waiting for the program to end"));
-    if (!QDBusConnection::sessionBus().interface()->isServiceRegistered(
+    if (QDBusConnection::sessionBus().interface()->isServiceRegistered(
             QLatin1String(hall::kServiceName)))
-        return 0;
-    return app.exec();
+        app.exec();
+    return unreadable.empty() ? 0 : fail(unreadable);
 }

@@ -308,9 +308,11 @@ TEST_F(ReviewLoading, ARecordThatCannotBeReadLeavesTheDeskEmptyAndSaysWhy) {
         desk().calls.clear();
         EXPECT_FALSE(table->LoadReview());
         EXPECT_EQ(table->Review(), nullptr);
+        // Named, and open until the player closes it (which closes the table).
         ASSERT_EQ(ui.shown.size(), 1u);
-        EXPECT_EQ(ui.shown[0].rfind("timed:无法打开录像: ", 0), 0u) << ui.shown[0];
-        EXPECT_GT(ui.shown[0].size(), std::string("timed:无法打开录像: ").size() + 8);
+        const std::string named = "end:无法打开录像: " + Path(name) + " (";
+        EXPECT_EQ(ui.shown[0].rfind(named, 0), 0u) << ui.shown[0];
+        EXPECT_GT(ui.shown[0].size(), named.size() + 8);
         EXPECT_TRUE(desk().calls.empty());
     }
 }
@@ -326,11 +328,29 @@ TEST_F(ReviewLoading, WithoutARecordNamedTheDeskStaysEmptyWithoutANotice) {
 // A damaged record's texts reach the board as plain texts, however they are
 // made: a cut is made at the field's end.
 TEST(ReviewTexts, TheReadersReasonIsShownAsPlainPrintableText) {
-    const std::string shown =
-        platform::gbk::toUtf8(review::CannotOpen("bad <b>file</b>\n\x01" + std::string(400, 'x')));
+    const std::string shown = platform::gbk::toUtf8(
+        review::CannotOpen("/r/g.bgrec", "bad <b>file</b>\n\x01" + std::string(400, 'x')));
     EXPECT_EQ(shown.find('\n'), std::string::npos);
     EXPECT_EQ(shown.find('\x01'), std::string::npos);
-    EXPECT_LT(shown.size(), 260u);
+    EXPECT_LT(shown.size(), 280u);
+}
+
+// The file is named once, as plain characters, with its own name whole.
+TEST(ReviewTexts, TheFileIsNamedAsPlainTextWithItsNameWhole) {
+    const std::string deep = "/" + std::string(300, 'd') + "/录像\n\x1b[2J.bgrec";
+    const struct {
+        std::string file;
+        std::string reason;
+        std::string shown;
+    } cases[] = {
+        {"/home/u/game.bgrec", "cannot open /home/u/game.bgrec: No such file or directory",
+         "无法打开录像: /home/u/game.bgrec (cannot open it: No such file or directory)"},
+        {"/tmp/x.bgrec", "not a game record (bad magic)",
+         "无法打开录像: /tmp/x.bgrec (not a game record (bad magic))"},
+        {deep, "bad", "无法打开录像: …" + std::string(105, 'd') + "/录像??[2J.bgrec (bad)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::gbk::toUtf8(review::CannotOpen(c.file, c.reason)), c.shown);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // A game seen again: a bot game recorded by the server and by the program at
 // the table, then opened in review mode through billiards-hall --review,
-// which ends on the live game's last verdict; a damaged record shows its
-// notice and leaves the program running.
+// which ends on the live game's last verdict; a damaged record is named in a
+// notice that stays until it is closed.
 #include "billiards/gamerecord/GameRecord.h"
 #include "billiards/recordstore/RecordStore.h"
 #include "tests/billiards/tablewnd/CTableProcesses.h"
@@ -135,7 +135,9 @@ TEST_F(ReviewProcesses, ADamagedRecordShowsWhyAndTheProgramStays) {
     damaged.write(QByteArray("BGRC") + QByteArray(300, '\x7f'));
     damaged.close();
     Player& review = StartReview(damaged.fileName());
-    static const QRegularExpression notice(QStringLiteral("^\\d+ timed 无法打开录像: .{8,}"));
+    // Named, and open until closed: the notice that closes the table.
+    const QRegularExpression notice(QStringLiteral("^\\d+ end 无法打开录像: %1 \\(.{8,}")
+                                        .arg(QRegularExpression::escape(damaged.fileName())));
     ASSERT_TRUE(waitUntil([&] { return !Trace(review).filter(notice).isEmpty(); }, kStartMs))
         << Trace(review).join(u'\n').toStdString();
     EXPECT_TRUE(waitUntil(

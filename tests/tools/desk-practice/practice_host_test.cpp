@@ -177,6 +177,36 @@ TEST_F(PracticeHostTest, NoTurnClockWhenPractisingAlone) {
     host.waitForShot();
 }
 
+// Alone at the table the desk shows one player: one row and no clock in the
+// panel, and prompts that hand out no chances, whatever way the turn comes.
+TEST_F(PracticeHostTest, APlayerAloneSeesOnePlayersView) {
+    EXPECT_TRUE(scene().solo);
+    startGame();
+    const std::string play = desk::control::prompts::playShot("Ann");
+    EXPECT_EQ(scene().banner.text, play);
+
+    const desk::SphereRecords fair = tableWith(-10, 0, {{3, 5, 5}, {9, 12, -2}});
+    practice().End_OnPlay(16, fair, JudgeRecord{});
+    settle();
+    EXPECT_EQ(scene().status, Aiming);
+    EXPECT_EQ(scene().banner.text, play);
+
+    const desk::SphereRecords cueDown =
+        tableWith(-10, 0, {{3, 5, 5}, {9, 12, -2}}, desk::kPocketedThisShot);
+    practice().End_OnPlay(16, cueDown, JudgeRecord{});
+    settle();
+    host.move(140, 250);
+    host.move(150, 240);
+    host.press(150, 240);
+    host.release(150, 240);
+    settle();
+    EXPECT_EQ(scene().status, Aiming);
+    EXPECT_EQ(scene().banner.text, play);
+    EXPECT_TRUE(scene().solo);
+    EXPECT_EQ(host.frames->last.banner.text, play);
+    EXPECT_TRUE(host.frames->last.solo);
+}
+
 // On a timed desk the host still hands a timed-out turn back.
 TEST_F(PracticeHostTest, ATimeOutHandsTheTurnBack) {
     host.site->SetTimedTurns(true);

@@ -1,3 +1,4 @@
+#include "billiards/gamerecord/GameRecord.h"
 #include "tests/support/billiards/CPrivateBus.h"
 #include "tests/tools/WaitUntil.h"
 #include "tests/tools/hall/CFakeStartGame.h"
@@ -6,6 +7,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -222,6 +224,71 @@ TEST_F(HallAgainstFake, ADeepReviewFileGoesOverAsAShortLinkThatEndsWithTheHall) 
             ASSERT_TRUE(m_bus.registerService(QLatin1String(CFakeStartGame::kService)));
         }
     }
+}
+
+// A record the program cannot show still goes over (the program names it in
+// its notice), and the hall's status says that it could not be shown.
+TEST_F(HallAgainstFake, ARecordThatCannotBeShownEndsTheHallWithAFailure) {
+    const QString good = m_dir.filePath(QStringLiteral("good.bgrec"));
+    gamerecord::GameRecord game;
+    game.recorder = "server";
+    game.hands.emplace_back();
+    std::string error;
+    ASSERT_TRUE(gamerecord::WriteFile(good.toStdString(), game, &error)) << error;
+    const QString junk = m_dir.filePath(QStringLiteral("notes.txt"));
+    QFile notes(junk);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("shopping list\n");
+    notes.close();
+    const QString missing = m_dir.filePath(QStringLiteral("gone.bgrec"));
+    struct Case {
+        QString file;
+        int code;
+    };
+    int shown = 0;
+    for (const Case& c : {Case{good, 0}, Case{junk, 1}, Case{missing, 1}}) {
+        m_stderr.clear();
+        start({"--review", c.file.toStdString(), "--res", m_dir.path().toStdString()});
+        ++shown;
+        ASSERT_TRUE(waitUntil([&] {
+            return m_fake.methods().count(QStringLiteral("ShowWindow")) == shown;
+        })) << errors().toStdString();
+        m_bus.unregisterService(QLatin1String(CFakeStartGame::kService));
+        ASSERT_TRUE(finished()) << c.file.toStdString();
+        EXPECT_EQ(m_hall.exitCode(), c.code) << c.file.toStdString() << errors().toStdString();
+        EXPECT_EQ(errors().contains(QStringLiteral("cannot show ") + c.file), c.code != 0)
+            << errors().toStdString();
+        ASSERT_TRUE(m_bus.registerService(QLatin1String(CFakeStartGame::kService)));
+    }
+}
+
+// What a script takes when it wants the newest record: one line, or a
+// failure that says where it looked.
+TEST_F(HallProcess, NamesTheNewestKeptRecordAlone) {
+    const QString folder = madeDir(m_dir, QStringLiteral("records"));
+    QProcessEnvironment env = busEnvironment();
+    env.insert(QStringLiteral("BILLIARDS_RECORDS"), folder);
+    start({"--newest-record"}, env);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(m_hall.exitCode(), 1);
+    EXPECT_TRUE(output().isEmpty()) << output().toStdString();
+    EXPECT_TRUE(errors().contains(QStringLiteral("no kept records in ") + folder))
+        << errors().toStdString();
+
+    const QDateTime now = QDateTime::currentDateTime();
+    const QStringList names = {QStringLiteral("game-a.bgrec"), QStringLiteral("game-c.bgrec"),
+                               QStringLiteral("game-b.bgrec")};
+    for (int k = 0; k < names.size(); ++k) {
+        QFile f(QDir(folder).filePath(names[k]));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.setFileTime(now.addSecs(k - 10), QFileDevice::FileModificationTime));
+    }
+    m_stdout.clear();
+    m_stderr.clear();
+    start({"--newest-record"}, env);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(m_hall.exitCode(), 0) << errors().toStdString();
+    EXPECT_EQ(output(), QDir(folder).filePath(QStringLiteral("game-b.bgrec")) + u'\n');
 }
 
 // No table object on the bus and no service file: the hall starts the

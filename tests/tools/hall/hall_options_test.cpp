@@ -66,9 +66,13 @@ TEST(HallOptions, GoodCommandLines) {
              EXPECT_EQ(o.me, 1u);
              EXPECT_TRUE(o.host.empty());
          }},
-        {"--review /tmp/game.bgrec --me 30",
-         [](const CHallOptions& o) { EXPECT_EQ(o.me, 30u); }},
+        {"--review /tmp/game.bgrec --me 30", [](const CHallOptions& o) { EXPECT_EQ(o.me, 30u); }},
         {"--records", [](const CHallOptions& o) { EXPECT_TRUE(o.listRecords); }},
+        {"--newest-record",
+         [](const CHallOptions& o) {
+             EXPECT_TRUE(o.newestRecord);
+             EXPECT_FALSE(o.listRecords);
+         }},
         {kBase + "--review /tmp/game.rev --other 40",
          [](const CHallOptions& o) {
              EXPECT_EQ(o.watch, WatchStyle::Review);
@@ -296,6 +300,15 @@ TEST(HallCalls, WatchingAndReviewing) {
     const QByteArray own = watch[0].args.at(0).toByteArray();
     EXPECT_EQ(own.mid(152, 2), QByteArray::fromHex("0500")) << "status 5";
     EXPECT_EQ(own.mid(156, 2), QByteArray::fromHex("0100")) << "the watched seat";
+
+    // The players reach a watcher in the server's person messages: his hall
+    // makes none up, with or without --other.
+    for (const char* line : {"--watch --seat 0", "--watch --seat 1 --other 14"}) {
+        const auto calls = callsFor(kBase + line);
+        EXPECT_EQ(methods(calls).count(QStringLiteral("AddPerson")), 1) << line;
+        EXPECT_EQ(calls[0].args.at(0).toByteArray().left(4), QByteArray::fromHex("0b000000"))
+            << line << ": only the watcher himself";
+    }
 
     const auto review = callsFor(kBase + "--review /tmp/x/../game.rev");
     const QStringList names = methods(review);
