@@ -54,6 +54,9 @@ wait_for() {
   return 1
 }
 
+# The package strips what it installs; --strip does the same here.
+grep -qx 'set(CPACK_STRIP_FILES "ON")' "$build/CPackConfig.cmake" ||
+  fail "the package does not strip its programs"
 cmake --install "$build" --prefix "$prefix" --strip >"$work/install.log" 2>&1 ||
   fail "cmake --install failed"
 
