@@ -63,18 +63,62 @@ foreach(program IN LISTS billiards_programs)
        SYMBOLIC)
 endforeach()")
 
-# The desktop entry starts a game against the bot. It names the play script
-# and the icon by their installed paths, which are known only when
-# installing (--prefix may differ from the configured prefix).
-set(desktop_template ${PROJECT_SOURCE_DIR}/packaging/billiards.desktop.in)
+# The files that name installed paths are written when installing: --prefix
+# may differ from the configured prefix, and a package is staged under
+# DESTDIR. The desktop entry starts a game against the bot (its icon is found
+# by name in the icon theme); the bus service file lets the session bus
+# start the installed program for any user's hall, with no -RegServer.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/billiards.svg
         DESTINATION share/icons/hicolor/scalable/apps)
-install(CODE "set(BILLIARDS_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
-set(BILLIARDS_VERSION \"${PROJECT_VERSION}\")
-set(desktop \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/applications/billiards.desktop\")
-message(STATUS \"Installing: \${desktop}\")
-configure_file(\"${desktop_template}\" \"\${desktop}\" @ONLY)
-list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${desktop}\")")
+install(CODE "set(billiards_templates \"${PROJECT_SOURCE_DIR}/packaging\")
+set(billiards_bindir \"${BILLIARDS_INSTALL_BINDIR}\")
+set(BILLIARDS_VERSION \"${PROJECT_VERSION}\")")
+install(CODE [[
+function(billiards_install_configured template destination)
+  set(file "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${destination}")
+  message(STATUS "Installing: ${file}")
+  configure_file("${billiards_templates}/${template}" "${file}" @ONLY)
+  set(CMAKE_INSTALL_MANIFEST_FILES ${CMAKE_INSTALL_MANIFEST_FILES} "${file}" PARENT_SCOPE)
+endfunction()
+set(BILLIARDS_PREFIX "${CMAKE_INSTALL_PREFIX}")
+# The bus splits Exec like a shell: a path with anything but plain
+# characters goes in single quotes, as the program's own -RegServer writes it.
+set(BILLIARDS_PROGRAM_EXEC "${CMAKE_INSTALL_PREFIX}/${billiards_bindir}/Billiards")
+if(BILLIARDS_PROGRAM_EXEC MATCHES "[^A-Za-z0-9/._+,:@%-]")
+  string(REPLACE "'" "'\\''" BILLIARDS_PROGRAM_EXEC "${BILLIARDS_PROGRAM_EXEC}")
+  set(BILLIARDS_PROGRAM_EXEC "'${BILLIARDS_PROGRAM_EXEC}'")
+endif()
+billiards_install_configured(billiards.desktop.in share/applications/billiards.desktop)
+billiards_install_configured(Billiards.StartGame.service.in
+                             share/dbus-1/services/Billiards.StartGame.service)
+]])
+
+# A manual page for every installed program (section 6 for those a player
+# runs, 1 for the tools), compressed as the distribution ships them, and the
+# copyright statement.
+find_program(BILLIARDS_GZIP gzip)
+set(man_pages)
+foreach(program IN LISTS installed_programs)
+  file(GLOB page ${PROJECT_SOURCE_DIR}/packaging/man/${program}.[16])
+  if(NOT page)
+    message(FATAL_ERROR "${program} is installed but has no page in packaging/man")
+  endif()
+  get_filename_component(name ${page} NAME)
+  string(REGEX MATCH "[16]$" section ${name})
+  if(BILLIARDS_GZIP)
+    set(compressed ${PROJECT_BINARY_DIR}/man/${name}.gz)
+    add_custom_command(OUTPUT ${compressed}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+      COMMAND sh -c "\"$0\" -9nc \"$1\" > \"$2\"" ${BILLIARDS_GZIP} ${page} ${compressed}
+      DEPENDS ${page} VERBATIM)
+    list(APPEND man_pages ${compressed})
+    install(FILES ${compressed} DESTINATION share/man/man${section})
+  else()
+    install(FILES ${page} DESTINATION share/man/man${section})
+  endif()
+endforeach()
+add_custom_target(billiards_man_pages ALL DEPENDS ${man_pages})
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION share/doc/billiards)
 
 # The Debian package. DESTDIR staging keeps the prefix /usr while packing,
 # so that the desktop entry names /usr/bin/billiards-play.

@@ -7,6 +7,7 @@
 #include "billiards/app/CommandLine.h"
 #include "billiards/app/ServiceRegistration.h"
 #include "billiards/tablewnd/CTableWindow.h"
+#include "platform/display/DisplayCheck.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QLockFile>
 #include <cstdio>
+#include <string>
 #include <unistd.h>
 
 namespace billiards {
@@ -92,8 +94,20 @@ int serveHall(int argc, char** argv) {
 
 int runBilliards(int argc, char** argv) {
     const StartMode mode = parseStartMode(argumentsOf(argc, argv));
-    if (mode == StartMode::Serve)
+    if (mode == StartMode::Help) {
+        std::fputs(startHelp(serviceFilePath()).toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (mode == StartMode::Serve) {
+        // Without a display the GUI application object aborts the process;
+        // the hall's log gets one line instead.
+        const std::string missing = platform::missingDisplay(argc, argv);
+        if (!missing.empty()) {
+            complain(QString::fromStdString(missing));
+            return kExitNoDisplay;
+        }
         return serveHall(argc, argv);
+    }
     // The other starts only change the registration: no display needed.
     QCoreApplication qtApp(argc, argv);
     switch (mode) {

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs the build into a temporary prefix and proves that the installed
-# tree works on its own: every program starts from <prefix>/bin, the bus
-# registration names the installed program, and one short game is played by
-# the installed server, bot, hall and Billiards (the autopilot at the
-# player's seat), the controls coming from the installed plugin folder.
+# Installs the build into a temporary prefix, stripped as the package is, and
+# proves that the installed tree works on its own: every program starts from
+# <prefix>/bin and answers --help without a display, has its manual page,
+# the bus service file of the tree starts the installed program with nobody
+# registering it, and one short game is played by the installed server, bot,
+# hall and Billiards (the autopilot at the player's seat), the controls
+# coming from the installed plugin folder.
 #
 # usage: install_tree_test.sh BUILD_DIR
 set -euo pipefail
@@ -52,7 +54,10 @@ wait_for() {
   return 1
 }
 
-cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+# The package strips what it installs; --strip does the same here.
+grep -qx 'set(CPACK_STRIP_FILES "ON")' "$build/CPackConfig.cmake" ||
+  fail "the package does not strip its programs"
+cmake --install "$build" --prefix "$prefix" --strip >"$work/install.log" 2>&1 ||
   fail "cmake --install failed"
 
 # Nothing from the build or the user's session may leak into the installed
@@ -63,8 +68,9 @@ mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
 
 root=$prefix/lib/billiards
 # --- the tree
-for p in Billiards billiards-server billiards-bot billiards-hall desk-practice desk-sim \
-  billiards-verify billiards-play; do
+programs=(Billiards billiards-server billiards-bot billiards-hall desk-practice desk-sim
+  billiards-verify billiards-play)
+for p in "${programs[@]}"; do
   [ -x "$prefix/bin/$p" ] || fail "$prefix/bin/$p is missing"
   [ -L "$prefix/bin/$p" ] || fail "$prefix/bin/$p is not a link into $root/bin"
   [ "$(readlink -f "$prefix/bin/$p")" = "$root/bin/$p" ] ||
@@ -79,7 +85,7 @@ for f in res/billiardres01.rcc res/picture11.rcc res/room/heada.rcc res/room/hea
   [ -e "$root/$f" ] || fail "$root/$f is missing"
 done
 # The installed programs load nothing from the build tree.
-for f in "$root"/bin/* "$root"/plugins/*.so; do
+for f in "$root"/bin/* "$root"/plugins/*.so "$root"/lib/*.so*; do
   [ "$(head -c 4 "$f")" = $'\x7fELF' ] || continue
   if readelf -d "$f" | grep -E 'R(UN)?PATH' | grep -qF "$build"; then
     fail "$f searches the build tree for libraries"
@@ -87,37 +93,59 @@ for f in "$root"/bin/* "$root"/plugins/*.so; do
   if ldd "$f" | grep -q 'not found'; then
     fail "$f misses a library: $(ldd "$f" | grep 'not found')"
   fi
+  # Stripped: no symbol table, no debugging information.
+  if readelf -S -W "$f" | grep -qE ' \.(symtab|debug_[a-z]+) '; then
+    fail "$f is not stripped"
+  fi
 done
 
 desktop=$prefix/share/applications/billiards.desktop
 [ -f "$desktop" ] || fail "no desktop entry"
 grep -qx "Exec=$prefix/bin/billiards-play" "$desktop" ||
   fail "the desktop entry does not start the installed billiards-play: $(grep Exec "$desktop")"
-icon=$(sed -n 's/^Icon=//p' "$desktop")
-[ -f "$icon" ] || fail "the desktop entry's icon $icon is missing"
+# The icon by name, for the icon theme to find (and scale) in the prefix.
+grep -qx "Icon=billiards" "$desktop" || fail "the desktop entry's icon: $(grep Icon "$desktop")"
+[ -f "$prefix/share/icons/hicolor/scalable/apps/billiards.svg" ] || fail "the icon is missing"
+[ -s "$prefix/share/doc/billiards/copyright" ] || fail "no copyright file"
 
-# --- every program starts
-for p in billiards-server billiards-bot billiards-hall billiards-verify billiards-play; do
-  "$prefix/bin/$p" --help >"$work/help.log" 2>&1 || fail "$p --help failed"
+# The bus service file of the tree, for every user of it.
+service=$prefix/share/dbus-1/services/Billiards.StartGame.service
+[ -f "$service" ] || fail "no bus service file in $prefix/share/dbus-1/services"
+expected=$(printf '[D-BUS Service]\nName=Billiards.StartGame\nExec=%s -Embedding' "$root/bin/Billiards")
+[ "$(cat "$service")" = "$expected" ] ||
+  fail "the service file does not start the installed program: $(cat "$service")"
+
+# --- every program answers --help, also without a display, and the options
+# it lists are in its manual page
+nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+for p in "${programs[@]}"; do
+  "${nodisplay[@]}" "$prefix/bin/$p" --help >"$work/help.log" 2>&1 ||
+    fail "$p --help failed: $(cat "$work/help.log")"
   grep -q . "$work/help.log" || fail "$p --help said nothing"
+  page=$(find "$prefix/share/man" -name "$p.[16].gz" | head -n 1)
+  [ -n "$page" ] || fail "$p has no manual page"
+  zcat "$page" >"$work/page.roff"
+  grep -q "^\.TH $(echo "$p" | tr a-z A-Z | sed 's/-/\\\\-/g') " "$work/page.roff" ||
+    fail "$page does not name $p: $(grep '^\.TH' "$work/page.roff")"
+  if command -v groff >/dev/null && groff -man -Tutf8 -ww -z "$work/page.roff" 2>&1 | grep -q .; then
+    fail "$page: $(groff -man -Tutf8 -ww -z "$work/page.roff" 2>&1 | head -n 3)"
+  fi
+  for option in $(grep -oE -- '--[a-z][a-z-]*' "$work/help.log" | sort -u); do
+    sed 's/\\-/-/g' "$work/page.roff" | grep -qF -- "$option" ||
+      fail "$page does not describe $option, which $p --help lists"
+  done
 done
+# --help registers nothing in the user's folders.
+[ ! -e "$XDG_DATA_HOME/dbus-1" ] ||
+  fail "Billiards --help wrote $(find "$XDG_DATA_HOME/dbus-1" -type f)"
 # billiards-play finds its programs beside its link in <prefix>/bin: without a
 # display it gets as far as asking for one.
-if env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/billiards-play" >"$work/play.log" 2>&1; then
+if "${nodisplay[@]}" "$prefix/bin/billiards-play" >"$work/play.log" 2>&1; then
   fail "billiards-play started a game without a display"
 fi
 grep -q 'needs a display' "$work/play.log" || fail "billiards-play: $(cat "$work/play.log")"
-QT_QPA_PLATFORM=offscreen "$prefix/bin/desk-practice" --help >"$work/help.log" 2>&1 ||
-  fail "desk-practice --help failed"
 "$prefix/bin/desk-sim" --seed 1 --arc 0 --speed 500 --tip 0 >"$work/desk-sim.log" 2>&1 ||
   fail "desk-sim could not simulate a shot"
-
-# --- the bus registration names the installed program, by its absolute path
-"$prefix/bin/Billiards" -RegServer >"$work/regserver.log" 2>&1 || fail "Billiards -RegServer failed"
-service=$(find "$XDG_DATA_HOME/dbus-1/services" -name '*.service' | head -n 1)
-[ -n "$service" ] || fail "Billiards -RegServer wrote no service file"
-grep -qx "Exec=$root/bin/Billiards -Embedding" "$service" ||
-  fail "the service file does not start the installed program: $(grep Exec "$service")"
 
 # --- one short game from the installed tree
 echo '{"maxShotsPerGame": 3}' >"$work/server.json"
@@ -132,9 +160,11 @@ server=127.0.0.1:${line##*:}
   >"$work/bot.log" 2>&1 &
 pids+=($!)
 
-# The hall finds the program over a private bus (which reads the service
-# file from XDG_DATA_HOME) and the resources beside its own folder.
+# The hall finds the program over a private bus, which reads the tree's
+# service file as it reads a package's from /usr/share, and the resources
+# beside its own folder.
 BILLIARDS_AUTOPILOT=1 BILLIARDS_TABLE_TRACE=$work/trace.txt \
+  XDG_DATA_DIRS=$prefix/share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share} \
   dbus-run-session -- "$prefix/bin/billiards-hall" --server "$server" --desk 0 --me 1 --seat 0 \
   --other 2 >"$work/hall.log" 2>&1 &
 pids+=($!)
@@ -144,6 +174,9 @@ wait_for 30 trace_has '^[0-9]* trace ' || fail "the installed program did not st
 program_pid=$(sed -n 's/^[0-9]* trace \([0-9]*\)$/\1/p' "$work/trace.txt" | head -n 1)
 [ "$(readlink -f "/proc/$program_pid/exe")" = "$root/bin/Billiards" ] ||
   fail "the program at the table is not the installed one"
+hall_says() { grep -q "$1" "$work/hall.log"; }
+wait_for 10 hall_says 'the bus started Billiards.StartGame' ||
+  fail "the bus did not start the program from the tree's service file"
 wait_for 30 trace_has ' table made$' || fail "the installed program made no table"
 game_over() { grep -q 'game 1 over' "$work/server.log"; }
 wait_for 150 game_over || fail "the game did not end"

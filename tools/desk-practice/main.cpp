@@ -16,6 +16,7 @@
 #include "desk/control/IDesk.h"
 #include "desk/control/IDeskSite.h"
 #include "platform/components/CComponentRegistry.h"
+#include "platform/display/DisplayCheck.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/text/Gbk.h"
 #include "tools/desk-practice/CPracticeHost.h"
@@ -33,7 +34,9 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -150,10 +153,29 @@ int fail(const QString& message) {
     return 2;
 }
 
+// The words that make the parser print the options and exit.
+bool asksForHelp(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        for (const char* help : {"-h", "--help", "-?", "--help-all"})
+            if (std::strcmp(argv[i], help) == 0)
+                return true;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // The GUI application object aborts the process when there is no display:
+    // --help is answered by a core one, a missing display in one line.
+    const bool help = asksForHelp(argc, argv);
+    const std::string noDisplay = help ? std::string() : platform::missingDisplay(argc, argv);
+    if (!noDisplay.empty()) {
+        std::fprintf(stderr, "desk-practice: %s\n", noDisplay.c_str());
+        return 1;
+    }
+    const std::unique_ptr<QCoreApplication> app =
+        help ? std::make_unique<QCoreApplication>(argc, argv)
+             : std::make_unique<QApplication>(argc, argv);
     QApplication::setApplicationName(QStringLiteral("desk-practice"));
 
     QCommandLineParser parser;
@@ -189,7 +211,9 @@ int main(int argc, char** argv) {
                                          QStringLiteral("dir"), QStringLiteral("."));
     parser.addOptions(
         {resOption, seedOption, sizeOption, nameOption, muteOption, guideOption, shotsOption});
-    parser.process(app);
+    parser.process(*app);
+    if (help) // a help word that was an option's value: still a start for help
+        parser.showHelp();
 
     practice::CPracticeHost::Settings settings;
     settings.resourceDir = QFile::encodeName(parser.value(resOption)).toStdString();

@@ -1,26 +1,18 @@
 #include "Options.h"
 
-#include <charconv>
+#include "tools/cmdline/CommandLine.h"
+
 #include <limits>
+#include <string>
 
 namespace desksim {
 
 namespace {
 
-bool parseInteger(const std::string& text, int64_t lo, int64_t hi, int64_t& out) {
-    int64_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || value < lo || value > hi)
-        return false;
-    out = value;
-    return true;
-}
-
 struct Range {
     const char* name;
-    int64_t lo;
-    int64_t hi;
+    long long lo;
+    long long hi;
 };
 
 constexpr Range kArc{"--arc", -6283185, 6283185};
@@ -36,40 +28,51 @@ const char* usage() {
            "[--trace]";
 }
 
+const char* help() {
+    static const std::string text =
+        std::string(usage()) +
+        "\n\n"
+        "Runs one shot of the desk simulation without a window and prints the balls\n"
+        "after it, the shot record and the step count as JSON on standard output.\n"
+        "\n"
+        "  --rack FILE  the balls before the shot: sixteen objects with x and y in\n"
+        "               interface units (desk-sim's own output will do); default: the\n"
+        "               standard rack\n"
+        "  --seed N     the shuffle of the standard rack, 0-4294967295 (default 0)\n"
+        "  --arc A      the cue's direction in radians x 1000000, -6283185-6283185\n"
+        "  --speed S    the power, 0-2000\n"
+        "  --tip T      the tip's height on the cue ball x 1000000, -750000-500000\n"
+        "  --group G    the shooter's group: -1 open table, 0 solids, 1 stripes (default -1)\n"
+        "  --trace      also list every step's ball positions\n"
+        "  -h, --help   print this text and exit\n"
+        "\n"
+        "Bad input gets one line on standard error and exit code 2.\n";
+    return text.c_str();
+}
+
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
     bool haveArc = false, haveSpeed = false, haveTip = false, haveSeed = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--trace") {
-            out.trace = true;
-            continue;
+    const auto isSwitch = [&](const std::string& name) {
+        if (name != "--trace")
+            return false;
+        out.trace = true;
+        return true;
+    };
+    const auto option = [&](const std::string& name, const std::string& value) {
+        if (name == "--rack") {
+            out.rackFile = value;
+            return true;
         }
         const Range* range = nullptr;
-        if (a == "--arc")
-            range = &kArc;
-        else if (a == "--speed")
-            range = &kSpeed;
-        else if (a == "--tip")
-            range = &kTip;
-        else if (a == "--group")
-            range = &kGroup;
-        else if (a == "--seed")
-            range = &kSeed;
-        else if (a != "--rack") {
-            error = "unknown argument '" + a + "'";
-            return false;
-        }
-        if (i + 1 >= args.size()) {
-            error = a + " needs a value";
-            return false;
-        }
-        const std::string& value = args[++i];
+        for (const Range* r : {&kArc, &kSpeed, &kTip, &kGroup, &kSeed})
+            if (name == r->name)
+                range = r;
         if (range == nullptr) {
-            out.rackFile = value;
-            continue;
+            error = "unknown argument '" + name + "'";
+            return false;
         }
-        int64_t v = 0;
-        if (!parseInteger(value, range->lo, range->hi, v)) {
+        long long v = 0;
+        if (!cmdline::number(value, range->lo, range->hi, v)) {
             error = std::string(range->name) + " must be an integer from " +
                     std::to_string(range->lo) + " to " + std::to_string(range->hi) + ", not '" +
                     value + "'";
@@ -90,7 +93,12 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.seed = static_cast<uint32_t>(v);
             haveSeed = true;
         }
-    }
+        return true;
+    };
+    if (!cmdline::walkOptions(args, isSwitch, option, out.help, error))
+        return false;
+    if (out.help)
+        return true;
     if (out.rackFile && haveSeed) {
         error = "give either --rack or --seed, not both";
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 // Command line of desk-sim:
 //   desk-sim [--rack FILE | --seed N] --arc A --speed S --tip T [--group G] [--trace]
+//   desk-sim --help
 // Arc and tip are interface values (× 1 000 000), the speed a power 0 … 2000.
 
 #include "desk/model/Balls.h"
@@ -20,11 +21,14 @@ struct Options {
     int32_t tip = 0;
     int group = desk::kOpenTable;
     bool trace = false;
+    bool help = false; // --help or -h: print help() and nothing else
 };
 
 // Fills `out`, or returns false with a one-line reason in `error`.
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
 
+// The usage line, and the whole text --help prints.
 const char* usage();
+const char* help();
 
 } // namespace desksim

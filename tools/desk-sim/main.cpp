@@ -29,6 +29,10 @@ int main(int argc, char** argv) {
     std::string error;
     if (!desksim::parseOptions(args, options, error))
         return fail(error + " (" + desksim::usage() + ")");
+    if (options.help) {
+        std::fputs(desksim::help(), stdout);
+        return 0;
+    }
 
     desk::SphereRecords rack{};
     if (options.rackFile) {

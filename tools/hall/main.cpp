@@ -4,6 +4,7 @@
 #include "billiards/gamerecord/GameRecord.h"
 #include "billiards/recordstore/RecordStore.h"
 #include "platform/settings/UserSettings.h"
+#include "tools/hall/CGameFolderPath.h"
 #include "tools/hall/CHallOptions.h"
 #include "tools/hall/CHallSession.h"
 #include "tools/hall/CReviewPath.h"
@@ -27,14 +28,21 @@ void printLine(FILE* to, const QString& line) {
     std::fflush(to);
 }
 
-// The link to a review file with a long path, and its folder: a signal that
-// ends the hall takes them along (unlink and rmdir are safe in a handler).
-char g_reviewLink[hall::kGameStrSize];
-char g_reviewLinkDir[hall::kGameStrSize];
+// The links to the review file and the hall folder where their paths are too
+// long, and their folders: a signal that ends the hall takes them along
+// (unlink and rmdir are safe in a handler).
+struct LinkToRemove {
+    char link[hall::kGameStrSize];
+    char dir[hall::kGameStrSize];
+};
+LinkToRemove g_links[2];
 
-void removeReviewLink(int signal) {
-    ::unlink(g_reviewLink);
-    ::rmdir(g_reviewLinkDir);
+void removeLinks(int signal) {
+    for (const LinkToRemove& l : g_links)
+        if (l.link[0] != '\0') {
+            ::unlink(l.link);
+            ::rmdir(l.dir);
+        }
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
@@ -42,10 +50,14 @@ void removeReviewLink(int signal) {
 void removeOnSignal(const QString& link) {
     const QByteArray path = QFile::encodeName(link);
     const QByteArray dir = QFile::encodeName(QFileInfo(link).path());
-    std::strncpy(g_reviewLink, path.constData(), sizeof g_reviewLink - 1);
-    std::strncpy(g_reviewLinkDir, dir.constData(), sizeof g_reviewLinkDir - 1);
+    for (LinkToRemove& l : g_links)
+        if (l.link[0] == '\0') {
+            std::strncpy(l.link, path.constData(), sizeof l.link - 1);
+            std::strncpy(l.dir, dir.constData(), sizeof l.dir - 1);
+            break;
+        }
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
-        std::signal(signal, removeReviewLink);
+        std::signal(signal, removeLinks);
 }
 
 int fail(const std::string& error) {
@@ -90,9 +102,9 @@ int main(int argc, char** argv) {
     const QDir bin(QCoreApplication::applicationDirPath());
     const QString program = options.program.empty() ? bin.filePath(QStringLiteral("Billiards"))
                                                     : QString::fromStdString(options.program);
-    const QString resources = options.resourceDir.empty()
-                                  ? QDir::cleanPath(bin.filePath(QStringLiteral("../res")))
-                                  : QString::fromStdString(options.resourceDir);
+    QString resources = options.resourceDir.empty()
+                            ? QDir::cleanPath(bin.filePath(QStringLiteral("../res")))
+                            : QString::fromStdString(options.resourceDir);
     if (!QFileInfo::exists(QDir(resources).filePath(QLatin1String(hall::kSkinPackName))))
         printLine(stderr, QStringLiteral("billiards-hall: warning: no %1 in %2; the table "
                                          "will have no skin")
@@ -101,7 +113,17 @@ int main(int argc, char** argv) {
     const auto log = [](const QString& line) {
         printLine(stderr, QStringLiteral("billiards-hall: ") + line);
     };
-    // Lives as long as the hall: the program reads the file through it.
+    // Live as long as the hall: the program reads its files through them.
+    hall::CGameFolderPath gameFolder;
+    if (!gameFolder.Make(resources, error))
+        return fail(error);
+    if (!gameFolder.Link().isEmpty()) {
+        removeOnSignal(gameFolder.Link());
+        log(QStringLiteral("the game folder's path is too long for the program; it reads it "
+                           "through %1")
+                .arg(gameFolder.Path()));
+        resources = gameFolder.Path();
+    }
     hall::CReviewPath reviewPath;
     // A record the program cannot show: it still gets it and names it in its
     // notice, and the hall's status tells the caller.

@@ -23,6 +23,8 @@ const char* name(StartMode m) {
         return "Serve";
     case StartMode::PlainLaunch:
         return "PlainLaunch";
+    case StartMode::Help:
+        return "Help";
     }
     return "?";
 }
@@ -59,6 +61,13 @@ TEST(CommandLine, WhatAStartIsFor) {
         {{QStringLiteral("Embedding")}, StartMode::PlainLaunch},
         {{QStringLiteral("-Embedding"), QStringLiteral("-RegServer"), QStringLiteral("-y")},
          StartMode::Serve},
+        // Asking what the switches do changes nothing, wherever it stands.
+        {{QStringLiteral("--help")}, StartMode::Help},
+        {{QStringLiteral("-h")}, StartMode::Help},
+        {{QStringLiteral("/?")}, StartMode::Help},
+        {{QStringLiteral("--help"), QStringLiteral("-RegServer")}, StartMode::Help},
+        {{QStringLiteral("-Embedding"), QStringLiteral("-?")}, StartMode::Help},
+        {{QStringLiteral("-help")}, StartMode::PlainLaunch},
     };
     for (const auto& c : cases)
         EXPECT_STREQ(name(billiards::parseStartMode(c.args)), name(c.mode))

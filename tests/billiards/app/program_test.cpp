@@ -44,10 +44,14 @@ protected:
     struct Run {
         int exitCode = -1;
         QString err;
+        QString out;
     };
     Run RunProgram(const QStringList& args, const QString& busAddress = QString()) const {
+        return RunProgram(args, Environment(busAddress));
+    }
+    Run RunProgram(const QStringList& args, const QProcessEnvironment& env) const {
         QProcess p;
-        p.setProcessEnvironment(Environment(busAddress));
+        p.setProcessEnvironment(env);
         p.start(kProgram, args);
         if (!p.waitForFinished(20000)) {
             p.kill();
@@ -55,7 +59,8 @@ protected:
             return {};
         }
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                QString::fromLocal8Bit(p.readAllStandardError())};
+                QString::fromLocal8Bit(p.readAllStandardError()),
+                QString::fromLocal8Bit(p.readAllStandardOutput())};
     }
 
     QTemporaryDir m_Data;
@@ -89,6 +94,31 @@ TEST_F(ProgramRegistration, SwitchesWriteAndRemoveTheServiceFile) {
             EXPECT_EQ(QString::fromUtf8(file.readAll()), expected);
         }
     }
+}
+
+TEST_F(ProgramRegistration, HelpDescribesTheSwitchesAndRegistersNothing) {
+    for (const QString& help : {QStringLiteral("--help"), QStringLiteral("-h")}) {
+        const Run r = RunProgram({help});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        for (const char* word : {"-RegServer", "-UnregServer", "-Embedding", "-Automation"})
+            EXPECT_TRUE(r.out.contains(QLatin1String(word))) << word << "\n" << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(ServiceFile())) << "where -RegServer writes";
+        EXPECT_FALSE(QFile::exists(ServiceFile())) << help.toStdString();
+    }
+}
+
+// Started for a hall where no window can be shown: one line and an exit
+// code of its own, not an abort inside the toolkit.
+TEST_F(ProgramRegistration, WithoutADisplayTheHallsStartSaysSoInOneLine) {
+    QProcessEnvironment env = Environment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QLatin1String(name));
+    const Run r = RunProgram({QStringLiteral("-Embedding")}, env);
+    EXPECT_EQ(r.exitCode, 3) << r.err.toStdString();
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("Billiards: needs a display")))
+        << r.err.toStdString();
+    EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(ServiceFile()));
 }
 
 // The bus of the test, whose services folder is where the program registers.

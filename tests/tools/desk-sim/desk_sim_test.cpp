@@ -1,7 +1,7 @@
-#include "desk/model/StandardRack.h"
 #include "desk/model/CTableLayout.h"
-#include "desk/model/Units.h"
 #include "desk/model/CViewGeometry.h"
+#include "desk/model/StandardRack.h"
+#include "desk/model/Units.h"
 #include "tests/support/Fnv1a.h"
 
 #include <QJsonArray>
@@ -237,6 +237,18 @@ TEST(DeskSim, BadInputGetsOneErrorLineAndExitCodeTwo) {
         EXPECT_EQ(run.err.rfind("desk-sim: ", 0), 0u) << c.name << ": " << run.err;
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << c.name << ": " << run.err;
         EXPECT_NE(run.err.find(c.mentions), std::string::npos) << c.name << ": " << run.err;
+    }
+}
+
+TEST(DeskSim, HelpDescribesEveryOptionAndRunsNoShot) {
+    for (const char* help : {"--help", "-h", "--seed 1 --help"}) {
+        const SimRun run = deskSim(help);
+        EXPECT_EQ(run.exitCode, 0) << help << ": " << run.err;
+        EXPECT_TRUE(run.err.empty()) << help << ": " << run.err;
+        EXPECT_EQ(run.out.rfind("usage: desk-sim ", 0), 0u) << help << ": " << run.out;
+        for (const char* option :
+             {"--rack", "--seed", "--arc", "--speed", "--tip", "--group", "--trace", "--help"})
+            EXPECT_NE(run.out.find(option), std::string::npos) << help << ": " << option;
     }
 }
 

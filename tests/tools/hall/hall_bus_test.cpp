@@ -291,6 +291,49 @@ TEST_F(HallProcess, NamesTheNewestKeptRecordAlone) {
     EXPECT_EQ(output(), QDir(folder).filePath(QStringLiteral("game-b.bgrec")) + u'\n');
 }
 
+// An installation deep in the file system (a package's staging folder): the
+// program is handed the game folder through a short link to the hall
+// folder, and the link goes when the hall ends.
+TEST_F(HallAgainstFake, ADeepGameFolderGoesOverThroughAShortLinkToTheHallFolder) {
+    const QString hallFolder = m_dir.filePath(QString(50, QLatin1Char('d')) + QStringLiteral("/") +
+                                              QString(50, QLatin1Char('e')));
+    const QString res = hallFolder + QStringLiteral("/res");
+    ASSERT_TRUE(QDir().mkpath(res));
+    ASSERT_TRUE(QDir().mkpath(hallFolder + QStringLiteral("/config")));
+    QFile pack(QDir(res).filePath(QLatin1String(hall::kSkinPackName)));
+    ASSERT_TRUE(pack.open(QIODevice::WriteOnly));
+    pack.write("RCC skin");
+    pack.close();
+    start({"--server", "127.0.0.1:40000", "--me", "11", "--res", res.toStdString()});
+    ASSERT_TRUE(waitUntil([&] { return m_fake.methods().contains(QStringLiteral("ShowWindow")); }))
+        << errors().toStdString();
+    const auto field = [&](const char* method) {
+        for (const auto& c : m_fake.calls())
+            if (c.method == QLatin1String(method)) {
+                const QByteArray bytes = c.args.at(0).toByteArray();
+                EXPECT_EQ(bytes.size(), hall::kGameStrSize) << method;
+                return QFile::decodeName(bytes.left(bytes.indexOf('\0')));
+            }
+        ADD_FAILURE() << "no " << method;
+        return QString();
+    };
+    const QString gameFile = field("SetDllFileName");
+    QFile linked(gameFile);
+    ASSERT_TRUE(linked.open(QIODevice::ReadOnly)) << gameFile.toStdString();
+    EXPECT_EQ(linked.readAll(), QByteArray("RCC skin"));
+    EXPECT_EQ(field("SetCurrentDirectory"), QFileInfo(gameFile).path());
+    const QString link = QFileInfo(QFileInfo(gameFile).path()).path();
+    EXPECT_TRUE(QFileInfo(link + QStringLiteral("/config")).isDir()) << "the hall folder";
+    EXPECT_TRUE(errors().contains(QFileInfo(gameFile).path())) << errors().toStdString();
+
+    m_bus.unregisterService(QLatin1String(CFakeStartGame::kService));
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(m_hall.exitCode(), 0) << errors().toStdString();
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(link).path()));
+    EXPECT_TRUE(pack.exists()) << "the installation stays";
+}
+
 // No table object on the bus and no service file: the hall starts the
 // program itself.
 class HallStartsTheProgram : public HallProcess {
