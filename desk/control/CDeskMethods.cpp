@@ -26,6 +26,23 @@ std::optional<SphereRecords> recordsFrom(SphereRecordSpan info) {
     return records;
 }
 
+// The host hands the rows in its own order (one per seat) and the local
+// side by name: the row that carries loc 0's name, when only one does.
+int ownRow(const SceneScoreList& list, std::string_view own) {
+    if (own.empty())
+        return -1;
+    int found = -1;
+    for (int n = 0; n < list.rowCount; ++n) {
+        const char* name = list.rows[static_cast<std::size_t>(n)].m_szNickname;
+        if (own != std::string_view(name, strnlen(name, sizeof(CScoreListItem::m_szNickname))))
+            continue;
+        if (found >= 0)
+            return -1;
+        found = n;
+    }
+    return found;
+}
+
 } // namespace
 
 // ---- set-up ----------------------------------------------------------------
@@ -248,6 +265,12 @@ void CDesk::SetScoreItem(int16_t winloc, int count, std::span<const CScoreListIt
     }
     m_scoreList.rowCount = static_cast<int>(rows);
     m_scoreList.shown = true;
+    m_scoreList.ownRow = ownRow(m_scoreList, NameOf(0));
+    // A watcher's loc 0 is the seat he watches, not himself.
+    if (winloc == 0 && !m_bWatching)
+        m_scoreList.verdict = prompts::youWon();
+    else if (CPlayers::isLoc(winloc) && !NameOf(winloc).empty())
+        m_scoreList.verdict = prompts::playerWon(NameOf(winloc));
     if (CPlayers::isLoc(winloc))
         m_players.setScore(winloc, m_players.entry(winloc).m_nScore + 1);
     PlaySound(sound::Effect::GameOver);

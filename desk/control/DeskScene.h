@@ -80,6 +80,8 @@ struct SceneScoreList {
     bool shown = false;
     int rowCount = 0; // 0 … 2
     std::array<CScoreListItem, 2> rows{};
+    int ownRow = -1;     // the row of the local side (loc 0), −1 when it cannot be told
+    std::string verdict; // GBK: who won, said over the list; empty for no line
 };
 
 struct ScenePocketLight {

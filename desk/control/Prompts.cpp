@@ -64,4 +64,12 @@ std::string myGroup(int color) {
     return platform::gbk::fromUtf8(color != 0 ? "本局您的目标是花球" : "本局您的目标是单色球");
 }
 
+std::string youWon() {
+    return platform::gbk::fromUtf8("本局您获胜");
+}
+
+std::string playerWon(std::string_view name) {
+    return format("本局%s获胜", {name});
+}
+
 } // namespace desk::control::prompts

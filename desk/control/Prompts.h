@@ -14,5 +14,8 @@ std::string foulThenPlay(std::string_view fouler, std::string_view name, int cha
 std::string gaveUp(std::string_view quitter, std::string_view next, int chances);
 std::string timedOut(std::string_view late, std::string_view next, int chances);
 std::string myGroup(int color); // stripes for any colour but 0
+// Over the score list at a game's end.
+std::string youWon();                         // "本局您获胜"
+std::string playerWon(std::string_view name); // "本局%s获胜"
 
 } // namespace desk::control::prompts

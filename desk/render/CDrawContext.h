@@ -35,6 +35,8 @@ public:
                  QRgb colour = 0xFF000000) {
         face.DrawGbk(m_device, m_sprites, gbk, rect, colour);
     }
+    // A rectangle of colour blended over what is there.
+    void Shade(const QRect& rect, QRgb colour) { m_sprites.Fill(QRectF(rect), colour); }
     // A rectangle set to a colour, replacing what is there (a device clear).
     void Fill(const QRect& rect, QRgb colour);
     void Mesh(CMesh& mesh, const QMatrix4x4& model, CGlTexture* texture, const Material& material) {

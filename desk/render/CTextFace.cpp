@@ -59,6 +59,10 @@ void CTextFace::DrawGbk(CRenderDevice& device, CSpriteBatch& batch, std::string_
     Draw(device, batch, platform::gbk::toUnicode(gbk), rect, colour);
 }
 
+int CTextFace::WidthGbk(std::string_view gbk) const {
+    return QFontMetrics(m_font).horizontalAdvance(platform::gbk::toUnicode(gbk));
+}
+
 void CTextFace::Reset(CRenderDevice& device) {
     for (auto& entry : m_cache)
         entry.second.Release(device);

@@ -34,6 +34,9 @@ public:
     void DrawGbk(CRenderDevice& device, CSpriteBatch& batch, std::string_view gbk,
                  const QRect& rect, QRgb colour = 0xFF000000);
 
+    // How wide the text runs on its line, in pixels.
+    int WidthGbk(std::string_view gbk) const;
+
     // The text as the face draws it: white on transparent, rect.size() pixels.
     QImage Rasterise(const QString& text, QSize size) const;
 

@@ -12,11 +12,15 @@ namespace desk::scene {
 
 namespace {
 
-// Design rectangles of loc 0's row; loc 1's row lies 16 design pixels lower.
-constexpr PixelBox kName{80, 510, 280, 530};
-constexpr PixelBox kReady{226, 510, 242, 530};
-constexpr PixelBox kGroup{333, 510, 359, 530};
-constexpr int kRowStep = 16;
+// Design rectangles of loc 0's row; loc 1's row lies one row step lower.
+// Each row of the panel's plate (design rows 501 … 529 and 529 … 557) holds
+// its texts centred with room above and below, so that the line between the
+// rows runs clear of them on a small desk too.
+constexpr PixelBox kName{80, 505, 280, 525};
+constexpr PixelBox kReady{226, 505, 242, 525};
+constexpr PixelBox kGroup{333, 505, 359, 525};
+constexpr PixelBox kPanelRow{72, 504, 437, 528}; // up to the clock column
+constexpr int kRowStep = 28;
 constexpr int kFieldStep = 35; // group mark → score → chances
 constexpr int kClockGap = 45;  // chances → clock
 
@@ -50,6 +54,12 @@ PixelBox CSceneLayout::readyField(int loc) const {
 PixelBox CSceneLayout::groupField(int loc) const {
     return PixelBox{sx(kGroup.left), sy(kGroup.top), sx(kGroup.right), sy(kGroup.bottom)}.movedBy(
         0, validLoc(loc) * sy(kRowStep));
+}
+
+PixelBox CSceneLayout::panelRow(int loc) const {
+    return PixelBox{sx(kPanelRow.left), sy(kPanelRow.top), sx(kPanelRow.right),
+                    sy(kPanelRow.bottom)}
+        .movedBy(0, validLoc(loc) * sy(kRowStep));
 }
 
 PixelBox CSceneLayout::scoreField(int loc) const {
@@ -166,6 +176,15 @@ PixelBox ScoreListGeometry::Cell(int row, int column) {
     const int top = RowTop(row);
     const int width = kColumnWidths[static_cast<std::size_t>(std::clamp(column, 0, kColumns - 1))];
     return {left, top, left + width, top + kRowHeight};
+}
+
+PixelBox ScoreListGeometry::Verdict() {
+    return {kLeft, kTop - kVerdictHeight - kRule, kLeft + Width(), kTop - kRule};
+}
+
+PixelBox ScoreListGeometry::Row(int row) {
+    const int top = RowTop(row);
+    return {kLeft, top, kLeft + Width(), top + kRowHeight};
 }
 
 PixelBox ScoreListGeometry::VerticalRule(int k) {

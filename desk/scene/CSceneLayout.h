@@ -70,6 +70,8 @@ public:
     PixelBox scoreField(int loc) const;
     PixelBox chancesField(int loc) const;
     PixelBox clockField(int loc) const;
+    // The whole row of loc on the panel's plate, where the own row is marked.
+    PixelBox panelRow(int loc) const;
 
     // The table with its wooden rails, above the console: the cue and the
     // aim line are drawn inside it only.
@@ -123,7 +125,11 @@ struct ScoreListGeometry {
     static PixelBox Frame() { return {kLeft, kTop, kLeft + Width(), kTop + Height()}; }
     // Row 0 is the header, rows 1 and 2 the items.
     static int RowTop(int row);
+    static PixelBox Row(int row);
     static PixelBox Cell(int row, int column);
+    // The line over the list that says who won.
+    static constexpr int kVerdictHeight = 30;
+    static PixelBox Verdict();
     // Vertical rule k (0 … 3) after column k; horizontal rule k (0, 1) under row k.
     static PixelBox VerticalRule(int k);
     static PixelBox HorizontalRule(int k);

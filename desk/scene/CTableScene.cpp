@@ -15,12 +15,16 @@ using render::CRenderDevice;
 
 namespace {
 
-// The label face: 14 pixels high, 7 wide on average; the banner face 12 × 6.
+// The label face: 14 pixels high, 7 wide on average. The banner face is bold
+// and grows with the desk (20 design pixels) so that a prompt reads at a
+// glance on a small desk too; the winner line keeps the score list's size.
 constexpr int kLabelHeight = 14;
 constexpr int kLabelWidth = 7;
-constexpr int kBannerHeight = 12;
-constexpr int kBannerWidth = 6;
+constexpr int kBannerHeight = 20;
+constexpr int kMinBannerHeight = 14;
+constexpr int kVerdictHeight = 20;
 constexpr int kFaceWeight = 500;
+constexpr int kBoldWeight = 700;
 
 } // namespace
 
@@ -35,6 +39,8 @@ CTableScene::~CTableScene() {
         m_label->Reset(*m_device);
     if (m_bannerFace)
         m_bannerFace->Reset(*m_device);
+    if (m_verdictFace)
+        m_verdictFace->Reset(*m_device);
     m_draw.reset();
 }
 
@@ -49,7 +55,9 @@ bool CTableScene::Create(QWidget* owner, int width, int height,
     m_device->AddListener(this);
     m_draw = std::make_unique<render::CDrawContext>(*m_device);
     m_label = std::make_unique<render::CTextFace>(kLabelHeight, kLabelWidth, kFaceWeight);
-    m_bannerFace = std::make_unique<render::CTextFace>(kBannerHeight, kBannerWidth, kFaceWeight);
+    m_bannerFace = std::make_unique<render::CTextFace>(
+        std::max(kMinBannerHeight, m_layout.sy(kBannerHeight)), 0, kBoldWeight);
+    m_verdictFace = std::make_unique<render::CTextFace>(kVerdictHeight, 0, kBoldWeight);
     m_draw->Meshes().SetLight(render::PointLight{});
 
     for (int picture = 1; picture <= 2; ++picture)
@@ -86,6 +94,8 @@ void CTableScene::OnDeviceReset() {
         m_label->Reset(*m_device);
     if (m_bannerFace)
         m_bannerFace->Reset(*m_device);
+    if (m_verdictFace)
+        m_verdictFace->Reset(*m_device);
 }
 
 const QImage& CTableScene::PointerImage(int picture) const {

@@ -39,6 +39,12 @@ public:
     static constexpr QRgb kStripTint = 0x7FFFFFFF;
     static constexpr QRgb kListTint = 0x4CFFFFFF;
     static constexpr QRgb kTextColour = 0xFF000000;
+    // The plates of the banner and of the winner line: nearly opaque, so that
+    // their black texts read over the cloth and the balls at a glance.
+    static constexpr QRgb kPlateColour = 0xF0FBF4DC;
+    static constexpr QRgb kPlateEdge = 0xFF8A6A30;
+    // The local side's row in the player panel and in the score list.
+    static constexpr QRgb kOwnRowTint = 0x99FFC83C;
 
     // Offscreen draws into the device's own buffer only (tests, benchmarks);
     // Window shows the frames in the control's widget.
@@ -58,6 +64,8 @@ public:
     QImage LastFrame() { return m_device->ReadFrame(); }
     // The pointer picture in use: 0 the system arrow, else 1 or 2.
     int PointerPicture() const { return m_nPointer; }
+    // Where the banner stood in the last frame that showed it.
+    PixelBox BannerBox() const { return m_bannerBox; }
     const QImage& PointerImage(int picture) const;
 
 private:
@@ -82,6 +90,7 @@ private:
     void DrawScoreList(const control::DeskScene& scene);
     void DrawPowerBar(const control::DeskScene& scene);
     void DrawBanner(const control::DeskScene& scene);
+    void DrawPlate(const PixelBox& box);
     void DrawPlayerPanel(const control::DeskScene& scene);
     void DrawTurnClock(const control::DeskScene& scene);
     void DrawReadyMarks(const control::DeskScene& scene);
@@ -93,6 +102,11 @@ private:
     std::unique_ptr<render::CDrawContext> m_draw;
     std::unique_ptr<render::CTextFace> m_label;
     std::unique_ptr<render::CTextFace> m_bannerFace;
+    std::unique_ptr<render::CTextFace> m_verdictFace;
+    // Where the banner stands and for which text: a shot's rolling balls do
+    // not chase it round the table.
+    std::string m_bannerText;
+    PixelBox m_bannerBox;
     std::unique_ptr<render::CMesh> m_sphere;
     std::unique_ptr<render::CMesh> m_cue;
     std::vector<render::CPicture> m_pictures;

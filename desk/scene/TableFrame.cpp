@@ -3,11 +3,13 @@
 
 #include "desk/media/PictureLoader.h"
 #include "desk/records/DeskStatus.h"
+#include "desk/scene/BannerPlace.h"
 
 #include <QString>
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <vector>
 
 namespace desk::scene {
 
@@ -63,6 +65,13 @@ constexpr PicturePatch kSoloPanel[] = {
     {{575, 526, 110, 30}, {330, 526}}, {{66, 545, 372, 8}, {66, 522}},
     {{530, 500, 14, 22}, {424, 500}},  {{530, 545, 14, 8}, {424, 522}},
 };
+
+// A ball's disc with a little room round it, on the screen.
+PixelBox ballBox(ScreenPoint centre, int radius) {
+    const int x = static_cast<int>(std::lround(centre.x));
+    const int y = static_cast<int>(std::lround(centre.y));
+    return {x - radius, y - radius, x + radius, y + radius};
+}
 
 } // namespace
 
@@ -191,6 +200,13 @@ void CTableScene::DrawScoreList(const DeskScene& scene) {
     const PixelBox frame = G::Frame();
     m_draw->Picture(list, 0, QPointF(frame.left, frame.top),
                     {frame.width() / 64.0, frame.height() / 64.0}, kListTint);
+    if (!scene.scoreList.verdict.empty()) {
+        DrawPlate(G::Verdict());
+        m_draw->TextGbk(*m_verdictFace, scene.scoreList.verdict, toRect(G::Verdict()), kTextColour);
+    }
+    const int own = scene.scoreList.ownRow;
+    if (own >= 0 && own < std::clamp(scene.scoreList.rowCount, 0, G::kItemRows))
+        m_draw->Shade(toRect(G::Row(own + 1)), kOwnRowTint);
     for (int c = 0; c < G::kColumns; ++c)
         m_draw->Text(*m_label, scoreHeaders()[static_cast<std::size_t>(c)], toRect(G::Cell(0, c)),
                      kTextColour);
@@ -233,15 +249,40 @@ void CTableScene::DrawPowerBar(const DeskScene& scene) {
 void CTableScene::DrawBanner(const DeskScene& scene) {
     if (!scene.banner.shown)
         return;
-    const PixelBox banner = m_layout.banner();
-    m_draw->Picture(Picture(PictureId::List), 0, QPointF(banner.left, banner.top),
-                    {banner.width() / 64.0, banner.height() / 64.0}, kListTint);
-    m_draw->TextGbk(*m_bannerFace, scene.banner.text, toRect(banner), kTextColour);
+    if (scene.banner.text != m_bannerText || !scene.shotRunning || m_bannerBox.empty()) {
+        std::vector<PixelBox> covered;
+        // A ball's radius on the screen and a little room round it.
+        const int radius =
+            static_cast<int>(std::ceil(OnScreen(kBallRadius, 0).x - OnScreen(0, 0).x)) +
+            m_layout.sx(4);
+        for (const control::SceneBall& ball : scene.balls)
+            if (ball.shown)
+                covered.push_back(ballBox(OnScreen(ball.position.x, ball.position.y), radius));
+        if (scene.scoreList.shown) {
+            covered.push_back(ScoreListGeometry::Frame());
+            covered.push_back(ScoreListGeometry::Verdict());
+        }
+        m_bannerText = scene.banner.text;
+        m_bannerBox = placeBanner(m_layout, m_bannerFace->WidthGbk(m_bannerText), covered);
+    }
+    DrawPlate(m_bannerBox);
+    m_draw->TextGbk(*m_bannerFace, scene.banner.text, toRect(m_bannerBox), kTextColour);
+}
+
+void CTableScene::DrawPlate(const PixelBox& box) {
+    m_draw->Shade(toRect(box), kPlateColour);
+    const QRect r = toRect(box);
+    m_draw->Shade(QRect(r.left(), r.top(), r.width(), 1), kPlateEdge);
+    m_draw->Shade(QRect(r.left(), r.bottom(), r.width(), 1), kPlateEdge);
+    m_draw->Shade(QRect(r.left(), r.top(), 1, r.height()), kPlateEdge);
+    m_draw->Shade(QRect(r.right(), r.top(), 1, r.height()), kPlateEdge);
 }
 
 void CTableScene::DrawPlayerPanel(const DeskScene& scene) {
     const QPointF unit(m_layout.unitX(), m_layout.unitY());
     render::CPicture& marks = Picture(PictureId::Marks);
+    // The local side's row (for a watcher the seat he watches).
+    m_draw->Shade(toRect(m_layout.panelRow(0)), kOwnRowTint);
     for (int loc = 0; loc < (scene.solo ? 1 : 2); ++loc) {
         const control::ScenePlayer& player = scene.players[static_cast<std::size_t>(loc)];
         m_draw->TextGbk(*m_label, player.name, toRect(m_layout.nameField(loc)), kTextColour);

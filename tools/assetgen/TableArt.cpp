@@ -304,8 +304,10 @@ void paintBand(QPainter& painter) {
     painter.setBrush(metal);
     painter.drawRoundedRect(band, 12, 12);
 
-    // Player panel: light plate so the black names and numbers read well.
-    const QRectF plate(70, 504, 472, 46);
+    // Player panel: light plate so the black names and numbers read well; two
+    // rows of 28 with the desk's texts centred in them, clear of the line
+    // between, at any desk size.
+    const QRectF plate(70, 501, 472, 56);
     QLinearGradient paper(0, plate.top(), 0, plate.bottom());
     paper.setColorAt(0, QColor(0xF6, 0xF1, 0xE2));
     paper.setColorAt(1, QColor(0xDD, 0xD4, 0xBC));
@@ -313,21 +315,21 @@ void paintBand(QPainter& painter) {
     painter.setBrush(paper);
     painter.drawRoundedRect(plate, 6, 6);
     painter.setPen(QPen(QColor(0xB4, 0xA5, 0x82), 1));
-    painter.drawLine(QPointF(76, 527.5), QPointF(536, 527.5));
+    painter.drawLine(QPointF(76, 529.5), QPointF(536, 529.5));
     for (double x : {324.5, 363.5, 398.5, 437.5})
-        painter.drawLine(QPointF(x, 507), QPointF(x, 547));
+        painter.drawLine(QPointF(x, 504), QPointF(x, 554));
     // Clock windows for both rows.
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0x20, 0x24, 0x2A));
-    painter.drawRoundedRect(QRectF(463, 509, 50, 18), 3, 3);
-    painter.drawRoundedRect(QRectF(463, 528, 50, 18), 3, 3);
+    painter.drawRoundedRect(QRectF(463, 506, 50, 18), 3, 3);
+    painter.drawRoundedRect(QRectF(463, 534, 50, 18), 3, 3);
 
     const QColor label(0xE8, 0xD9, 0xA8);
-    panelText(painter, QRect(80, 486, 146, 16), QString::fromUtf8("玩家"), label);
-    panelText(painter, QRect(326, 486, 40, 16), QString::fromUtf8("球组"), label);
-    panelText(painter, QRect(364, 486, 36, 16), QString::fromUtf8("得分"), label);
-    panelText(painter, QRect(399, 486, 38, 16), QString::fromUtf8("机会"), label);
-    panelText(painter, QRect(448, 486, 80, 16), QString::fromUtf8("用时"), label);
+    panelText(painter, QRect(80, 484, 146, 16), QString::fromUtf8("玩家"), label);
+    panelText(painter, QRect(326, 484, 40, 16), QString::fromUtf8("球组"), label);
+    panelText(painter, QRect(364, 484, 36, 16), QString::fromUtf8("得分"), label);
+    panelText(painter, QRect(399, 484, 38, 16), QString::fromUtf8("机会"), label);
+    panelText(painter, QRect(448, 484, 80, 16), QString::fromUtf8("用时"), label);
 
     // Power bar: a frame round the bar the desk fills, with a scale.
     const QRectF bar(24, 484, 16, 100);

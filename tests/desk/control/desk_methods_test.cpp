@@ -191,6 +191,39 @@ TEST_F(DeskMethodsTest, SetScoreItemEndsTheGame) {
     }
 }
 
+// The list says who won in words and knows the local side's row by its
+// name, whichever seat the host lists first; a watcher is never "you".
+TEST_F(DeskMethodsTest, ScoreListSaysWhoWonAndWhichRowIsOwn) {
+    struct Case {
+        const char* what;
+        bool watching;
+        int16_t winloc;
+        const char* rows[2];
+        const char* verdict; // UTF-8, empty for no line
+        int ownRow;
+    };
+    const Case cases[] = {
+        {"own win", false, 0, {"Ann", "Bob"}, "本局您获胜", 0},
+        {"own win, own seat listed second", false, 0, {"Bob", "Ann"}, "本局您获胜", 1},
+        {"other wins", false, 1, {"Ann", "Bob"}, "本局Bob获胜", 0},
+        {"watcher, watched seat wins", true, 0, {"Bob", "Ann"}, "本局Ann获胜", 1},
+        {"watcher, other seat wins", true, 1, {"Ann", "Bob"}, "本局Bob获胜", 0},
+        {"no winner", false, 2, {"Ann", "Bob"}, "", 0},
+        {"both rows carry the own name", false, 0, {"Ann", "Ann"}, "本局您获胜", -1},
+        {"own name in no row", false, 1, {"Cy", "Bob"}, "本局Bob获胜", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        desk.SetWatchStyle(c.watching ? 1 : 0);
+        CScoreListItem items[2]{};
+        for (std::size_t n = 0; n < 2; ++n)
+            std::snprintf(items[n].m_szNickname, sizeof items[n].m_szNickname, "%s", c.rows[n]);
+        desk.SetScoreItem(c.winloc, 2, items);
+        EXPECT_EQ(scene().scoreList.verdict, gbk(c.verdict));
+        EXPECT_EQ(scene().scoreList.ownRow, c.ownRow);
+    }
+}
+
 // The list has two rows: more items than that, or fewer than announced,
 // are never read past.
 TEST_F(DeskMethodsTest, SetScoreItemCopiesOnlyWhatTheListHolds) {

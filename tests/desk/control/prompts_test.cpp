@@ -23,6 +23,8 @@ TEST(Prompts, TextsAreGbkWithNamesAndNumbersFilledIn) {
     EXPECT_EQ(prompts::myGroup(1), gbk("本局您的目标是花球"));
     EXPECT_EQ(prompts::myGroup(0), gbk("本局您的目标是单色球"));
     EXPECT_EQ(prompts::myGroup(-1), gbk("本局您的目标是花球"));
+    EXPECT_EQ(prompts::youWon(), gbk("本局您获胜"));
+    EXPECT_EQ(prompts::playerWon(b), gbk("本局李四获胜"));
 }
 
 TEST(Prompts, NamesAreCopiedNotInterpreted) {

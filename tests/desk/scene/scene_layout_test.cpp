@@ -1,15 +1,19 @@
 #include "desk/scene/CSceneLayout.h"
 
 #include "desk/model/CTableLayout.h"
+#include "desk/scene/BannerPlace.h"
 
+#include <QSizeF>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <utility>
+#include <vector>
 
 namespace desk::scene {
 namespace {
 
 // The fields of the bottom band at the design size and at 1024 × 768, where
-// every value goes through the integer scaling (e.g. 510 × 768 / 600 = 652).
+// every value goes through the integer scaling (e.g. 505 × 768 / 600 = 646).
 TEST(SceneLayout, PlayerPanelFieldsScaleWithTheWindow) {
     struct Case {
         int w, h, loc;
@@ -19,39 +23,39 @@ TEST(SceneLayout, PlayerPanelFieldsScaleWithTheWindow) {
         {800,
          600,
          0,
-         {80, 510, 280, 530},
-         {333, 510, 359, 530},
-         {368, 510, 394, 530},
-         {403, 510, 429, 530},
-         {448, 510, 528, 530},
-         {226, 510, 242, 530}},
+         {80, 505, 280, 525},
+         {333, 505, 359, 525},
+         {368, 505, 394, 525},
+         {403, 505, 429, 525},
+         {448, 505, 528, 525},
+         {226, 505, 242, 525}},
         {800,
          600,
          1,
-         {80, 526, 280, 546},
-         {333, 526, 359, 546},
-         {368, 526, 394, 546},
-         {403, 526, 429, 546},
-         {448, 526, 528, 546},
-         {226, 526, 242, 546}},
+         {80, 533, 280, 553},
+         {333, 533, 359, 553},
+         {368, 533, 394, 553},
+         {403, 533, 429, 553},
+         {448, 533, 528, 553},
+         {226, 533, 242, 553}},
         {1024,
          768,
          0,
-         {102, 652, 358, 678},
-         {426, 652, 459, 678},
-         {470, 652, 503, 678},
-         {514, 652, 547, 678},
-         {573, 652, 675, 678},
-         {289, 652, 309, 678}},
+         {102, 646, 358, 672},
+         {426, 646, 459, 672},
+         {470, 646, 503, 672},
+         {514, 646, 547, 672},
+         {573, 646, 675, 672},
+         {289, 646, 309, 672}},
         {1024,
          768,
          1,
-         {102, 672, 358, 698},
-         {426, 672, 459, 698},
-         {470, 672, 503, 698},
-         {514, 672, 547, 698},
-         {573, 672, 675, 698},
-         {289, 672, 309, 698}},
+         {102, 681, 358, 707},
+         {426, 681, 459, 707},
+         {470, 681, 503, 707},
+         {514, 681, 547, 707},
+         {573, 681, 675, 707},
+         {289, 681, 309, 707}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " loc " << c.loc);
@@ -130,13 +134,87 @@ TEST(SceneLayout, TurnClockGlyphs) {
             EXPECT_EQ(glyphs[k].frame, c.frames[k]) << k;
             // Centred in the 80-pixel field: 20 + 448, 8 pixels apart.
             EXPECT_EQ(glyphs[k].left, 468 + 8 * k);
-            EXPECT_DOUBLE_EQ(glyphs[k].top, 513.6);
+            EXPECT_DOUBLE_EQ(glyphs[k].top, 508.6);
         }
     }
     // The other player's clock sits in the row below, the glyphs unscaled.
     const auto below = CSceneLayout(1024, 768).clockGlyphs(1, 75);
     EXPECT_EQ(below[0].left, 573 + 31);
-    EXPECT_DOUBLE_EQ(below[0].top, (26 - 12.8) * 0.5 + 672);
+    EXPECT_DOUBLE_EQ(below[0].top, (26 - 12.8) * 0.5 + 681);
+}
+
+// The table picture draws the line between the panel's two rows at design
+// y 529.5. A label (14 pixels, centred in its field) must stay on its own
+// side of it, with a pixel to spare, at every desk size the program uses.
+TEST(SceneLayout, PanelRowsRunClearOfTheLineBetweenThem) {
+    constexpr int kLabel = 14;
+    for (const QSizeF size : {QSizeF(624, 468), QSizeF(800, 600), QSizeF(1024, 768)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        const CSceneLayout layout(int(size.width()), int(size.height()));
+        const double line = 529.5 * size.height() / 600;
+        for (int loc = 0; loc < 2; ++loc) {
+            const PixelBox field = layout.nameField(loc);
+            const double middle = (field.top + field.bottom) / 2.0;
+            if (loc == 0)
+                EXPECT_LE(middle + kLabel / 2.0, line - 1) << "the own row's names above it";
+            else
+                EXPECT_GE(middle - kLabel / 2.0, line + 1) << "the other row's names below it";
+            // The own row's mark covers its row and not the other.
+            const PixelBox row = layout.panelRow(loc);
+            EXPECT_LE(row.top, field.top);
+            EXPECT_GE(row.bottom, field.bottom);
+            EXPECT_TRUE(loc == 0 ? row.bottom <= line : row.top >= line);
+        }
+    }
+}
+
+// The banner keeps its usual place when nothing lies under it, moves off
+// the balls (and the score list) where the table has room, and covers the
+// fewest where it has none.
+TEST(BannerPlace, StaysOffTheBallsWhereItCan) {
+    const CSceneLayout layout(800, 600);
+    const PixelBox usual = placeBanner(layout, 200, {});
+    EXPECT_EQ(usual.top, 100);
+    EXPECT_EQ(usual.height(), 30);
+    EXPECT_NEAR((usual.left + usual.right) / 2.0, 382, 1);
+    EXPECT_EQ(usual.width(), 232) << "the text and its margins";
+    EXPECT_EQ(placeBanner(layout, 5000, {}).width(), layout.tableArea().width() - 80)
+        << "never wider than the table";
+
+    auto ball = [](int x, int y) { return PixelBox{x - 17, y - 17, x + 17, y + 17}; };
+    auto overlaps = [](const PixelBox& a, const PixelBox& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    struct Case {
+        const char* what;
+        std::vector<PixelBox> covered;
+        int top;    // design: 100 the usual place, 330 low, 215 the middle, 14 the rail
+        int fewest; // of the boxes the banner covers
+    };
+    const Case cases[] = {
+        {"a ball beside it", {ball(150, 115), ball(382, 200)}, 100, 0},
+        {"a ball under it", {ball(382, 115)}, 330, 0},
+        {"balls under two places", {ball(300, 110), ball(450, 345)}, 215, 0},
+        {"the score list under it",
+         {ScoreListGeometry::Frame(), ScoreListGeometry::Verdict()},
+         330,
+         0},
+        {"something under every place",
+         {ball(382, 115), ball(382, 345), ball(382, 230), ball(382, 29), ball(300, 29)},
+         100,
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PixelBox box = placeBanner(layout, 300, c.covered);
+        EXPECT_EQ(box.width(), 332);
+        EXPECT_EQ(box.top, c.top);
+        const long covered = std::count_if(c.covered.begin(), c.covered.end(),
+                                           [&](const PixelBox& o) { return overlaps(box, o); });
+        EXPECT_EQ(covered, c.fewest);
+    }
+    // On a small desk the places scale with it.
+    EXPECT_EQ(placeBanner(CSceneLayout(624, 468), 200, {}).top, 78);
 }
 
 // The shadow is pushed away from the light over the table's centre
@@ -175,6 +253,8 @@ TEST(SceneLayout, ScoreListKeepsItsPixels) {
     EXPECT_EQ(G::VerticalRule(3), (PixelBox{470, 120, 472, 210}));
     EXPECT_EQ(G::HorizontalRule(0), (PixelBox{220, 150, 530, 152}));
     EXPECT_EQ(G::HorizontalRule(1), (PixelBox{220, 182, 530, 184}));
+    EXPECT_EQ(G::Row(1), (PixelBox{220, 152, 530, 182}));
+    EXPECT_EQ(G::Verdict(), (PixelBox{220, 88, 530, 118})) << "right over the list";
 }
 
 } // namespace

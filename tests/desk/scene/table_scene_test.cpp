@@ -180,15 +180,15 @@ TEST_F(TableSceneTest, TurnClockGlyphs) {
     s.clockSeconds = 15;
     const QImage at0015 = draw(s);
 
-    // 01:15: five glyphs of 8 × 12.8 from x = 468 in the 20-pixel row at 510.
+    // 01:15: five glyphs of 8 × 12.8 from x = 468 in the 20-pixel row at 505.
     const QRect glyphs = differences(nothing, at0115);
     EXPECT_GE(glyphs.left(), 468);
     EXPECT_LE(glyphs.right(), 507);
-    EXPECT_GE(glyphs.top(), 513);
-    EXPECT_LE(glyphs.bottom(), 526);
+    EXPECT_GE(glyphs.top(), 508);
+    EXPECT_LE(glyphs.bottom(), 521);
     for (int k = 0; k < 5; ++k)
         EXPECT_FALSE(
-            differences(nothing.copy(468 + 8 * k, 510, 8, 20), at0115.copy(468 + 8 * k, 510, 8, 20))
+            differences(nothing.copy(468 + 8 * k, 505, 8, 20), at0115.copy(468 + 8 * k, 505, 8, 20))
                 .isEmpty())
             << "glyph " << k;
     // 00:15 differs from 01:15 in the minutes' units alone.
@@ -200,13 +200,13 @@ TEST_F(TableSceneTest, TurnClockGlyphs) {
     s.turnLoc = 1;
     s.clockSeconds = 75;
     const QRect below = differences(nothing, draw(s));
-    EXPECT_GE(below.top(), 526 + 3);
-    EXPECT_LE(below.bottom(), 546);
+    EXPECT_GE(below.top(), 533 + 3);
+    EXPECT_LE(below.bottom(), 553);
 }
 
 // The digits stay inside the clock windows of the table picture, both rows,
 // whatever the window size: the windows are 50 × 18 design pixels at
-// (463, 509) and (463, 528).
+// (463, 506) and (463, 534).
 TEST_F(TableSceneTest, TurnClockStaysInItsWindowAtAnySize) {
     for (const QSize size : {QSize(800, 600), QSize(1024, 768), QSize(1280, 960)}) {
         make(size.width(), size.height());
@@ -221,7 +221,7 @@ TEST_F(TableSceneTest, TurnClockStaysInItsWindowAtAnySize) {
             s.clockSeconds = 88;
             const QRect glyphs = differences(nothing, draw(s, "clock_sized"));
             ASSERT_FALSE(glyphs.isEmpty());
-            const int top = sy(loc == 0 ? 509 : 528);
+            const int top = sy(loc == 0 ? 506 : 534);
             EXPECT_TRUE(QRect(sx(463), top, sx(513) - sx(463), sy(18) + 1).contains(glyphs))
                 << glyphs.x() << "," << glyphs.y() << " " << glyphs.width() << "x"
                 << glyphs.height();
@@ -250,9 +250,9 @@ TEST_F(TableSceneTest, StartButtonOnALargerClient) {
     s.players[0].ready = true;
     const QRect mark = differences(without, draw(s));
     EXPECT_GE(mark.left(), 289);
-    EXPECT_GE(mark.top(), 652);
+    EXPECT_GE(mark.top(), 646);
     EXPECT_LE(mark.right(), 289 + 20);
-    EXPECT_LE(mark.bottom(), 652 + 21);
+    EXPECT_LE(mark.bottom(), 646 + 21);
 
     // A watcher has nothing to agree to: no button, but the ready marks.
     s.watching = true;
@@ -277,8 +277,8 @@ TEST_F(TableSceneTest, AMissingMediaDirectoryStillDrawsTextsAndTheBar) {
     EXPECT_EQ(frame.pixel(30, 500), kBar);
     EXPECT_EQ(frame.pixel(30, 560), kBar) << "no fill picture";
     EXPECT_GT(darkPixels(frame, QRect(160, 100, 445, 30)), 20) << "banner text";
-    EXPECT_GT(darkPixels(frame, QRect(80, 510, 200, 20)), 10) << "name";
-    EXPECT_GT(darkPixels(frame, QRect(368, 510, 26, 20)), 3) << "score";
+    EXPECT_GT(darkPixels(frame, QRect(80, 505, 200, 20)), 10) << "name";
+    EXPECT_GT(darkPixels(frame, QRect(368, 505, 26, 20)), 3) << "score";
     EXPECT_EQ(darkPixels(frame, QRect(80, 200, 300, 100)), 0);
     EXPECT_EQ(m_boxes.count(), 0u);
 }
@@ -296,6 +296,121 @@ TEST_F(TableSceneTest, ScoreListKeepsItsPlaceAtAnySize) {
     EXPECT_EQ(differences(without, with), QRect(220, 120, 310, 96));
     EXPECT_GT(darkPixels(with, QRect(220, 152, 100, 30)), 5) << "the first name";
     EXPECT_GT(darkPixels(with, QRect(220, 184, 100, 30)), 5) << "an unterminated name, bounded";
+}
+
+// Mean colour of an area.
+QColor meanColour(const QImage& image, const QRect& area) {
+    long r = 0, g = 0, b = 0, n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x, ++n) {
+            const QRgb c = image.pixel(x, y);
+            r += qRed(c);
+            g += qGreen(c);
+            b += qBlue(c);
+        }
+    return n ? QColor(int(r / n), int(g / n), int(b / n)) : QColor();
+}
+
+// At a game's end the list says who won over its header and marks the local
+// side's row; a list whose own row is not known marks none.
+TEST_F(TableSceneTest, TheScoreListSaysWhoWonAndMarksTheOwnRow) {
+    using G = ScoreListGeometry;
+    make(800, 600);
+    DeskScene s = emptyScene(800, 600);
+    const QImage bare = draw(s);
+    s.scoreList.shown = true;
+    s.scoreList.rowCount = 2;
+    std::strcpy(s.scoreList.rows[0].m_szNickname, "Ann");
+    std::strcpy(s.scoreList.rows[1].m_szNickname, "Bob");
+    const QImage plain = draw(s);
+    s.scoreList.verdict = platform::gbk::fromUtf8("本局您获胜");
+    s.scoreList.ownRow = 1;
+    const QImage marked = draw(s, "score_list_verdict");
+
+    const QRect verdict(G::Verdict().left, G::Verdict().top, G::Verdict().width(),
+                        G::Verdict().height());
+    EXPECT_TRUE(differences(bare, plain).intersected(verdict).isEmpty())
+        << "no line without a verdict";
+    EXPECT_GT(qGray(meanColour(marked, verdict).rgb()), 170) << "a light plate";
+    EXPECT_GT(darkPixels(marked, verdict), 60) << "the winner line on it";
+
+    // Away from the texts: the first column's left end of each item row.
+    auto rowSample = [](int row) { return QRect(G::kLeft + 4, G::RowTop(row) + 4, 12, 20); };
+    const QColor own = meanColour(marked, rowSample(2));
+    const QColor other = meanColour(marked, rowSample(1));
+    EXPECT_GT(own.red() - own.blue(), other.red() - other.blue() + 40) << "a warm mark";
+    EXPECT_EQ(meanColour(plain, rowSample(1)), other) << "the other row as it was";
+    s.scoreList.ownRow = -1;
+    EXPECT_EQ(meanColour(draw(s), rowSample(2)), meanColour(plain, rowSample(2)));
+}
+
+// The prompt on a small desk: large enough to read at a glance, on a light
+// plate, and off the balls that lie where it usually stands. While a shot
+// runs it keeps its place, whatever rolls under it.
+TEST_F(TableSceneTest, ThePromptReadsAtAGlanceOffTheBalls) {
+    make(624, 468);
+    const CViewGeometry view(624, 468);
+    DeskScene s = emptyScene(624, 468);
+    s.banner = {true, platform::gbk::fromUtf8("请球手1开始击球")};
+    draw(s);
+    const PixelBox usual = m_scene->BannerBox();
+
+    // Balls across the usual place.
+    for (int i = 0; i < 5; ++i) {
+        const WorldPoint w = view.screenToWorld((usual.left + usual.right) / 2 + 30 * (i - 2),
+                                                (usual.top + usual.bottom) / 2);
+        placeBall(s, i, w.x, w.y);
+    }
+    const QImage frame = draw(s, "prompt_off_balls");
+    const PixelBox box = m_scene->BannerBox();
+    EXPECT_NE(box.top, usual.top);
+    const int radius = int(view.worldToScreen(kBallRadius, 0).x - view.worldToScreen(0, 0).x);
+    for (int i = 0; i < 5; ++i) {
+        const ScreenPoint p = view.worldToScreen(s.balls[std::size_t(i)].position.x,
+                                                 s.balls[std::size_t(i)].position.y);
+        EXPECT_TRUE(p.y + radius < box.top || p.y - radius > box.bottom) << "ball " << i;
+    }
+    const QRect plate(box.left, box.top, box.width(), box.height());
+    EXPECT_GT(qGray(meanColour(frame, plate).rgb()), 170) << "a light plate";
+    // The text's ink, at least 13 pixels high on this desk.
+    int top = plate.bottom(), bottom = plate.top();
+    for (int y = plate.top() + 2; y < plate.bottom() - 1; ++y)
+        if (darkPixels(frame, QRect(plate.left() + 2, y, plate.width() - 4, 1)) > 0) {
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    EXPECT_GE(bottom - top + 1, 13) << "the text's height";
+    EXPECT_GT(darkPixels(frame, plate), 150);
+
+    // A ball rolling under it during a shot does not move it.
+    s.shotRunning = true;
+    const WorldPoint under = view.screenToWorld((box.left + box.right) / 2, box.top + 5);
+    placeBall(s, 6, under.x, under.y);
+    draw(s);
+    EXPECT_EQ(m_scene->BannerBox(), box);
+    s.shotRunning = false;
+    draw(s);
+    EXPECT_NE(m_scene->BannerBox(), box) << "once the balls rest it moves off them";
+}
+
+// On a small desk each player's name keeps to its own row of the panel: the
+// line between the rows (design y 529.5) runs clear of both.
+TEST_F(TableSceneTest, PanelNamesKeepClearOfTheLineBetweenTheRows) {
+    make(624, 468);
+    DeskScene s = emptyScene(624, 468);
+    const QImage without = draw(s);
+    const int line = int(529.5 * 468 / 600);
+    for (int loc = 0; loc < 2; ++loc) {
+        SCOPED_TRACE(loc);
+        DeskScene named = s;
+        named.players[std::size_t(loc)].name = platform::gbk::fromUtf8("球手甲");
+        const QRect ink = differences(without, draw(named, loc == 0 ? "panel_624" : nullptr));
+        ASSERT_FALSE(ink.isEmpty());
+        if (loc == 0)
+            EXPECT_LT(ink.bottom(), line);
+        else
+            EXPECT_GT(ink.top(), line);
+    }
 }
 
 // A cue pulled back from a ball near the bottom rail and an aim line running
