@@ -274,8 +274,8 @@ TEST(HallPersons, GeneratedPlayersMatchTheServersAccounts) {
     EXPECT_EQ(players[1].number(person::status), 4);
 
     const auto watching = defaultPersons(11, 12, 1, 0, true);
+    ASSERT_EQ(watching.size(), 1u) << "the players come from the server";
     EXPECT_EQ(watching[0].number(person::status), 5);
     EXPECT_EQ(watching[0].number(person::watchno), 0);
     EXPECT_EQ(watching[0].number(person::seatno), 0) << "a watcher carries the watched seat";
-    EXPECT_EQ(watching[1].number(person::seatno), 1);
 }
