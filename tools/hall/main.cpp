@@ -7,6 +7,7 @@
 #include "tools/hall/CHallSession.h"
 #include "tools/hall/CReviewPath.h"
 #include "tools/hall/HallTable.h"
+#include "tools/hall/ServerProbe.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -121,8 +122,15 @@ int main(int argc, char** argv) {
         !session.send(calls, error) || !session.send(hall::openTableCalls(options), error))
         return fail(error);
     log(QStringLiteral("table handed over; waiting for the program to end"));
-    if (!QDBusConnection::sessionBus().interface()->isServiceRegistered(
+    if (QDBusConnection::sessionBus().interface()->isServiceRegistered(
             QLatin1String(hall::kServiceName)))
-        return 0;
-    return app.exec();
+        app.exec();
+    // A table whose server cannot be reached gives up and ends: say why.
+    if (options.watch != hall::WatchStyle::Review) {
+        const QString why = hall::serverUnreachable(options);
+        if (!why.isEmpty())
+            return fail("the table ended; the game server " + options.host + ":" +
+                        std::to_string(options.port) + " cannot be reached: " + why.toStdString());
+    }
+    return 0;
 }
