@@ -51,12 +51,20 @@ void CTableConnection::Connect() {
     m_socket.Close();
     if (m_settings.useProxy)
         chooseProxy();
-    m_socket.Connect(m_settings.address, m_settings.port);
+    m_bAttemptCounted = false;
+    // The first attempt starts the receive watchdog: an attempt that nobody
+    // answers, and never even fails, is a failed one when it fires. Later
+    // ones are watched by the watchdog that made them.
+    if (!m_timers.IsActive(kReceiveWatchdogTimer) && !m_timers.IsActive(kPlayerWatchdogTimer) &&
+        !m_timers.IsActive(kLoginWatchdogTimer))
+        m_timers.SetTimer(kReceiveWatchdogTimer, kWatchdogMs);
+    if (!m_socket.Connect(m_settings.address, m_settings.port))
+        connectFailed();
 }
 
 void CTableConnection::OnConnect(short result) {
     if (result != 1) {
-        m_reporter.ShowTimedDialog(texts::ConnectFailed(), kConnectFailedMs);
+        connectFailed();
         return;
     }
     m_socket.SetTimeoutValue(kSocketTimeoutMs);
@@ -197,6 +205,27 @@ void CTableConnection::setUpConnection(const CConnection_Key_Server& m) {
 
 // ---- failures ------------------------------------------------------------------
 
+bool CTableConnection::countFailedAttempt() {
+    if (!m_bAttemptCounted)
+        ++m_state.reconnectCount;
+    m_bAttemptCounted = true;
+    m_state.reconnecting = true;
+    return m_state.reconnectCount < kMaxReconnects;
+}
+
+// Refused, an unknown host, or no answer in time: the attempt counts as
+// failed now, and the next one comes with the watchdog, as after silence.
+void CTableConnection::connectFailed() {
+    if (m_state.ended)
+        return;
+    if (countFailedAttempt()) {
+        m_reporter.ShowTimedDialog(texts::ConnectFailed(), kConnectFailedMs);
+        return;
+    }
+    m_timers.KillTimer(kKeepAliveTimer);
+    giveUp(kReceiveWatchdogTimer);
+}
+
 void CTableConnection::networkFailure() {
     m_state.phase = ReceivePhase::Header;
     m_reporter.ShowModalMessage(texts::NetworkFault());
@@ -248,9 +277,7 @@ void CTableConnection::OnTimer(int id) {
         break;
     case kReceiveWatchdogTimer:
         m_timers.KillTimer(kKeepAliveTimer);
-        ++m_state.reconnectCount;
-        m_state.reconnecting = true;
-        if (m_state.reconnectCount < kMaxReconnects)
+        if (countFailedAttempt())
             Connect(); // the watchdog keeps running
         else
             giveUp(id);
@@ -271,9 +298,7 @@ void CTableConnection::OnTimer(int id) {
 }
 
 void CTableConnection::watchdogExpired(int id, int periodMs) {
-    ++m_state.reconnectCount;
-    m_state.reconnecting = true;
-    if (m_state.reconnectCount < kMaxReconnects) {
+    if (countFailedAttempt()) {
         Connect();
         reArm(id, periodMs);
     } else {

@@ -79,7 +79,8 @@ public:
     // reset before they go.
     void SetHandlers(IMessageHandler* table, IMessageHandler* chat, IMessageHandler* billiards);
 
-    // Close, the proxy call, Connect. Nothing in review mode.
+    // Close, the proxy call, Connect. Nothing in review mode. A connect that
+    // fails counts like a reconnect the watchdogs find silent.
     void Connect();
 
     // Sends a message: the next seq, the trailer the type table names, the
@@ -133,6 +134,10 @@ private:
     void setUpConnection(const CConnection_Key_Server& m);
     void sequenceFailure();
     void networkFailure();
+    // One failed attempt raises the reconnect count once, however many ways
+    // it is found to have failed; false when it was the last one allowed.
+    bool countFailedAttempt();
+    void connectFailed();
     void watchdogExpired(int id, int periodMs);
     void giveUp(int timerId);
     void chooseProxy();
@@ -150,6 +155,8 @@ private:
     // connection makes it close this one, which only the receive watchdog
     // would notice.
     bool m_bAwaitingKey = false;
+    // The attempt under way has been counted as failed (its connect failed).
+    bool m_bAttemptCounted = false;
     platform::CWindowTimers m_timers{*this};
 };
 

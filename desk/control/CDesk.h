@@ -148,7 +148,11 @@ private:
     void ApplyShotResult(int loc, int gan_num, SphereRecordSpan info, int iserror);
 
     // ---- the shot (CDeskShot.cpp) -----------------------------------------
-    void Strike(int32_t arc, int32_t speed);
+    // Who struck the shot this desk runs: only the local player's own strike
+    // is reported with its result; a shot replayed for another desk is not
+    // this program's to report.
+    enum class ShotOrigin { Here, Replayed };
+    void Strike(int32_t arc, int32_t speed, ShotOrigin origin);
     void CancelShot();
     void OnShotEvent(const ShotEvent& event);
     void OnShotEnded();
@@ -178,6 +182,7 @@ private:
     std::unique_ptr<CShotEngine> m_engine; // exists from InitTable on
     CShotWorker m_worker;
     bool m_bShotRunning = false;
+    ShotOrigin m_shotOrigin = ShotOrigin::Replayed;
     std::optional<int> m_pendingGroup; // SetMyColor during a shot, applied at its end
     CPhysicsParams m_params;
     media::CMediaDirectory m_resourceDir;

@@ -2,8 +2,8 @@
 // charged release, placing the cue ball by hand and the start button.
 #include "desk/control/CDesk.h"
 
-#include "desk/records/DeskStatus.h"
 #include "desk/model/Units.h"
+#include "desk/records/DeskStatus.h"
 
 #include <QMouseEvent>
 #include <algorithm>
@@ -175,7 +175,7 @@ void CDesk::Release() {
     m_timers.KillTimer(kChargeTimer);
     m_nStatus = breakShot ? DeskStatus::BreakInFlight : DeskStatus::InFlight;
     m_bCharging = false;
-    Strike(arc, speed);
+    Strike(arc, speed, ShotOrigin::Here);
 }
 
 void CDesk::OnChargeTick() {

@@ -304,7 +304,7 @@ void CDesk::StartCrash(int16_t, int32_t arc, int32_t speed, int32_t, int32_t, in
     m_nCueArc = arc;
     m_power.power = speed;
     m_nTip = z;
-    Strike(arc, speed);
+    Strike(arc, speed, ShotOrigin::Replayed);
 }
 
 void CDesk::BallMoving(int16_t, int32_t x, int32_t y, int32_t) {

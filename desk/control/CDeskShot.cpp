@@ -25,8 +25,9 @@ sound::Effect effectOf(Sound sound) {
 
 } // namespace
 
-void CDesk::Strike(int32_t arc, int32_t speed) {
+void CDesk::Strike(int32_t arc, int32_t speed, ShotOrigin origin) {
     CancelShot();
+    m_shotOrigin = origin;
     StopTurn();
     m_nTargetBall = -1;
     SceneCue struck = m_cue;
@@ -89,9 +90,13 @@ void CDesk::OnShotEnded() {
         m_pendingGroup.reset();
     }
     m_cue.shown = false;
-    if (!m_bWatching && m_nStatus == DeskStatus::BreakInFlight)
+    // The in-flight status says what kind of shot ran, not who struck it:
+    // the host sets it on every desk before replaying the shot there, and
+    // the verdict may come long after the replay ends.
+    const bool own = !m_bWatching && m_shotOrigin == ShotOrigin::Here;
+    if (own && m_nStatus == DeskStatus::BreakInFlight)
         ReportResult(true);
-    else if (!m_bWatching && m_nStatus == DeskStatus::InFlight)
+    else if (own && m_nStatus == DeskStatus::InFlight)
         ReportResult(false);
     else
         Fire([](_IDeskEvents& s) { s.EndCrash(); });

@@ -138,7 +138,9 @@ public:
                                int32_t /*z*/) {}
     virtual void Begin_OnPlay(int32_t /*arc*/, int32_t /*speed*/, int32_t /*x*/, int32_t /*y*/,
                               int32_t /*z*/) {}
-    // num is 16; info holds the sixteen ball records; both valid during the call only.
+    // The end of a shot the local player struck at this desk, with its
+    // result. num is 16; info holds the sixteen ball records; both valid
+    // during the call only.
     virtual void End_OnStart(int /*num*/, SphereRecordSpan /*info*/,
                              const JudgeRecord& /*jginfo*/) {}
     virtual void End_OnPlay(int /*num*/, SphereRecordSpan /*info*/, const JudgeRecord& /*jginfo*/) {
@@ -148,6 +150,8 @@ public:
     virtual void Moving(int32_t /*x*/, int32_t /*y*/, int32_t /*z*/) {}
     virtual void Moved(int32_t /*x*/, int32_t /*y*/, int32_t /*z*/) {}
     virtual void EnableAdv(int16_t /*isenable*/) {} // never fired
+    // The end of any other shot: one replayed with StartCrash, or one on a
+    // watching desk.
     virtual void EndCrash() {}
     virtual void SendDetect() {}
     virtual void StartCrash() {}

@@ -9,6 +9,7 @@
 #include "tools/hall/CHallSession.h"
 #include "tools/hall/CReviewPath.h"
 #include "tools/hall/HallTable.h"
+#include "tools/hall/ServerProbe.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -167,5 +168,14 @@ int main(int argc, char** argv) {
     if (QDBusConnection::sessionBus().interface()->isServiceRegistered(
             QLatin1String(hall::kServiceName)))
         app.exec();
-    return unreadable.empty() ? 0 : fail(unreadable);
+    if (!unreadable.empty())
+        return fail(unreadable);
+    // A table whose server cannot be reached gives up and ends: say why.
+    if (options.watch != hall::WatchStyle::Review) {
+        const QString why = hall::serverUnreachable(options);
+        if (!why.isEmpty())
+            return fail("the table ended; the game server " + options.host + ":" +
+                        std::to_string(options.port) + " cannot be reached: " + why.toStdString());
+    }
+    return 0;
 }

@@ -135,7 +135,7 @@ TEST_F(TableConnectionTest, ReviewModeNeitherConnectsNorKeepsTimers) {
     EXPECT_TRUE(socket.sent.empty());
 }
 
-TEST_F(TableConnectionTest, FailedConnectShowsATimedDialogOnly) {
+TEST_F(TableConnectionTest, FailedConnectShowsATimedDialogAndWaitsForTheWatchdog) {
     conn->Connect();
     socket.ClearLog();
     conn->OnConnect(0);
@@ -144,6 +144,74 @@ TEST_F(TableConnectionTest, FailedConnectShowsATimedDialogOnly) {
     EXPECT_EQ(platform::gbk::toUtf8(reporter.shown[0].text), "游戏服务器连接失败");
     EXPECT_EQ(reporter.shown[0].ms, 2000);
     EXPECT_TRUE(socket.calls.empty());
+    EXPECT_EQ(conn->State().reconnectCount, 1);
+    EXPECT_TRUE(conn->State().reconnecting);
+    EXPECT_EQ(conn->Timers().Interval(C::kReceiveWatchdogTimer), 45000);
+}
+
+// A server that cannot be reached (refused, unknown, silent until the socket
+// gives up, or an address the socket cannot even try) fails every attempt:
+// the watchdog tries again every 45 s and the fourth failure gives up.
+TEST_F(TableConnectionTest, ConnectsThatFailFourTimesGiveUp) {
+    for (const bool cannotStart : {false, true}) {
+        SCOPED_TRACE(cannotStart);
+        SetUp();
+        socket.ClearLog();
+        reporter.shown.clear();
+        socket.cannotStart = cannotStart;
+        const auto attempt = [&] {
+            if (!cannotStart)
+                conn->OnConnect(0);
+        };
+        conn->Connect();
+        attempt();
+        for (int i = 2; i <= 4; ++i) {
+            EXPECT_EQ(conn->State().reconnectCount, i - 1);
+            clock.advance(44999);
+            EXPECT_EQ(connects(), i - 1);
+            clock.advance(1);
+            EXPECT_EQ(connects(), i);
+            attempt();
+        }
+        EXPECT_TRUE(conn->State().ended);
+        EXPECT_EQ(conn->State().reconnectCount, 0);
+        const std::string failed = "timed:游戏服务器连接失败";
+        EXPECT_EQ(shownKinds(), (std::vector<std::string>{failed, failed, failed,
+                                                          "end:不能连接服务器，游戏结束"}));
+        EXPECT_EQ(clock.activeCount(), 0);
+        clock.advance(10 * 45000);
+        EXPECT_EQ(connects(), 4);
+        EXPECT_EQ(reporter.shown.size(), 4u);
+    }
+}
+
+// The very first connect is watched too: one that nobody answers, and that
+// never fails either, counts when the receive watchdog fires.
+TEST_F(TableConnectionTest, AFirstConnectNobodyAnswersIsTriedAgain) {
+    conn->Connect();
+    clock.advance(44999);
+    EXPECT_EQ(connects(), 1);
+    clock.advance(1);
+    EXPECT_EQ(connects(), 2);
+    EXPECT_EQ(conn->State().reconnectCount, 1);
+}
+
+// An attempt counts once, however its failure shows: a reconnect after
+// silence that is then refused does not count again when the watchdog next
+// fires, and a connect that succeeds starts the count afresh.
+TEST_F(TableConnectionTest, AFailedAttemptCountsOnceAndSuccessResetsTheCount) {
+    Keyed();
+    clock.advance(45000); // silence: the first attempt
+    ASSERT_EQ(connects(), 1);
+    EXPECT_EQ(conn->State().reconnectCount, 1);
+    conn->OnConnect(0); // the reconnect is refused: the second
+    EXPECT_EQ(conn->State().reconnectCount, 2);
+    clock.advance(45000);
+    EXPECT_EQ(connects(), 2);
+    EXPECT_EQ(conn->State().reconnectCount, 2);
+    conn->OnConnect(1);
+    EXPECT_EQ(conn->State().reconnectCount, 0);
+    EXPECT_FALSE(conn->State().ended);
 }
 
 TEST_F(TableConnectionTest, ConnectionKeySetsUpAndDetectsAtOnce) {

@@ -284,6 +284,28 @@ TEST_F(PlayTableTest, AbortAndNetworkTexts) {
     }
 }
 
+// A table whose server cannot be reached tries four times, then gives up in
+// the box whose OK closes the table, and the desk takes no more input.
+TEST_F(PlayTableTest, AServerThatCannotBeReachedEndsTheTable) {
+    Seat();
+    table = std::make_unique<CBilliardImp>(settings, ui, desks);
+    ASSERT_TRUE(table->Create());
+    table->SetSocket(socket, nullptr);
+    ui.Clear();
+    table->Connect();
+    for (int attempt = 1; attempt <= 4; ++attempt) {
+        SCOPED_TRACE(attempt);
+        EXPECT_FALSE(table->IsEnded());
+        table->Connection()->OnConnect(0);
+        if (attempt < 4)
+            clock.advance(45000);
+    }
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_EQ(ui.shown.back(), "end:不能连接服务器，游戏结束");
+    EXPECT_TRUE(table->IsEnded());
+    EXPECT_EQ(desk().calls.back(), "SetStatus -1");
+}
+
 TEST_F(PlayTableTest, OfflineAndBackPlaySoundsOnlyWithSoundOn) {
     for (bool soundOn : {true, false}) {
         settings = {};

@@ -93,6 +93,16 @@ void expectSameBalls(const SphereRecords& actual, const SphereRecords& expected)
     }
 }
 
+// The balls a desk shows at rest are where the records put them.
+void expectSceneHolds(const control::DeskScene& scene, const SphereRecords& expected) {
+    for (std::size_t i = 0; i < std::size_t(kBallCount); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(toInterface(scene.balls[i].position.x), expected[i].m_nX);
+        EXPECT_EQ(toInterface(scene.balls[i].position.y), expected[i].m_nY);
+        EXPECT_EQ(scene.balls[i].status, expected[i].m_nStatus);
+    }
+}
+
 void expectSameJudge(const JudgeRecord& a, const JudgeRecord& e) {
     EXPECT_EQ(0, std::memcmp(&a, &e, sizeof a));
 }
@@ -285,16 +295,8 @@ TEST_F(DeskShotTest, WatcherReplaysTheShotAndEndsWithEndCrash) {
     EXPECT_EQ(without(watcher.sink.names(), "SendDetect"),
               (std::vector<std::string>{"StartCrash", "EndCrash"}));
 
-    const SimShot reference = deskSim(kSeed, kArc, kSpeed, kTip);
-    const control::DeskScene s = watcher.scene();
-    for (int i = 0; i < kBallCount; ++i) {
-        SCOPED_TRACE(i);
-        const auto& b = s.balls[static_cast<std::size_t>(i)];
-        EXPECT_EQ(toInterface(b.position.x), reference.balls[static_cast<std::size_t>(i)].m_nX);
-        EXPECT_EQ(toInterface(b.position.y), reference.balls[static_cast<std::size_t>(i)].m_nY);
-        EXPECT_EQ(b.status, reference.balls[static_cast<std::size_t>(i)].m_nStatus);
-    }
-    EXPECT_FALSE(s.cue.shown);
+    expectSceneHolds(watcher.scene(), deskSim(kSeed, kArc, kSpeed, kTip).balls);
+    EXPECT_FALSE(watcher.scene().cue.shown);
     EXPECT_TRUE(host.sink.events.empty()); // the other desk heard nothing of it
 }
 
@@ -313,17 +315,12 @@ TEST_F(DeskShotTest, AShotShownFasterEndsWhereTheRealTimeShotEnds) {
         watcher.desk->StartOneHand(1, 16, standardRack(kSeed));
         watcher.desk->StartCrash(1, kArc, kSpeed, 0, 0, 0);
         watcher.waitForShot();
-        const control::DeskScene s = watcher.scene();
-        for (std::size_t i = 0; i < std::size_t(kBallCount); ++i) {
-            EXPECT_EQ(toInterface(s.balls[i].position.x), reference.balls[i].m_nX) << i;
-            EXPECT_EQ(toInterface(s.balls[i].position.y), reference.balls[i].m_nY) << i;
-            EXPECT_EQ(s.balls[i].status, reference.balls[i].m_nStatus) << i;
-        }
+        expectSceneHolds(watcher.scene(), reference.balls);
     }
 }
 
-// The other player's desk (not watching) given the in-flight status by the
-// host reports the replayed shot as a shot in play.
+// The other player's desk (not watching), given the in-flight status by the
+// host, replays the shot in play with its tip offset.
 TEST_F(DeskShotTest, ReplayedShotInPlayCarriesTheTipOffset) {
     constexpr int32_t kArc = -3000000;
     rack(1, DeskStatus::Aiming, standardRack(kSeed));
@@ -331,11 +328,46 @@ TEST_F(DeskShotTest, ReplayedShotInPlayCarriesTheTipOffset) {
     desk.SetStatus(DeskStatus::InFlight);
     desk.StartCrash(1, kArc, 2400, 0, 0, -600000);
     host.waitForShot();
-    const FiredEvent* end = host.sink.last("End_OnPlay");
-    ASSERT_NE(end, nullptr);
-    const SimShot reference = deskSim(kSeed, kArc, 2000, -600000); // above 2000 counts as 2000
-    expectSameBalls(end->records, reference.balls);
-    expectSameJudge(end->judge, reference.judge);
+    EXPECT_EQ(host.sink.count("EndCrash"), 1);
+    // above 2000 counts as 2000
+    expectSceneHolds(scene(), deskSim(kSeed, kArc, 2000, -600000).balls);
+}
+
+// Only the desk whose player struck a shot reports it; every other desk ends
+// its replay with EndCrash, whatever status the host gave it and however
+// long the verdict takes: the replay of the other seat's shot (608 or 616
+// relayed) and of a shot in flight after a reconnect (643 or 645, which
+// may name the own seat).
+TEST_F(DeskShotTest, OnlyTheShootersDeskReportsTheShot) {
+    struct Case {
+        bool watching;
+        int16_t aiming;
+        int16_t inFlight;
+        int16_t loc;
+    };
+    for (const Case& c : {
+             Case{false, DeskStatus::BreakAiming, DeskStatus::BreakInFlight, 1},
+             Case{false, DeskStatus::Aiming, DeskStatus::InFlight, 1},
+             Case{false, DeskStatus::BreakAiming, DeskStatus::BreakInFlight, 0},
+             Case{false, DeskStatus::Aiming, DeskStatus::InFlight, 0},
+             Case{true, DeskStatus::BreakAiming, DeskStatus::BreakInFlight, 1},
+             Case{true, DeskStatus::Aiming, DeskStatus::InFlight, 0},
+         }) {
+        SCOPED_TRACE(testing::Message() << "watching " << c.watching << ", status " << c.inFlight
+                                        << ", loc " << c.loc);
+        desk.SetWatchStyle(c.watching ? 1 : 0);
+        rack(c.loc, c.aiming, standardRack(kSeed));
+        desk.StartChoice(c.loc);
+        desk.SetStatus(c.inFlight);
+        host.sink.clear();
+        desk.StartCrash(c.loc, 250000, 1800, 0, 0, 0);
+        host.waitForShot();
+        timers.advance(120000); // the verdict is late
+        QCoreApplication::processEvents();
+        desk.EndCrashWithStatus(1, 1, 16, standardRack(kSeed), 0, c.aiming);
+        EXPECT_EQ(without(host.sink.names(), "SendDetect"),
+                  (std::vector<std::string>{"StartCrash", "EndCrash"}));
+    }
 }
 
 TEST_F(DeskShotTest, PocketedBallSoundsAndLightsItsPocket) {
@@ -345,11 +377,11 @@ TEST_F(DeskShotTest, PocketedBallSoundsAndLightsItsPocket) {
         rack(0, DeskStatus::Aiming, table);
         desk.SetStatus(DeskStatus::InFlight);
         host.sounds->Clear();
+        host.sink.clear();
         desk.StartCrash(0, -3926990, speed, 0, 0, 0);
         host.waitForShot();
-        const FiredEvent* end = host.sink.last("End_OnPlay");
-        ASSERT_NE(end, nullptr);
-        ASSERT_EQ(end->judge.m_bGone[0], 1);
+        ASSERT_EQ(host.sink.count("EndCrash"), 1);
+        ASSERT_EQ(scene().balls[0].status, kPocketedThisShot);
         const std::vector<Effect> played = host.sounds->Played();
         EXPECT_EQ(played.front() == Effect::Strike, speed > 500);
         EXPECT_NE(std::find(played.begin(), played.end(), Effect::BallDown), played.end());
@@ -370,7 +402,7 @@ TEST_F(DeskShotTest, ANewStrikeReplacesAShotStillRunning) {
     desk.StartCrash(1, -3000000, 2000, 0, 0, -600000);
     host.waitForShot();
     EXPECT_EQ(without(host.sink.names(), "SendDetect"),
-              (std::vector<std::string>{"StartCrash", "StartCrash", "End_OnPlay"}));
+              (std::vector<std::string>{"StartCrash", "StartCrash", "EndCrash"}));
     EXPECT_FALSE(host.site->IsShotRunning());
 }
 
@@ -384,9 +416,9 @@ struct CrashLoopCase {
 
 TEST_F(DeskShotTest, CrashLoopRunsTheRestOfTheShotAtOnce) {
     for (const CrashLoopCase& c : {
-             CrashLoopCase{false, 0, {"StartCrash", "End_OnPlay", "EndCrash", "End_OnStart"}},
+             CrashLoopCase{false, 0, {"StartCrash", "EndCrash", "EndCrash", "End_OnStart"}},
              CrashLoopCase{
-                 false, 1, {"StartCrash", "End_OnPlay", "EndCrash", "End_OnStart_NoSendJg"}},
+                 false, 1, {"StartCrash", "EndCrash", "EndCrash", "End_OnStart_NoSendJg"}},
              CrashLoopCase{true, 0, {"StartCrash", "EndCrash", "EndCrash"}},
          }) {
         SCOPED_TRACE(testing::Message() << c.watching << "/" << c.turnLoc);
@@ -399,11 +431,8 @@ TEST_F(DeskShotTest, CrashLoopRunsTheRestOfTheShotAtOnce) {
         desk.CrashLoop();
         EXPECT_FALSE(host.site->IsShotRunning());
         EXPECT_EQ(without(host.sink.names(), "SendDetect"), c.events);
-        if (const FiredEvent* start = host.sink.last("End_OnStart")) {
-            const FiredEvent* play = host.sink.last("End_OnPlay");
-            ASSERT_NE(play, nullptr);
-            expectSameBalls(start->records, play->records);
-        }
+        if (const FiredEvent* start = host.sink.last("End_OnStart"))
+            expectSceneHolds(scene(), start->records);
         // Nothing is left over for the event loop.
         QCoreApplication::processEvents();
         const std::size_t fired = host.sink.events.size();
@@ -458,7 +487,7 @@ TEST_F(DeskShotTest, FramesDuringAShotShowWholeSteps) {
     }
     host.waitForShot();
     EXPECT_GT(seen, 0);
-    expectSameBalls(host.sink.last("End_OnPlay")->records, reference.balls);
+    expectSceneHolds(host.scene(), reference.balls);
 }
 
 TEST_F(DeskShotTest, DestroyingTheDeskWhileItsShotRunsEndsTheWorker) {
@@ -495,14 +524,14 @@ TEST_F(DeskShotTest, DestroyingTheDeskFromInsideAShotEvent) {
 }
 
 // The end of one shot may start the next one at once (a host answering the
-// report with the verdict and a replayed shot).
+// end of a replay with the verdict and the next replayed shot).
 TEST_F(DeskShotTest, AShotStartedFromTheEndOfTheLastOne) {
     rack(1, DeskStatus::Aiming, standardRack(kSeed));
     desk.SetStatus(DeskStatus::InFlight);
     int ends = 0;
     host.sink.onEvent = [&](const FiredEvent& e) {
-        if (e.name == "End_OnPlay" && ++ends == 1) {
-            desk.EndCrashWithStatus(1, 1, 16, e.records, 0, DeskStatus::InFlight);
+        if (e.name == "EndCrash" && ++ends == 1) {
+            desk.EndCrashWithStatus(1, 1, 16, standardRack(kSeed), 0, DeskStatus::InFlight);
             desk.StartCrash(1, -1000000, 800, 0, 0, 0);
         }
     };

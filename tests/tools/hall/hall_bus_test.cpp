@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -48,7 +50,15 @@ class HallProcess : public ::testing::Test {
 protected:
     HallProcess()
         : m_services(madeDir(m_dir, QStringLiteral("services"))),
-          m_privateBus(m_services, QProcessEnvironment::systemEnvironment()) {}
+          m_privateBus(m_services, QProcessEnvironment::systemEnvironment()) {
+        m_gameServer.listen(QHostAddress::LocalHost);
+    }
+
+    // HOST:PORT of a game server that answers: the hall asks it when the
+    // table ends.
+    std::string gameServer() const {
+        return "127.0.0.1:" + std::to_string(m_gameServer.serverPort());
+    }
 
     // The environment of a process on the case's bus.
     QProcessEnvironment busEnvironment() const {
@@ -86,6 +96,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    QTcpServer m_gameServer;
     QString m_services;
     test_support::CPrivateBus m_privateBus;
     QProcess m_hall;
@@ -117,15 +128,12 @@ protected:
 
 TEST_F(HallAgainstFake, HandsTheTableOverPrintsConsentAndEndsWithTheProgram) {
     const QString res = m_dir.path();
-    const std::vector<std::string> args = {"--server",  "127.0.0.1:40000",
-                                           "--me",      "11",
-                                           "--seat",    "1",
-                                           "--desk",    "2",
-                                           "--room",    "9",
-                                           "--res",     res.toStdString(),
-                                           "--invite",  "小李:77",
-                                           "--adv",     "特价:http://shop.example",
-                                           "--message", "你好"};
+    const std::vector<std::string> args = {
+        "--server",  gameServer(), "--me",   "11",
+        "--seat",    "1",          "--desk", "2",
+        "--room",    "9",          "--res",  res.toStdString(),
+        "--invite",  "小李:77",    "--adv",  "特价:http://shop.example",
+        "--message", "你好"};
     start(args);
     ASSERT_TRUE(waitUntil([&] {
         return m_fake.methods().contains(QStringLiteral("ShowInstantMessage"));
@@ -182,6 +190,29 @@ TEST_F(HallAgainstFake, BadInputEndsBeforeAnyCall) {
 // A record deep in the file system: the program is handed a link that fits
 // its field, and the link goes when the hall ends, by the program leaving
 // or by a signal.
+// A program that could not reach the server gives up and ends; the hall then
+// fails and says which server it handed over.
+TEST_F(HallAgainstFake, ATableWhoseServerCannotBeReachedEndsTheHallWithTheReason) {
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        port = probe.serverPort();
+    } // nobody listens there now
+    const std::string server = "127.0.0.1:" + std::to_string(port);
+    start({"--server", server, "--me", "11", "--res", m_dir.path().toStdString()});
+    ASSERT_TRUE(waitUntil([&] { return m_fake.methods().contains(QStringLiteral("ShowWindow")); }))
+        << errors().toStdString();
+    EXPECT_EQ(m_hall.state(), QProcess::Running);
+
+    m_bus.unregisterService(QLatin1String(CFakeStartGame::kService));
+    ASSERT_TRUE(finished()) << errors().toStdString();
+    EXPECT_EQ(m_hall.exitCode(), 1);
+    EXPECT_TRUE(errors().contains(
+        QStringLiteral("the game server %1 cannot be reached").arg(QString::fromStdString(server))))
+        << errors().toStdString();
+}
+
 TEST_F(HallAgainstFake, ADeepReviewFileGoesOverAsAShortLinkThatEndsWithTheHall) {
     const QString folder = m_dir.filePath(QString(50, QLatin1Char('d')) + QStringLiteral("/") +
                                           QString(50, QLatin1Char('e')));
@@ -345,11 +376,8 @@ protected:
     }
     QString log() const { return m_dir.filePath(QStringLiteral("calls.log")); }
     std::vector<std::string> args(const char* program) const {
-        return {"--server",  "127.0.0.1:7100",
-                "--me",      "11",
-                "--res",     m_dir.path().toStdString(),
-                "--wait",    "2",
-                "--program", program};
+        return {"--server", gameServer(), "--me",      "11",   "--res", m_dir.path().toStdString(),
+                "--wait",   "2",          "--program", program};
     }
 
     QProcessEnvironment m_env;

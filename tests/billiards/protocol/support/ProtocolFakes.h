@@ -19,6 +19,11 @@ namespace protocol::testing {
 class FakeSocket : public test_support::CFakeQevSock {
 public:
     std::vector<CFrame> sent;
+    bool cannotStart = false; // Connect refuses to start an attempt
+
+    bool Connect(const std::string& address, long port) override {
+        return CFakeQevSock::Connect(address, port) && !cannotStart;
+    }
 
     short SendData(const uint8_t* data, long count, short flag) override {
         CFrameDecoder decoder;
