@@ -187,9 +187,6 @@ TEST_F(HallAgainstFake, BadInputEndsBeforeAnyCall) {
     EXPECT_TRUE(m_fake.calls().empty());
 }
 
-// A record deep in the file system: the program is handed a link that fits
-// its field, and the link goes when the hall ends, by the program leaving
-// or by a signal.
 // A program that could not reach the server gives up and ends; the hall then
 // fails and says which server it handed over.
 TEST_F(HallAgainstFake, ATableWhoseServerCannotBeReachedEndsTheHallWithTheReason) {
@@ -213,6 +210,9 @@ TEST_F(HallAgainstFake, ATableWhoseServerCannotBeReachedEndsTheHallWithTheReason
         << errors().toStdString();
 }
 
+// A record deep in the file system: the program is handed a link that fits
+// its field, and the link goes when the hall ends, by the program leaving
+// or by a signal.
 TEST_F(HallAgainstFake, ADeepReviewFileGoesOverAsAShortLinkThatEndsWithTheHall) {
     const QString folder = m_dir.filePath(QString(50, QLatin1Char('d')) + QStringLiteral("/") +
                                           QString(50, QLatin1Char('e')));
@@ -335,7 +335,7 @@ TEST_F(HallAgainstFake, ADeepGameFolderGoesOverThroughAShortLinkToTheHallFolder)
     ASSERT_TRUE(pack.open(QIODevice::WriteOnly));
     pack.write("RCC skin");
     pack.close();
-    start({"--server", "127.0.0.1:40000", "--me", "11", "--res", res.toStdString()});
+    start({"--server", gameServer(), "--me", "11", "--res", res.toStdString()});
     ASSERT_TRUE(waitUntil([&] { return m_fake.methods().contains(QStringLiteral("ShowWindow")); }))
         << errors().toStdString();
     const auto field = [&](const char* method) {
