@@ -462,9 +462,9 @@ TEST(FrameDrag, TheFrameMovesByWhatThePointerMoved) {
     drag.Start({400, 25}, {10, 10});
     ASSERT_TRUE(drag.Active());
     const std::pair<QPoint, QPoint> steps[] = {
-        {{405, 28}, {15, 13}}, {{450, 55}, {60, 40}}, {{450, 55}, {60, 40}}, // a repeated move
-        {{300, 5}, {-90, -10}},                                             // past the screen's edge
-        {{400, 25}, {10, 10}},                                              // back where it began
+        {{405, 28}, {15, 13}},  {{450, 55}, {60, 40}}, {{450, 55}, {60, 40}}, // a repeated move
+        {{300, 5}, {-90, -10}}, // past the screen's edge
+        {{400, 25}, {10, 10}},  // back where it began
     };
     for (const auto& [pointer, frame] : steps)
         EXPECT_EQ(drag.To(pointer), frame) << pointer.x() << "," << pointer.y();

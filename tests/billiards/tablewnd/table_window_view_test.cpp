@@ -327,9 +327,10 @@ TEST_P(WindowView, TheColumnSplitterKeeps230PixelsWhereTheDeskLeavesRoom) {
     send(QEvent::MouseMove, QPoint(window->width() - 10, start.y()), Qt::LeftButton);
     send(QEvent::MouseButtonRelease, QPoint(window->width() - 10, start.y()), Qt::NoButton);
     settle();
-    if (GetParam().width >= 1024) {
+    if (GetParam().width >= 1280) {
         EXPECT_EQ(window->ColumnWidth(), kMinColumnWidth);
-    } else { // no place keeps both the desk and 230 pixels: the column stays
+    } else { // no place keeps both the 800 or 624 pixels of the desk and 230
+             // pixels of column: the column stays
         EXPECT_EQ(window->ColumnWidth(), rightColumnWidth(GetParam().width));
     }
     EXPECT_EQ(placeOf(window->DeskHost().DeskWidget()).size(), GetParam().desk);
