@@ -71,9 +71,14 @@ CMjShowBoardImp::~CMjShowBoardImp() {
 }
 
 void CMjShowBoardImp::Activate() {
-    if (m_pControl)
-        m_pControl->show();
     m_bActive = true;
+    SetShown(m_bShown);
+}
+
+void CMjShowBoardImp::SetShown(bool shown) {
+    m_bShown = shown;
+    if (m_pControl && m_bActive)
+        m_pControl->setVisible(shown);
     PlaceMagicButton();
 }
 
@@ -91,7 +96,7 @@ void CMjShowBoardImp::PlaceMagicButton() {
     // folded panel) shows no button rather than one over the panel's header.
     const QRect corner = board::cornerButtonRect(m_Place.size());
     m_pMagicButton->setGeometry(corner.translated(m_Place.topLeft()));
-    m_pMagicButton->setVisible(m_bActive && !corner.isEmpty());
+    m_pMagicButton->setVisible(m_bActive && m_bShown && !corner.isEmpty());
     m_pMagicButton->raise();
 }
 

@@ -46,6 +46,7 @@ public:
 
     void Activate() override;
     void Resize(int x, int y, int width, int height) override;
+    void SetShown(bool shown) override;
     void SetAvactItem(int16_t loc, const TablePerson* person,
                       const board::CAvact_Adv_Item* item) override;
     IMagicActions* MagicActions() override;
@@ -66,6 +67,7 @@ private:
     QPointer<QWidget> m_pMagicButton; // opens the action dialog, on the board's corner
     QRect m_Place;                    // the board's place in the table window
     bool m_bActive = false;           // shown by Activate
+    bool m_bShown = true;             // its panel is unfolded
 };
 
 // The folder whose "image/avatar.png" is the board's background: the game

@@ -33,6 +33,9 @@ public:
     virtual ~IShowBoard() = default;
     virtual void Activate() = 0;
     virtual void Resize(int x, int y, int width, int height) = 0;
+    // A folded panel hides its board (and whatever goes with it); an
+    // unfolded one shows it again once it is active.
+    virtual void SetShown(bool shown) = 0;
     // Shows the avatar `item` and the names of `person` at `loc` (0: the own
     // seat, 1: the other). Both records are read in place while the board
     // paints: they must live as long as the show board.

@@ -45,8 +45,14 @@ CHandTableShowBoardImp::~CHandTableShowBoardImp() {
 }
 
 void CHandTableShowBoardImp::Activate() {
-    if (m_pControl)
-        m_pControl->show();
+    m_bActive = true;
+    SetShown(m_bShown);
+}
+
+void CHandTableShowBoardImp::SetShown(bool shown) {
+    m_bShown = shown;
+    if (m_pControl && m_bActive)
+        m_pControl->setVisible(shown);
 }
 
 void CHandTableShowBoardImp::Resize(int x, int y, int width, int height) {

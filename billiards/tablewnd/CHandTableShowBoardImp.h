@@ -38,6 +38,7 @@ public:
 
     void Activate() override;
     void Resize(int x, int y, int width, int height) override;
+    void SetShown(bool shown) override;
     // A reviewed hand shows nobody's avatar.
     void SetAvactItem(int16_t, const TablePerson*, const board::CAvact_Adv_Item*) override {}
     IReviewListing* ReviewListing() override { return this; }
@@ -62,6 +63,8 @@ private:
     void Fill();
 
     QPointer<QWidget> m_pControl;
+    bool m_bActive = false; // shown by Activate
+    bool m_bShown = true;   // its panel is unfolded
     components::reviewboard::IGameShowBoard* m_pBoard;
     std::function<void(int)> m_picked;
     std::string m_sTitle;

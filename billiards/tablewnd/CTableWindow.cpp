@@ -101,6 +101,10 @@ CTableWindow::CTableWindow(CPlaytableApp& app, QWidget* parent, QStringList plug
     // picture: Qt need not clear the background first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    // The task bar, the window switcher and a screen reader name the frame
+    // by what its caption shows.
+    if (QWidget* frame = window(); frame != this)
+        frame->setWindowTitle(CaptionText());
     m_pDeskHost->OnSetup([this] { OpenSettings(); });
     m_pCaptionButtons->OnClicked([this](CCaptionButtons::EButton button) {
         QWidget* frame = window();
@@ -271,6 +275,8 @@ void CTableWindow::PlaceComponents() {
         (m_pManager.get()->*call)(r.x(), r.y(), r.width(), r.height());
     };
     resize(kShowBoard, &CGameManager::ResizeShowBoard);
+    if (IShowBoard* board = m_pManager->ShowBoard())
+        board->SetShown(m_Panels.m_visible[kShowBoard] && !parts[kShowBoard].isEmpty());
     resize(kPersonList, &CGameManager::ResizePersonList);
     resize(kChat, &CGameManager::ResizeChat);
     const QRect& play = m_Layout.m_play;
@@ -317,10 +323,35 @@ void CTableWindow::mousePressEvent(QMouseEvent* event) {
         return;
     const CMouseAction action = m_Mouse.Press(event->position().toPoint(), FrameMaximised());
     ShowCursor();
-    Carry(action);
+    if (action.m_kind == CMouseAction::EKind::MoveFrame)
+        StartFrameMove(event->globalPosition().toPoint());
+    else
+        Carry(action);
+}
+
+void CTableWindow::StartFrameMove(QPoint pointer) {
+    QWidget* frame = window();
+    if (frame == this)
+        return;
+    // The window manager moves the frame from the last press the frame's
+    // own native window saw. When this window has a native window of its
+    // own (the desk's surface gives it one), that press is an older one
+    // and the frame would jump by the difference: it is moved here then,
+    // and wherever the window manager cannot move it.
+    if (internalWinId() == 0)
+        if (QWindow* handle = frame->windowHandle(); handle && handle->startSystemMove())
+            return;
+    m_FrameDrag.Start(pointer, frame->pos());
 }
 
 void CTableWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (m_FrameDrag.Active()) {
+        if ((event->buttons() & Qt::LeftButton) != 0)
+            window()->move(m_FrameDrag.To(event->globalPosition().toPoint()));
+        else
+            m_FrameDrag.Stop();
+        return;
+    }
     m_Mouse.Move(event->position().toPoint(), (event->buttons() & Qt::LeftButton) != 0);
     ShowCursor();
 }
@@ -328,6 +359,10 @@ void CTableWindow::mouseMoveEvent(QMouseEvent* event) {
 void CTableWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
+    if (m_FrameDrag.Active()) {
+        m_FrameDrag.Stop();
+        return;
+    }
     const CMouseAction action = m_Mouse.Release(event->position().toPoint());
     ShowCursor();
     Carry(action);
@@ -336,7 +371,8 @@ void CTableWindow::mouseReleaseEvent(QMouseEvent* event) {
 void CTableWindow::leaveEvent(QEvent*) {
     // The pointer crossing into the drag bar (a window of its own) is no
     // leaving: the pressed button keeps the pointer with this window.
-    if (m_Mouse.Dragging() && (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0)
+    if ((m_Mouse.Dragging() || m_FrameDrag.Active()) &&
+        (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0)
         return;
     m_Mouse.Leave();
     ShowCursor();
@@ -354,9 +390,7 @@ void CTableWindow::Carry(const CMouseAction& action) {
     case K::ExitTable:
         QMetaObject::invokeMethod(this, &CTableWindow::ExitTable, Qt::QueuedConnection);
         return;
-    case K::MoveFrame:
-        if (QWindow* handle = window()->windowHandle())
-            handle->startSystemMove();
+    case K::MoveFrame: // carried out on the press, which knows where the pointer is
         return;
     case K::TogglePanel:
         togglePanel(m_Panels, action.m_nIndex, Skin().headerHeight());
@@ -377,8 +411,10 @@ bool CTableWindow::eventFilter(QObject* watched, QEvent* event) {
         // A press the frame loses to another window ends there. Qt reports
         // the activation a press causes after that press, so activation
         // itself must not end it: the first drag in a fresh frame would stop.
-        if (event->type() == QEvent::WindowDeactivate)
+        if (event->type() == QEvent::WindowDeactivate) {
             m_Mouse.ClearPress();
+            m_FrameDrag.Stop();
+        }
         if (event->type() == QEvent::Close && !MayClose()) {
             event->ignore();
             return true;

@@ -15,6 +15,7 @@
 // splitter's drag bar and the advertising strip.
 
 #include "billiards/app/ITableWindowHooks.h"
+#include "billiards/tablewnd/CFrameDrag.h"
 #include "billiards/tablewnd/CTableChrome.h"
 #include "billiards/tablewnd/CTableMouse.h"
 #include "billiards/tablewnd/CTimedDialog.h"
@@ -141,6 +142,8 @@ private:
     void RedrawAll();
     void ShowCursor();
     void Carry(const CMouseAction& action);
+    // A press on the window's own areas moves the frame (not maximised).
+    void StartFrameMove(QPoint pointer);
     CLayoutInput LayoutInput() const;
     bool FrameMaximised() const;
 
@@ -163,6 +166,7 @@ private:
     CPanelState m_Panels;
     CTableLayout m_Layout;
     CTableMouse m_Mouse;
+    CFrameDrag m_FrameDrag;
     QPixmap m_Buffer;
     int m_nColumnWidth = 0;
     CSettingsDialog* m_pSettings = nullptr; // made on first use, a child of this window

@@ -20,6 +20,7 @@ public:
 
     void Activate() override { m_pBoard->Activate(); }
     void Resize(int x, int y, int width, int height) override;
+    void SetShown(bool shown) override { m_pBoard->SetShown(shown); }
     void SetAvactItem(int16_t loc, const TablePerson* person,
                       const board::CAvact_Adv_Item* item) override;
     IMagicActions* MagicActions() override { return m_pBoard->MagicActions(); }

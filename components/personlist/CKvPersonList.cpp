@@ -21,7 +21,6 @@ namespace {
 const QColor kFrameColour = colourOf(kFrameGreen);
 constexpr int kIdRole = Qt::UserRole + 1;
 constexpr int kNumericColumnFirst = 4; // game score, wins, losses, draws
-constexpr int kMinNameWidth = 56;      // an icon and a few characters
 
 bool isNameColumn(int index) {
     return index == 0 || index == 1; // user name, nickname
@@ -263,37 +262,23 @@ void CKvPersonList::FitColumns() {
         const QString title = titleItem->text(c);
         ColumnNeed n;
         n.flexible = isNameColumn(index);
-        n.full = std::max(cells, m_pTitles->TitleWidth(title));
-        // A narrow column keeps its cells whole and its title on two lines.
-        n.least = n.flexible ? std::min(n.full, kMinNameWidth)
-                             : std::max({cells, m_pTitles->TitleWidth(title, 2),
-                                         m_pTitles->minimumSectionSize()});
+        // Names are what the list is read for: whole, with their title.
+        // The other columns keep their cells whole; their titles come
+        // after the names and may be cut (whole on the pointer).
+        n.least = n.flexible ? std::max(cells, m_pTitles->TitleWidth(title))
+                             : std::max(cells, m_pTitles->minimumSectionSize());
+        n.twoLines = m_pTitles->TitleWidth(title, 2);
+        n.full = m_pTitles->TitleWidth(title);
         needs.push_back(n);
     }
-    const int room = m_pTree->viewport()->width();
-    std::vector<int> widths = fitColumns(needs, room);
-    // One narrow column short of its title on one line puts every title on
-    // two: the narrow columns then need no more than their two-line width,
-    // and what they would have grown by is the names' (cut first).
-    bool wraps = false;
-    for (std::size_t c = 0; c < widths.size(); ++c)
-        wraps = wraps || (!needs[c].flexible && widths[c] < needs[c].full);
-    if (wraps) {
-        for (ColumnNeed& n : needs)
-            if (!n.flexible)
-                n.full = n.least;
-        widths = fitColumns(needs, room);
-    }
-    bool wrapped = false;
-    for (std::size_t c = 0; c < widths.size(); ++c) {
-        m_pTitles->resizeSection(int(c), widths[c]);
-        wrapped = wrapped || widths[c] < m_pTitles->TitleWidth(titleItem->text(int(c)));
-    }
-    m_pTitles->SetLines(wrapped ? 2 : 1);
+    const FittedColumns fit = fitColumns(needs, m_pTree->viewport()->width());
+    for (std::size_t c = 0; c < fit.widths.size(); ++c)
+        m_pTitles->resizeSection(int(c), fit.widths[c]);
+    m_pTitles->SetLines(fit.oneLine ? 1 : 2);
     // A title still cut short is there in full on the pointer.
-    for (std::size_t c = 0; c < widths.size(); ++c) {
+    for (std::size_t c = 0; c < fit.widths.size(); ++c) {
         const QString title = titleItem->text(int(c));
-        const bool cut = widths[c] < m_pTitles->TitleWidth(title, m_pTitles->Lines());
+        const bool cut = fit.widths[c] < m_pTitles->TitleWidth(title, m_pTitles->Lines());
         if (titleItem->toolTip(int(c)).isEmpty() == cut)
             titleItem->setToolTip(int(c), cut ? title : QString());
     }

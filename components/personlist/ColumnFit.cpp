@@ -4,54 +4,71 @@
 
 namespace components::personlist {
 
-std::vector<int> fitColumns(const std::vector<ColumnNeed>& columns, int width) {
-    long long narrowFull = 0, narrowLeast = 0, flexLeast = 0, flexFull = 0;
-    int lastFlexible = -1;
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        const ColumnNeed& n = columns[c];
-        const int least = std::max(n.least, 0);
-        const int full = std::max(n.full, least);
-        if (n.flexible) {
-            flexLeast += least;
-            flexFull += full;
-            lastFlexible = int(c);
-        } else {
-            narrowFull += full;
-            narrowLeast += least;
-        }
-    }
-    // The narrow columns grow from their least towards their full width
-    // with whatever the flexible ones leave at their least.
-    const long long room = std::max<long long>(width - flexLeast - narrowLeast, 0);
-    const long long slack = narrowFull - narrowLeast;
-    std::vector<int> widths(columns.size());
+namespace {
+
+// Grows every width towards its target by `room` at most, in proportion to
+// what each lacks; returns what it used.
+long long grow(std::vector<int>& widths, const std::vector<int>& targets, long long room) {
+    long long lacking = 0;
+    for (std::size_t c = 0; c < widths.size(); ++c)
+        lacking += std::max(targets[c] - widths[c], 0);
+    if (lacking == 0 || room <= 0)
+        return 0;
+    const long long give = std::min(room, lacking);
     long long used = 0;
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        const ColumnNeed& n = columns[c];
-        const int least = std::max(n.least, 0);
-        const int full = std::max(n.full, least);
-        if (n.flexible)
-            continue;
-        const long long grow = slack > 0 ? (full - least) * std::min(room, slack) / slack : 0;
-        widths[c] = least + int(grow);
-        used += widths[c];
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+        const long long lack = std::max(targets[c] - widths[c], 0);
+        const int step = int(lack * give / lacking);
+        widths[c] += step;
+        used += step;
     }
-    // The flexible ones share the rest in proportion to their full width.
-    const long long extra = std::max<long long>(width - used - flexLeast, 0);
+    return used;
+}
+
+} // namespace
+
+FittedColumns fitColumns(const std::vector<ColumnNeed>& columns, int width) {
+    FittedColumns fit;
+    const std::size_t n = columns.size();
+    std::vector<int> twoLines(n), full(n);
+    fit.widths.resize(n);
+    long long room = width;
+    for (std::size_t c = 0; c < n; ++c) {
+        const ColumnNeed& need = columns[c];
+        fit.widths[c] = std::max(need.least, 0);
+        twoLines[c] = std::max(need.twoLines, fit.widths[c]);
+        full[c] = std::max(need.full, twoLines[c]);
+        room -= fit.widths[c];
+    }
+    room -= grow(fit.widths, twoLines, room);
+    // A title between its two-line and one-line width still takes two
+    // lines: the room goes to the one-line titles only when all of them fit.
+    long long toFull = 0;
+    for (std::size_t c = 0; c < n; ++c)
+        toFull += full[c] - fit.widths[c];
+    if (toFull <= std::max(room, 0LL)) {
+        fit.widths = full;
+        room -= toFull;
+        fit.oneLine = true;
+    }
+    long long flexFull = 0;
+    int lastFlexible = -1;
+    for (std::size_t c = 0; c < n; ++c)
+        if (columns[c].flexible) {
+            flexFull += full[c];
+            lastFlexible = int(c);
+        }
+    if (lastFlexible < 0 || room <= 0)
+        return fit;
     long long given = 0;
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        const ColumnNeed& n = columns[c];
-        if (!n.flexible)
-            continue;
-        const int least = std::max(n.least, 0);
-        const int full = std::max(n.full, least);
-        const long long share = flexFull > 0 ? extra * full / flexFull : 0;
-        widths[c] = least + int(share);
-        given += share;
-    }
-    if (lastFlexible >= 0)
-        widths[std::size_t(lastFlexible)] += int(extra - given); // the rounding
-    return widths;
+    for (std::size_t c = 0; c < n; ++c)
+        if (columns[c].flexible && flexFull > 0) {
+            const long long share = room * full[c] / flexFull;
+            fit.widths[c] += int(share);
+            given += share;
+        }
+    fit.widths[std::size_t(lastFlexible)] += int(room - given); // the rounding
+    return fit;
 }
 
 } // namespace components::personlist

@@ -1,22 +1,33 @@
 #pragma once
-// How the person list shares its width among its columns: the narrow
-// columns (sex, member, the numbers) get room for their title when there is
-// some, and shrink towards their widest cell when there is not; the names
-// take what is left. No widgets: the control measures, this divides.
+// How the person list shares its width among its columns. The names come
+// first: they and the numbers are never cut (the view scrolls sideways
+// rather); what is left lets the narrow columns' titles read on two lines,
+// then on one, and the rest widens the names. No widgets: the control
+// measures, this divides.
 
 #include <vector>
 
 namespace components::personlist {
 
 struct ColumnNeed {
-    int full = 0;          // title and cells readable
-    int least = 0;         // the least it may get
-    bool flexible = false; // takes a share of what is left
+    int least = 0;         // always given: its cells whole
+    int twoLines = 0;      // its title readable on two lines
+    int full = 0;          // its title readable on one line
+    bool flexible = false; // takes a share of what is left at the end
 };
 
-// Widths for `columns` in `width` pixels. The result adds up to `width`
-// whenever every column fits at its least and one is flexible; below that
-// every column gets its least (and the view scrolls).
-std::vector<int> fitColumns(const std::vector<ColumnNeed>& columns, int width);
+struct FittedColumns {
+    std::vector<int> widths;
+    // Every column reached its `full`: the titles take one line.
+    bool oneLine = false;
+};
+
+// Widths for `columns` in `width` pixels. Every column gets its least;
+// the rest goes first to the two-line titles (shared in proportion to what
+// each lacks when it is short), then, only when every title fits on one
+// line, to the one-line titles; the flexible columns share what remains in
+// proportion to their full widths. The widths add up to `width` whenever
+// the least widths fit and one column is flexible.
+FittedColumns fitColumns(const std::vector<ColumnNeed>& columns, int width);
 
 } // namespace components::personlist

@@ -32,6 +32,7 @@ public:
         Part(Calls* l, std::string n) : log(l), name(std::move(n)) {}
         void Activate() override { log->push_back(name + " Activate"); }
         void Resize(int, int, int, int) override { log->push_back(name + " Resize"); }
+        void SetShown(bool) override {}
         int HeadIconCount() const override { return 20; }
         void SetAvactItem(int16_t loc, const TablePerson*, const board::CAvact_Adv_Item*) override {
             log->push_back(name + " SetAvactItem " + std::to_string(loc));

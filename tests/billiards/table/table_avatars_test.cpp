@@ -23,6 +23,7 @@ struct RecordingBoard : IShowBoard {
     std::vector<Call> calls;
     void Activate() override {}
     void Resize(int, int, int, int) override {}
+    void SetShown(bool) override {}
     void SetAvactItem(int16_t loc, const TablePerson* p,
                       const board::CAvact_Adv_Item* item) override {
         calls.push_back({loc, p ? platform::gbk::toUtf8(platform::gbk::fieldText(p->nickname)) : "",

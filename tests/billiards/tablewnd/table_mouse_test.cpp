@@ -10,6 +10,7 @@
 //   spots    settings (850, 34), exit (910, 34), 24 square; clicks reach
 //            30 further right
 
+#include "billiards/tablewnd/CFrameDrag.h"
 #include "billiards/tablewnd/CTableMouse.h"
 
 #include "tests/billiards/tablewnd/TypicalSkin.h"
@@ -451,6 +452,24 @@ TEST(MouseAndSplitters, ASplitterReleasedLowHidesThePanelAboveIt) {
     EXPECT_TRUE(panels.m_visible[kPersonList]);
     layout = layoutTable(skin, input, panels);
     EXPECT_EQ(layout.m_panels[kPersonList].top(), 166);
+}
+
+// The frame follows the pointer exactly, however the moves come, and a
+// drag back brings it back.
+TEST(FrameDrag, TheFrameMovesByWhatThePointerMoved) {
+    CFrameDrag drag;
+    EXPECT_FALSE(drag.Active());
+    drag.Start({400, 25}, {10, 10});
+    ASSERT_TRUE(drag.Active());
+    const std::pair<QPoint, QPoint> steps[] = {
+        {{405, 28}, {15, 13}},  {{450, 55}, {60, 40}}, {{450, 55}, {60, 40}}, // a repeated move
+        {{300, 5}, {-90, -10}}, // past the screen's edge
+        {{400, 25}, {10, 10}},  // back where it began
+    };
+    for (const auto& [pointer, frame] : steps)
+        EXPECT_EQ(drag.To(pointer), frame) << pointer.x() << "," << pointer.y();
+    drag.Stop();
+    EXPECT_FALSE(drag.Active());
 }
 
 } // namespace

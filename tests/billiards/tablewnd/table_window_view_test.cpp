@@ -12,6 +12,7 @@
 #include "billiards/tablewnd/CCaptionButtons.h"
 #include "billiards/tablewnd/CChatPanel.h"
 #include "billiards/tablewnd/CDeskHost.h"
+#include "billiards/tablewnd/CHandTableShowBoardImp.h"
 #include "billiards/tablewnd/CPersonListView.h"
 #include "billiards/tablewnd/CSplitterBar.h"
 #include "billiards/tablewnd/CTableWindow.h"
@@ -204,6 +205,84 @@ TEST_P(WindowView, HeaderClicksFoldAndUnfoldThePanels) {
     EXPECT_EQ(window->Persons().isVisible(), window->Panels().m_visible[kPersonList]);
 }
 
+// Folded by a header click or a splitter, a panel's part is hidden, not
+// left showing zero or a few pixels; unfolded, it comes back.
+TEST_P(WindowView, AFoldedPanelHidesItsPart) {
+    auto* review = dynamic_cast<CHandTableShowBoardImp*>(window->Manager()->ShowBoard());
+    ASSERT_NE(review, nullptr);
+    const QWidget* board = review->Control();
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(board->isVisible());
+    const CTableLayout before = window->Regions();
+    click(before.m_headers[kShowBoard].center());
+    ASSERT_FALSE(window->Panels().m_visible[kShowBoard]);
+    EXPECT_FALSE(board->isVisible());
+    click(before.m_headers[kShowBoard].center());
+    EXPECT_TRUE(board->isVisible());
+    EXPECT_EQ(placeOf(board), window->Regions().m_components[kShowBoard]);
+
+    // Splitter one dragged up until the show board is under 41 pixels high.
+    const auto drag = [this](QPoint from, QPoint to) {
+        send(QEvent::MouseMove, from, Qt::NoButton);
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+        settle();
+    };
+    const QRect listHeader = before.m_headers[kPersonList];
+    const int boardTop = before.m_panels[kShowBoard].top();
+    drag(listHeader.center(), QPoint(listHeader.center().x(), boardTop + 30));
+    ASSERT_EQ(window->Regions().m_panels[kShowBoard].height(), 30);
+    EXPECT_FALSE(window->Panels().m_visible[kShowBoard]);
+    EXPECT_FALSE(board->isVisible());
+
+    // Then down until the person list is under its 41 pixels, and up again.
+    const auto splitterOne = [this] { return window->Regions().m_headers[kPersonList].center(); };
+    const int listBottom = window->Regions().m_panels[kPersonList].bottom() + 1;
+    drag(splitterOne(), QPoint(splitterOne().x(), listBottom - 30));
+    EXPECT_FALSE(window->Panels().m_visible[kPersonList]);
+    EXPECT_FALSE(window->Persons().isVisible());
+    EXPECT_TRUE(window->Panels().m_visible[kShowBoard]);
+    EXPECT_TRUE(board->isVisible());
+    drag(splitterOne(), QPoint(splitterOne().x(), boardTop + 210));
+    EXPECT_TRUE(window->Panels().m_visible[kPersonList]);
+    EXPECT_TRUE(window->Persons().isVisible());
+    EXPECT_EQ(placeOf(&window->Persons()), window->Regions().m_components[kPersonList]);
+    EXPECT_TRUE(board->isVisible());
+}
+
+TEST_P(WindowView, ACaptionDragMovesTheRestoredFrameByWhatThePointerMoved) {
+    frame->showNormal();
+    settle();
+    ASSERT_FALSE(frame->isMaximized());
+    const QPoint start = frame->pos();
+    const QPoint press(400, 15); // on the caption, left of its buttons
+    const QPoint pressGlobal = window->mapToGlobal(press);
+    const auto at = [&](QEvent::Type type, QPoint moved, Qt::MouseButtons buttons) {
+        // The window moves with the frame: its own coordinates of the
+        // pointer change, the screen's are what the pointer did.
+        const QPoint global = pressGlobal + moved;
+        QMouseEvent event(type, window->mapFromGlobal(global), global,
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(window, &event);
+    };
+    at(QEvent::MouseButtonPress, {}, Qt::LeftButton);
+    at(QEvent::MouseMove, {20, 10}, Qt::LeftButton);
+    at(QEvent::MouseMove, {50, 30}, Qt::LeftButton);
+    EXPECT_EQ(frame->pos(), start + QPoint(50, 30));
+    at(QEvent::MouseMove, {0, 0}, Qt::LeftButton);
+    EXPECT_EQ(frame->pos(), start);
+    at(QEvent::MouseButtonRelease, {0, 0}, Qt::NoButton);
+    at(QEvent::MouseMove, {70, 70}, Qt::NoButton); // released: the frame stays
+    EXPECT_EQ(frame->pos(), start);
+}
+
+TEST_P(WindowView, TheFramesTitleIsTheCaption) {
+    EXPECT_EQ(frame->windowTitle(), CTableWindow::CaptionText());
+    EXPECT_EQ(frame->windowTitle(), QString::fromUtf8("台球"));
+}
+
 TEST_P(WindowView, DraggingASplitterShowsTheBarAndKeepsTheBackground) {
     const CTableLayout before = window->Regions();
     const QPoint start = before.m_headers[kChat].center();
@@ -248,9 +327,10 @@ TEST_P(WindowView, TheColumnSplitterKeeps230PixelsWhereTheDeskLeavesRoom) {
     send(QEvent::MouseMove, QPoint(window->width() - 10, start.y()), Qt::LeftButton);
     send(QEvent::MouseButtonRelease, QPoint(window->width() - 10, start.y()), Qt::NoButton);
     settle();
-    if (GetParam().width >= 1024) {
+    if (GetParam().width >= 1280) {
         EXPECT_EQ(window->ColumnWidth(), kMinColumnWidth);
-    } else { // no place keeps both the desk and 230 pixels: the column stays
+    } else { // no place keeps both the 800 or 624 pixels of the desk and 230
+             // pixels of column: the column stays
         EXPECT_EQ(window->ColumnWidth(), rightColumnWidth(GetParam().width));
     }
     EXPECT_EQ(placeOf(window->DeskHost().DeskWidget()).size(), GetParam().desk);
@@ -337,6 +417,7 @@ TEST_P(WindowView, TheAdvertisementComesOnceFiveSecondsAfterTheStart) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowView,
                          ::testing::Values(ScreenCase{"Large", 1280, 1024, {800, 600}, true, 90},
+                                           ScreenCase{"Medium", 1024, 768, {800, 600}, true, 90},
                                            ScreenCase{"Small", 800, 600, {624, 468}, false, 80}),
                          [](const auto& p) { return std::string(p.param.name); });
 

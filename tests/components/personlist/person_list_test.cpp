@@ -139,25 +139,36 @@ TEST_F(PersonListTest, TheOwnPersonIsMarkedAndEventsNameThePerson) {
               (std::vector<std::pair<int, uint32_t>>{{2, 1}, {4, 2}, {3, 1}, {1, 1}, {3, 2}}));
 }
 
-TEST(ColumnFit, NamesTakeWhatTheNarrowColumnsLeave) {
+TEST(ColumnFit, NamesAndNumbersFirstThenTheTitles) {
+    // Two names (whole at 80 and 60) and two narrow columns: cells, title
+    // on two lines, title on one line.
     const std::vector<ColumnNeed> cols = {
-        {80, 40, true}, {60, 40, true}, {50, 30, false}, {40, 20, false}};
+        {80, 80, 80, true}, {60, 60, 60, true}, {20, 30, 50, false}, {10, 25, 40, false}};
     struct Case {
         int width;
         std::vector<int> widths;
+        bool oneLine;
     };
     const Case cases[] = {
-        {400, {171, 139, 50, 40}}, // room to spare: the names share it 4:3
-        {250, {85, 75, 50, 40}},   // the last name takes the rounding
-        {170, {40, 40, 50, 40}},   // the narrow ones just full
-        {140, {40, 40, 35, 25}},   // they shrink towards their cells alike
-        {120, {40, 40, 30, 20}},   // all at their least
-        {60, {40, 40, 30, 20}},    // below that the view scrolls
+        {400, {177, 133, 50, 40}, true}, // room to spare: the names share it 4:3
+        {235, {82, 63, 50, 40}, true},   // one-line titles just fit; the last name rounds
+        {200, {82, 63, 30, 25}, false},  // not every title fits on one line: two lines
+                                         // each, and the names take the rest
+        {180, {80, 60, 24, 16}, false},  // short of the two-line titles: they share it
+        {170, {80, 60, 20, 10}, false},  // names and cells whole, titles cut
+        {120, {80, 60, 20, 10}, false},  // below that the view scrolls, names whole
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(fitColumns(cols, c.width), c.widths) << c.width;
-    EXPECT_TRUE(fitColumns({}, 100).empty());
-    EXPECT_EQ(fitColumns({{10, 50, false}}, 5), std::vector<int>{50}); // least above full
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        const FittedColumns fit = fitColumns(cols, c.width);
+        EXPECT_EQ(fit.widths, c.widths);
+        EXPECT_EQ(fit.oneLine, c.oneLine);
+    }
+    EXPECT_TRUE(fitColumns({}, 100).widths.empty());
+    // A least above the title's widths wins, and the title takes one line.
+    const FittedColumns wide = fitColumns({{50, 10, 10, false}}, 5);
+    EXPECT_EQ(wide.widths, std::vector<int>{50});
+    EXPECT_TRUE(wide.oneLine);
 }
 
 // The eight columns the table gives its person list.
@@ -172,71 +183,91 @@ void addTableColumns(CKvPersonList& list) {
     }
 }
 
-TEST(PersonListColumns, TheEightColumnsFitThePanelWithoutScrolling) {
-    CKvPersonList list;
-    addTableColumns(list);
-    TablePerson p = person(1, "player1", "小李", 1234);
-    p.winnum = 120;
-    p.losenum = 7;
-    list.AddPerson(p);
-    list.SetMe(person(2, "me", "我", 0));
-    list.show();
-    QTreeWidget& tree = *list.Tree();
-    const auto& titles = static_cast<const CTitleHeader&>(*tree.header());
-    for (int width : {164, 220, 276, 300, 350, 420}) {
-        SCOPED_TRACE(width);
+// The list as the table shows it: two players and the own person.
+class TableColumns : public ::testing::Test {
+protected:
+    void SetUp() override {
+        addTableColumns(list);
+        TablePerson p = person(11, "player11", "球手11", 1234);
+        p.winnum = 120;
+        p.losenum = 7;
+        list.AddPerson(p);
+        list.AddPerson(person(12, "player12", "球手12", 0));
+        list.SetMe(person(11, "player11", "球手11", 1234));
+        list.show();
+    }
+    void resize(int width) {
         list.resize(width, 240);
         QApplication::processEvents();
+    }
+    int cells(int c) { return static_cast<QAbstractItemView&>(tree()).sizeHintForColumn(c); }
+    QTreeWidget& tree() { return *list.Tree(); }
+    const CTitleHeader& titles() { return static_cast<const CTitleHeader&>(*tree().header()); }
+    int title(int c, int lines) { return titles().TitleWidth(tree().headerItem()->text(c), lines); }
+
+    CKvPersonList list;
+};
+
+// The person list's width in the table window's column on screens 800,
+// 1024 and 1280 wide, and a wider one.
+TEST_F(TableColumns, NamesAndNumbersReadWholeAtEveryTableWidth) {
+    for (int width : {152, 200, 280, 420}) {
+        SCOPED_TRACE(width);
+        resize(width);
         int sum = 0;
-        for (int c = 0; c < tree.columnCount(); ++c) {
-            const int shown = titles.sectionSize(c);
+        for (int c = 0; c < tree().columnCount(); ++c) {
+            SCOPED_TRACE(c);
+            const int shown = titles().sectionSize(c);
             sum += shown;
-            // Every number stays whole, and from the table's narrowest
-            // column on every title, on two lines where one is too short.
-            if (c >= 2) {
-                EXPECT_GE(shown, static_cast<QAbstractItemView&>(tree).sizeHintForColumn(c)) << c;
-            }
-            if (width >= 276) {
-                EXPECT_GE(shown, titles.TitleWidth(tree.headerItem()->text(c), titles.Lines()))
-                    << c;
-            }
+            EXPECT_GE(shown, cells(c)); // "player11", "球手11", every number
+            // A title cut short is whole on the pointer.
+            const bool cut = shown < title(c, titles().Lines());
+            EXPECT_EQ(tree().headerItem()->toolTip(c).isEmpty(), !cut);
         }
-        if (width >= 276) {
-            EXPECT_EQ(sum, tree.viewport()->width());
-            EXPECT_FALSE(tree.horizontalScrollBar()->isVisible());
+        // The names' title is whole too.
+        EXPECT_GE(titles().sectionSize(0), title(0, 1));
+        EXPECT_GE(titles().sectionSize(1), title(1, 1));
+        // The columns fill the panel; only where they cannot fit it does
+        // the view scroll.
+        if (sum <= tree().viewport()->width() + 1) {
+            EXPECT_EQ(sum, tree().viewport()->width());
+        }
+        if (width >= 420) {
+            EXPECT_EQ(titles().Lines(), 1);
+            EXPECT_FALSE(tree().horizontalScrollBar()->isVisible());
         }
     }
     // Still sorted by a title click.
-    emit tree.header()->sectionClicked(4);
-    EXPECT_EQ(list.RowText(0).section(u'\t', 0, 0), QStringLiteral("me"));
+    emit tree().header()->sectionClicked(4);
+    EXPECT_EQ(list.RowText(0).section(u'\t', 0, 0), QStringLiteral("player12"));
 }
 
-TEST(PersonListColumns, TwoLineTitlesLeaveTheirRoomToTheNames) {
-    CKvPersonList list;
-    addTableColumns(list);
-    list.AddPerson(person(1, "player1", "球手1", 0));
-    list.AddPerson(person(2, "player2", "球手2", 0));
-    list.SetMe(person(1, "player1", "球手1", 0));
-    list.show();
-    QTreeWidget& tree = *list.Tree();
-    const auto& titles = static_cast<const CTitleHeader&>(*tree.header());
-    // The person list's panel in the right column of a 1280-pixel screen:
-    // too narrow for every title on one line.
-    list.resize(280, 240);
-    QApplication::processEvents();
-    ASSERT_EQ(titles.Lines(), 2);
+TEST_F(TableColumns, TwoLineTitlesLeaveTheirRoomToTheNames) {
+    resize(420);
+    const int frame = list.width() - tree().viewport()->width();
+    // Wide enough for the names and every title on two lines, too narrow
+    // for every title on one.
+    int twoLines = 0, oneLine = 0;
+    for (int c = 0; c < tree().columnCount(); ++c) {
+        const int least = c < 2 ? std::max(cells(c), title(c, 1))
+                                : std::max(cells(c), titles().minimumSectionSize());
+        twoLines += std::max(least, title(c, 2));
+        oneLine += std::max(least, title(c, 1));
+    }
+    ASSERT_LT(twoLines + 10, oneLine);
+    resize(twoLines + 10 + frame);
+    ASSERT_EQ(titles().Lines(), 2);
     int narrow = 0;
-    for (int c = 2; c < tree.columnCount(); ++c) {
+    for (int c = 2; c < tree().columnCount(); ++c) {
         SCOPED_TRACE(c);
-        const int least = std::max({static_cast<QAbstractItemView&>(tree).sizeHintForColumn(c),
-                                    titles.TitleWidth(tree.headerItem()->text(c), 2),
-                                    titles.minimumSectionSize()});
         // A width between its two-line and its one-line title would only
         // be taken from the names.
-        EXPECT_EQ(titles.sectionSize(c), least);
+        const int least = std::max({cells(c), title(c, 2), titles().minimumSectionSize()});
+        EXPECT_EQ(titles().sectionSize(c), least);
         narrow += least;
     }
-    EXPECT_EQ(titles.sectionSize(0) + titles.sectionSize(1), tree.viewport()->width() - narrow);
+    EXPECT_EQ(titles().sectionSize(0) + titles().sectionSize(1),
+              tree().viewport()->width() - narrow);
 }
 
 } // namespace
