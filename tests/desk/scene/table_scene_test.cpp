@@ -1,6 +1,7 @@
 // The table scene drawn offscreen and probed where a fault would show.
 // Set DESK_SNAPSHOT_DIR=<dir> to keep the frames for looking at.
 
+#include "desk/media/PanelPlate.h"
 #include "desk/model/Balls.h"
 #include "desk/model/CTableLayout.h"
 #include "desk/render/SceneSetup.h"
@@ -410,6 +411,56 @@ TEST_F(TableSceneTest, PanelNamesKeepClearOfTheLineBetweenTheRows) {
             EXPECT_LT(ink.bottom(), line);
         else
             EXPECT_GT(ink.top(), line);
+    }
+}
+
+// One person alone: the panel's plate keeps its own row only. Where the other
+// row and the clock column were, the console's bare metal shows (as at the
+// same height right of the plate), the own row keeps its light plate, and
+// nothing outside the panel's area changes.
+TEST_F(TableSceneTest, APlayerAloneSeesAOneRowPlate) {
+    using media::PanelPlate;
+    using media::SoloPanel;
+    for (const QSize size : {QSize(800, 600), QSize(624, 468), QSize(1024, 768)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        make(size.width(), size.height());
+        const CSceneLayout layout(size.width(), size.height());
+        DeskScene s = emptyScene(size.width(), size.height());
+        const QImage two = draw(s);
+        s.solo = true;
+        const QImage one = draw(s, size.width() == 624 ? "solo_panel_624" : nullptr);
+
+        auto on = [&](int left, int top, int right, int bottom) {
+            return QRect(QPoint(layout.sx(left), layout.sy(top)),
+                         QPoint(layout.sx(right) - 1, layout.sy(bottom) - 1));
+        };
+        const QRect area =
+            on(SoloPanel::kLeft, SoloPanel::kTop, SoloPanel::kRight, SoloPanel::kBottom);
+        const QRect changed = differences(two, one);
+        EXPECT_TRUE(area.adjusted(-1, -1, 1, 1).contains(changed)) << "only the panel changes";
+
+        // Bare metal: each pixel like the metal right of the plate at its height.
+        const int metalX = layout.sx(SoloPanel::kRight) - 3;
+        auto bare = [&](const QRect& r) {
+            int off = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    off += distance(one.pixel(x, y), one.pixel(metalX, y)) > 6;
+            return off;
+        };
+        const QRect secondRow = on(PanelPlate::kLeft - 2, PanelPlate::RowTop(1) + 3,
+                                   PanelPlate::kRight + 2, PanelPlate::kBottom + 2);
+        EXPECT_EQ(bare(secondRow), 0) << "the other row is gone";
+        const QRect clock = on(PanelPlate::kClockLeft, PanelPlate::kTop - 2, PanelPlate::kRight + 2,
+                               PanelPlate::kBottom + 2);
+        EXPECT_EQ(bare(clock), 0) << "the clock column is gone";
+        const QRect heading = on(PanelPlate::kClockLeft - 10, PanelPlate::kHeadingTop,
+                                 PanelPlate::kClockLeft + PanelPlate::kClockWidth + 10,
+                                 PanelPlate::kHeadingTop + PanelPlate::kHeadingHeight);
+        EXPECT_EQ(bare(heading), 0) << "its heading too";
+        const QRect ownRow = on(PanelPlate::kLeft + 4, PanelPlate::kTop + 4,
+                                PanelPlate::kFieldLines.back() - 4, PanelPlate::RowTop(1) - 4);
+        EXPECT_GT(qGray(meanColour(one, ownRow).rgb()), 170) << "the own row's light plate";
     }
 }
 
