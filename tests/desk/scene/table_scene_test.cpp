@@ -18,6 +18,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace desk::scene {
 namespace {
@@ -633,14 +634,16 @@ double labDistance(QRgb a, QRgb b) {
 }
 
 // The dark, colourless strokes of a ball's number within `radius` of the
-// middle of its disc, in a square mask round that point.
-QImage numberInk(const QImage& frame, QPoint middle, int radius) {
+// middle of its disc, in a square mask round that point: pixels whose value
+// is below `darkest`.
+QImage numberInk(const QImage& frame, QPoint middle, int radius, int darkest = 110) {
     QImage ink(2 * radius + 1, 2 * radius + 1, QImage::Format_ARGB32);
     ink.fill(Qt::black);
     for (int dy = -radius; dy <= radius; ++dy)
         for (int dx = -radius; dx <= radius; ++dx) {
             const QColor c = QColor::fromRgb(frame.pixel(middle + QPoint(dx, dy)));
-            if (dx * dx + dy * dy <= radius * radius && c.value() < 110 && c.hsvSaturation() < 90)
+            if (dx * dx + dy * dy <= radius * radius && c.value() < darkest &&
+                c.hsvSaturation() < 90)
                 ink.setPixelColor(dx + radius, dy + radius, Qt::white);
         }
     return ink;
@@ -688,6 +691,73 @@ double matchNumber(const QImage& ink, int number, bool turned) {
             either += a || b;
         }
     return either ? double(both) / either : 0.0;
+}
+
+// The pixels of an ink mask's holes: background the outside cannot reach
+// without crossing ink (stepping across, never diagonally).
+std::vector<QPoint> enclosedHoles(const QImage& ink) {
+    const int w = ink.width(), h = ink.height();
+    auto inked = [&](int x, int y) { return qGray(ink.pixel(x, y)) > 127; };
+    std::vector<char> outside(std::size_t(w * h), 0);
+    std::vector<QPoint> todo;
+    auto reach = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= w || y >= h || inked(x, y) || outside[std::size_t(y * w + x)])
+            return;
+        outside[std::size_t(y * w + x)] = 1;
+        todo.emplace_back(x, y);
+    };
+    for (int k = 0; k < std::max(w, h); ++k) {
+        reach(k, 0);
+        reach(k, h - 1);
+        reach(0, k);
+        reach(w - 1, k);
+    }
+    while (!todo.empty()) {
+        const QPoint p = todo.back();
+        todo.pop_back();
+        reach(p.x() + 1, p.y());
+        reach(p.x() - 1, p.y());
+        reach(p.x(), p.y() + 1);
+        reach(p.x(), p.y() - 1);
+    }
+    std::vector<QPoint> holes;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (!inked(x, y) && !outside[std::size_t(y * w + x)])
+                holes.emplace_back(x, y);
+    return holes;
+}
+
+// At the sizes the desk is drawn at, a 6 is not a 5: its bowl shows a
+// closed hole where a 5 has none; so does a 9's.
+// Ink here is anything darker than halfway from the ink to the ivory.
+TEST_F(TableSceneTest, ASixShowsItsClosedBowl) {
+    const int numbers[] = {5, 6, 9};
+    // Each alone in the same place, under the same light.
+    const WorldPoint spot{0, 4};
+    for (const int width : {624, 800, 1024}) {
+        const int height = width * 3 / 4;
+        SCOPED_TRACE(width);
+        make(width, height);
+        const CViewGeometry view(width, height);
+        const int radius = int(view.worldToScreen(kBallRadius, 0).x - view.worldToScreen(0, 0).x);
+        const QPoint top =
+            render::CCamera::Project(
+                QVector3D(float(spot.x), float(spot.y), float(2 * kBallRadius)), width, height)
+                .toPoint();
+        for (const int number : numbers) {
+            SCOPED_TRACE(number);
+            DeskScene s = emptyScene(width, height);
+            placeBall(s, number - 1, spot.x, spot.y);
+            const QImage balls = draw(s, width == 624 && number == 6 ? "six_624" : nullptr);
+            const std::size_t holes =
+                enclosedHoles(numberInk(balls, top, radius * 7 / 10, 160)).size();
+            if (number == 5)
+                EXPECT_EQ(holes, 0u) << "a 5 is open";
+            else
+                EXPECT_GE(holes, 2u) << "the bowl shows its hole";
+        }
+    }
 }
 
 // Every ball racked (start orientation) shows its number upright, facing the
