@@ -1,6 +1,7 @@
 #include "desk/scene/CSceneLayout.h"
 
 #include "desk/control/Aiming.h"
+#include "desk/control/StartButton.h"
 #include "desk/media/PanelPlate.h"
 #include "desk/model/CTableLayout.h"
 
@@ -33,7 +34,6 @@ constexpr int kFieldStep = 35; // group mark → score → chances
 constexpr int kClockGap = 45;  // chances → clock
 
 constexpr PixelBox kTableArea{6, 2, 788, 450};
-constexpr PixelBox kStartButton{400, 250, 464, 282};
 constexpr PixelBox kBanner{160, 100, 605, 130};
 constexpr int kBarLeft = 24;
 constexpr int kBarTop = 484;
@@ -91,8 +91,8 @@ PixelBox CSceneLayout::tableArea() const {
 }
 
 PixelBox CSceneLayout::startButton() const {
-    return {sx(kStartButton.left), sy(kStartButton.top), sx(kStartButton.right),
-            sy(kStartButton.bottom)};
+    const control::PixelRect r = control::startButtonPlace(width(), height());
+    return {r.left, r.top, r.right, r.bottom};
 }
 
 PixelBox CSceneLayout::banner() const {

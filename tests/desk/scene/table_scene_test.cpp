@@ -265,6 +265,25 @@ TEST_F(TableSceneTest, StartButtonOnALargerClient) {
 
 // Without any resource file the desk still shows the clear colour, its texts
 // and the power bar, and says nothing.
+// At a game's end on the small desk the start button is drawn below the
+// score list, whose rows it leaves as they are.
+TEST_F(TableSceneTest, TheStartButtonLeavesTheScoreListReadable) {
+    using G = ScoreListGeometry;
+    make(624, 468);
+    DeskScene s = emptyScene(624, 468);
+    s.scoreList.shown = true;
+    s.scoreList.rowCount = 2;
+    std::strcpy(s.scoreList.rows[0].m_szNickname, "Ann");
+    std::strcpy(s.scoreList.rows[1].m_szNickname, "Bob");
+    const QImage list = draw(s);
+    s.status = DeskStatus::BeforeGame;
+    const QImage both = draw(s, "start_button_and_list_624");
+    const QRect button = differences(list, both);
+    ASSERT_FALSE(button.isEmpty());
+    EXPECT_GT(button.top(), G::Frame().bottom) << "below the list";
+    EXPECT_GE(button.height(), 20);
+}
+
 TEST_F(TableSceneTest, AMissingMediaDirectoryStillDrawsTextsAndTheBar) {
     make(800, 600, false);
     DeskScene s = emptyScene(800, 600);
