@@ -1,5 +1,6 @@
 #include "desk/control/CInputRegions.h"
 
+#include "desk/control/StartButton.h"
 #include "desk/model/CuePlacement.h"
 #include "desk/model/Units.h"
 
@@ -46,8 +47,7 @@ CInputRegions::CInputRegions(int width, int height)
         scaleX(centreX - kSelectorRing, width), scaleY(centreY - kSelectorRing, height),
         scaleX(centreX + kSelectorRing, width), scaleY(centreY + kSelectorRing, height)};
 
-    m_startButton = {scaleX(400, width), scaleY(250, height), scaleX(464, width),
-                     scaleY(282, height)};
+    m_startButton = startButtonPlace(width, height);
 
     const PixelArea placement = cuePlacementPixels(width, height);
     m_placement = {placement.left, placement.top, placement.right, placement.bottom};

@@ -1,6 +1,8 @@
 #include "desk/scene/CSceneLayout.h"
 
 #include "desk/control/Aiming.h"
+#include "desk/control/StartButton.h"
+#include "desk/media/PanelPlate.h"
 #include "desk/model/CTableLayout.h"
 
 #include <algorithm>
@@ -12,20 +14,26 @@ namespace desk::scene {
 
 namespace {
 
-// Design rectangles of loc 0's row; loc 1's row lies one row step lower.
-// Each row of the panel's plate (design rows 501 … 529 and 529 … 557) holds
-// its texts centred with room above and below, so that the line between the
-// rows runs clear of them on a small desk too.
-constexpr PixelBox kName{80, 505, 280, 525};
-constexpr PixelBox kReady{226, 505, 242, 525};
-constexpr PixelBox kGroup{333, 505, 359, 525};
-constexpr PixelBox kPanelRow{72, 504, 437, 528}; // up to the clock column
-constexpr int kRowStep = 28;
+using media::PanelPlate;
+
+// Design rectangles of loc 0's row; loc 1's row lies one row of the table
+// picture's plate lower. Each row holds its texts centred with room above
+// and below, so that the line between the rows runs clear of them on a
+// small desk too.
+constexpr int kFieldTop = PanelPlate::kTop + 4;
+constexpr int kFieldBottom = PanelPlate::kTop + PanelPlate::kRowHeight - 4;
+constexpr PixelBox kName{PanelPlate::kLeft + 10, kFieldTop, 280, kFieldBottom};
+constexpr PixelBox kReady{226, kFieldTop, 242, kFieldBottom};
+constexpr PixelBox kGroup{333, kFieldTop, 359, kFieldBottom};
+// Inside the plate's edge up to the clock column.
+constexpr PixelBox kPanelRow{PanelPlate::kLeft + 2, PanelPlate::kTop + 3,
+                             PanelPlate::kFieldLines.back(),
+                             PanelPlate::kTop + PanelPlate::kRowHeight - 1};
+constexpr int kRowStep = PanelPlate::kRowHeight;
 constexpr int kFieldStep = 35; // group mark → score → chances
 constexpr int kClockGap = 45;  // chances → clock
 
 constexpr PixelBox kTableArea{6, 2, 788, 450};
-constexpr PixelBox kStartButton{400, 250, 464, 282};
 constexpr PixelBox kBanner{160, 100, 605, 130};
 constexpr int kBarLeft = 24;
 constexpr int kBarTop = 484;
@@ -83,8 +91,8 @@ PixelBox CSceneLayout::tableArea() const {
 }
 
 PixelBox CSceneLayout::startButton() const {
-    return {sx(kStartButton.left), sy(kStartButton.top), sx(kStartButton.right),
-            sy(kStartButton.bottom)};
+    const control::PixelRect r = control::startButtonPlace(width(), height());
+    return {r.left, r.top, r.right, r.bottom};
 }
 
 PixelBox CSceneLayout::banner() const {

@@ -8,6 +8,7 @@
 // at any client size: the clock glyphs, the pocket-light animation frames and
 // the whole score list.
 
+#include "desk/control/StartButton.h"
 #include "desk/model/CViewGeometry.h"
 
 #include <array>
@@ -110,10 +111,11 @@ private:
 };
 
 // The score list keeps its size and place at any client size: five columns,
-// a header row and two item rows with 2-pixel rules between them.
+// a header row and two item rows with 2-pixel rules between them. The start
+// button keeps clear of its frame (control::ScoreListFrame).
 struct ScoreListGeometry {
-    static constexpr int kLeft = 220;
-    static constexpr int kTop = 120;
+    static constexpr int kLeft = control::ScoreListFrame::kLeft;
+    static constexpr int kTop = control::ScoreListFrame::kTop;
     static constexpr int kRule = 2;
     static constexpr int kRowHeight = 30;
     static constexpr int kColumns = 5;

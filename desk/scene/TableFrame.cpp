@@ -1,6 +1,7 @@
 // One table frame, element by element, in the order they cover each other.
 #include "desk/scene/CTableScene.h"
 
+#include "desk/media/PanelPlate.h"
 #include "desk/media/PictureLoader.h"
 #include "desk/records/DeskStatus.h"
 #include "desk/scene/BannerPlace.h"
@@ -48,24 +49,6 @@ const std::array<QString, ScoreListGeometry::kColumns>& scoreHeaders() {
     return headers;
 }
 
-// A part of the table picture (design pixels) drawn again at `to`.
-struct PicturePatch {
-    QRect from;
-    QPoint to;
-};
-
-// One person alone: the band's player plate is cut to the own row, and the
-// clock column goes, by laying parts of the same picture over them: plain
-// metal from right of the plate over the clock column and, in strips, the
-// second row; then the plate's bottom edge and its right end, one row higher
-// and further left.
-constexpr PicturePatch kSoloPanel[] = {
-    {{575, 482, 110, 74}, {438, 482}}, {{575, 526, 110, 30}, {66, 526}},
-    {{575, 526, 110, 30}, {176, 526}}, {{575, 526, 110, 30}, {286, 526}},
-    {{575, 526, 110, 30}, {330, 526}}, {{66, 545, 372, 8}, {66, 522}},
-    {{530, 500, 14, 22}, {424, 500}},  {{530, 545, 14, 8}, {424, 522}},
-};
-
 // A ball's disc with a little room round it, on the screen.
 PixelBox ballBox(ScreenPoint centre, int radius) {
     const int x = static_cast<int>(std::lround(centre.x));
@@ -110,15 +93,18 @@ void CTableScene::DrawFrame(const DeskScene& scene) {
 }
 
 void CTableScene::DrawSoloPanel() {
-    const QPointF unit(m_layout.unitX(), m_layout.unitY());
-    for (const PicturePatch& p : kSoloPanel) {
-        m_draw->Clip(QRect(m_layout.sx(p.to.x()), m_layout.sy(p.to.y()),
-                           m_layout.sx(p.from.width()), m_layout.sy(p.from.height())));
-        m_draw->Picture(
-            Picture(PictureId::Desk), 0,
-            QPointF(m_layout.sx(p.to.x() - p.from.x()), m_layout.sy(p.to.y() - p.from.y())), unit);
-        m_draw->Unclip();
-    }
+    // The table picture's own one-row panel, kept below its frame, laid over
+    // the two-row one exactly where the stretched frame drew that.
+    using media::SoloPanel;
+    render::CPicture& desk = Picture(PictureId::Desk);
+    const QRect source(SoloPanel::kSheetLeft, SoloPanel::kSheetTop,
+                       SoloPanel::kRight - SoloPanel::kLeft, SoloPanel::kBottom - SoloPanel::kTop);
+    // A sheet without it (an artist's own picture) keeps its two rows.
+    if (!QRect(QPoint(0, 0), desk.SheetSize()).contains(source))
+        return;
+    const QRectF target(SoloPanel::kLeft * m_layout.unitX(), SoloPanel::kTop * m_layout.unitY(),
+                        source.width() * m_layout.unitX(), source.height() * m_layout.unitY());
+    m_draw->Sprites().DrawTexture(desk.Texture(), source, target);
 }
 
 void CTableScene::DrawBackground(const DeskScene& scene) {

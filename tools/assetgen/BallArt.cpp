@@ -13,6 +13,7 @@
 #include "desk/model/Balls.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QVector3D>
 #include <array>
 #include <cmath>
@@ -68,6 +69,35 @@ struct DesignFrame {
     }
 };
 
+// A 6 of our own: a round bowl with a clear hole and a curved stroke rising
+// from its left side to the upper right. Drawn small on a ball, a type face's
+// 6 closes its hole and shows its top as a flat bar: a 5. The 9 is the same
+// figure turned half round.
+void drawSix(QPainter& painter, bool nine) {
+    constexpr double kStroke = 15;
+    constexpr double kTop = 26; // of the ink, as the type face's figures
+    constexpr double kBottom = 97;
+    constexpr double kBowl = 20; // the bowl's radius to the middle of its stroke
+    const QPointF centre(kGlyphSize / 2.0, kBottom - kStroke / 2 - kBowl);
+    const QPointF left(centre.x() - kBowl, centre.y());
+    const QPointF tip(centre.x() + 15, kTop + kStroke / 2);
+    QPainterPath six;
+    six.addEllipse(centre, kBowl, kBowl);
+    six.moveTo(left);
+    six.cubicTo(left + QPointF(0, -26), tip + QPointF(-20, 6), tip);
+    painter.save();
+    if (nine) {
+        const QPointF middle(kGlyphSize / 2.0, (kTop + kBottom) / 2);
+        painter.translate(middle);
+        painter.rotate(180);
+        painter.translate(-middle);
+    }
+    painter.setPen(QPen(kInk, kStroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(six);
+    painter.restore();
+}
+
 QImage numberGlyph(int number) {
     QImage glyph(kGlyphSize, kGlyphSize, QImage::Format_ARGB32);
     glyph.fill(0xFFFFFFFF);
@@ -87,8 +117,11 @@ QImage numberGlyph(int number) {
         painter.scale(0.8, 1.0);
         painter.translate(-kGlyphSize / 2.0, 0);
     }
-    painter.drawText(QRect(-8, -4, kGlyphSize + 16, kGlyphSize), Qt::AlignCenter,
-                     QString::number(number));
+    if (number == 6 || number == 9)
+        drawSix(painter, number == 9);
+    else
+        painter.drawText(QRect(-8, -4, kGlyphSize + 16, kGlyphSize), Qt::AlignCenter,
+                         QString::number(number));
     painter.resetTransform();
     if (number == 6 || number == 9) {
         // Underline so that 6 and 9 cannot be told apart only by turning.

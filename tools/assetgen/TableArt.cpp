@@ -7,6 +7,7 @@
 // ball pressed into a cushion or a jaw is hidden under the rubber, as from
 // above it would be.
 
+#include "desk/media/PanelPlate.h"
 #include "desk/model/CuePlacement.h"
 #include "tools/assetgen/Art.h"
 #include "tools/assetgen/ArtCommon.h"
@@ -23,6 +24,7 @@
 #include <QTransform>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace assetgen {
 
@@ -293,7 +295,42 @@ void panelText(QPainter& painter, const QRect& rect, const QString& text, const 
     painter.drawText(rect, Qt::AlignCenter, text);
 }
 
-void paintBand(QPainter& painter) {
+// The player panel's plate with `rows` rows; a single row (one person alone)
+// has no clock column and ends after its last field.
+void paintPlate(QPainter& painter, int rows) {
+    using desk::media::PanelPlate;
+    const bool solo = rows == 1;
+    const double right = solo ? desk::media::SoloPanel::kPlateRight : PanelPlate::kRight;
+    const QRectF plate(PanelPlate::kLeft, PanelPlate::kTop, right - PanelPlate::kLeft,
+                       rows * PanelPlate::kRowHeight);
+    QLinearGradient paper(0, plate.top(), 0, plate.bottom());
+    paper.setColorAt(0, QColor(0xF6, 0xF1, 0xE2));
+    paper.setColorAt(1, QColor(0xDD, 0xD4, 0xBC));
+    painter.setPen(QPen(QColor(0x8A, 0x6A, 0x30), 1.5));
+    painter.setBrush(paper);
+    painter.drawRoundedRect(plate, 6, 6);
+    painter.setPen(QPen(QColor(0xB4, 0xA5, 0x82), 1));
+    for (int row = 1; row < rows; ++row) {
+        const double y = PanelPlate::RowTop(row) + 0.5;
+        painter.drawLine(QPointF(plate.left() + 6, y), QPointF(plate.right() - 6, y));
+    }
+    for (const int x : PanelPlate::kFieldLines)
+        if (x + 0.5 < right - 6)
+            painter.drawLine(QPointF(x + 0.5, plate.top() + 3),
+                             QPointF(x + 0.5, plate.bottom() - 3));
+    if (solo)
+        return;
+    // Clock windows for every row.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x20, 0x24, 0x2A));
+    for (int row = 0; row < rows; ++row)
+        painter.drawRoundedRect(QRectF(PanelPlate::kClockLeft,
+                                       PanelPlate::RowTop(row) + PanelPlate::kClockInset,
+                                       PanelPlate::kClockWidth, PanelPlate::kClockHeight),
+                                3, 3);
+}
+
+void paintBand(QPainter& painter, int rows) {
     // The console under the table.
     const QRectF band(4, 454, 792, 142);
     QLinearGradient metal(0, band.top(), 0, band.bottom());
@@ -304,32 +341,20 @@ void paintBand(QPainter& painter) {
     painter.setBrush(metal);
     painter.drawRoundedRect(band, 12, 12);
 
-    // Player panel: light plate so the black names and numbers read well; two
-    // rows of 28 with the desk's texts centred in them, clear of the line
-    // between, at any desk size.
-    const QRectF plate(70, 501, 472, 56);
-    QLinearGradient paper(0, plate.top(), 0, plate.bottom());
-    paper.setColorAt(0, QColor(0xF6, 0xF1, 0xE2));
-    paper.setColorAt(1, QColor(0xDD, 0xD4, 0xBC));
-    painter.setPen(QPen(QColor(0x8A, 0x6A, 0x30), 1.5));
-    painter.setBrush(paper);
-    painter.drawRoundedRect(plate, 6, 6);
-    painter.setPen(QPen(QColor(0xB4, 0xA5, 0x82), 1));
-    painter.drawLine(QPointF(76, 529.5), QPointF(536, 529.5));
-    for (double x : {324.5, 363.5, 398.5, 437.5})
-        painter.drawLine(QPointF(x, 504), QPointF(x, 554));
-    // Clock windows for both rows.
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x20, 0x24, 0x2A));
-    painter.drawRoundedRect(QRectF(463, 506, 50, 18), 3, 3);
-    painter.drawRoundedRect(QRectF(463, 534, 50, 18), 3, 3);
+    // Player panel: light plate so the black names and numbers read well;
+    // rows with the desk's texts centred in them, clear of the line between,
+    // at any desk size.
+    paintPlate(painter, rows);
 
     const QColor label(0xE8, 0xD9, 0xA8);
-    panelText(painter, QRect(80, 484, 146, 16), QString::fromUtf8("玩家"), label);
-    panelText(painter, QRect(326, 484, 40, 16), QString::fromUtf8("球组"), label);
-    panelText(painter, QRect(364, 484, 36, 16), QString::fromUtf8("得分"), label);
-    panelText(painter, QRect(399, 484, 38, 16), QString::fromUtf8("机会"), label);
-    panelText(painter, QRect(448, 484, 80, 16), QString::fromUtf8("用时"), label);
+    const int top = desk::media::PanelPlate::kHeadingTop;
+    const int high = desk::media::PanelPlate::kHeadingHeight;
+    panelText(painter, QRect(80, top, 146, high), QString::fromUtf8("玩家"), label);
+    panelText(painter, QRect(326, top, 40, high), QString::fromUtf8("球组"), label);
+    panelText(painter, QRect(364, top, 36, high), QString::fromUtf8("得分"), label);
+    panelText(painter, QRect(399, top, 38, high), QString::fromUtf8("机会"), label);
+    if (rows > 1)
+        panelText(painter, QRect(448, top, 80, high), QString::fromUtf8("用时"), label);
 
     // Power bar: a frame round the bar the desk fills, with a scale.
     const QRectF bar(24, 484, 16, 100);
@@ -411,11 +436,22 @@ QImage toSheet(const QImage& image) {
 
 QImage drawTable() {
     QImage image = paintTable();
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintBand(painter);
+    QImage solo = image.copy();
+    for (auto [picture, rows] : {std::pair{&image, desk::media::PanelPlate::kRows}, {&solo, 1}}) {
+        QPainter painter(picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintBand(painter, rows);
+    }
+    // The one-row panel below the frame, where the desk finds it.
+    using desk::media::SoloPanel;
+    QImage sheet = canvas(1024, 1024);
+    QPainter painter(&sheet);
+    painter.drawImage(0, 0, image);
+    painter.drawImage(QPoint(SoloPanel::kSheetLeft, SoloPanel::kSheetTop), solo,
+                      QRect(QPoint(SoloPanel::kLeft, SoloPanel::kTop),
+                            QPoint(SoloPanel::kRight - 1, SoloPanel::kBottom - 1)));
     painter.end();
-    return toSheet(image);
+    return finishPngSheet(sheet);
 }
 
 QImage drawRails() {

@@ -1,5 +1,7 @@
 #include "desk/scene/CSceneLayout.h"
 
+#include "desk/control/CInputRegions.h"
+#include "desk/control/StartButton.h"
 #include "desk/model/CTableLayout.h"
 #include "desk/scene/BannerPlace.h"
 
@@ -240,6 +242,41 @@ TEST(SceneLayout, ShadowsFallAwayFromTheLight) {
         EXPECT_EQ(layout.shadowTopLeft(c.centre, c.byHand), c.topLeft);
     }
     EXPECT_EQ(CSceneLayout(1024, 768).shadowWidth(), 43);
+}
+
+// At a game's end the start button and the score list are on the table
+// together: at every desk size the program uses, the button (drawn and
+// clicked) lies clear of the list, its verdict line and its rows.
+TEST(SceneLayout, TheStartButtonKeepsClearOfTheScoreList) {
+    using G = ScoreListGeometry;
+    const control::PixelRect frame{control::ScoreListFrame::kLeft, control::ScoreListFrame::kTop,
+                                   control::ScoreListFrame::kRight,
+                                   control::ScoreListFrame::kBottom};
+    EXPECT_EQ(G::Frame(), (PixelBox{frame.left, frame.top, frame.right, frame.bottom}))
+        << "the button keeps clear of the list's own frame";
+    auto overlap = [](const PixelBox& a, const PixelBox& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    for (const QSizeF size : {QSizeF(624, 468), QSizeF(800, 600), QSizeF(1024, 768)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        const CSceneLayout layout(int(size.width()), int(size.height()));
+        const PixelBox button = layout.startButton();
+        // The click area includes the box's right and bottom edges.
+        const PixelBox clicked{button.left, button.top, button.right + 1, button.bottom + 1};
+        EXPECT_FALSE(overlap(clicked, G::Verdict()));
+        for (int row = 0; row <= G::kItemRows; ++row)
+            EXPECT_FALSE(overlap(clicked, G::Row(row))) << "row " << row;
+        EXPECT_FALSE(overlap(clicked, G::Frame()));
+        // Still on the table, with its full size.
+        const PixelBox table = layout.tableArea();
+        EXPECT_TRUE(button.left >= table.left && button.right <= table.right &&
+                    button.top >= table.top && button.bottom <= table.bottom);
+        EXPECT_EQ(button.height(), layout.sy(282) - layout.sy(250));
+        const control::PixelRect click =
+            control::CInputRegions(int(size.width()), int(size.height())).startButton();
+        EXPECT_EQ((PixelBox{click.left, click.top, click.right, click.bottom}), button)
+            << "clicked where it is drawn";
+    }
 }
 
 TEST(SceneLayout, ScoreListKeepsItsPixels) {

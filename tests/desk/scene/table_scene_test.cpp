@@ -1,6 +1,7 @@
 // The table scene drawn offscreen and probed where a fault would show.
 // Set DESK_SNAPSHOT_DIR=<dir> to keep the frames for looking at.
 
+#include "desk/media/PanelPlate.h"
 #include "desk/model/Balls.h"
 #include "desk/model/CTableLayout.h"
 #include "desk/render/SceneSetup.h"
@@ -17,6 +18,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace desk::scene {
 namespace {
@@ -263,6 +265,25 @@ TEST_F(TableSceneTest, StartButtonOnALargerClient) {
 
 // Without any resource file the desk still shows the clear colour, its texts
 // and the power bar, and says nothing.
+// At a game's end on the small desk the start button is drawn below the
+// score list, whose rows it leaves as they are.
+TEST_F(TableSceneTest, TheStartButtonLeavesTheScoreListReadable) {
+    using G = ScoreListGeometry;
+    make(624, 468);
+    DeskScene s = emptyScene(624, 468);
+    s.scoreList.shown = true;
+    s.scoreList.rowCount = 2;
+    std::strcpy(s.scoreList.rows[0].m_szNickname, "Ann");
+    std::strcpy(s.scoreList.rows[1].m_szNickname, "Bob");
+    const QImage list = draw(s);
+    s.status = DeskStatus::BeforeGame;
+    const QImage both = draw(s, "start_button_and_list_624");
+    const QRect button = differences(list, both);
+    ASSERT_FALSE(button.isEmpty());
+    EXPECT_GT(button.top(), G::Frame().bottom) << "below the list";
+    EXPECT_GE(button.height(), 20);
+}
+
 TEST_F(TableSceneTest, AMissingMediaDirectoryStillDrawsTextsAndTheBar) {
     make(800, 600, false);
     DeskScene s = emptyScene(800, 600);
@@ -410,6 +431,56 @@ TEST_F(TableSceneTest, PanelNamesKeepClearOfTheLineBetweenTheRows) {
             EXPECT_LT(ink.bottom(), line);
         else
             EXPECT_GT(ink.top(), line);
+    }
+}
+
+// One person alone: the panel's plate keeps its own row only. Where the other
+// row and the clock column were, the console's bare metal shows (as at the
+// same height right of the plate), the own row keeps its light plate, and
+// nothing outside the panel's area changes.
+TEST_F(TableSceneTest, APlayerAloneSeesAOneRowPlate) {
+    using media::PanelPlate;
+    using media::SoloPanel;
+    for (const QSize size : {QSize(800, 600), QSize(624, 468), QSize(1024, 768)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        make(size.width(), size.height());
+        const CSceneLayout layout(size.width(), size.height());
+        DeskScene s = emptyScene(size.width(), size.height());
+        const QImage two = draw(s);
+        s.solo = true;
+        const QImage one = draw(s, size.width() == 624 ? "solo_panel_624" : nullptr);
+
+        auto on = [&](int left, int top, int right, int bottom) {
+            return QRect(QPoint(layout.sx(left), layout.sy(top)),
+                         QPoint(layout.sx(right) - 1, layout.sy(bottom) - 1));
+        };
+        const QRect area =
+            on(SoloPanel::kLeft, SoloPanel::kTop, SoloPanel::kRight, SoloPanel::kBottom);
+        const QRect changed = differences(two, one);
+        EXPECT_TRUE(area.adjusted(-1, -1, 1, 1).contains(changed)) << "only the panel changes";
+
+        // Bare metal: each pixel like the metal right of the plate at its height.
+        const int metalX = layout.sx(SoloPanel::kRight) - 3;
+        auto bare = [&](const QRect& r) {
+            int off = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    off += distance(one.pixel(x, y), one.pixel(metalX, y)) > 6;
+            return off;
+        };
+        const QRect secondRow = on(PanelPlate::kLeft - 2, PanelPlate::RowTop(1) + 3,
+                                   PanelPlate::kRight + 2, PanelPlate::kBottom + 2);
+        EXPECT_EQ(bare(secondRow), 0) << "the other row is gone";
+        const QRect clock = on(PanelPlate::kClockLeft, PanelPlate::kTop - 2, PanelPlate::kRight + 2,
+                               PanelPlate::kBottom + 2);
+        EXPECT_EQ(bare(clock), 0) << "the clock column is gone";
+        const QRect heading = on(PanelPlate::kClockLeft - 10, PanelPlate::kHeadingTop,
+                                 PanelPlate::kClockLeft + PanelPlate::kClockWidth + 10,
+                                 PanelPlate::kHeadingTop + PanelPlate::kHeadingHeight);
+        EXPECT_EQ(bare(heading), 0) << "its heading too";
+        const QRect ownRow = on(PanelPlate::kLeft + 4, PanelPlate::kTop + 4,
+                                PanelPlate::kFieldLines.back() - 4, PanelPlate::RowTop(1) - 4);
+        EXPECT_GT(qGray(meanColour(one, ownRow).rgb()), 170) << "the own row's light plate";
     }
 }
 
@@ -582,14 +653,16 @@ double labDistance(QRgb a, QRgb b) {
 }
 
 // The dark, colourless strokes of a ball's number within `radius` of the
-// middle of its disc, in a square mask round that point.
-QImage numberInk(const QImage& frame, QPoint middle, int radius) {
+// middle of its disc, in a square mask round that point: pixels whose value
+// is below `darkest`.
+QImage numberInk(const QImage& frame, QPoint middle, int radius, int darkest = 110) {
     QImage ink(2 * radius + 1, 2 * radius + 1, QImage::Format_ARGB32);
     ink.fill(Qt::black);
     for (int dy = -radius; dy <= radius; ++dy)
         for (int dx = -radius; dx <= radius; ++dx) {
             const QColor c = QColor::fromRgb(frame.pixel(middle + QPoint(dx, dy)));
-            if (dx * dx + dy * dy <= radius * radius && c.value() < 110 && c.hsvSaturation() < 90)
+            if (dx * dx + dy * dy <= radius * radius && c.value() < darkest &&
+                c.hsvSaturation() < 90)
                 ink.setPixelColor(dx + radius, dy + radius, Qt::white);
         }
     return ink;
@@ -637,6 +710,73 @@ double matchNumber(const QImage& ink, int number, bool turned) {
             either += a || b;
         }
     return either ? double(both) / either : 0.0;
+}
+
+// The pixels of an ink mask's holes: background the outside cannot reach
+// without crossing ink (stepping across, never diagonally).
+std::vector<QPoint> enclosedHoles(const QImage& ink) {
+    const int w = ink.width(), h = ink.height();
+    auto inked = [&](int x, int y) { return qGray(ink.pixel(x, y)) > 127; };
+    std::vector<char> outside(std::size_t(w * h), 0);
+    std::vector<QPoint> todo;
+    auto reach = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= w || y >= h || inked(x, y) || outside[std::size_t(y * w + x)])
+            return;
+        outside[std::size_t(y * w + x)] = 1;
+        todo.emplace_back(x, y);
+    };
+    for (int k = 0; k < std::max(w, h); ++k) {
+        reach(k, 0);
+        reach(k, h - 1);
+        reach(0, k);
+        reach(w - 1, k);
+    }
+    while (!todo.empty()) {
+        const QPoint p = todo.back();
+        todo.pop_back();
+        reach(p.x() + 1, p.y());
+        reach(p.x() - 1, p.y());
+        reach(p.x(), p.y() + 1);
+        reach(p.x(), p.y() - 1);
+    }
+    std::vector<QPoint> holes;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (!inked(x, y) && !outside[std::size_t(y * w + x)])
+                holes.emplace_back(x, y);
+    return holes;
+}
+
+// At the sizes the desk is drawn at, a 6 is not a 5: its bowl shows a
+// closed hole where a 5 has none; so does a 9's.
+// Ink here is anything darker than halfway from the ink to the ivory.
+TEST_F(TableSceneTest, ASixShowsItsClosedBowl) {
+    const int numbers[] = {5, 6, 9};
+    // Each alone in the same place, under the same light.
+    const WorldPoint spot{0, 4};
+    for (const int width : {624, 800, 1024}) {
+        const int height = width * 3 / 4;
+        SCOPED_TRACE(width);
+        make(width, height);
+        const CViewGeometry view(width, height);
+        const int radius = int(view.worldToScreen(kBallRadius, 0).x - view.worldToScreen(0, 0).x);
+        const QPoint top =
+            render::CCamera::Project(
+                QVector3D(float(spot.x), float(spot.y), float(2 * kBallRadius)), width, height)
+                .toPoint();
+        for (const int number : numbers) {
+            SCOPED_TRACE(number);
+            DeskScene s = emptyScene(width, height);
+            placeBall(s, number - 1, spot.x, spot.y);
+            const QImage balls = draw(s, width == 624 && number == 6 ? "six_624" : nullptr);
+            const std::size_t holes =
+                enclosedHoles(numberInk(balls, top, radius * 7 / 10, 160)).size();
+            if (number == 5)
+                EXPECT_EQ(holes, 0u) << "a 5 is open";
+            else
+                EXPECT_GE(holes, 2u) << "the bowl shows its hole";
+        }
+    }
 }
 
 // Every ball racked (start orientation) shows its number upright, facing the
