@@ -17,7 +17,7 @@ cat >"$t/tree/tools/play/billiards-play" <<'SH'
 records=${BILLIARDS_RECORDS:-${XDG_DATA_HOME:-$HOME/.local/share}/billiards/records}
 mkdir -p "$records"
 echo record >"$records/game-20240101-000000-table0-1.bgrec"
-printf '1 rack drawn\n2 verdict 1\n3 verdict 2\n' >>"$BILLIARDS_TABLE_TRACE"
+printf '1 rack drawn\n2 verdict 1\n3 verdict 2\n4 recv 631\n' >>"$BILLIARDS_TABLE_TRACE"
 exec sleep 600
 SH
 # The picture tools: the last argument of import is the picture.
@@ -44,7 +44,7 @@ for keep in 0 1; do
     BILLIARDS_SHOTS_ROUND=800x600 "$t/tree/tools/screenshots/make-screenshots" "${args[@]}" \
     >"$t/out.txt" 2>&1 || status=$?
   check "keep=$keep: make-screenshots ends well ($status): $(cat "$t/out.txt")" '[ "$status" = 0 ]'
-  check "keep=$keep: the picture is made" '[ -f "$t/out/5-screen-800x600.png" ]'
+  check "keep=$keep: the pictures are made" '[ -f "$t/out/5-screen-800x600.png" ] && [ -f "$t/out/7-game-end-800x600.png" ]'
   check "keep=$keep: a record landed in the user's records folder" '[ ! -e "$user_records" ]'
   logs=$(sed -n 's/^make-screenshots: logs in //p' "$t/out.txt")
   if [ "$keep" = 1 ]; then
