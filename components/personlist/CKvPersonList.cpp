@@ -211,6 +211,8 @@ void CKvPersonList::Redraw() {
                 row->setToolTip(int(c), Qt::convertFromPlainText(row->text(int(c))));
             if (index >= kNumericColumnFirst)
                 row->setTextAlignment(int(c), Qt::AlignRight | Qt::AlignVCenter);
+            else if (!isNameColumn(index)) // sex, member: apart from their neighbours
+                row->setTextAlignment(int(c), Qt::AlignHCenter | Qt::AlignVCenter);
             if (index == 0 && !m_heads.empty()) {
                 const std::size_t head =
                     p.headpicid >= 0 && std::size_t(p.headpicid) < m_heads.size()
