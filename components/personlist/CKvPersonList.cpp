@@ -3,6 +3,7 @@
 #include "components/ComponentLook.h"
 #include "components/personlist/CTitleHeader.h"
 #include "components/personlist/ColumnFit.h"
+#include "components/personlist/TightCells.h"
 
 #include "platform/text/Gbk.h"
 
@@ -49,12 +50,12 @@ public:
 
 CKvPersonList::CKvPersonList(QWidget* parent)
     : QWidget(parent), m_pTree(new QTreeWidget(this)), m_pTitles(new CTitleHeader(m_pTree)),
-      m_nFace(rgb(248, 246, 238)), m_nRow(rgb(248, 246, 238)), m_nText(rgb(30, 30, 30)),
-      m_nSelectedBack(rgb(40, 92, 70)), m_nSelectedText(rgb(255, 255, 255)), m_nMark(0),
-      m_nHeaderText(rgb(60, 40, 10)) {
+      m_pRows(new CRowDelegate(m_pTree)), m_nFace(rgb(248, 246, 238)), m_nRow(rgb(248, 246, 238)),
+      m_nText(rgb(30, 30, 30)), m_nSelectedBack(rgb(40, 92, 70)),
+      m_nSelectedText(rgb(255, 255, 255)), m_nMark(0), m_nHeaderText(rgb(60, 40, 10)) {
     setObjectName(QString::fromLatin1(kKvPersonListWindowName));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setContentsMargins(1, 1, 1, 1); // inside the frame line
     layout->addWidget(m_pTree);
     m_pTree->setObjectName(QStringLiteral("PersonRows"));
     m_pTree->setRootIsDecorated(false);
@@ -64,10 +65,17 @@ CKvPersonList::CKvPersonList(QWidget* parent)
     m_pTree->setContextMenuPolicy(Qt::CustomContextMenu);
     m_pTree->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pTree->setHeader(m_pTitles); // the tree owns it
+    auto* cells = new CTightCellStyle;
+    cells->setParent(m_pTree); // the tree owns it too
+    m_pTree->setStyle(cells);
+    m_pTree->setItemDelegate(m_pRows);
     m_pTree->header()->setSectionsClickable(true);
     m_pTree->header()->setSortIndicatorShown(true);
     m_pTree->header()->setStretchLastSection(false);
-    m_pTree->header()->setMinimumSectionSize(24);
+    // A narrow column is as wide as its cells and its title need: the
+    // style's least section would give the one-letter columns room the
+    // names lack.
+    m_pTree->header()->setMinimumSectionSize(1);
     m_pTree->header()->setSectionResizeMode(QHeaderView::Interactive);
     // Titles a size smaller than the rows: eight share a narrow panel.
     QFont titles = m_pTree->header()->font();
@@ -203,6 +211,8 @@ void CKvPersonList::Redraw() {
                 row->setToolTip(int(c), Qt::convertFromPlainText(row->text(int(c))));
             if (index >= kNumericColumnFirst)
                 row->setTextAlignment(int(c), Qt::AlignRight | Qt::AlignVCenter);
+            else if (!isNameColumn(index)) // sex, member: apart from their neighbours
+                row->setTextAlignment(int(c), Qt::AlignHCenter | Qt::AlignVCenter);
             if (index == 0 && !m_heads.empty()) {
                 const std::size_t head =
                     p.headpicid >= 0 && std::size_t(p.headpicid) < m_heads.size()
@@ -214,13 +224,6 @@ void CKvPersonList::Redraw() {
                 row->setIcon(int(c),
                              QIcon(QPixmap::fromImage(m_statuses[std::size_t(p.status - 1)])));
         }
-        // The row height rides on the first cell's hint, which must then
-        // be as wide as that cell's content.
-        QFont bold = m_pTree->font();
-        bold.setBold(true); // the widest the row is drawn
-        const int firstWidth =
-            QFontMetrics(bold).horizontalAdvance(row->text(0)) + m_pTree->iconSize().width() + 16;
-        row->setSizeHint(0, QSize(firstWidth, m_nRowHeight));
         const bool me = m_bHasMe && p.id == m_nMeId;
         const bool reviewed = m_nReview != 0 && p.seatno == m_nReviewSeat;
         if (me || reviewed) {
@@ -356,7 +359,7 @@ void CKvPersonList::SetResourceLibrary(const QString& library, int32_t) {
 }
 
 void CKvPersonList::SetRowHeight(int32_t pixels) {
-    m_nRowHeight = std::clamp(int(pixels), 16, 64);
+    m_pRows->SetRowHeight(std::clamp(int(pixels), 16, 64));
     Redraw();
 }
 

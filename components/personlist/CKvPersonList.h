@@ -14,6 +14,7 @@ class QTreeWidgetItem;
 
 namespace components::personlist {
 
+class CRowDelegate;
 class CTitleHeader;
 
 class CKvPersonList final : public QWidget, public IKvPersonList {
@@ -76,6 +77,7 @@ private:
 
     QTreeWidget* m_pTree;
     CTitleHeader* m_pTitles; // owned by the tree
+    CRowDelegate* m_pRows;   // owned by the tree
     std::vector<ColumnItem> m_columns;
     std::vector<TablePerson> m_persons;
     std::vector<MenuCommand> m_commands;
@@ -84,7 +86,6 @@ private:
     uint32_t m_nMeId = 0;
     bool m_bHasMe = false;
     uint32_t m_nFace, m_nRow, m_nText, m_nSelectedBack, m_nSelectedText, m_nMark, m_nHeaderText;
-    int m_nRowHeight = 18;
     int m_nSortColumn = -1;
     int32_t m_nReview = 0, m_nReviewSeat = -1, m_nFillMode = 0;
     QString m_sLibrary;

@@ -23,7 +23,7 @@ int CTitleHeader::TitleWidth(const QString& title, int lines) const {
     const qsizetype first = lines > 1 ? (title.size() + 1) / 2 : title.size();
     return std::max(metrics.horizontalAdvance(title.left(first)),
                     metrics.horizontalAdvance(title.mid(first))) +
-           2 * kMargin + 2;
+           2 * kMargin;
 }
 
 QSize CTitleHeader::sizeHint() const {

@@ -9,7 +9,9 @@ namespace components::personlist {
 
 class CTitleHeader final : public QHeaderView {
 public:
-    static constexpr int kMargin = 2; // left and right of a title
+    // Left and right of a title; the right one holds the line between two
+    // sections. A pixel each: the narrow columns have no more to spare.
+    static constexpr int kMargin = 1;
 
     explicit CTitleHeader(QWidget* parent = nullptr);
 

@@ -16,12 +16,20 @@ long long grow(std::vector<int>& widths, const std::vector<int>& targets, long l
         return 0;
     const long long give = std::min(room, lacking);
     long long used = 0;
+    std::vector<long long> lacks(widths.size());
     for (std::size_t c = 0; c < widths.size(); ++c) {
-        const long long lack = std::max(targets[c] - widths[c], 0);
-        const int step = int(lack * give / lacking);
+        lacks[c] = std::max(targets[c] - widths[c], 0);
+        const int step = int(lacks[c] * give / lacking);
         widths[c] += step;
         used += step;
     }
+    // What the shares rounded down stays with the columns still short, a
+    // pixel each, rather than going to the names at the end.
+    for (std::size_t c = 0; c < widths.size() && used < give; ++c)
+        if (widths[c] < targets[c] && lacks[c] > 0) {
+            ++widths[c];
+            ++used;
+        }
     return used;
 }
 

@@ -155,6 +155,8 @@ TEST(ColumnFit, NamesAndNumbersFirstThenTheTitles) {
         {200, {82, 63, 30, 25}, false},  // not every title fits on one line: two lines
                                          // each, and the names take the rest
         {180, {80, 60, 24, 16}, false},  // short of the two-line titles: they share it
+        {171, {80, 60, 21, 10}, false},  // a pixel the shares round away stays with a
+                                         // title still short, not with the names
         {170, {80, 60, 20, 10}, false},  // names and cells whole, titles cut
         {120, {80, 60, 20, 10}, false},  // below that the view scrolls, names whole
     };
@@ -188,12 +190,15 @@ class TableColumns : public ::testing::Test {
 protected:
     void SetUp() override {
         addTableColumns(list);
-        TablePerson p = person(11, "player11", "球手11", 1234);
-        p.winnum = 120;
-        p.losenum = 7;
-        list.AddPerson(p);
+        // Head and status icons as the table loads them: 16 pixels square.
+        QImage icon(16, 16, QImage::Format_ARGB32);
+        icon.fill(Qt::darkGreen);
+        list.SetImageLists({icon}, {icon, icon, icon, icon});
+        TablePerson me = person(11, "player11", "球手11", 1234);
+        me.winnum = 99;
+        me.losenum = 7;
         list.AddPerson(person(12, "player12", "球手12", 0));
-        list.SetMe(person(11, "player11", "球手11", 1234));
+        list.SetMe(me); // drawn bold, its figures the widest
         list.show();
     }
     void resize(int width) {
@@ -209,11 +214,20 @@ protected:
 };
 
 // The person list's width in the table window's column on screens 800,
-// 1024 and 1280 wide, and a wider one.
+// 1024 and 1280 wide, and a wider one. Names and figures are always whole;
+// from the 1280 screen on every title is whole too and nothing scrolls.
+// Below it the two names alone take most of the panel: the view scrolls
+// sideways rather than cut them.
 TEST_F(TableColumns, NamesAndNumbersReadWholeAtEveryTableWidth) {
-    for (int width : {152, 200, 280, 420}) {
-        SCOPED_TRACE(width);
-        resize(width);
+    struct Case {
+        int width;
+        int screen;
+        bool allShown; // every column whole in the panel, no scrolling
+    };
+    for (const Case& k : {Case{152, 800, false}, Case{200, 1024, false}, Case{280, 1280, true},
+                          Case{420, 0, true}}) {
+        SCOPED_TRACE(k.screen);
+        resize(k.width);
         int sum = 0;
         for (int c = 0; c < tree().columnCount(); ++c) {
             SCOPED_TRACE(c);
@@ -223,6 +237,9 @@ TEST_F(TableColumns, NamesAndNumbersReadWholeAtEveryTableWidth) {
             // A title cut short is whole on the pointer.
             const bool cut = shown < title(c, titles().Lines());
             EXPECT_EQ(tree().headerItem()->toolTip(c).isEmpty(), !cut);
+            if (k.allShown) {
+                EXPECT_FALSE(cut);
+            }
         }
         // The names' title is whole too.
         EXPECT_GE(titles().sectionSize(0), title(0, 1));
@@ -232,14 +249,25 @@ TEST_F(TableColumns, NamesAndNumbersReadWholeAtEveryTableWidth) {
         if (sum <= tree().viewport()->width() + 1) {
             EXPECT_EQ(sum, tree().viewport()->width());
         }
-        if (width >= 420) {
+        EXPECT_EQ(tree().horizontalScrollBar()->isVisible(), !k.allShown);
+        if (k.width >= 420) {
             EXPECT_EQ(titles().Lines(), 1);
-            EXPECT_FALSE(tree().horizontalScrollBar()->isVisible());
         }
     }
     // Still sorted by a title click.
     emit tree().header()->sectionClicked(4);
     EXPECT_EQ(list.RowText(0).section(u'\t', 0, 0), QStringLiteral("player12"));
+}
+
+// The rows take the height the table asks for, however their cells measure.
+TEST_F(TableColumns, RowsAreAsHighAsTheListAsks) {
+    resize(280);
+    for (int height : {30, 44}) {
+        list.SetRowHeight(height);
+        QApplication::processEvents();
+        for (int row = 0; row < tree().topLevelItemCount(); ++row)
+            EXPECT_EQ(tree().visualItemRect(tree().topLevelItem(row)).height(), height) << row;
+    }
 }
 
 TEST_F(TableColumns, TwoLineTitlesLeaveTheirRoomToTheNames) {
