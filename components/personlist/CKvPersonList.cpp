@@ -55,7 +55,9 @@ CKvPersonList::CKvPersonList(QWidget* parent)
       m_nSelectedText(rgb(255, 255, 255)), m_nMark(0), m_nHeaderText(rgb(60, 40, 10)) {
     setObjectName(QString::fromLatin1(kKvPersonListWindowName));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(1, 1, 1, 1); // inside the frame line
+    // A ring of the face between the frame line and the rows, as round the
+    // chat: the window's palette colours it.
+    layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(m_pTree);
     m_pTree->setObjectName(QStringLiteral("PersonRows"));
     m_pTree->setRootIsDecorated(false);
