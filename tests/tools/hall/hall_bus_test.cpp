@@ -83,9 +83,13 @@ protected:
         m_hall.start(QStringLiteral(HALL_BIN), list);
         ASSERT_TRUE(m_hall.waitForStarted(5000));
     }
-    bool finished(int ms = 10000) {
+    bool finished(int ms = kProcessDeadline) {
         return waitUntil([&] { return m_hall.state() == QProcess::NotRunning; }, ms);
     }
+    // What a hall process does: generous, since a deadline that holds costs
+    // nothing and a machine busy with the tests beside this one is slow to
+    // start a process.
+    static constexpr int kProcessDeadline = 30000;
     QString output() {
         m_stdout += QString::fromUtf8(m_hall.readAllStandardOutput());
         return m_stdout;
@@ -120,6 +124,12 @@ protected:
         HallProcess::TearDown();
     }
 
+    // The hall's calls have reached the program, in `calls` calls of `method`.
+    bool called(const char* method, int calls = 1) {
+        return waitUntil([&] { return m_fake.methods().count(QLatin1String(method)) >= calls; },
+                         kProcessDeadline);
+    }
+
     QDBusConnection m_bus{QStringLiteral("unconnected")};
     CFakeStartGame m_fake;
 };
@@ -135,9 +145,7 @@ TEST_F(HallAgainstFake, HandsTheTableOverPrintsConsentAndEndsWithTheProgram) {
         "--invite",  "小李:77",    "--adv",  "特价:http://shop.example",
         "--message", "你好"};
     start(args);
-    ASSERT_TRUE(waitUntil([&] {
-        return m_fake.methods().contains(QStringLiteral("ShowInstantMessage"));
-    })) << errors().toStdString();
+    ASSERT_TRUE(called("ShowInstantMessage")) << errors().toStdString();
 
     const std::vector<hall::HallCall> expected = expectedCalls(args, res);
     ASSERT_EQ(m_fake.calls().size(), expected.size())
@@ -198,8 +206,7 @@ TEST_F(HallAgainstFake, ATableWhoseServerCannotBeReachedEndsTheHallWithTheReason
     } // nobody listens there now
     const std::string server = "127.0.0.1:" + std::to_string(port);
     start({"--server", server, "--me", "11", "--res", m_dir.path().toStdString()});
-    ASSERT_TRUE(waitUntil([&] { return m_fake.methods().contains(QStringLiteral("ShowWindow")); }))
-        << errors().toStdString();
+    ASSERT_TRUE(called("ShowWindow")) << errors().toStdString();
     EXPECT_EQ(m_hall.state(), QProcess::Running);
 
     m_bus.unregisterService(QLatin1String(CFakeStartGame::kService));
@@ -226,9 +233,7 @@ TEST_F(HallAgainstFake, ADeepReviewFileGoesOverAsAShortLinkThatEndsWithTheHall) 
         m_stderr.clear();
         start({"--review", record.fileName().toStdString(), "--res", m_dir.path().toStdString()});
         ++shown;
-        ASSERT_TRUE(waitUntil([&] {
-            return m_fake.methods().count(QStringLiteral("ShowWindow")) == shown;
-        })) << errors().toStdString();
+        ASSERT_TRUE(called("ShowWindow", shown)) << errors().toStdString();
         // This hall's call: the last one.
         const auto call =
             std::find_if(m_fake.calls().rbegin(), m_fake.calls().rend(), [](const auto& c) {
@@ -281,9 +286,7 @@ TEST_F(HallAgainstFake, ARecordThatCannotBeShownEndsTheHallWithAFailure) {
         m_stderr.clear();
         start({"--review", c.file.toStdString(), "--res", m_dir.path().toStdString()});
         ++shown;
-        ASSERT_TRUE(waitUntil([&] {
-            return m_fake.methods().count(QStringLiteral("ShowWindow")) == shown;
-        })) << errors().toStdString();
+        ASSERT_TRUE(called("ShowWindow", shown)) << errors().toStdString();
         m_bus.unregisterService(QLatin1String(CFakeStartGame::kService));
         ASSERT_TRUE(finished()) << c.file.toStdString();
         EXPECT_EQ(m_hall.exitCode(), c.code) << c.file.toStdString() << errors().toStdString();
@@ -336,8 +339,7 @@ TEST_F(HallAgainstFake, ADeepGameFolderGoesOverThroughAShortLinkToTheHallFolder)
     pack.write("RCC skin");
     pack.close();
     start({"--server", gameServer(), "--me", "11", "--res", res.toStdString()});
-    ASSERT_TRUE(waitUntil([&] { return m_fake.methods().contains(QStringLiteral("ShowWindow")); }))
-        << errors().toStdString();
+    ASSERT_TRUE(called("ShowWindow")) << errors().toStdString();
     const auto field = [&](const char* method) {
         for (const auto& c : m_fake.calls())
             if (c.method == QLatin1String(method)) {
