@@ -9,7 +9,9 @@
 # headers of a library must do with what the library links PUBLIC, since its
 # users compile them. A system header of a package that marks its prefix
 # (BILLIARDS_HEADER_PREFIX, e.g. <ode/...>) needs that package in the
-# closure. Every compiled target links billiards_options.
+# closure. Every compiled target links billiards_options. And nothing
+# includes or links upward: the layers of cmake/LayerOrder.cmake (or the
+# manifest's own L_LAYERS) only look down.
 #
 # Prints one line per violation and fails if there is any.
 cmake_minimum_required(VERSION 3.25)
@@ -17,7 +19,11 @@ cmake_minimum_required(VERSION 3.25)
 if(NOT MANIFEST OR NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "CheckLayering: pass -DMANIFEST=<build>/layering/targets.cmake")
 endif()
+include("${CMAKE_CURRENT_LIST_DIR}/LayerOrder.cmake")
 include("${MANIFEST}")
+if(NOT DEFINED L_LAYERS)
+  set(L_LAYERS "${BILLIARDS_LAYERS}")
+endif()
 
 set(violations 0)
 macro(violation text)
@@ -193,6 +199,17 @@ function(walk target roots allowed why)
         continue()
       endif()
       list(APPEND todo "${found}")
+      # The direction of an include is the same for every target that
+      # compiles it: judged and reported once.
+      rel(included "${found}")
+      get_property(judged GLOBAL PROPERTY "LAYERING_UP_${includer}|${included}" SET)
+      if(NOT judged)
+        billiards_points_up(up "${includer}" "${included}" ${L_LAYERS})
+        set_property(GLOBAL PROPERTY "LAYERING_UP_${includer}|${included}" "${up}")
+        if(up)
+          walk_violation("${includer} includes \"${name}\": ${up}")
+        endif()
+      endif()
       if(found IN_LIST reported)
         continue()
       endif()
@@ -222,6 +239,22 @@ foreach(t IN LISTS L_TARGETS)
       violation("${t} does not link billiards_options")
     endif()
   endif()
+  rel(from "${L_${t}_DIR}")
+  set(linked)
+  foreach(item IN LISTS L_${t}_LINKS L_${t}_USES)
+    string(REGEX REPLACE "^LINK_ONLY:" "" l "${item}")
+    list(APPEND linked "${l}")
+  endforeach()
+  list(REMOVE_DUPLICATES linked)
+  foreach(l IN LISTS linked)
+    if(l IN_LIST L_TARGETS)
+      rel(to "${L_${l}_DIR}")
+      billiards_points_up(up "${from}" "${to}" ${L_LAYERS})
+      if(up)
+        violation("${t} links ${l}: ${up}")
+      endif()
+    endif()
+  endforeach()
   walk(${t} "${T_${t}_FILES};${T_${t}_PUBLIC}" "${allowed}" "")
   math(EXPR violations "${violations} + ${walk_count}")
   math(EXPR total_files "${total_files} + ${walk_files}")

@@ -6,6 +6,12 @@
 # and writes their sources, headers and link lists to
 # <build>/layering/targets.cmake, which cmake/CheckLayering.cmake reads when
 # the test runs.
+#
+# The direction of the layers (cmake/LayerOrder.cmake) is checked twice: a
+# link that points up stops the configure step at once, and the test finds
+# the includes that do.
+
+include(LayerOrder)
 
 # Link lists as CMake stores them: $<LINK_ONLY:x> (x is linked but its
 # headers are not for the user) is kept as LINK_ONLY:x, other generator
@@ -51,8 +57,10 @@ function(billiards_add_layering_check)
 
   set(q "]==]")
   set(content "set(L_ROOT [==[${PROJECT_SOURCE_DIR}${q})\nset(L_BINARY [==[${PROJECT_BINARY_DIR}${q})\n")
+  string(APPEND content "set(L_LAYERS [==[${BILLIARDS_LAYERS}${q})\n")
   set(checked)
   set(externals)
+  set(upward)
   foreach(t IN LISTS targets)
     get_target_property(type ${t} TYPE)
     if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|INTERFACE_LIBRARY|EXECUTABLE)$")
@@ -82,8 +90,17 @@ function(billiards_add_layering_check)
       _billiards_link_list(links ${t} LINK_LIBRARIES)
     endif()
     _billiards_link_list(uses ${t} INTERFACE_LINK_LIBRARIES)
+    file(RELATIVE_PATH from "${PROJECT_SOURCE_DIR}" "${dir}")
     foreach(item IN LISTS links uses)
       string(REGEX REPLACE "^LINK_ONLY:" "" name "${item}")
+      if(TARGET ${name} AND name IN_LIST targets)
+        get_target_property(to_dir ${name} SOURCE_DIR)
+        file(RELATIVE_PATH to "${PROJECT_SOURCE_DIR}" "${to_dir}")
+        billiards_points_up(up "${from}" "${to}" ${BILLIARDS_LAYERS})
+        if(up AND NOT "${t} links ${name}: ${up}" IN_LIST upward)
+          list(APPEND upward "${t} links ${name}: ${up}")
+        endif()
+      endif()
       if(TARGET ${name})
         get_target_property(prefix ${name} BILLIARDS_HEADER_PREFIX)
         if(prefix)
@@ -100,6 +117,10 @@ function(billiards_add_layering_check)
       "set(L_${t}_LINKS [==[${links}${q})\n"
       "set(L_${t}_USES [==[${uses}${q})\n")
   endforeach()
+  if(upward)
+    list(JOIN upward "\n  " text)
+    message(FATAL_ERROR "layering: links that point up:\n  ${text}")
+  endif()
   list(REMOVE_DUPLICATES externals)
   string(APPEND content "set(L_TARGETS [==[${checked}${q})\nset(L_EXTERNAL [==[${externals}${q})\n")
 

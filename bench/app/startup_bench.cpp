@@ -9,7 +9,7 @@
 //
 // Without a display the program draws offscreen.
 
-#include "billiards/app/LobbyRecords.h"
+#include "lobby/LobbyRecords.h"
 #include "tests/support/billiards/CPrivateBus.h"
 
 #include <QCoreApplication>

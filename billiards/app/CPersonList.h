@@ -3,8 +3,8 @@
 // records in the order they were added, keyed by id. Records never move
 // once added, so the own person and the table logic may hold on to them.
 
-#include "billiards/app/LobbyRecords.h"
-#include "billiards/protocol/TablePerson.h"
+#include "lobby/LobbyRecords.h"
+#include "lobby/TablePerson.h"
 
 #include <cstddef>
 #include <memory>

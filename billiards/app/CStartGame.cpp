@@ -3,7 +3,7 @@
 #include "billiards/app/CMainFrame.h"
 #include "billiards/app/CPlaytableApp.h"
 #include "billiards/app/ITableWindowHooks.h"
-#include "billiards/app/LobbyRecords.h"
+#include "lobby/LobbyRecords.h"
 #include "platform/text/Bounded.h"
 #include "platform/text/Gbk.h"
 

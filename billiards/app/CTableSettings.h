@@ -5,7 +5,7 @@
 // GBK as the hall sent them.
 
 #include "billiards/app/CPersonList.h"
-#include "billiards/app/ChatTextFormat.h"
+#include "lobby/ChatTextFormat.h"
 
 #include <cstdint>
 #include <string>

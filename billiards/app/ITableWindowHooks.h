@@ -4,7 +4,7 @@
 // the player wants sounds. The table window implements it once it exists;
 // until then these calls have nowhere to go.
 
-#include "billiards/app/ChatTextFormat.h"
+#include "lobby/ChatTextFormat.h"
 
 #include <cstdint>
 #include <optional>

@@ -3,7 +3,7 @@
 // of the one before, starting at the hall's score per level. Level 0 is
 // below the first step, level 9 at 256 times the step or more.
 
-#include "billiards/protocol/TablePerson.h"
+#include "lobby/TablePerson.h"
 
 #include <cstdint>
 #include <string>

@@ -11,8 +11,8 @@
 //             defaultavatarmale=<file>  defaultavatarfemale=<file>
 
 #include "billiards/protocol/PersonRecords.h"
-#include "billiards/protocol/TablePerson.h"
 #include "board/control/AvactItem.h"
+#include "lobby/TablePerson.h"
 #include "platform/ini/CIniFile.h"
 
 #include <functional>

@@ -4,7 +4,7 @@
 // mark), and the seat (loc) over which it plays.
 
 #include "billiards/avatar/CAction_Manager.h"
-#include "billiards/protocol/TablePerson.h"
+#include "lobby/TablePerson.h"
 
 #include <cstdint>
 #include <cstring>

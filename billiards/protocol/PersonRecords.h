@@ -6,7 +6,7 @@
 // the same code.
 
 #include "billiards/protocol/MessageBase.h"
-#include "billiards/protocol/TablePerson.h"
+#include "lobby/TablePerson.h"
 
 #include <span>
 #include <vector>

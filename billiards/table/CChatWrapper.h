@@ -4,9 +4,9 @@
 // server relays, all through the hosted chat control. A line of the player is
 // shown only when the server sends it back.
 
-#include "billiards/app/ChatTextFormat.h"
 #include "billiards/table/ITableComponents.h"
 #include "components/chat/PhraseTable.h"
+#include "lobby/ChatTextFormat.h"
 
 #include <string>
 

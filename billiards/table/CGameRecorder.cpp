@@ -1,8 +1,8 @@
 #include "billiards/table/CGameRecorder.h"
 
 #include "billiards/protocol/TableCodes.h"
-#include "billiards/protocol/TablePerson.h"
 #include "billiards/recordstore/RecordStore.h"
+#include "lobby/TablePerson.h"
 #include "platform/text/GbkBytes.h"
 
 #include <QDateTime>

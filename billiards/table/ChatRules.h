@@ -3,9 +3,9 @@
 // received ones back into lines: the speaker label, the cuts to what one line
 // carries, the message type, and the format a received line is shown with.
 
-#include "billiards/app/ChatTextFormat.h"
 #include "billiards/protocol/ChatLine.h"
-#include "billiards/protocol/TablePerson.h"
+#include "lobby/ChatTextFormat.h"
+#include "lobby/TablePerson.h"
 
 #include <cstdint>
 #include <string>

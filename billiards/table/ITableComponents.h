@@ -5,8 +5,8 @@
 // it. The window side also makes the socket component.
 
 #include "billiards/protocol/IConnectionReporter.h"
-#include "billiards/protocol/TablePerson.h"
 #include "board/control/AvactItem.h"
+#include "lobby/TablePerson.h"
 #include "platform/qevsock/IQevSock.h"
 
 #include <QString>

@@ -4,7 +4,7 @@
 // where; what they draw is theirs. A table without them works the same.
 
 #include "billiards/avatar/CAction_Manager.h"
-#include "billiards/protocol/TablePerson.h"
+#include "lobby/TablePerson.h"
 
 #include <memory>
 #include <string>

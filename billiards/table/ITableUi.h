@@ -14,7 +14,7 @@
 //   CloseTable        close the main window (asynchronously)
 
 #include "billiards/protocol/IConnectionReporter.h"
-#include "billiards/protocol/TablePerson.h"
+#include "lobby/TablePerson.h"
 
 #include <cstdint>
 #include <functional>

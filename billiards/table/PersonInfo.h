@@ -3,7 +3,7 @@
 // lines of the person information menu with their command ids (credit and
 // disconnect rate worked out from the record's counters).
 
-#include "billiards/protocol/TablePerson.h"
+#include "lobby/TablePerson.h"
 
 #include <array>
 #include <cstdint>

@@ -5,8 +5,8 @@
 // text format), reports the player's lines to the table's chat, keeps the
 // chat log that "save" copies, and gives the control the column's colour.
 
-#include "billiards/app/ChatTextFormat.h"
 #include "billiards/table/ITableComponents.h"
+#include "lobby/ChatTextFormat.h"
 
 #include <QPointer>
 #include <QTemporaryFile>

@@ -1,8 +1,8 @@
 #include "billiards/tablewnd/CPersonListView.h"
 
-#include "billiards/protocol/TablePerson.h"
 #include "components/ComponentLook.h"
 #include "components/personlist/IKvPersonList.h"
+#include "lobby/TablePerson.h"
 #include "platform/components/CComponentRegistry.h"
 
 #include <QEvent>

@@ -12,7 +12,7 @@
 // comes first, and a text is read up to its first zero byte. Everything it
 // shows is plain text; only http and https links are ever clickable.
 
-#include "billiards/app/ChatTextFormat.h"
+#include "lobby/ChatTextFormat.h"
 
 #include <QObject>
 #include <QUuid>

@@ -11,7 +11,7 @@
 // range pick nothing (a head picture number outside the list shows the
 // first head icon).
 
-#include "billiards/protocol/TablePerson.h"
+#include "lobby/TablePerson.h"
 
 #include <QObject>
 #include <QUuid>

@@ -2,7 +2,7 @@
 
 #include "billiards/app/CPersonList.h"
 #include "billiards/app/LevelNames.h"
-#include "billiards/app/LobbyRecords.h"
+#include "lobby/LobbyRecords.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "tools/hall/HallRecords.h"
 
-#include "billiards/app/ChatTextFormat.h"
+#include "lobby/ChatTextFormat.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkBytes.h"
 

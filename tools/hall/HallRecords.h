@@ -9,8 +9,8 @@
 // at most n − 1 bytes of whole characters. The builders cut what does not
 // fit; callers that must not lose text check `fitsField` first.
 
-#include "billiards/app/ChatTextFormat.h"
-#include "billiards/app/LobbyRecords.h"
+#include "lobby/ChatTextFormat.h"
+#include "lobby/LobbyRecords.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,7 +3,7 @@
 // for any id nobody listed, so that a server started without files admits
 // everybody. Names are kept as GBK bytes, ready for the person records.
 
-#include "billiards/protocol/TablePerson.h"
+#include "lobby/TablePerson.h"
 
 #include <QByteArray>
 #include <QString>

@@ -4,7 +4,7 @@
 
 #include "billiards/app/CTableSettings.h"
 #include "billiards/app/LevelNames.h"
-#include "tests/billiards/app/support/LobbyPersons.h"
+#include "tests/lobby/support/LobbyPersons.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "billiards/app/CMainFrame.h"
 #include "billiards/app/CPlaytableApp.h"
 #include "platform/text/Gbk.h"
-#include "tests/billiards/app/support/LobbyPersons.h"
+#include "tests/lobby/support/LobbyPersons.h"
 #include "tests/tools/WaitUntil.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "billiards/app/CStartGameAdaptor.h"
 #include "billiards/app/ITableWindowHooks.h"
 #include "platform/text/Gbk.h"
-#include "tests/billiards/app/support/LobbyPersons.h"
+#include "tests/lobby/support/LobbyPersons.h"
 #include "tests/tools/WaitUntil.h"
 
 #include <QApplication>

@@ -1,7 +1,8 @@
 #pragma once
-// Persons as the hall hands them over, for the tests of the program's shell.
+// Persons as the hall hands them over, for the tests of the lobby records and
+// of the program's shell.
 
-#include "billiards/app/LobbyRecords.h"
+#include "lobby/LobbyRecords.h"
 
 #include <cstring>
 #include <string>

@@ -2,9 +2,9 @@
 // offsets reads back as the same fields, and a record built field by field
 // is exactly that buffer.
 
-#include "billiards/app/ChatTextFormat.h"
-#include "billiards/app/LobbyRecords.h"
-#include "tests/billiards/app/support/LobbyPersons.h"
+#include "lobby/ChatTextFormat.h"
+#include "lobby/LobbyRecords.h"
+#include "tests/lobby/support/LobbyPersons.h"
 
 #include <array>
 #include <cstring>
