@@ -5,7 +5,7 @@
 #include "billiards/gamerecord/GameRecord.h"
 #include "billiards/recordstore/RecordStore.h"
 #include "tests/billiards/tablewnd/CTableProcesses.h"
-#include "tests/tools/WaitUntil.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +19,7 @@
 namespace billiards::tablewnd::testing {
 namespace {
 
-using tools::testing::waitUntil;
+using test_support::waitUntil;
 namespace gr = gamerecord;
 
 constexpr int kStartMs = 60000;
