@@ -1,5 +1,5 @@
 #include "platform/timers/CWindowTimers.h"
-#include "tests/tools/WaitUntil.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <functional>
@@ -103,7 +103,7 @@ TEST(WindowTimers, WithoutDriverTimersRunOnTheEventLoop) {
     CWindowTimers timers(owner);
     owner.onTimer = [&](int) { timers.KillTimer(7); };
     timers.SetTimer(7, 1);
-    tools::testing::waitUntil([&] { return !owner.fired.empty(); });
+    test_support::waitUntil([&] { return !owner.fired.empty(); });
     ASSERT_EQ(owner.fired.size(), 1u);
     EXPECT_EQ(owner.fired[0].second, 7);
 }

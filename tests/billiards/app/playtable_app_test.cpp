@@ -6,7 +6,7 @@
 #include "billiards/app/CPlaytableApp.h"
 #include "platform/text/Gbk.h"
 #include "tests/lobby/support/LobbyPersons.h"
-#include "tests/tools/WaitUntil.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QApplication>
 #include <QDir>
@@ -163,7 +163,7 @@ TEST(PlaytableApp, QtSoundsPlayWithoutAudioDeviceAndMissingNamesPlayNothing) {
     for (const char* name : {"IDW_ADV", "IDW_FINDMESSAGE", "IDW_NOSUCH", "../strings", ""})
         app.PlayNamedSound(QLatin1String(name));
     app.PlayNamedSound(QStringLiteral("IDW_ADV")); // again, while it may still sound
-    tools::testing::runEventsFor(300);
+    test_support::runEventsFor(300);
 }
 
 TEST(PlaytableApp, TheNewestInstanceIsTheApplication) {

@@ -4,8 +4,8 @@
 // second after the hall has left.
 
 #include "billiards/app/ServiceRegistration.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/billiards/CPrivateBus.h"
-#include "tests/tools/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -186,13 +186,13 @@ TEST_F(ProgramOnBus, EndsOneSecondAfterTheHallLeaves) {
     const qint64 pid = m_Bus->ownerPid(QStringLiteral("Billiards.StartGame"));
     ASSERT_GT(pid, 0);
     // Still there while the hall stays.
-    tools::testing::runEventsFor(1500);
+    test_support::runEventsFor(1500);
     ASSERT_FALSE(Exited(pid));
     QElapsedTimer clock;
     clock.start();
     hall = QDBusConnection(QString()); // the last reference: the connection closes
     m_Bus->disconnect(QStringLiteral("hall"));
-    tools::testing::waitUntil([&] { return Exited(pid); }, 10000);
+    test_support::waitUntil([&] { return Exited(pid); }, 10000);
     const qint64 ms = clock.elapsed();
     EXPECT_TRUE(Exited(pid));
     EXPECT_GE(ms, 900);

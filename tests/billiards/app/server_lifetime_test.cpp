@@ -4,8 +4,8 @@
 // no hall ever called; and when its bus has gone.
 
 #include "billiards/app/CServerLifetime.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/billiards/CPrivateBus.h"
-#include "tests/tools/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -60,9 +60,9 @@ public:
     void Restart() { m_Clock.restart(); }
     // Runs the event loop for `ms`, or until the first request.
     bool WaitFor(int ms) {
-        return tools::testing::waitUntil([this] { return m_nCount != 0; }, ms);
+        return test_support::waitUntil([this] { return m_nCount != 0; }, ms);
     }
-    void Run(int ms) { tools::testing::runEventsFor(ms); }
+    void Run(int ms) { test_support::runEventsFor(ms); }
     int Count() const { return m_nCount; }
     qint64 AtMs() const { return m_nAtMs.value_or(-1); }
 

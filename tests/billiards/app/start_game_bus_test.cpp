@@ -9,7 +9,7 @@
 #include "billiards/app/ITableWindowHooks.h"
 #include "platform/text/Gbk.h"
 #include "tests/lobby/support/LobbyPersons.h"
-#include "tests/tools/WaitUntil.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -398,7 +398,7 @@ TEST_F(StartGameOverBus, ShowWindowOpensTheFrameOnce) {
     expectAccepted("ShowWindow");
     EXPECT_EQ(app.MainFrame(), frame);
     EXPECT_TRUE(frame->Text().contains(QStringLiteral("Seats per desk: 2")));
-    tools::testing::runEventsFor(50);
+    test_support::runEventsFor(50);
     EXPECT_TRUE(frame->isVisible());
 }
 
@@ -406,7 +406,7 @@ TEST_F(StartGameOverBus, AClosingTableClosesTheFrameRightAfterOpeningIt) {
     app.m_bClosing = 1;
     expectAccepted("ShowWindow");
     ASSERT_NE(app.MainFrame(), nullptr);
-    tools::testing::runEventsFor(100);
+    test_support::runEventsFor(100);
     EXPECT_FALSE(app.MainFrame()->isVisible());
 }
 
@@ -428,7 +428,7 @@ TEST_F(StartGameOverBus, AgreeOrNotReachesASubscribedClient) {
                                SLOT(AgreeOrNot(short, short, int))));
     expectAccepted("AddRoomInfo1", {n(4), n(5), n(-6)});
     object.FireAgreeOrNot(123456789);
-    tools::testing::waitUntil([&] { return !receiver.received.empty(); });
+    test_support::waitUntil([&] { return !receiver.received.empty(); });
     ASSERT_EQ(receiver.received.size(), 1u);
     EXPECT_EQ(receiver.received[0], std::make_tuple(short(-6), short(1), 123456789));
 }

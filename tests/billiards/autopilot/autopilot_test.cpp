@@ -10,7 +10,7 @@
 #include "desk/model/StandardRack.h"
 #include "desk/model/Units.h"
 #include "tests/desk/control/CDeskHost.h"
-#include "tests/tools/WaitUntil.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -41,7 +41,7 @@ protected:
         pilot->onPlanned = [this](const PlannedTurn& p) { plans.push_back(p); };
     }
     bool waitFor(const char* event, int count = 1) {
-        return tools::testing::waitUntil([&] { return host.sink.count(event) >= count; }, 10000);
+        return test_support::waitUntil([&] { return host.sink.count(event) >= count; }, 10000);
     }
     // Whether the desk's arc, speed and tip are the brain's, within what one
     // pixel of each control changes.
@@ -136,7 +136,7 @@ TEST_F(AutopilotTest, LeavesOtherTurnsAlone) {
         desk.StartDeal(0); // the local player is ready
         host.sink.clear();
         attach();
-        tools::testing::runEventsFor(150);
+        test_support::runEventsFor(150);
         EXPECT_TRUE(host.sink.events.empty());
         EXPECT_TRUE(plans.empty());
         delete pilot;
@@ -150,7 +150,7 @@ TEST_F(AutopilotTest, AgreesToStartAgainOnlyWhenUnanswered) {
     ASSERT_TRUE(waitFor("AgreeStart"));
     EXPECT_TRUE(plans.empty());
     // The host has not answered yet: no second click at once...
-    tools::testing::runEventsFor(150);
+    test_support::runEventsFor(150);
     EXPECT_EQ(host.sink.count("AgreeStart"), 1);
     // ...but one after a while, as the click may never have reached the
     // server (a table not yet running, a connection lost).
@@ -158,7 +158,7 @@ TEST_F(AutopilotTest, AgreesToStartAgainOnlyWhenUnanswered) {
     // Answered: the player is ready and the button is not clicked again.
     desk.StartDeal(0);
     const int answered = host.sink.count("AgreeStart");
-    tools::testing::runEventsFor(1500);
+    test_support::runEventsFor(1500);
     EXPECT_EQ(host.sink.count("AgreeStart"), answered);
     // Up again after a game: one more click.
     rack(0, DeskStatus::BreakAiming);
@@ -177,9 +177,9 @@ TEST_F(AutopilotTest, StopsWhenTheTurnIsGone) {
     AutopilotSettings slow = quickHands();
     slow.stepMs = 40;
     attach(slow);
-    ASSERT_TRUE(tools::testing::waitUntil([&] { return !plans.empty(); }, 10000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return !plans.empty(); }, 10000));
     desk.Guo_InMoving(0, 1, 2); // the turn goes to the other player
-    tools::testing::runEventsFor(600);
+    test_support::runEventsFor(600);
     EXPECT_EQ(host.sink.count("Begin_OnPlay"), 0);
     EXPECT_EQ(host.sink.count("StartCrash"), 0);
     EXPECT_EQ(pilot->TurnsPlayed(), 0);
@@ -200,7 +200,7 @@ TEST_F(AutopilotTest, ClosesAMessageBoxBeforeItTouchesTheDesk) {
     attach(reading);
     QElapsedTimer t;
     t.start();
-    ASSERT_TRUE(tools::testing::waitUntil([&] { return !box.isVisible(); }, 10000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return !box.isVisible(); }, 10000));
     EXPECT_GE(t.elapsed(), reading.thinkMs);
     EXPECT_EQ(box.result(), QMessageBox::Ok);
     EXPECT_EQ(host.sink.count("StartCrash"), 0);

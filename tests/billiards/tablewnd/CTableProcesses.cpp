@@ -1,7 +1,7 @@
 #include "tests/billiards/tablewnd/CTableProcesses.h"
 
 #include "billiards/tablewnd/CTableTrace.h"
-#include "tests/tools/WaitUntil.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +13,7 @@
 
 namespace billiards::tablewnd::testing {
 
-using tools::testing::waitUntil;
+using test_support::waitUntil;
 
 void CTableProcesses::SetUp() {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))

@@ -4,7 +4,7 @@
 
 #include "tests/billiards/table/ReviewFixture.h"
 
-#include "tests/tools/WaitUntil.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QMouseEvent>
 #include <QWidget>
@@ -78,7 +78,7 @@ TEST_F(ReviewControlsTest, PlayingStepsOnAfterThePause) {
     player->SetPace(4);
     Click(ECommand::PlayPause);
     EXPECT_EQ(Where(), (Cursor{0, 3}));
-    EXPECT_TRUE(tools::testing::waitUntil([&] { return player->Animating(); }, 10000));
+    EXPECT_TRUE(test_support::waitUntil([&] { return player->Animating(); }, 10000));
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "billiards/gamerecord/GameRecord.h"
 #include "billiards/recordstore/RecordStore.h"
 #include "tests/billiards/tablewnd/CTableProcesses.h"
-#include "tests/tools/WaitUntil.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,13 +13,13 @@
 #include <QRect>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QThread>
+#include <algorithm>
 #include <variant>
 
 namespace billiards::tablewnd::testing {
 namespace {
 
-using tools::testing::waitUntil;
+using test_support::waitUntil;
 namespace gr = gamerecord;
 
 constexpr int kStartMs = 60000;
@@ -58,6 +58,22 @@ protected:
 
     static std::optional<QRect> ReviewBar(const Player& player) {
         return TracedRect(player, QStringLiteral("reviewbar"));
+    }
+
+    // Whether `painted` ("paint" for the desk, "window paint") was traced
+    // after the last line matching `after`: what that line announced is on
+    // the screen, ready for a screenshot.
+    static bool PaintedAfter(const Player& player, const QRegularExpression& after,
+                             const QString& painted = QStringLiteral("paint")) {
+        const QStringList trace = Trace(player);
+        qsizetype line = trace.size() - 1;
+        while (line >= 0 && !after.match(trace[line]).hasMatch())
+            --line;
+        if (line < 0)
+            return false;
+        return std::any_of(trace.begin() + line + 1, trace.end(), [&](const QString& l) {
+            return l.section(QLatin1Char(' '), 1) == painted;
+        });
     }
 };
 
@@ -99,7 +115,9 @@ TEST_F(ReviewProcesses, ARecordedBotGameReviewedEndsOnItsLastVerdict) {
         << Trace(review).join(u'\n').toStdString();
     ASSERT_TRUE(waitUntil(
         [&] { return TraceTime(review, QStringLiteral("window paint")).has_value(); }, kStartMs));
-    QThread::msleep(1500); // the first frames drawn
+    const QRegularExpression openedLine(QStringLiteral(" %1$").arg(opened));
+    EXPECT_TRUE(waitUntil([&] { return PaintedAfter(review, openedLine); }, kStartMs))
+        << Trace(review).join(u'\n').toStdString();
     Screenshot(QStringLiteral("review-start"));
 
     // "结尾" on the review bar; another test's window may lie over it for a
@@ -125,7 +143,8 @@ TEST_F(ReviewProcesses, ARecordedBotGameReviewedEndsOnItsLastVerdict) {
     ASSERT_TRUE(atEnd) << last.pattern().toStdString() << "\n"
                        << Trace(review).join(u'\n').toStdString();
     EXPECT_LE(*lastOffset(), 8);
-    QThread::msleep(1000);
+    EXPECT_TRUE(waitUntil([&] { return PaintedAfter(review, last); }, 10000))
+        << Trace(review).join(u'\n').toStdString();
     Screenshot(QStringLiteral("review-end"));
 }
 
@@ -141,10 +160,11 @@ TEST_F(ReviewProcesses, ADamagedRecordShowsWhyAndTheProgramStays) {
     ASSERT_TRUE(waitUntil([&] { return !Trace(review).filter(notice).isEmpty(); }, kStartMs))
         << Trace(review).join(u'\n').toStdString();
     EXPECT_TRUE(waitUntil(
-        [&] { return TraceTime(review, QStringLiteral("window paint")).has_value(); }, kStartMs));
+        [&] { return PaintedAfter(review, notice, QStringLiteral("window paint")); }, kStartMs))
+        << Trace(review).join(u'\n').toStdString();
     EXPECT_TRUE(Trace(review).filter(QRegularExpression(QStringLiteral(" review "))).isEmpty());
-    QThread::msleep(1500);
-    EXPECT_GT(ProgramPid(review), 0);
+    // The program is still there behind its notice.
+    EXPECT_TRUE(waitUntil([&] { return ProgramPid(review) > 0; }, 10000));
     Screenshot(QStringLiteral("review-damaged"));
 }
 

@@ -17,7 +17,7 @@
 #include "desk/model/StandardRack.h"
 #include "tests/billiards/table/ReviewFixture.h"
 #include "tests/billiards/tablewnd/QuietApp.h"
-#include "tests/tools/WaitUntil.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,7 +29,7 @@ namespace {
 namespace gr = gamerecord;
 using ECommand = CReviewBar::ECommand;
 using review_testing::Cursor;
-using tools::testing::waitUntil;
+using test_support::waitUntil;
 
 using testing::quietEnvironment;
 

@@ -9,7 +9,7 @@
 // within its memory budget.
 
 #include "tests/billiards/tablewnd/CTableProcesses.h"
-#include "tests/tools/WaitUntil.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QFile>
 #include <QProcess>
@@ -21,7 +21,7 @@
 namespace billiards::tablewnd::testing {
 namespace {
 
-using tools::testing::waitUntil;
+using test_support::waitUntil;
 
 constexpr int kStartMs = 60000;
 constexpr int kShotsPerGame = 8;

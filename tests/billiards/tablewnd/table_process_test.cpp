@@ -5,7 +5,7 @@
 // whose hall goes ends even in a running game.
 
 #include "tests/billiards/tablewnd/CTableProcesses.h"
-#include "tests/tools/WaitUntil.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -17,7 +17,7 @@
 namespace billiards::tablewnd::testing {
 namespace {
 
-using tools::testing::waitUntil;
+using test_support::waitUntil;
 
 // Generous: each program loads the desk's pictures and builds its scene.
 constexpr int kStartMs = 60000;

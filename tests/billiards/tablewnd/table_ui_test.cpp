@@ -224,17 +224,34 @@ TEST_F(TableUiTest, ThePersonListShowsTheRecordsAsTheyAreNow) {
     EXPECT_EQ(persons.RowCount(), 1);
 }
 
-TEST(TableUiWithoutParts, MissingChatAndPersonListAreNoFault) {
-    CTableUi ui{CTableUi::Parts{}};
-    ui.AddSystemLine("x");
-    ui.AddNotice("x");
-    TablePerson p;
-    ui.AddPerson(p);
-    ui.RemovePerson(0);
-    ui.RefreshPersons();
-    ui.PlayNamedSound("IDW_ONLINE");
-    ui.Repaint();
-    ui.CloseTable();
+// Lines and persons for a missing chat or person list go nowhere, while the
+// parts that are there still hear the table: its sounds and its closing.
+TEST(TableUiWithoutParts, MissingChatAndPersonListDropOnlyWhatTheyWouldShow) {
+    for (const bool withHost : {false, true}) {
+        SCOPED_TRACE(withHost ? "window and callbacks" : "no parts at all");
+        QWidget window;
+        int closes = 0;
+        std::vector<std::string> sounds;
+        CTableUi::Parts parts;
+        if (withHost)
+            parts = CTableUi::Parts{&window, nullptr, nullptr, [&] { ++closes; },
+                                    [&](const std::string& n) { sounds.push_back(n); }};
+        CTableUi ui{parts};
+        ui.AddSystemLine("x");
+        ui.AddNotice("x");
+        ui.AddPerson(person(7, "小王", "wang", 0, 0));
+        ui.RemovePerson(7);
+        ui.RefreshPersons();
+        ui.PlayNamedSound("IDW_ONLINE");
+        ui.Repaint();
+        ui.CloseTable();
+        EXPECT_TRUE(window.findChildren<QWidget*>().isEmpty());
+        EXPECT_EQ(ui.ConnectingDialog(), nullptr);
+        EXPECT_EQ(ui.NoticeBox(), nullptr);
+        EXPECT_EQ(sounds,
+                  withHost ? std::vector<std::string>{"IDW_ONLINE"} : std::vector<std::string>{});
+        EXPECT_EQ(closes, withHost ? 1 : 0);
+    }
 }
 
 TEST(ChatPanelTest, ALineTakesTheColourOfItsFormat) {

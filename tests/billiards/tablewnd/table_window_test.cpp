@@ -12,6 +12,7 @@
 #include "billiards/tablewnd/CChatPanel.h"
 #include "billiards/tablewnd/CDeskHost.h"
 #include "billiards/tablewnd/CSettingsDialog.h"
+#include "billiards/tablewnd/CTableSkin.h"
 #include "billiards/tablewnd/CTableWindow.h"
 #include "billiards/tablewnd/CTimedDialog.h"
 #include "billiards/tablewnd/DialogLook.h"
@@ -178,8 +179,9 @@ TEST_F(TableWindowTest, TheDialogsLookComesFromTheSkin) {
     const CDialogLook look = tableDialogLook(app);
     for (const char* name : {"dlg_bk.png", "ok.png", "off.png", "force_color.png", "cancel.png"})
         EXPECT_FALSE(look.Picture(QLatin1String(name)).isNull()) << name;
-    EXPECT_EQ(look.m_nText, app.m_ResourcePack.LoadNumber(143, 20));
-    EXPECT_EQ(look.m_nCheckBack, app.m_ResourcePack.LoadNumber(145, 20));
+    const CTableSkin skin = loadTableSkin(app.m_ResourcePack, QString(), 768);
+    EXPECT_EQ(look.m_nText, skin.m_nDialogText);
+    EXPECT_EQ(look.m_nCheckBack, skin.m_nCheckBack);
 }
 
 TEST_F(TableWindowTest, TheHallsLinesGoToTheChatAsText) {

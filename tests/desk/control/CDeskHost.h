@@ -17,9 +17,11 @@
 
 #include <QWidget>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -88,6 +90,45 @@ public:
 
 private:
     std::atomic<int64_t> m_now{0};
+};
+
+// Virtual shot time whose worker stops in its `holdAt`-th pause until the
+// test lets it go: while it is held the shot is certainly running, however
+// fast the worker steps, and it is held on its own thread, outside any
+// hand-over to the UI thread.
+class CHeldShotClock final : public IShotClock {
+public:
+    explicit CHeldShotClock(int holdAt) : m_holdAt(holdAt) {}
+    int64_t nowMs() override { return m_now; }
+    void sleepMs(int ms) override {
+        m_now += ms;
+        std::unique_lock lock(m_mutex);
+        if (++m_pauses != m_holdAt)
+            return;
+        m_held = true;
+        m_released.wait(lock, [this] { return m_let; });
+        m_held = false;
+    }
+    bool held() const {
+        const std::lock_guard lock(m_mutex);
+        return m_held;
+    }
+    void release() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_let = true;
+        }
+        m_released.notify_all();
+    }
+
+private:
+    const int m_holdAt;
+    std::atomic<int64_t> m_now{1000};
+    mutable std::mutex m_mutex;
+    std::condition_variable m_released;
+    int m_pauses = 0;
+    bool m_held = false;
+    bool m_let = false;
 };
 
 class CDeskHost {

@@ -4,6 +4,7 @@
 #include "CDeskHost.h"
 #include "desk/model/StandardRack.h"
 #include "desk/model/Units.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -491,12 +492,17 @@ TEST_F(DeskShotTest, FramesDuringAShotShowWholeSteps) {
 }
 
 TEST_F(DeskShotTest, DestroyingTheDeskWhileItsShotRunsEndsTheWorker) {
+    auto clock = std::make_shared<CHeldShotClock>(20);
+    host.site->SetShotClock(clock);
     dealBreak();
     desk.SetStatus(DeskStatus::BreakInFlight);
     desk.StartCrash(0, 0, 2000, 0, 0, 0);
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    ASSERT_TRUE(host.site->IsShotRunning());
+    ASSERT_TRUE(test_support::waitUntil([&] { return clock->held(); }));
+    const bool running = host.site->IsShotRunning();
+    // Let go, the worker steps on to its next hand-over, which cannot be
+    // answered before the desk goes.
+    clock->release();
+    ASSERT_TRUE(running);
     host.widget.reset();
     const std::size_t fired = host.sink.events.size();
     for (int i = 0; i < 10; ++i)

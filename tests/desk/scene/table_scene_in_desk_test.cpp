@@ -6,7 +6,7 @@
 #include "desk/physics/CShotEngine.h"
 #include "desk/scene/CTableScene.h"
 #include "tests/desk/control/CDeskHost.h"
-#include "tests/tools/WaitUntil.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -23,7 +23,7 @@ bool needsDisplay() {
 
 // Runs the event loop until the window is on screen (or 10 s have passed).
 bool waitUntilExposed(QWidget& window) {
-    tools::testing::waitUntil(
+    test_support::waitUntil(
         [&] { return window.windowHandle() && window.windowHandle()->isExposed(); }, 10000);
     QCoreApplication::processEvents();
     return window.windowHandle() && window.windowHandle()->isExposed();

@@ -1,7 +1,7 @@
 #include "TestServers.h"
 
 #include "platform/wire/BigEndian.h"
-#include "tests/tools/WaitUntil.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -9,7 +9,7 @@
 namespace qevsock_test {
 
 bool waitFor(const std::function<bool()>& done, int ms) {
-    return tools::testing::waitUntil(done, ms);
+    return test_support::waitUntil(done, ms);
 }
 
 ScriptServer::ScriptServer() {

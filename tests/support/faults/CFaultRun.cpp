@@ -1,9 +1,9 @@
 #include "tests/support/faults/CFaultRun.h"
 
 #include "billiards/protocol/CTableConnection.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/billiards/CHallProgram.h"
 #include "tests/support/faults/CChildProcess.h"
-#include "tests/tools/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -288,7 +288,7 @@ CFaultRunFigures RunFaultGames(const CFaultRunSetup& setup) {
     if (!server.started())
         return f;
     const QRegularExpression listening(QStringLiteral("listening [\\d.]+:(\\d+)"));
-    tools::testing::waitUntil(
+    test_support::waitUntil(
         [&] { return listening.match(server.out()).hasMatch() || server.finished(); }, 10000);
     const auto port = listening.match(server.out());
     if (!port.hasMatch()) {
@@ -302,7 +302,7 @@ CFaultRunFigures RunFaultGames(const CFaultRunSetup& setup) {
     while (next < setup.games || !running.empty()) {
         while (static_cast<int>(running.size()) < std::max(1, setup.parallel) && next < setup.games)
             running.push_back(std::make_unique<CGame>(setup, next++, serverPort));
-        tools::testing::runEventsFor(20);
+        test_support::runEventsFor(20);
         std::erase_if(running, [&](const std::unique_ptr<CGame>& game) {
             const bool stalled = !game->Finished() && game->Elapsed() > setup.gameDeadlineMs;
             if (!game->Finished() && !stalled)
@@ -315,7 +315,7 @@ CFaultRunFigures RunFaultGames(const CFaultRunSetup& setup) {
 
     f.serverPeakKiB = peakKiB(server.pid());
     server.terminate();
-    tools::testing::waitUntil([&] { return server.finished(); }, 10000);
+    test_support::waitUntil([&] { return server.finished(); }, 10000);
     f.crashes += server.failed() ? 1 : 0;
     const QString& log = server.err();
     f.serverLog = log;

@@ -2,6 +2,8 @@
 // name the program looks up is there, every number parses, and the skin's
 // numbers give the table window a sound layout on the two screen sizes.
 
+#include "billiards/tablewnd/CTableSkin.h"
+#include "billiards/tablewnd/TableLayout.h"
 #include "platform/resources/CResourcePack.h"
 #include "platform/text/Gbk.h"
 
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using platform::CResourcePack;
+namespace tablewnd = billiards::tablewnd;
 
 namespace {
 
@@ -42,7 +45,10 @@ protected:
         delete s_picture;
         delete s_heads;
     }
-    static int S(int id) { return s_skin->LoadNumber(id, kSkinBuffer); }
+    // The skin as the window reads it on a screen `screenHeight` high.
+    static tablewnd::CTableSkin Skin(int screenHeight = 768) {
+        return tablewnd::loadTableSkin(*s_skin, kRes + QStringLiteral("/../bin"), screenHeight);
+    }
 
     static CResourcePack* s_skin;
     static CResourcePack* s_picture;
@@ -56,10 +62,8 @@ CResourcePack* SkinPacks::s_heads = nullptr;
 
 TEST_F(SkinPacks, TheWindowFindsEveryValueBitmapIconAndSound) {
     ASSERT_TRUE(s_skin->isLoaded()) << "no billiardres01.rcc in " << kRes.toStdString();
-    // The numbers in the order the window reads them.
-    for (int id : {101, 102, 103, 104, 105, 106, 137, 107, 108, 125, 126, 109, 110, 111, 112,
-                   114, 116, 113, 115, 118, 120, 119, 121, 153, 124, 127, 128, 129, 135, 136,
-                   130, 132, 134, 131, 133, 138, 139, 140, 141, 142, 143, 144, 145, 146, 148}) {
+    // Every number the window reads.
+    for (int id : tablewnd::tableSkinValueOrder()) {
         const QByteArray text = s_skin->LoadString(id, kSkinBuffer);
         EXPECT_TRUE(isDecimal(text)) << "string " << id << " is \"" << text.toStdString() << '"';
     }
@@ -116,25 +120,30 @@ TEST_F(SkinPacks, TheFramePiecesFitTogether) {
     for (int n : {42, 43})
         EXPECT_EQ(s_skin->LoadBitmap(QStringLiteral("IDB_BORDER%1").arg(n)).height(), hh) << n;
     for (int n = 1; n <= 3; ++n)
-        EXPECT_EQ(s_skin->LoadBitmap(QStringLiteral("IDB_TITLE%1").arg(n)).height(), S(113)) << n;
+        EXPECT_EQ(s_skin->LoadBitmap(QStringLiteral("IDB_TITLE%1").arg(n)).height(),
+                  Skin().m_nCaptionHeight)
+            << n;
 }
 
 TEST_F(SkinPacks, TheLayoutHoldsOnBothScreens) {
+    const tablewnd::CTableSkin skin = Skin();
     const int hh = s_skin->LoadBitmap(QStringLiteral("IDB_BORDER41")).height();
     ASSERT_GT(hh, 0);
     // The chat, sized from below its header over its panel's whole height,
     // ends at the table area's bottom only with this value.
-    EXPECT_EQ(S(121), S(112) - S(113) + hh);
-    const int buttonHeight = QImage(QDir(kRes + QStringLiteral("/../bin"))
-                                        .filePath(QString::fromUtf8(s_skin->LoadString(147, 32)) +
-                                                  QStringLiteral("/icon_1.png")))
-                                 .height();
-    EXPECT_LE(S(128) + buttonHeight, S(113)) << "the caption buttons stay in the caption bar";
-    EXPECT_GE(S(110), S(113)) << "the table area starts below the caption bar";
-    EXPECT_GE(S(112), S(113)) << "the right column starts below the caption bar";
-    EXPECT_LE(S(131), S(133));
-    EXPECT_LE(S(133), S(113)) << "the caption text stays in the caption bar";
-    EXPECT_EQ(S(138), 1) << "the hot spots show their texts";
+    EXPECT_EQ(skin.m_nPanelSlack, skin.m_nColumnTop - skin.m_nCaptionHeight + hh);
+    const int buttonHeight =
+        QImage(QDir(skin.m_sImageFolder).filePath(QStringLiteral("icon_1.png"))).height();
+    EXPECT_LE(skin.m_nCaptionButtonTop + buttonHeight, skin.m_nCaptionHeight)
+        << "the caption buttons stay in the caption bar";
+    EXPECT_GE(skin.m_nTableTop, skin.m_nCaptionHeight)
+        << "the table area starts below the caption bar";
+    EXPECT_GE(skin.m_nColumnTop, skin.m_nCaptionHeight)
+        << "the right column starts below the caption bar";
+    EXPECT_LE(skin.m_nCaptionTextTop, skin.m_nCaptionTextBottom);
+    EXPECT_LE(skin.m_nCaptionTextBottom, skin.m_nCaptionHeight)
+        << "the caption text stays in the caption bar";
+    EXPECT_EQ(skin.m_nDrawHotSpotTexts, 1) << "the hot spots show their texts";
 
     struct Screen {
         int width, height, column, deskWidth, deskHeight;
@@ -143,32 +152,43 @@ TEST_F(SkinPacks, TheLayoutHoldsOnBothScreens) {
     for (const Screen& s :
          {Screen{800, 600, 180, 624, 468, false}, Screen{1024, 768, 220, 800, 600, true}}) {
         SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
-        const int adv = s.height <= 600 ? 80 : S(124);
-        const int available = s.height - S(121) - S(113) - adv - S(119) - S(115);
-        const int tLeft = S(114), tTop = S(110), tRight = s.width + S(114) - s.column,
-                  tBottom = s.height - S(115);
+        const tablewnd::CTableSkin k = Skin(s.height);
+        const int adv = k.m_nAdvertHeight;
+        EXPECT_EQ(adv, s.height <= 600 ? 80 : skin.m_nAdvertHeight);
+        const int available = s.height - k.m_nPanelSlack - k.m_nCaptionHeight - adv -
+                              k.m_nAdvertGap - k.m_nBottomMargin;
+        const int tLeft = k.m_nTableLeft, tTop = k.m_nTableTop,
+                  tRight = s.width + k.m_nTableLeft - s.column,
+                  tBottom = s.height - k.m_nBottomMargin;
         // Panels: show board 210, person list three twelfths or its header, chat the rest.
         const int list = s.personList ? available * 3 / 12 : hh;
         const int chat = available - 210 - list;
         EXPECT_GE(chat, 51 + hh) << "the chat keeps room for lines";
-        const int panelsTop = S(112) + S(119) + adv;
+        const int panelsTop = k.m_nColumnTop + k.m_nAdvertGap + adv;
         EXPECT_EQ(panelsTop + available + hh, tBottom) << "the chat ends with the table area";
         EXPECT_LE(tBottom, s.height);
-        EXPECT_LE(s.width - S(116), s.width);
+        EXPECT_GE(k.m_nRightMargin, 0);
         // The play table holds the desk's height; its width at 1024 too (at
         // 800 no skin can: the area is narrower than the desk).
-        const int playWidth = tRight - tLeft - S(107) - S(125);
-        const int playHeight = tBottom - tTop - S(108) - S(126);
+        const int playWidth = tRight - tLeft - k.m_nPlayLeft - k.m_nPlayRight;
+        const int playHeight = tBottom - tTop - k.m_nPlayTop - k.m_nPlayBottom;
         EXPECT_GE(playHeight, s.deskHeight);
         if (s.width >= 1024) {
             EXPECT_GE(playWidth, s.deskWidth);
         }
-        // Hot spots and their texts: inside the table area, above the play table.
-        const int spotTop = tTop + S(140);
-        EXPECT_GE(S(140), 0);
-        EXPECT_LE(spotTop + 24, tTop + S(108)) << "the desk never covers the hot spots";
-        EXPECT_GE(tRight - 74 - 60, tLeft + 200) << "the settings spot clears the caption's left";
-        EXPECT_LE(tRight - 50 + 30, tRight) << "the exit text stays in the table area";
+        // Hot spots and their texts: inside the table area, above the play
+        // table, where the window puts them.
+        EXPECT_GE(k.m_nHotSpotTop, 0);
+        tablewnd::CPanelState panels = tablewnd::initialPanels(s.width);
+        const tablewnd::CTableLayout layout = tablewnd::layoutTable(
+            k, {QRect(0, 0, s.width, s.height), s.column, k.headerHeight(), {}}, panels);
+        EXPECT_LT(layout.m_exitSpot.bottom(), layout.m_play.top())
+            << "the desk never covers the hot spots";
+        EXPECT_GE(layout.m_settingsSpot.left(), layout.m_table.left() + 200)
+            << "the settings spot clears the caption's left";
+        EXPECT_TRUE(layout.m_table.contains(layout.m_exitClick))
+            << "the exit text stays in the table area";
+        EXPECT_TRUE(layout.m_table.contains(layout.m_settingsClick));
     }
 }
 

@@ -8,7 +8,7 @@
 #include "tools/bot/CBotPlayer.h"
 
 #include "platform/timers/CWindowTimers.h"
-#include "tests/tools/WaitUntil.h"
+#include "tests/support/WaitUntil.h"
 #include "tools/server/CGameServer.h"
 #include "tools/server/ServerLog.h"
 
@@ -26,7 +26,7 @@ using brain::kStrongestLevel;
 constexpr uint16_t kDesk = 3;
 
 bool waitUntil(const std::function<bool()>& done) {
-    return tools::testing::waitUntil(done, 20000);
+    return test_support::waitUntil(done, 20000);
 }
 
 // Holds the first choice of a shot in play (not a break, not ball in hand),
@@ -130,7 +130,7 @@ TEST(BotPlayer, AReturningPlayerWaitsForTheVerdictOfTheShotBeingThoughtAbout) {
     seats[other] = std::make_unique<CSeat>(server.Port(), static_cast<uint16_t>(other), gate);
     CSeat& returner = *seats[other];
     ASSERT_TRUE(waitUntil([&] { return returner.client.View().interrupted; }));
-    EXPECT_FALSE(tools::testing::waitUntil(
+    EXPECT_FALSE(test_support::waitUntil(
         [&] { return thinker.client.RecoveriesReceived() > recoveries; }, 200))
         << "a table rebuilt under a strike";
     EXPECT_EQ(thinker.shotTurns, turns);

@@ -6,8 +6,8 @@
 // it comes back, gets its recovery message and the games go on. And a bot at
 // full strength beats one at the weakest setting through the real server.
 
+#include "tests/support/WaitUntil.h"
 #include "tests/support/faults/CChildProcess.h"
-#include "tests/tools/WaitUntil.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -22,7 +22,7 @@ using namespace Qt::StringLiterals;
 constexpr int kTimeoutMs = 60000;
 
 bool waitUntil(const std::function<bool()>& done, int ms = kTimeoutMs) {
-    return tools::testing::waitUntil(done, ms);
+    return test_support::waitUntil(done, ms);
 }
 
 using Child = faults::CChildProcess;

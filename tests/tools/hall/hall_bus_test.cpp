@@ -1,6 +1,6 @@
 #include "billiards/gamerecord/GameRecord.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/billiards/CPrivateBus.h"
-#include "tests/tools/WaitUntil.h"
 #include "tests/tools/hall/CFakeStartGame.h"
 #include "tools/hall/CHallOptions.h"
 #include "tools/hall/HallTable.h"
@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 using hall::testing::CFakeStartGame;
-using tools::testing::waitUntil;
+using test_support::waitUntil;
 
 namespace {
 

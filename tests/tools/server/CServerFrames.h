@@ -11,7 +11,7 @@
 #include "billiards/protocol/Framing.h"
 #include "billiards/protocol/MessageTable.h"
 #include "billiards/protocol/TableMessages.h"
-#include "tests/tools/WaitUntil.h"
+#include "tests/support/WaitUntil.h"
 #include "tools/server/ITableLink.h"
 
 #include <deque>
@@ -21,7 +21,7 @@
 
 namespace server::testing {
 
-using tools::testing::waitUntil;
+using test_support::waitUntil;
 
 class CServerFrames {
 public:

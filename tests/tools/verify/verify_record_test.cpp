@@ -5,8 +5,8 @@
 
 #include "billiards/gamerecord/GameRecord.h"
 #include "desk/model/Balls.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/faults/CChildProcess.h"
-#include "tests/tools/WaitUntil.h"
 #include "tools/verify/RecordVerifier.h"
 
 #include <QDir>
@@ -35,7 +35,7 @@ struct VerifyRun {
 VerifyRun RunVerify(const QStringList& args) {
     Child verify(QStringLiteral(VERIFY_BIN), args);
     EXPECT_TRUE(verify.started());
-    EXPECT_TRUE(tools::testing::waitUntil([&] { return verify.finished(); }, kTimeoutMs));
+    EXPECT_TRUE(test_support::waitUntil([&] { return verify.finished(); }, kTimeoutMs));
     return {verify.exitCode(), verify.out().toStdString(), verify.err().toStdString()};
 }
 
@@ -65,7 +65,7 @@ protected:
         Child server(QStringLiteral(SERVER_BIN),
                      {u"--port"_s, u"0"_s, u"--config"_s, config, u"--records"_s, records});
         ASSERT_TRUE(server.started());
-        ASSERT_TRUE(tools::testing::waitUntil(
+        ASSERT_TRUE(test_support::waitUntil(
             [&] { return server.out().contains(u'\n') || server.finished(); }, kTimeoutMs));
         const auto match = QRegularExpression(u"listening ([\\d.]+:\\d+)"_s).match(server.out());
         ASSERT_TRUE(match.hasMatch()) << server.err().toStdString();
@@ -79,11 +79,11 @@ protected:
         auto strong = bot("301", "0", "5");
         auto weak = bot("302", "1", "2");
         ASSERT_TRUE(strong->started() && weak->started());
-        ASSERT_TRUE(tools::testing::waitUntil(
-            [&] { return strong->finished() && weak->finished(); }, kTimeoutMs))
+        ASSERT_TRUE(test_support::waitUntil([&] { return strong->finished() && weak->finished(); },
+                                            kTimeoutMs))
             << server.err().toStdString();
         server.terminate();
-        ASSERT_TRUE(tools::testing::waitUntil([&] { return server.finished(); }, kTimeoutMs));
+        ASSERT_TRUE(test_support::waitUntil([&] { return server.finished(); }, kTimeoutMs));
 
         const QStringList files = QDir(records).entryList({u"*.bgrec"_s}, QDir::Files);
         ASSERT_EQ(files.size(), 1) << files.join(u' ').toStdString();

@@ -10,7 +10,7 @@
 #include "billiards/protocol/Messages.h"
 #include "desk/model/StandardRack.h"
 #include "platform/timers/CWindowTimers.h"
-#include "tests/tools/WaitUntil.h"
+#include "tests/support/WaitUntil.h"
 #include "tools/server/CClientLink.h"
 
 #include <QCoreApplication>
@@ -25,7 +25,7 @@ namespace {
 using namespace protocol;
 
 bool waitUntil(const std::function<bool()>& done) {
-    return tools::testing::waitUntil(done, 10000);
+    return test_support::waitUntil(done, 10000);
 }
 
 // One connection, whatever the test sends on it; every frame the client

@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <functional>
 
-namespace tools::testing {
+namespace test_support {
 
 inline constexpr int kWaitTickMs = 10;
 
@@ -31,4 +31,4 @@ inline void runEventsFor(int ms) {
     waitUntil([] { return false; }, ms);
 }
 
-} // namespace tools::testing
+} // namespace test_support
