@@ -14,7 +14,7 @@ set(BILLIARDS_LAYERS
   "platform"
   "desk"
   "lobby"
-  "billiards/protocol billiards/referee billiards/gamerecord billiards/autopilot/brain"
+  "game"
   "components board"
   "billiards tools"
   "tests bench fuzz")

@@ -14,8 +14,8 @@
 // benchmark, outside the timing).
 
 #include "desk/model/StandardRack.h"
-#include "billiards/autopilot/brain/Forecast.h"
-#include "billiards/autopilot/brain/CShotBrain.h"
+#include "game/brain/Forecast.h"
+#include "game/brain/CShotBrain.h"
 
 #include <benchmark/benchmark.h>
 #include <vector>

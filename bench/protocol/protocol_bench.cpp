@@ -1,9 +1,9 @@
 // What the protocol costs per message: building a shot outcome, reading a
 // stream of server messages through the client's connection, and the frame
 // decoder the table server reads clients with.
-#include "billiards/protocol/BilliardsMessages.h"
-#include "billiards/protocol/CFrameDecoder.h"
-#include "billiards/protocol/CTableConnection.h"
+#include "game/protocol/BilliardsMessages.h"
+#include "game/protocol/CFrameDecoder.h"
+#include "game/protocol/CTableConnection.h"
 #include "tests/support/platform/qevsock/CFakeQevSock.h"
 
 #include <benchmark/benchmark.h>

@@ -9,7 +9,7 @@
 //               rename), flushed to the disk (a hand's end on the server) or
 //               only to the system (what the server pays after every verdict)
 
-#include "billiards/gamerecord/GameRecord.h"
+#include "game/gamerecord/GameRecord.h"
 #include "tools/verify/RecordVerifier.h"
 
 #include <benchmark/benchmark.h>

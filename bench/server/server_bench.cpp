@@ -8,10 +8,10 @@
 //   JudgeShot     one reported shot, as above
 //   ReplayOnly    the replay alone, for scale
 
-#include "billiards/protocol/BilliardsMessages.h"
-#include "billiards/protocol/RecordMessages.h"
-#include "billiards/referee/CEightBallReferee.h"
-#include "billiards/referee/ReportJudge.h"
+#include "game/protocol/BilliardsMessages.h"
+#include "game/protocol/RecordMessages.h"
+#include "game/referee/CEightBallReferee.h"
+#include "game/referee/ReportJudge.h"
 #include "desk/model/StandardRack.h"
 #include "desk/model/Units.h"
 

@@ -2,9 +2,9 @@
 // other player's shot coming in (turn, strike, outcome: three messages read,
 // digested and turned into desk calls) and the own shot going out (strike
 // and outcome from the desk's events: two messages built and sent).
-#include "billiards/protocol/BilliardsMessages.h"
-#include "billiards/protocol/Framing.h"
-#include "billiards/protocol/TableCodes.h"
+#include "game/protocol/BilliardsMessages.h"
+#include "game/protocol/Framing.h"
+#include "game/protocol/TableCodes.h"
 #include "billiards/table/CBilliardImp.h"
 #include "platform/timers/CWindowTimers.h"
 #include "tests/support/billiards/table/CRecordingDesk.h"

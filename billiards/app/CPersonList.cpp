@@ -1,6 +1,6 @@
 #include "billiards/app/CPersonList.h"
 
-#include "billiards/protocol/TableCodes.h"
+#include "game/protocol/TableCodes.h"
 #include "platform/text/Bounded.h"
 
 #include <algorithm>

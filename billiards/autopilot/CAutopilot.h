@@ -16,7 +16,7 @@
 
 #include "billiards/autopilot/AutopilotSettings.h"
 #include "billiards/autopilot/DeskGestures.h"
-#include "billiards/autopilot/brain/CShotBrain.h"
+#include "game/brain/CShotBrain.h"
 #include "desk/control/IDesk.h"
 
 #include <QElapsedTimer>

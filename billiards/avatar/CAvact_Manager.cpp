@@ -1,7 +1,7 @@
 #include "billiards/avatar/CAvact_Manager.h"
 
 #include "billiards/avatar/HallFolder.h"
-#include "billiards/protocol/TableCodes.h"
+#include "game/protocol/TableCodes.h"
 #include "platform/text/GbkBytes.h"
 
 #include <algorithm>

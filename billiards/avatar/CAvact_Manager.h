@@ -10,7 +10,7 @@
 //   [PUBLIC]  AvactOrigionSize=w,h  AvactCoreRect=l,t,r,b
 //             defaultavatarmale=<file>  defaultavatarfemale=<file>
 
-#include "billiards/protocol/PersonRecords.h"
+#include "game/protocol/PersonRecords.h"
 #include "board/control/AvactItem.h"
 #include "lobby/TablePerson.h"
 #include "platform/ini/CIniFile.h"

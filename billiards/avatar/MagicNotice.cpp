@@ -1,6 +1,6 @@
 #include "billiards/avatar/MagicNotice.h"
 
-#include "billiards/protocol/TableCodes.h"
+#include "game/protocol/TableCodes.h"
 #include "platform/text/Gbk.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 #include "billiards/table/CBilliardImp.h"
 
-#include "billiards/protocol/MessageDispatch.h"
-#include "billiards/protocol/RecordMessages.h"
-#include "billiards/protocol/TableCodes.h"
+#include "game/protocol/MessageDispatch.h"
+#include "game/protocol/RecordMessages.h"
+#include "game/protocol/TableCodes.h"
 #include "billiards/table/CGameRecorder.h"
 #include "billiards/table/CReviewPlayer.h"
 #include "billiards/table/ITableComponents.h"

@@ -4,8 +4,8 @@
 // becomes desk calls; it keeps the per-game flags, the score list and the
 // desk's place in the table window, and rebuilds the desk after a reconnect.
 
-#include "billiards/gamerecord/GameRecord.h"
-#include "billiards/protocol/BilliardsMessages.h"
+#include "game/gamerecord/GameRecord.h"
+#include "game/protocol/BilliardsMessages.h"
 #include "billiards/table/CQevPokePlayTableImp.h"
 #include "billiards/table/IDeskProvider.h"
 

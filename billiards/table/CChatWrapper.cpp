@@ -1,6 +1,6 @@
 #include "billiards/table/CChatWrapper.h"
 
-#include "billiards/protocol/TableCodes.h"
+#include "game/protocol/TableCodes.h"
 #include "billiards/table/CBilliardImp.h"
 #include "billiards/table/ChatRules.h"
 

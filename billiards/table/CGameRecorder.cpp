@@ -1,6 +1,6 @@
 #include "billiards/table/CGameRecorder.h"
 
-#include "billiards/protocol/TableCodes.h"
+#include "game/protocol/TableCodes.h"
 #include "billiards/recordstore/RecordStore.h"
 #include "lobby/TablePerson.h"
 #include "platform/text/GbkBytes.h"

@@ -8,8 +8,8 @@
 // write that fails is logged and changes nothing else: the game never
 // waits for the record.
 
-#include "billiards/gamerecord/GameRecord.h"
-#include "billiards/protocol/TableCodes.h"
+#include "game/gamerecord/GameRecord.h"
+#include "game/protocol/TableCodes.h"
 
 #include <QString>
 #include <chrono>

@@ -2,9 +2,9 @@
 
 #include "billiards/avatar/HallFolder.h"
 #include "billiards/avatar/MagicNotice.h"
-#include "billiards/protocol/ConnectionTexts.h"
-#include "billiards/protocol/MessageDispatch.h"
-#include "billiards/protocol/TableCodes.h"
+#include "game/protocol/ConnectionTexts.h"
+#include "game/protocol/MessageDispatch.h"
+#include "game/protocol/TableCodes.h"
 #include "billiards/table/ITableComponents.h"
 #include "billiards/table/ITableExtras.h"
 #include "billiards/table/TableTexts.h"

@@ -1,8 +1,8 @@
 #include "billiards/table/CReviewPlayer.h"
 
-#include "billiards/protocol/BilliardsMessages.h"
-#include "billiards/protocol/RecordMessages.h"
-#include "billiards/protocol/TableCodes.h"
+#include "game/protocol/BilliardsMessages.h"
+#include "game/protocol/RecordMessages.h"
+#include "game/protocol/TableCodes.h"
 #include "billiards/table/CBilliardImp.h"
 #include "billiards/table/ReviewTexts.h"
 #include "platform/text/GbkBytes.h"

@@ -15,7 +15,7 @@
 // pause between steps and reports its end (PauseOver), and the desk reports
 // the end of each animated shot through its EndCrash event.
 
-#include "billiards/gamerecord/GameRecord.h"
+#include "game/gamerecord/GameRecord.h"
 #include "billiards/table/IReviewListing.h"
 #include "desk/control/IDesk.h"
 

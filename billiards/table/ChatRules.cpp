@@ -1,6 +1,6 @@
 #include "billiards/table/ChatRules.h"
 
-#include "billiards/protocol/MessageTable.h"
+#include "game/protocol/MessageTable.h"
 #include "billiards/table/TableTexts.h"
 #include "platform/text/GbkBytes.h"
 

@@ -3,7 +3,7 @@
 // received ones back into lines: the speaker label, the cuts to what one line
 // carries, the message type, and the format a received line is shown with.
 
-#include "billiards/protocol/ChatLine.h"
+#include "game/protocol/ChatLine.h"
 #include "lobby/ChatTextFormat.h"
 #include "lobby/TablePerson.h"
 

@@ -4,7 +4,7 @@
 // a part the window side cannot make is null, and the game goes on without
 // it. The window side also makes the socket component.
 
-#include "billiards/protocol/IConnectionReporter.h"
+#include "game/protocol/IConnectionReporter.h"
 #include "board/control/AvactItem.h"
 #include "lobby/TablePerson.h"
 #include "platform/qevsock/IQevSock.h"

@@ -13,7 +13,7 @@
 //                     which its OK closes the main window
 //   CloseTable        close the main window (asynchronously)
 
-#include "billiards/protocol/IConnectionReporter.h"
+#include "game/protocol/IConnectionReporter.h"
 #include "lobby/TablePerson.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "billiards/table/ReviewTexts.h"
 
-#include "billiards/protocol/TableCodes.h"
+#include "game/protocol/TableCodes.h"
 #include "billiards/table/TableTexts.h"
 #include "desk/model/Balls.h"
 #include "platform/text/Gbk.h"

@@ -2,7 +2,7 @@
 // The texts of a reviewed game, in GBK: the list of a hand's steps on the
 // review board and the notice of a record that cannot be shown.
 
-#include "billiards/gamerecord/GameRecord.h"
+#include "game/gamerecord/GameRecord.h"
 
 #include <string>
 #include <vector>

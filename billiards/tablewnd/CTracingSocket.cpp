@@ -1,8 +1,8 @@
 #include "billiards/tablewnd/CTracingSocket.h"
 
-#include "billiards/protocol/Framing.h"
-#include "billiards/protocol/MessageDispatch.h"
-#include "billiards/protocol/MessageTable.h"
+#include "game/protocol/Framing.h"
+#include "game/protocol/MessageDispatch.h"
+#include "game/protocol/MessageTable.h"
 #include "billiards/tablewnd/CTableTrace.h"
 #include "billiards/tablewnd/DeskBalls.h"
 #include "desk/model/SphereRecords.h"

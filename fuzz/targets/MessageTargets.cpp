@@ -1,6 +1,6 @@
 #include "FuzzTargets.h"
 
-#include "billiards/protocol/MessageDispatch.h"
+#include "game/protocol/MessageDispatch.h"
 #include "platform/wire/BigEndian.h"
 
 #include <cstdlib>

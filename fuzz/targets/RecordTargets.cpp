@@ -1,8 +1,8 @@
 #include "FuzzTargets.h"
 
-#include "billiards/gamerecord/Crc32.h"
-#include "billiards/gamerecord/FileLayout.h"
-#include "billiards/gamerecord/GameRecord.h"
+#include "game/gamerecord/Crc32.h"
+#include "game/gamerecord/FileLayout.h"
+#include "game/gamerecord/GameRecord.h"
 
 #include <cstdlib>
 #include <vector>

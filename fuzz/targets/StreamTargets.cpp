@@ -1,8 +1,8 @@
 #include "FuzzTargets.h"
 
-#include "billiards/protocol/CFrameDecoder.h"
-#include "billiards/protocol/MessageDispatch.h"
-#include "billiards/protocol/CTableConnection.h"
+#include "game/protocol/CFrameDecoder.h"
+#include "game/protocol/MessageDispatch.h"
+#include "game/protocol/CTableConnection.h"
 #include "platform/timers/CWindowTimers.h"
 #include "tests/support/platform/qevsock/CFakeQevSock.h"
 

@@ -13,7 +13,7 @@
 // strike is kept until the server has echoed the placement and is then
 // played from exactly that spot.
 
-#include "billiards/autopilot/brain/CShotBrain.h"
+#include "game/brain/CShotBrain.h"
 #include "tools/bot/client/CBotClient.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "tools/hall/HallPersons.h"
 
-#include "billiards/protocol/TableCodes.h"
+#include "game/protocol/TableCodes.h"
 #include "platform/text/GbkBytes.h"
 #include "tools/server/CAccounts.h"
 

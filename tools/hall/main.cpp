@@ -1,7 +1,7 @@
 // billiards-hall: the lobby's part in starting a table, from the command
 // line. See hallUsage() or --help.
 
-#include "billiards/gamerecord/GameRecord.h"
+#include "game/gamerecord/GameRecord.h"
 #include "billiards/recordstore/RecordStore.h"
 #include "platform/settings/UserSettings.h"
 #include "tools/hall/CGameFolderPath.h"

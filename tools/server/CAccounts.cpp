@@ -1,6 +1,6 @@
 #include "tools/server/CAccounts.h"
 
-#include "billiards/protocol/TableCodes.h"
+#include "game/protocol/TableCodes.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkBytes.h"
 

@@ -1,6 +1,6 @@
 #include "tools/server/CClientLink.h"
 
-#include "billiards/protocol/TableMessages.h"
+#include "game/protocol/TableMessages.h"
 #include "tools/server/SocketCloser.h"
 
 namespace server {

@@ -9,8 +9,8 @@
 // client that stops reading what it is sent is dropped before its queue
 // grows without end.
 
-#include "billiards/protocol/CFrameDecoder.h"
-#include "billiards/protocol/Framing.h"
+#include "game/protocol/CFrameDecoder.h"
+#include "game/protocol/Framing.h"
 #include "platform/timers/CWindowTimers.h"
 #include "tools/server/ITableLink.h"
 

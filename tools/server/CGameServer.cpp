@@ -1,6 +1,6 @@
 #include "tools/server/CGameServer.h"
 
-#include "billiards/protocol/TableMessages.h"
+#include "game/protocol/TableMessages.h"
 #include "tools/server/ServerLog.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "tools/server/CTable.h"
 
-#include "billiards/protocol/MessageDispatch.h"
+#include "game/protocol/MessageDispatch.h"
 
 namespace server {
 

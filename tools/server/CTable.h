@@ -13,9 +13,9 @@
 // sending, timers and the log. Every stage change that the clients must
 // follow is a message to all clients of the table.
 
-#include "billiards/protocol/CFrameDecoder.h"
-#include "billiards/protocol/MessageDispatch.h"
-#include "billiards/protocol/Messages.h"
+#include "game/protocol/CFrameDecoder.h"
+#include "game/protocol/MessageDispatch.h"
+#include "game/protocol/Messages.h"
 #include "platform/timers/CWindowTimers.h"
 #include "tools/server/CServerConfig.h"
 #include "tools/server/CServerStats.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The codes of one table: the stages of its games and the ids of its timers.
 // The person states and game-end reasons it sends are the protocol's
-// (billiards/protocol/TableCodes.h).
+// (game/protocol/TableCodes.h).
 //
 // A table starts Waiting for its two players. Once both are there it runs a
 // series of games until somebody leaves; then it has Ended and the server

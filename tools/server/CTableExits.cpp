@@ -1,5 +1,5 @@
 #include "tools/server/CTableExits.h"
-#include "billiards/protocol/TableCodes.h"
+#include "game/protocol/TableCodes.h"
 
 #include "tools/server/CTableContext.h"
 #include "tools/server/CTableGame.h"

@@ -4,7 +4,7 @@
 // seat given up before the games, the start-up and reconnect limits, and
 // the end of the table with its reason for every client.
 
-#include "billiards/protocol/Messages.h"
+#include "game/protocol/Messages.h"
 
 #include <QString>
 #include <cstdint>

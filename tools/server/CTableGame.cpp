@@ -1,7 +1,7 @@
 #include "tools/server/CTableGame.h"
 
-#include "billiards/protocol/MessageDispatch.h"
-#include "billiards/protocol/RecordMessages.h"
+#include "game/protocol/MessageDispatch.h"
+#include "game/protocol/RecordMessages.h"
 #include "desk/model/StandardRack.h"
 #include "tools/server/CAccounts.h"
 #include "tools/server/CServerStats.h"

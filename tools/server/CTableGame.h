@@ -3,9 +3,9 @@
 // rack with breakers alternating game by game, and the end of a game with
 // its scores, which the accounts carry into later tables.
 
-#include "billiards/gamerecord/GameRecord.h"
-#include "billiards/protocol/Messages.h"
-#include "billiards/referee/CScoreBoard.h"
+#include "game/gamerecord/GameRecord.h"
+#include "game/protocol/Messages.h"
+#include "game/referee/CScoreBoard.h"
 
 #include <QString>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // actions (one per player within a limit; watchers have none), and the
 // play-time notices each player gets after long play.
 
-#include "billiards/protocol/Messages.h"
+#include "game/protocol/Messages.h"
 
 #include <QElapsedTimer>
 #include <cstdint>

@@ -1,5 +1,5 @@
 #pragma once
-// The record of each game at one table (billiards/gamerecord), a file per
+// The record of each game at one table (game/gamerecord), a file per
 // game: who sat and watched, each rack (a re-rack is a second hand of the
 // same game) and everything that moved the balls or the turn. The
 // file is rewritten whole, through a temporary file and a rename, after every
@@ -7,7 +7,7 @@
 // A failed write is logged and the game goes on. Without a folder nothing is
 // recorded.
 
-#include "billiards/gamerecord/GameRecord.h"
+#include "game/gamerecord/GameRecord.h"
 #include "desk/model/SphereRecords.h"
 
 #include <QString>

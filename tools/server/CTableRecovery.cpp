@@ -1,6 +1,6 @@
 #include "tools/server/CTableRecovery.h"
 
-#include "billiards/protocol/TableCodes.h"
+#include "game/protocol/TableCodes.h"
 #include "tools/server/CTableContext.h"
 #include "tools/server/CTableGame.h"
 #include "tools/server/CTableShots.h"

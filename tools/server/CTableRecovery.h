@@ -18,7 +18,7 @@
 //   verdict: it goes out without input for anybody, and the position
 //   message that follows it rebuilds every desk and hands on the turn.
 
-#include "billiards/protocol/Messages.h"
+#include "game/protocol/Messages.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // each with the connection he is on. A player keeps his seat while he is
 // away from a running table; his link is null meanwhile.
 
-#include "billiards/protocol/Messages.h"
+#include "game/protocol/Messages.h"
 #include "tools/server/ITableLink.h"
 
 #include <QString>

@@ -1,5 +1,5 @@
 #include "tools/server/CTableSeating.h"
-#include "billiards/protocol/TableCodes.h"
+#include "game/protocol/TableCodes.h"
 
 #include "tools/server/CAccounts.h"
 #include "tools/server/CTableContext.h"

@@ -4,7 +4,7 @@
 // running table, watchers coming and going, and the grace period of a
 // player whose connection dropped.
 
-#include "billiards/protocol/Messages.h"
+#include "game/protocol/Messages.h"
 
 #include <cstddef>
 #include <cstdint>

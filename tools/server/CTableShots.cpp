@@ -1,8 +1,8 @@
 #include "tools/server/CTableShots.h"
 
-#include "billiards/protocol/RecordMessages.h"
-#include "billiards/protocol/TableCodes.h"
-#include "billiards/referee/ReportCheck.h"
+#include "game/protocol/RecordMessages.h"
+#include "game/protocol/TableCodes.h"
+#include "game/referee/ReportCheck.h"
 #include "tools/server/CServerStats.h"
 #include "tools/server/CTableContext.h"
 

@@ -4,12 +4,12 @@
 // ball in hand, time-out fouls, and the turn and flight clocks that stand
 // in for a desk that never reports.
 
-#include "billiards/gamerecord/GameRecord.h"
-#include "billiards/protocol/Messages.h"
-#include "billiards/referee/CEightBallReferee.h"
-#include "billiards/referee/CRackJudge.h"
-#include "billiards/referee/ReportJudge.h"
-#include "billiards/referee/ShotReplay.h"
+#include "game/gamerecord/GameRecord.h"
+#include "game/protocol/Messages.h"
+#include "game/referee/CEightBallReferee.h"
+#include "game/referee/CRackJudge.h"
+#include "game/referee/ReportJudge.h"
+#include "game/referee/ShotReplay.h"
 #include "desk/model/SphereRecords.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "tools/verify/RecordVerifier.h"
 
-#include "billiards/protocol/TableCodes.h"
-#include "billiards/referee/CRackJudge.h"
+#include "game/protocol/TableCodes.h"
+#include "game/referee/CRackJudge.h"
 #include "desk/model/Balls.h"
 #include "desk/records/DeskStatus.h"
 

@@ -6,7 +6,7 @@
 // accepts, the verdict's balls must be the report (when it stands) or the
 // replay, and its next seat, chances, foul and groups those of the rules.
 
-#include "billiards/gamerecord/GameRecord.h"
+#include "game/gamerecord/GameRecord.h"
 #include "desk/physics/CShotEngine.h"
 
 #include <string>

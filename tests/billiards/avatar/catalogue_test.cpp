@@ -3,7 +3,7 @@
 #include "billiards/avatar/CAction_Manager.h"
 #include "billiards/avatar/CAvact_Manager.h"
 #include "billiards/avatar/HallFolder.h"
-#include "billiards/protocol/TableCodes.h"
+#include "game/protocol/TableCodes.h"
 
 #include "tests/support/billiards/CTempHall.h"
 

@@ -1,7 +1,7 @@
 // An arriving magic action: the chat line announcing it with its span, and
 // the seat it plays over.
 #include "billiards/avatar/MagicNotice.h"
-#include "billiards/protocol/TableCodes.h"
+#include "game/protocol/TableCodes.h"
 #include "platform/text/Gbk.h"
 
 #include <cstring>

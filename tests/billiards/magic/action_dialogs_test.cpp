@@ -2,7 +2,7 @@
 // what the buttons ask of the table.
 #include "billiards/magic/ActionGrid.h"
 #include "billiards/magic/CActionDialogs.h"
-#include "billiards/protocol/TableCodes.h"
+#include "game/protocol/TableCodes.h"
 #include "platform/text/Gbk.h"
 
 #include <QApplication>

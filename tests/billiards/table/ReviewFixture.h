@@ -5,7 +5,7 @@
 // with ball in hand and its placement, the groups decided, a time-out, a
 // rebuilt table and the scores of the first hand.
 
-#include "billiards/gamerecord/GameRecord.h"
+#include "game/gamerecord/GameRecord.h"
 #include "billiards/table/CBilliardImp.h"
 #include "billiards/table/CReviewPlayer.h"
 #include "billiards/table/IReviewListing.h"

@@ -3,14 +3,14 @@
 // over, the recording user interface and desk, the fake socket and the
 // server's side of the connection, all on the virtual clock.
 
-#include "billiards/protocol/BilliardsMessages.h"
-#include "billiards/protocol/CFrameDecoder.h"
-#include "billiards/protocol/TableCodes.h"
+#include "game/protocol/BilliardsMessages.h"
+#include "game/protocol/CFrameDecoder.h"
+#include "game/protocol/TableCodes.h"
 #include "billiards/table/CBilliardImp.h"
 #include "platform/text/Gbk.h"
 #include "platform/text/GbkBytes.h"
 #include "platform/timers/CWindowTimers.h"
-#include "tests/billiards/protocol/support/ProtocolFakes.h"
+#include "tests/game/protocol/support/ProtocolFakes.h"
 #include "tests/support/billiards/table/CRecordingDesk.h"
 #include "tests/support/billiards/table/CRecordingTableUi.h"
 

@@ -1,6 +1,6 @@
 // The review of a recorded game: the desk gets the live table's calls, and
 // any way of reaching a position gives the position a straight replay gives.
-#include "billiards/protocol/TableCodes.h"
+#include "game/protocol/TableCodes.h"
 #include "tests/billiards/table/ReviewFixture.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 // the table, then opened in review mode through billiards-hall --review,
 // which ends on the live game's last verdict; a damaged record is named in a
 // notice that stays until it is closed.
-#include "billiards/gamerecord/GameRecord.h"
+#include "game/gamerecord/GameRecord.h"
 #include "billiards/recordstore/RecordStore.h"
 #include "tests/billiards/tablewnd/CTableProcesses.h"
 #include "tests/support/WaitUntil.h"

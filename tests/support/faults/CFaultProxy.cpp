@@ -1,8 +1,8 @@
 #include "tests/support/faults/CFaultProxy.h"
 
-#include "billiards/protocol/Framing.h"
-#include "billiards/protocol/MessageTable.h"
-#include "billiards/protocol/TableMessages.h"
+#include "game/protocol/Framing.h"
+#include "game/protocol/MessageTable.h"
+#include "game/protocol/TableMessages.h"
 #include "tools/server/SocketCloser.h"
 
 #include <QElapsedTimer>

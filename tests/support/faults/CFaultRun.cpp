@@ -1,6 +1,6 @@
 #include "tests/support/faults/CFaultRun.h"
 
-#include "billiards/protocol/CTableConnection.h"
+#include "game/protocol/CTableConnection.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/support/billiards/CHallProgram.h"
 #include "tests/support/faults/CChildProcess.h"

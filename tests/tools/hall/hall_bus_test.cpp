@@ -1,4 +1,4 @@
-#include "billiards/gamerecord/GameRecord.h"
+#include "game/gamerecord/GameRecord.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/support/billiards/CPrivateBus.h"
 #include "tests/tools/hall/CFakeStartGame.h"

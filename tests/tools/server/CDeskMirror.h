@@ -6,13 +6,13 @@
 // whatever was sent to him after that crosses what he sends.
 
 #include "CFakeTableLink.h"
-#include "billiards/protocol/MessageDispatch.h"
-#include "billiards/protocol/Messages.h"
-#include "billiards/protocol/TableCodes.h"
+#include "game/protocol/MessageDispatch.h"
+#include "game/protocol/Messages.h"
+#include "game/protocol/TableCodes.h"
 #include "desk/physics/CShotEngine.h"
 #include "desk/records/DeskStatus.h"
-#include "billiards/referee/CEightBallReferee.h"
-#include "billiards/referee/ShotReplay.h"
+#include "game/referee/CEightBallReferee.h"
+#include "game/referee/ShotReplay.h"
 
 #include <cstring>
 #include <optional>

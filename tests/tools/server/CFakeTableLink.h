@@ -4,7 +4,7 @@
 // closes, from inside Close, as the server does for a logged-in connection.
 
 #include "ParseAs.h"
-#include "billiards/protocol/MessageTable.h"
+#include "game/protocol/MessageTable.h"
 #include "tools/server/ITableLink.h"
 
 #include <QString>

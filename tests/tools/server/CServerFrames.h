@@ -7,10 +7,10 @@
 // bytes from the event loop.
 
 #include "ParseAs.h"
-#include "billiards/protocol/CFrameDecoder.h"
-#include "billiards/protocol/Framing.h"
-#include "billiards/protocol/MessageTable.h"
-#include "billiards/protocol/TableMessages.h"
+#include "game/protocol/CFrameDecoder.h"
+#include "game/protocol/Framing.h"
+#include "game/protocol/MessageTable.h"
+#include "game/protocol/TableMessages.h"
 #include "tests/support/WaitUntil.h"
 #include "tools/server/ITableLink.h"
 

@@ -4,13 +4,13 @@
 // its timers run on the manual clock, so a test reaches any limit at once.
 
 #include "CFakeTableLink.h"
-#include "billiards/protocol/Messages.h"
+#include "game/protocol/Messages.h"
 #include "desk/model/CTableLayout.h"
 #include "desk/model/Units.h"
 #include "desk/physics/CShotEngine.h"
 #include "platform/timers/CWindowTimers.h"
-#include "billiards/referee/ReportCheck.h"
-#include "billiards/referee/ShotReplay.h"
+#include "game/referee/ReportCheck.h"
+#include "game/referee/ShotReplay.h"
 #include "tools/server/CAccounts.h"
 #include "tools/server/CServerStats.h"
 #include "tools/server/CTable.h"

@@ -5,14 +5,14 @@
 
 #include "CRawSocketClient.h"
 #include "ScriptedClient.h"
-#include "billiards/protocol/Messages.h"
-#include "billiards/protocol/TableCodes.h"
+#include "game/protocol/Messages.h"
+#include "game/protocol/TableCodes.h"
 #include "desk/model/StandardRack.h"
 #include "desk/model/Units.h"
 #include "desk/records/DeskStatus.h"
 #include "platform/timers/CWindowTimers.h"
-#include "billiards/referee/CEightBallReferee.h"
-#include "billiards/referee/ShotReplay.h"
+#include "game/referee/CEightBallReferee.h"
+#include "game/referee/ShotReplay.h"
 #include "tools/server/CGameServer.h"
 #include "tools/server/ServerLog.h"
 

@@ -2,7 +2,7 @@
 // and watchers coming, going and trying to act.
 
 #include "CTableFixture.h"
-#include "billiards/protocol/TableCodes.h"
+#include "game/protocol/TableCodes.h"
 
 namespace server::testing {
 namespace {

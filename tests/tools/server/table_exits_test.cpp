@@ -2,7 +2,7 @@
 // shutdown, with every message each client hears.
 
 #include "CTableFixture.h"
-#include "billiards/protocol/TableCodes.h"
+#include "game/protocol/TableCodes.h"
 
 namespace server::testing {
 namespace {

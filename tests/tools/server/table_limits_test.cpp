@@ -2,7 +2,7 @@
 // limits it keeps on turns, shots in flight, reconnecting and the start-up.
 
 #include "CTableFixture.h"
-#include "billiards/protocol/TableCodes.h"
+#include "game/protocol/TableCodes.h"
 
 namespace server::testing {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "CDeskMirror.h"
 #include "CTableFixture.h"
-#include "billiards/referee/ReportJudge.h"
+#include "game/referee/ReportJudge.h"
 
 #include <array>
 #include <memory>

@@ -4,9 +4,9 @@
 // game.
 
 #include "CTableFixture.h"
-#include "billiards/gamerecord/GameRecord.h"
-#include "billiards/protocol/TableCodes.h"
-#include "billiards/referee/CEightBallReferee.h"
+#include "game/gamerecord/GameRecord.h"
+#include "game/protocol/TableCodes.h"
+#include "game/referee/CEightBallReferee.h"
 #include "tools/server/CTableRecorder.h"
 #include "tools/verify/RecordVerifier.h"
 

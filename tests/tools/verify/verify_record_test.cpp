@@ -3,7 +3,7 @@
 // hand has a winner and which billiards-verify passes; each change a forger
 // could make to it must fail, naming the shot.
 
-#include "billiards/gamerecord/GameRecord.h"
+#include "game/gamerecord/GameRecord.h"
 #include "desk/model/Balls.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/support/faults/CChildProcess.h"

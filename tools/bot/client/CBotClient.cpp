@@ -1,10 +1,10 @@
 #include "tools/bot/client/CBotClient.h"
 
-#include "billiards/protocol/ConnectionTexts.h"
-#include "billiards/protocol/MessageDispatch.h"
-#include "billiards/protocol/TableCodes.h"
-#include "billiards/referee/CEightBallReferee.h"
-#include "billiards/referee/ReportJudge.h"
+#include "game/protocol/ConnectionTexts.h"
+#include "game/protocol/MessageDispatch.h"
+#include "game/protocol/TableCodes.h"
+#include "game/referee/CEightBallReferee.h"
+#include "game/referee/ReportJudge.h"
 #include "platform/text/Gbk.h"
 
 #include <QTimer>

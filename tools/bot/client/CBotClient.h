@@ -12,14 +12,14 @@
 // send helpers (Break, Shoot, PlaceCueBall …), which send what the desk
 // would send, including the report of the shot simulated here.
 
-#include "billiards/protocol/IConnectionReporter.h"
-#include "billiards/protocol/Messages.h"
-#include "billiards/protocol/CTableConnection.h"
+#include "game/protocol/IConnectionReporter.h"
+#include "game/protocol/Messages.h"
+#include "game/protocol/CTableConnection.h"
 #include "desk/records/DeskStatus.h"
 #include "desk/physics/CShotEngine.h"
 #include "platform/qevsock/CQevSock.h"
-#include "billiards/referee/CEightBallReferee.h"
-#include "billiards/referee/ShotReplay.h"
+#include "game/referee/CEightBallReferee.h"
+#include "game/referee/ShotReplay.h"
 
 #include <QString>
 #include <functional>

@@ -7,7 +7,7 @@
 
 #include "tools/bot/client/CBotClient.h"
 
-#include "billiards/protocol/Messages.h"
+#include "game/protocol/Messages.h"
 #include "desk/model/StandardRack.h"
 #include "platform/timers/CWindowTimers.h"
 #include "tests/support/WaitUntil.h"
