@@ -7,50 +7,21 @@
 // score list, pocket lights) and the local player's input state, and hands
 // a DeskScene to its renderer whenever something visible changed.
 //
-// Everything runs on the UI thread except the stepping of a shot, which a
-// CShotWorker does on its own thread while the UI thread stays responsive.
+// The widget side and the jobs that run the desk are CDeskWidget's; the
+// IDesk methods here keep the host's settings and hand the course of play
+// to the job it belongs to.
 
-#include "desk/control/Aiming.h"
-#include "desk/control/CInputRegions.h"
-#include "desk/control/CShotWorker.h"
-#include "desk/control/CTurnClock.h"
-#include "desk/control/CueStroke.h"
+#include "desk/control/CDeskWidget.h"
 #include "desk/control/IDesk.h"
-#include "desk/control/IDeskRenderer.h"
-#include "desk/control/IDeskSite.h"
-#include "desk/media/CMediaDirectory.h"
-#include "desk/model/CPlayers.h"
-#include "desk/physics/CPhysicsParams.h"
-#include "platform/timers/CWindowTimers.h"
-
-#include <QWidget>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <vector>
 
 namespace desk::control {
 
-class CDesk final : public QWidget, public IDesk, public IDeskSite, private platform::ITimerOwner {
+class CDesk final : public CDeskWidget, public IDesk {
     Q_OBJECT
-    Q_INTERFACES(desk::IDesk desk::control::IDeskSite)
+    Q_INTERFACES(desk::IDesk)
 
 public:
-    static constexpr int kChargeTimer = 100;
-    static constexpr int kBannerTimer = 120;
-    static constexpr int kBannerMs = 5000;
-    static constexpr int kPocketLightTimer = 210; // + pocket 0 … 5
-    static constexpr int kPocketLightMs = 80;
-    static constexpr int kPocketLightFrames = 5;
-
-    struct Services {
-        DeskRendererFactory renderers;
-        std::shared_ptr<sound::ISoundEffects> sounds;
-        std::shared_ptr<IShotClock> clock;
-    };
-
     explicit CDesk(Services services, QWidget* parent = nullptr);
-    ~CDesk() override;
 
     // ---- IDesk -----------------------------------------------------------
     void put_BackColor(uint32_t colour) override;
@@ -97,144 +68,6 @@ public:
     void SetPace(int16_t times) override;
     void Advise(_IDeskEvents* sink) override;
     void Unadvise(_IDeskEvents* sink) override;
-
-    // ---- IDeskSite -------------------------------------------------------
-    void SetRendererFactory(DeskRendererFactory factory) override;
-    void SetSoundEffects(std::shared_ptr<sound::ISoundEffects> sounds) override;
-    void SetShotClock(std::shared_ptr<IShotClock> clock) override;
-    void SetTimedTurns(bool timed) override { m_bTimedTurns = timed; }
-    void SetSolo(bool solo) override;
-    void ShowPrompt(std::string text) override;
-    void SetAimingGuide(bool shown) override;
-    DeskScene CurrentScene() const override;
-    bool IsShotRunning() const override { return m_bShotRunning; }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    // ---- drawing and shown state (CDesk.cpp) ------------------------------
-    void Render();
-    void StartPocketLight(int pocket);
-    void OnTimer(int id) override;
-    void ShowAimAidsFor(int loc);
-    void HideAimAids();
-    void ReplaceCue();
-    void ResetSpin();
-    // The banner for its few seconds; the caller draws the frame.
-    void SetBanner(std::string text);
-    void StartTurn(int loc);
-    void StopTurn();
-    bool OnTurnClockTick();
-    std::string NameOf(int loc) const;
-    // "Play on": with the chances the turn brings, unless the player is alone.
-    std::string PlayPrompt(int loc, int chances) const;
-    Vec3 CueBallPosition() const;
-    BallSnapshot CurrentBalls() const;
-    BallCentres ObjectBallCentres() const;
-    // The guide for the balls as they stand, when it is on and the local
-    // player aims.
-    SceneAimGuide AimGuideFor(const BallSnapshot& balls) const;
-    // False when a sink destroyed the control: the caller must return at once.
-    bool Fire(const std::function<void(_IDeskEvents&)>& call);
-    void PlaySound(sound::Effect effect);
-
-    // ---- placements (CDeskMethods.cpp) ------------------------------------
-    bool Ready() const { return m_engine != nullptr; }
-    void PlaceRack(int loc, SphereRecordSpan info, bool recover);
-    void ApplyShotResult(int loc, int gan_num, SphereRecordSpan info, int iserror);
-
-    // ---- the shot (CDeskShot.cpp) -----------------------------------------
-    // Who struck the shot this desk runs: only the local player's own strike
-    // is reported with its result; a shot replayed for another desk is not
-    // this program's to report.
-    enum class ShotOrigin { Here, Replayed };
-    void Strike(int32_t arc, int32_t speed, ShotOrigin origin);
-    void CancelShot();
-    void OnShotEvent(const ShotEvent& event);
-    void OnShotEnded();
-    void ReportResult(bool breakShot);
-
-    // ---- local input (CDeskInput.cpp) -------------------------------------
-    bool TakesMouse() const;
-    void OnMouseMove(int px, int py);
-    void OnLeftButtonDown(int px, int py);
-    void OnLeftButtonUp();
-    void Release();
-    void OnChargeTick();
-    bool IsLegalPlacement(int px, int py) const;
-    // Ball in hand: moves the cue ball after the pointer within the legal
-    // area; false when the desk went away or a shot started meanwhile.
-    bool FollowPointerByHand(int px, int py);
-    int PointerPictureAt(int px, int py) const;
-    void UpdatePointerPicture(int px, int py);
-
-    // Services
-    DeskRendererFactory m_rendererFactory;
-    std::shared_ptr<sound::ISoundEffects> m_sounds;
-    std::shared_ptr<IShotClock> m_clock;
-    std::unique_ptr<IDeskRenderer> m_renderer;
-
-    // Table and shot
-    std::unique_ptr<CShotEngine> m_engine; // exists from InitTable on
-    CShotWorker m_worker;
-    bool m_bShotRunning = false;
-    ShotOrigin m_shotOrigin = ShotOrigin::Replayed;
-    std::optional<int> m_pendingGroup; // SetMyColor during a shot, applied at its end
-    CPhysicsParams m_params;
-    media::CMediaDirectory m_resourceDir;
-    int m_nWidth = 0;
-    int m_nHeight = 0;
-    CInputRegions m_regions;
-
-    // Host settings
-    uint32_t m_nBackColor = 0;
-    int32_t m_nDeskStyle = 0;
-    int16_t m_nSubtype = 1;
-    bool m_bWatching = false;
-    int m_nPace = 1; // how much faster than real time shots are shown
-    QImage m_background;
-
-    // Game state
-    int16_t m_nStatus = DeskStatus::BeforeGame;
-    CPlayers m_players;
-    CTurnClock m_turnClock;
-    int m_nMyGroup = kOpenTable;
-
-    // Shown state
-    bool m_bCueBallShown = false; // the cue ball of the rack is drawn
-    bool m_bCueBallByHand = false;
-    SceneCue m_cue;
-    CCueStroke m_stroke;   // the stick moving into the ball just after a strike
-    int32_t m_nCueArc = 0; // the cue angle as the interface carries it
-    SceneAimLine m_aimLine;
-    SceneArrow m_arrow;
-    int m_nTargetBall = -1;
-    SceneBanner m_banner;
-    SceneScoreList m_scoreList;
-    std::array<ScenePocketLight, 6> m_pocketLights{};
-    PixelPoint m_spinMark;
-
-    // Local input
-    PowerState m_power;
-    bool m_bCharging = false;
-    bool m_bOverSelector = false;
-    bool m_bTimedTurns = true;
-    bool m_bSolo = false;
-    bool m_bAimGuide = false;
-    int32_t m_nTip = 0; // cue-tip offset × 1 000 000
-    double m_lastReportedAngle = 0;
-    PixelPoint m_lastReportedPoint;
-    int m_nPointerPicture = -1;
-
-    platform::CWindowTimers m_timers;
-    std::vector<_IDeskEvents*> m_sinks;
-    // Records handed out with End_On* live here during the event.
-    SphereRecords m_outRecords{};
-    JudgeRecord m_outJudge{};
 };
 
 } // namespace desk::control

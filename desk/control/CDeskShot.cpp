@@ -1,6 +1,10 @@
 // A shot on the desk: the strike, the worker's hand-overs, the end of the
 // shot with its report, and the synchronous run of CrashLoop.
-#include "desk/control/CDesk.h"
+#include "desk/control/CDeskShot.h"
+
+#include "desk/control/CDeskTurns.h"
+#include "desk/control/CDeskView.h"
+#include "desk/control/CEventSinks.h"
 #include "desk/control/PacedClock.h"
 
 #include <algorithm>
@@ -25,93 +29,97 @@ sound::Effect effectOf(Sound sound) {
 
 } // namespace
 
-void CDesk::Strike(int32_t arc, int32_t speed, ShotOrigin origin) {
+CDeskShot::CDeskShot(DeskState& desk, CDeskView& view, CDeskTurns& turns, CEventSinks& sinks)
+    : m_desk(desk), m_view(view), m_turns(turns), m_sinks(sinks) {}
+
+void CDeskShot::Strike(int32_t arc, int32_t speed, ShotOrigin origin) {
     CancelShot();
     m_shotOrigin = origin;
-    StopTurn();
-    m_nTargetBall = -1;
-    SceneCue struck = m_cue;
-    struck.pullBack = std::clamp(m_power.pullBack, kBallRadius, kFullPullBack);
-    m_stroke.Start(struck, m_clock->nowMs());
-    m_cue.shown = false;
-    m_aimLine.shown = false;
-    m_bCueBallByHand = false;
-    if (m_engine->strike({arc, speed, m_nTip}))
-        PlaySound(sound::Effect::Strike);
+    m_turns.StopTurn();
+    m_desk.m_nTargetBall = -1;
+    SceneCue struck = m_desk.m_cue;
+    struck.pullBack = std::clamp(m_desk.m_power.pullBack, kBallRadius, kFullPullBack);
+    m_desk.m_stroke.Start(struck, m_desk.m_clock->nowMs());
+    m_desk.m_cue.shown = false;
+    m_desk.m_aimLine.shown = false;
+    m_desk.m_bCueBallByHand = false;
+    if (m_desk.m_engine->strike({arc, speed, m_desk.m_nTip}))
+        m_desk.PlaySound(sound::Effect::Strike);
     // The cue comes back to the ball: no pull-back is left over.
-    m_power = PowerState{};
-    m_bShotRunning = true;
+    m_desk.m_power = PowerState{};
+    m_desk.m_bShotRunning = true;
 
     CShotWorker::Handlers handlers;
     handlers.event = [this](const ShotEvent& e) { OnShotEvent(e); };
-    handlers.frame = [this] { Render(); };
+    handlers.frame = [this] { m_view.Render(); };
     handlers.ended = [this] { OnShotEnded(); };
-    m_worker.start(*m_engine, PacedClock(m_clock, m_nPace), std::move(handlers));
+    m_desk.m_worker.start(*m_desk.m_engine, PacedClock(m_desk.m_clock, m_desk.m_nPace),
+                          std::move(handlers));
 }
 
 // The authoritative state replaces a shot still being stepped: the worker is
 // stopped and the engine brought to rest, without the end-of-shot events.
-void CDesk::CancelShot() {
-    if (!m_bShotRunning)
+void CDeskShot::CancelShot() {
+    if (!m_desk.m_bShotRunning)
         return;
-    m_worker.stop();
-    m_stroke.Stop();
-    m_bShotRunning = false;
-    m_engine->finishShot();
-    if (m_pendingGroup) {
-        m_engine->setMyGroup(*m_pendingGroup);
-        m_pendingGroup.reset();
+    m_desk.m_worker.stop();
+    m_desk.m_stroke.Stop();
+    m_desk.m_bShotRunning = false;
+    m_desk.m_engine->finishShot();
+    if (m_desk.m_pendingGroup) {
+        m_desk.m_engine->setMyGroup(*m_desk.m_pendingGroup);
+        m_desk.m_pendingGroup.reset();
     }
 }
 
-void CDesk::OnShotEvent(const ShotEvent& event) {
+void CDeskShot::OnShotEvent(const ShotEvent& event) {
     switch (event.kind) {
     case ShotEvent::Kind::DetectRequest:
-        Fire([](_IDeskEvents& s) { s.SendDetect(); });
+        m_sinks.Fire([](_IDeskEvents& s) { s.SendDetect(); });
         break;
     case ShotEvent::Kind::PlaySound:
-        PlaySound(effectOf(static_cast<Sound>(event.value)));
+        m_desk.PlaySound(effectOf(static_cast<Sound>(event.value)));
         break;
     case ShotEvent::Kind::PocketLight:
-        StartPocketLight(event.value);
+        m_view.StartPocketLight(event.value);
         break;
     case ShotEvent::Kind::CueBallGone:
-        m_cue.shown = false;
+        m_desk.m_cue.shown = false;
         break;
     }
 }
 
-void CDesk::OnShotEnded() {
-    m_stroke.Stop();
-    m_bShotRunning = false;
-    m_engine->finishShot();
-    if (m_pendingGroup) {
-        m_engine->setMyGroup(*m_pendingGroup);
-        m_pendingGroup.reset();
+void CDeskShot::OnShotEnded() {
+    m_desk.m_stroke.Stop();
+    m_desk.m_bShotRunning = false;
+    m_desk.m_engine->finishShot();
+    if (m_desk.m_pendingGroup) {
+        m_desk.m_engine->setMyGroup(*m_desk.m_pendingGroup);
+        m_desk.m_pendingGroup.reset();
     }
-    m_cue.shown = false;
+    m_desk.m_cue.shown = false;
     // The in-flight status says what kind of shot ran, not who struck it:
     // the host sets it on every desk before replaying the shot there, and
     // the verdict may come long after the replay ends.
-    const bool own = !m_bWatching && m_shotOrigin == ShotOrigin::Here;
-    if (own && m_nStatus == DeskStatus::BreakInFlight)
+    const bool own = !m_desk.m_bWatching && m_shotOrigin == ShotOrigin::Here;
+    if (own && m_desk.m_nStatus == DeskStatus::BreakInFlight)
         ReportResult(true);
-    else if (own && m_nStatus == DeskStatus::InFlight)
+    else if (own && m_desk.m_nStatus == DeskStatus::InFlight)
         ReportResult(false);
     else
-        Fire([](_IDeskEvents& s) { s.EndCrash(); });
+        m_sinks.Fire([](_IDeskEvents& s) { s.EndCrash(); });
 }
 
 // The records handed out live in the control and stay valid during the event.
-void CDesk::ReportResult(bool breakShot) {
-    m_outRecords = m_engine->records();
-    m_outJudge = m_engine->judge();
+void CDeskShot::ReportResult(bool breakShot) {
+    m_outRecords = m_desk.m_engine->records();
+    m_outJudge = m_desk.m_engine->judge();
     const SphereRecordSpan info(m_outRecords);
     const JudgeRecord& judge = m_outJudge;
     if (breakShot)
-        Fire([&](_IDeskEvents& s) { s.End_OnStart(kSphereRecordCount, info, judge); });
+        m_sinks.Fire([&](_IDeskEvents& s) { s.End_OnStart(kSphereRecordCount, info, judge); });
     else
-        Fire([&](_IDeskEvents& s) { s.End_OnPlay(kSphereRecordCount, info, judge); });
+        m_sinks.Fire([&](_IDeskEvents& s) { s.End_OnPlay(kSphereRecordCount, info, judge); });
 }
 
 namespace {
@@ -134,25 +142,25 @@ private:
 
 } // namespace
 
-void CDesk::CrashLoop() {
-    if (!m_engine || !m_bShotRunning)
+void CDeskShot::RunToEnd() {
+    if (!m_desk.m_engine || !m_desk.m_bShotRunning)
         return;
     // The rest of the shot runs here; the worker gives it up at its next step.
-    m_worker.stop();
-    CInlineHost host([this](const ShotEvent& e) { OnShotEvent(e); }, [this] { Render(); },
+    m_desk.m_worker.stop();
+    CInlineHost host([this](const ShotEvent& e) { OnShotEvent(e); }, [this] { m_view.Render(); },
                      [this] { OnShotEnded(); });
-    runSynchronousLoop(*m_engine, host, *m_clock);
+    runSynchronousLoop(*m_desk.m_engine, host, *m_desk.m_clock);
 
-    if (!Fire([](_IDeskEvents& s) { s.EndCrash(); }) || m_bWatching)
+    if (!m_sinks.Fire([](_IDeskEvents& s) { s.EndCrash(); }) || m_desk.m_bWatching)
         return;
-    if (m_turnClock.turnLoc() == 0) {
-        m_outRecords = m_engine->records();
-        m_outJudge = m_engine->judge();
+    if (m_desk.m_turnClock.turnLoc() == 0) {
+        m_outRecords = m_desk.m_engine->records();
+        m_outJudge = m_desk.m_engine->judge();
         const SphereRecordSpan info(m_outRecords);
         const JudgeRecord& judge = m_outJudge;
-        Fire([&](_IDeskEvents& s) { s.End_OnStart(kSphereRecordCount, info, judge); });
+        m_sinks.Fire([&](_IDeskEvents& s) { s.End_OnStart(kSphereRecordCount, info, judge); });
     } else {
-        Fire([](_IDeskEvents& s) { s.End_OnStart_NoSendJg(); });
+        m_sinks.Fire([](_IDeskEvents& s) { s.End_OnStart_NoSendJg(); });
     }
 }
 

@@ -3,17 +3,11 @@
 // design window and scaled to the real client size with the desk's integer
 // rule. Every region includes its edges.
 
-#include "desk/control/DeskScene.h"
+#include "desk/control/Pixels.h"
+
+#include <cstdint>
 
 namespace desk::control {
-
-struct PixelRect {
-    int left = 0;
-    int top = 0;
-    int right = 0; // inclusive
-    int bottom = 0;
-    bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
-};
 
 class CInputRegions {
 public:

@@ -8,6 +8,7 @@
 // geometry of the table size); marks are window pixels; texts are GBK bytes.
 
 #include "desk/control/IDesk.h"
+#include "desk/control/Pixels.h"
 #include "desk/model/Balls.h"
 #include "desk/model/CViewGeometry.h"
 #include "desk/model/Vec3.h"
@@ -19,12 +20,6 @@
 #include <string>
 
 namespace desk::control {
-
-struct PixelPoint {
-    int x = 0;
-    int y = 0;
-    bool operator==(const PixelPoint&) const = default;
-};
 
 struct SceneBall {
     bool shown = false; // in play and visible

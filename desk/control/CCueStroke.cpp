@@ -1,4 +1,4 @@
-#include "desk/control/CueStroke.h"
+#include "desk/control/CCueStroke.h"
 
 #include "desk/model/Balls.h"
 

@@ -1,0 +1,54 @@
+// The turn clock: starting and stopping a turn and each second of it.
+#include "desk/control/CDeskTurns.h"
+
+#include "desk/control/CEventSinks.h"
+#include "platform/msgbox/MessageBox.h"
+#include "platform/timers/CWindowTimers.h"
+
+namespace desk::control {
+
+CDeskTurns::CDeskTurns(DeskState& desk, platform::CWindowTimers& timers, CEventSinks& sinks,
+                       QWidget& owner)
+    : m_desk(desk), m_timers(timers), m_sinks(sinks), m_owner(owner) {}
+
+void CDeskTurns::StartTurn(int loc) {
+    if (m_desk.m_turnClock.start(loc)) {
+        // Untimed, the turn is still someone's but its clock never counts.
+        if (m_bTimedTurns)
+            m_timers.SetTimer(CTurnClock::kTimerId, CTurnClock::kTickMs);
+        else
+            m_timers.KillTimer(CTurnClock::kTimerId);
+        return;
+    }
+    m_timers.KillTimer(CTurnClock::kTimerId);
+    platform::MessageBox(&m_owner, QStringLiteral("loc=%1").arg(loc));
+}
+
+void CDeskTurns::StopTurn() {
+    m_desk.m_turnClock.stop();
+    m_timers.KillTimer(CTurnClock::kTimerId);
+}
+
+// False when the control went away with the time-out's event.
+bool CDeskTurns::OnTurnClockTick() {
+    switch (m_desk.m_turnClock.tick()) {
+    case CTurnClock::Tick::Counted:
+        break;
+    case CTurnClock::Tick::Hurry:
+        m_desk.PlaySound(sound::Effect::Hurry);
+        break;
+    case CTurnClock::Tick::Stopped:
+        m_timers.KillTimer(CTurnClock::kTimerId);
+        break;
+    case CTurnClock::Tick::Expired:
+        m_timers.KillTimer(CTurnClock::kTimerId);
+        if (IsAiming(m_desk.m_nStatus))
+            return m_sinks.Fire([](_IDeskEvents& s) { s.Guo(); });
+        if (m_desk.m_nStatus == DeskStatus::BallInHand)
+            return m_sinks.Fire([](_IDeskEvents& s) { s.Guo_Moving(); });
+        break;
+    }
+    return true;
+}
+
+} // namespace desk::control
