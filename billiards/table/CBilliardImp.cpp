@@ -1,11 +1,11 @@
 #include "billiards/table/CBilliardImp.h"
 
 #include "game/protocol/MessageDispatch.h"
-#include "game/protocol/RecordMessages.h"
 #include "game/protocol/TableCodes.h"
 #include "billiards/table/CGameRecorder.h"
 #include "billiards/table/CReviewPlayer.h"
 #include "billiards/table/ITableComponents.h"
+#include "billiards/table/RecordFeed.h"
 #include "billiards/table/ReviewTexts.h"
 #include "billiards/table/TableTexts.h"
 #include "platform/text/GbkBytes.h"
@@ -22,12 +22,6 @@ namespace {
 
 constexpr int16_t kBalls = 16;
 
-SphereArray spheresOf(int num, desk::SphereRecordSpan info) {
-    // Never read past what the desk handed over.
-    const int n = std::clamp(num, 0, int(std::min<std::size_t>(info.size(), kBalls)));
-    return SpheresFromDesk(n, info.data());
-}
-
 } // namespace
 
 CBilliardImp::CBilliardImp(CTableSettings& settings, ITableUi& ui, IDeskProvider& desks)
@@ -36,7 +30,7 @@ CBilliardImp::CBilliardImp(CTableSettings& settings, ITableUi& ui, IDeskProvider
 CBilliardImp::~CBilliardImp() {
     m_pReview.reset();
     if (m_pDesk)
-        m_pDesk->Unadvise(this);
+        m_pDesk->Unadvise(&m_Relay);
 }
 
 // ---- creating the table -----------------------------------------------------------
@@ -61,7 +55,7 @@ bool CBilliardImp::CreateTable() {
     m_pDesk = m_desks.CreateDesk(desk::kDeskClassId, desk::kDeskWindowName);
     if (!m_pDesk)
         return false;
-    m_pDesk->Advise(this);
+    m_pDesk->Advise(&m_Relay);
     return true;
 }
 
@@ -131,41 +125,6 @@ void CBilliardImp::SetRecordsFolder(const QString& folder) {
                                                   MySeatNo());
 }
 
-void CBilliardImp::recordMessage(uint16_t type, std::span<const uint8_t> body) {
-    CGameRecorder& r = *m_pRecorder;
-    const auto rebuilt = [&](const CRecoverHead& m, uint16_t mono, uint16_t hua) {
-        r.Rebuild(Persons(), {m.m_Sphere, m.m_nNext}, mono, hua);
-    };
-    DispatchFromServer(
-        type, body,
-        Overloaded{
-            [&](const COneHand_Start_Server& m) { r.Rack(Persons(), m.m_nSeatNo, m.m_Sphere); },
-            [&](const CCrash_Begin_InStart& m) {
-                r.Strike(int16_t(m.m_nSeatNo), true, {m.arc, m.speed, m.x, m.y, m.z}, m.m_nStatus);
-            },
-            [&](const CCrash_Begin_InPlay& m) {
-                r.Strike(int16_t(m.m_nSeatNo), false, {m.arc, m.speed, m.x, m.y, m.z}, m.m_nStatus);
-            },
-            [&](const CCrash_End_InStart_Server& m) { r.Verdict(recordmsg::VerdictOf(m)); },
-            [&](const CCrash_End_InPlay_Server& m) { r.Verdict(recordmsg::VerdictOf(m)); },
-            [&](const CBall_Moved& m) {
-                r.Placement({int16_t(m.m_nSeatNo), m.x, m.y, m.z});
-            },
-            [&](const CGuo_InMoving_Server& m) {
-                r.TimeOut({int16_t(m.m_nSeatNo), true, m.m_nSeatNo_Next, m.num});
-            },
-            [&](const CGuo_InPlay_Server& m) {
-                r.TimeOut({int16_t(m.m_nSeatNo), false, m.m_nSeatNo_Next, m.num});
-            },
-            [&](const CRecover_Turn_OnKai& m) { rebuilt(m, kNoSeatWire, kNoSeatWire); },
-            [&](const CRecover_Crash_OnKai& m) { rebuilt(m, kNoSeatWire, kNoSeatWire); },
-            [&](const CRecover_Turn_OnPlay& m) { rebuilt(m, m.m_nSeatNo_Mono, m.m_nSeatNo_Hua); },
-            [&](const CRecover_Crash_OnPlay& m) { rebuilt(m, m.m_nSeatNo_Mono, m.m_nSeatNo_Hua); },
-            [&](const CRecover_Moving& m) { rebuilt(m, m.m_nSeatNo_Mono, m.m_nSeatNo_Hua); },
-            [&](const CScore_List_Server& m) { r.Scores(recordmsg::ScoresOf(m)); },
-        });
-}
-
 void CBilliardImp::recordReport(const gamerecord::Report& report) {
     if (m_pRecorder)
         m_pRecorder->Report(report);
@@ -205,97 +164,6 @@ void CBilliardImp::AgreeStart() {
     Send(m);
 }
 
-void CBilliardImp::Turn_OnStart(int32_t arc) {
-    CTurn_InStart m;
-    m.m_nSeatNo = mySeatWire();
-    m.arc = arc;
-    Send(m);
-}
-
-void CBilliardImp::Turn_OnPlay(int32_t arc) {
-    CTurn_InPlay m;
-    m.m_nSeatNo = mySeatWire();
-    m.arc = arc;
-    Send(m);
-}
-
-namespace {
-template <class M>
-M crashBegin(uint16_t seat, int32_t arc, int32_t speed, int32_t x, int32_t y, int32_t z) {
-    M m;
-    m.m_nSeatNo = seat;
-    m.arc = arc;
-    m.speed = speed;
-    m.x = x;
-    m.y = y;
-    m.z = z;
-    m.m_nStatus = -1;
-    return m;
-}
-} // namespace
-
-void CBilliardImp::Begin_OnStart(int32_t arc, int32_t speed, int32_t x, int32_t y, int32_t z) {
-    Send(crashBegin<CCrash_Begin_InStart>(mySeatWire(), arc, speed, x, y, z));
-}
-
-void CBilliardImp::Begin_OnPlay(int32_t arc, int32_t speed, int32_t x, int32_t y, int32_t z) {
-    Send(crashBegin<CCrash_Begin_InPlay>(mySeatWire(), arc, speed, x, y, z));
-}
-
-void CBilliardImp::End_OnStart(int num, desk::SphereRecordSpan info, const JudgeRecord& jg) {
-    const SphereArray balls = spheresOf(num, info);
-    const auto m = CCrash_End_InStart::FromDesk(mySeatWire(), kBalls, balls.data(), jg);
-    recordReport(recordmsg::ReportOf(m));
-    Send(m);
-}
-
-void CBilliardImp::End_OnPlay(int num, desk::SphereRecordSpan info, const JudgeRecord& jg) {
-    const SphereArray balls = spheresOf(num, info);
-    const auto m = CCrash_End_InPlay::FromDesk(mySeatWire(), kBalls, balls.data(), jg);
-    recordReport(recordmsg::ReportOf(m));
-    Send(m);
-}
-
-void CBilliardImp::Guo() {
-    CGuo_InPlay m;
-    m.m_nSeatNo = mySeatWire();
-    Send(m);
-}
-
-void CBilliardImp::Guo_Moving() {
-    CGuo_InMoving m;
-    m.m_nSeatNo = mySeatWire();
-    Send(m);
-}
-
-void CBilliardImp::Moving(int32_t x, int32_t y, int32_t z) {
-    CBall_Moving m;
-    m.m_nSeatNo = mySeatWire();
-    m.x = x;
-    m.y = y;
-    m.z = z;
-    Send(m);
-}
-
-void CBilliardImp::Moved(int32_t x, int32_t y, int32_t z) {
-    CBall_Moved m;
-    m.m_nSeatNo = mySeatWire();
-    m.x = x;
-    m.y = y;
-    m.z = z;
-    m.m_nStatus = -1;
-    Send(m);
-}
-
-void CBilliardImp::SendDetect() {
-    if (Connection())
-        Connection()->SendDetect();
-}
-
-void CBilliardImp::StartCrash() {
-    SendDetect();
-}
-
 // ---- messages to desk calls -------------------------------------------------------
 
 int16_t CBilliardImp::locOfWire(uint16_t seatWire) const {
@@ -306,7 +174,7 @@ bool CBilliardImp::HandleBilliardsMessage(uint16_t type, std::span<const uint8_t
     // Without a desk there is nothing to show a move on; the messages are
     // still taken so that nobody else reads them.
     if (m_pRecorder)
-        recordMessage(type, body);
+        FeedRecorder(*m_pRecorder, Persons(), type, body);
     if (!m_pDesk)
         return true;
     desk::IDesk& d = *m_pDesk;

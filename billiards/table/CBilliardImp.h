@@ -1,11 +1,13 @@
 #pragma once
-// The billiards play table: the play-table base with the desk. Every desk
-// event becomes a billiards message, every billiards message from the server
-// becomes desk calls; it keeps the per-game flags, the score list and the
-// desk's place in the table window, and rebuilds the desk after a reconnect.
+// The billiards play table: the play-table base with the desk. Its relay
+// turns every desk event into a billiards message, and every billiards
+// message from the server becomes desk calls; it keeps the per-game flags,
+// the score list and the desk's place in the table window, and rebuilds the
+// desk after a reconnect.
 
 #include "game/gamerecord/GameRecord.h"
 #include "game/protocol/BilliardsMessages.h"
+#include "billiards/table/CDeskEventRelay.h"
 #include "billiards/table/CQevPokePlayTableImp.h"
 #include "billiards/table/IDeskProvider.h"
 
@@ -26,7 +28,7 @@ struct TableDefaults {
     int32_t bkcolor = 0;
 };
 
-class CBilliardImp : public CQevPokePlayTableImp, private desk::_IDeskEvents {
+class CBilliardImp : public CQevPokePlayTableImp {
 public:
     static constexpr int kConnectingMs = 90000;
     static constexpr int kChatBannedMs = 4000;
@@ -53,7 +55,7 @@ public:
     // A chat line of the player: refused while he may not chat.
     void ChatLine(int item, int flag, const std::string& text);
     // The player pressed start (the desk's event): 602.
-    void AgreeStart() override;
+    void AgreeStart();
     // SetPersonInfo for the person at that loc's seat.
     void PersonInfo(int16_t loc) override;
 
@@ -63,7 +65,7 @@ public:
     const std::array<CScoreListItem, 2>& ScoreList() const { return m_ScoreList; }
 
     // The desk's events (public so that a host may forward them).
-    desk::_IDeskEvents& DeskEvents() { return *this; }
+    desk::_IDeskEvents& DeskEvents() { return m_Relay; }
 
     // Keeps the record of the games this table sees in `folder` (nothing
     // when empty). Never in review.
@@ -93,19 +95,8 @@ protected:
     void OnEnded() override;
 
 private:
-    // ---- desk events -------------------------------------------------------
-    void Turn_OnStart(int32_t arc) override;
-    void Turn_OnPlay(int32_t arc) override;
-    void Begin_OnStart(int32_t arc, int32_t speed, int32_t x, int32_t y, int32_t z) override;
-    void Begin_OnPlay(int32_t arc, int32_t speed, int32_t x, int32_t y, int32_t z) override;
-    void End_OnStart(int num, desk::SphereRecordSpan info, const JudgeRecord& jg) override;
-    void End_OnPlay(int num, desk::SphereRecordSpan info, const JudgeRecord& jg) override;
-    void Guo() override;
-    void Guo_Moving() override;
-    void Moving(int32_t x, int32_t y, int32_t z) override;
-    void Moved(int32_t x, int32_t y, int32_t z) override;
-    void SendDetect() override;
-    void StartCrash() override;
+    // The relay sends the desk's events as the own seat and records its reports.
+    friend class CDeskEventRelay;
 
     // ---- billiards messages ------------------------------------------------
     void onAgreeStart(const protocol::CAgree_Start& m);
@@ -126,13 +117,13 @@ private:
     void onRecover(const protocol::CRecover_Moving& m);
 
     // ---- the record -----------------------------------------------------------
-    void recordMessage(uint16_t type, std::span<const uint8_t> body);
     void recordReport(const gamerecord::Report& report);
 
     int16_t locOfWire(uint16_t seatWire) const;
     uint16_t mySeatWire() const;
 
     IDeskProvider& m_desks;
+    CDeskEventRelay m_Relay{*this};
     desk::IDesk* m_pDesk = nullptr;
     std::array<CScoreListItem, 2> m_ScoreList{};
     bool m_bGameStarted = false;

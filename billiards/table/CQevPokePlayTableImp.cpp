@@ -44,8 +44,7 @@ public:
             return false;
         // Until the recovery message has rebuilt the desk, live moves would
         // be played onto a position the desk does not have.
-        const bool recovery = type >= msg::Recover_Idle && type <= msg::Recover_Moving;
-        if (m_table.IsInterrupted() && !recovery)
+        if (m_table.IsInterrupted() && !IsRecovery(type))
             return true;
         return m_table.HandleBilliardsMessage(type, body);
     }

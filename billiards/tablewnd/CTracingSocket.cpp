@@ -108,7 +108,7 @@ void CTracingSocket::OnReceive(const uint8_t* data, long count) {
         // strikes that come.
         m_bTableKnown =
             m_bTableKnown || h.type == protocol::msg::OneHand_Start_Server ||
-            (h.type >= protocol::msg::Recover_Idle && h.type <= protocol::msg::Recover_Moving);
+            protocol::IsRecovery(h.type);
         m_bShotSeen =
             m_bShotSeen || (m_bTableKnown && (h.type == protocol::msg::Crash_Begin_InStart ||
                                               h.type == protocol::msg::Crash_Begin_InPlay));

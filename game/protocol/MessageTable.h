@@ -129,6 +129,11 @@ const MessageInfo* MessageRows(std::size_t& count);
 // constant's name when that direction has no class; "" for unknown types.
 const char* MessageName(uint16_t type, bool fromServer = true);
 MessageGroup GroupOf(uint16_t type);
+// Whether `type` is one of the recovery messages (641 … 646) that rebuild a
+// returning desk: the only billiards messages it takes before it is back.
+constexpr bool IsRecovery(uint16_t type) {
+    return type >= msg::Recover_Idle && type <= msg::Recover_Moving;
+}
 // Whether the client skips the trailer comparison for a received type.
 // Unknown types are checked (their digest must still be right).
 bool IsTrailerExempt(uint16_t type);

@@ -45,7 +45,7 @@ void CBotPlayer::work() {
 }
 
 ShotRequest CBotPlayer::request(Task task) const {
-    const CGameView& view = m_client.View();
+    const tableview::CTableView& view = m_client.View();
     const bool isBreak = task == Task::Break;
     ShotRequest r;
     r.position = view.position;

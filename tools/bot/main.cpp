@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         out(QStringLiteral("exit-request person=%1 answer=agree").arg(personId));
         return 0;
     };
-    cb.shotChecked = [](const bot::CShotCheck& c) {
+    cb.shotChecked = [](const tableview::CShotCheck& c) {
         out(QStringLiteral("shot seat=%1 own=%2 identical=%3 recovered=%4 steps=%5 next=%6")
                 .arg(c.shooter)
                 .arg(c.own ? 1 : 0)

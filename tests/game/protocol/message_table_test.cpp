@@ -67,6 +67,19 @@ TEST(MessageTable, Groups) {
     EXPECT_EQ(GroupOf(3012), MessageGroup::Unknown);
 }
 
+TEST(MessageTable, RecoveryMessagesAreExactlyTheSixRebuildingTypes) {
+    struct Case {
+        uint16_t type;
+        bool recovery;
+    };
+    for (const Case& c : {Case{631, false}, Case{640, false}, Case{641, true}, Case{643, true},
+                          Case{645, true}, Case{646, true}, Case{647, false}, Case{601, false},
+                          Case{3641, false}, Case{0, false}, Case{0xFFFF, false}})
+        EXPECT_EQ(IsRecovery(c.type), c.recovery) << c.type;
+    for (uint16_t t = msg::Recover_Idle; t <= msg::Recover_Moving; ++t)
+        EXPECT_EQ(GroupOf(t), MessageGroup::Billiards) << t;
+}
+
 TEST(MessageTable, PersonFamilies) {
     EXPECT_EQ(PersonFamilyOf(3106), 0);
     EXPECT_EQ(PersonFamilyOf(3161), 1);

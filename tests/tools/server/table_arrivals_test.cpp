@@ -2,6 +2,7 @@
 // and watchers coming, going and trying to act.
 
 #include "CTableFixture.h"
+#include "game/protocol/MessageTable.h"
 #include "game/protocol/TableCodes.h"
 
 namespace server::testing {
@@ -34,7 +35,7 @@ TEST_P(ReturnTest, AReturningPlayerGetsOneRecoveryMessageOrWaitsForTheVerdict) {
     EXPECT_EQ(other.Last<CPerson_State_Server>()->m_nState, protocol::PersonState::Back);
     int recoveries = 0;
     for (uint16_t t : back.Types())
-        recoveries += t >= msg::Recover_Idle && t <= msg::Recover_Moving;
+        recoveries += IsRecovery(t);
     EXPECT_EQ(recoveries, c.recovery != 0 ? 1 : 0);
     if (c.recovery != 0) {
         EXPECT_TRUE(back.Has(c.recovery));

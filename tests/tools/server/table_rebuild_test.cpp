@@ -8,6 +8,7 @@
 
 #include "CDeskMirror.h"
 #include "CTableFixture.h"
+#include "game/protocol/TableCodes.h"
 #include "game/referee/ReportJudge.h"
 
 #include <array>

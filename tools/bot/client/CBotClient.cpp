@@ -3,29 +3,17 @@
 #include "game/protocol/ConnectionTexts.h"
 #include "game/protocol/MessageDispatch.h"
 #include "game/protocol/TableCodes.h"
-#include "game/referee/CEightBallReferee.h"
-#include "game/referee/ReportJudge.h"
 #include "platform/text/Gbk.h"
 
 #include <QTimer>
-#include <cstring>
 
 namespace bot {
 
 using namespace protocol;
 namespace DeskStatus = desk::DeskStatus;
 
-namespace {
-
-desk::SphereRecords toRecords(const SphereArray& a) {
-    desk::SphereRecords r{};
-    std::copy(a.begin(), a.end(), r.begin());
-    return r;
-}
-
-} // namespace
-
-CBotClient::CBotClient(const CBotSettings& settings) : m_settings(settings) {
+CBotClient::CBotClient(const CBotSettings& settings)
+    : m_settings(settings), m_mirror(settings.id, settings.seat, settings.watcher) {
     m_connection = std::make_unique<CTableConnection>(
         m_socket, static_cast<protocol::IConnectionReporter&>(*this));
     m_socket.Advise(m_connection.get());
@@ -45,8 +33,6 @@ CBotClient::CBotClient(const CBotSettings& settings) : m_settings(settings) {
     m_connection->SetLogin(login);
     // A player's connection starts in game; a watcher's never is.
     m_connection->State().inGame = !settings.watcher;
-    m_view.mySeat = settings.seat;
-    m_view.watcher = settings.watcher;
 }
 
 CBotClient::~CBotClient() {
@@ -89,9 +75,9 @@ void CBotClient::CloseTable() {
 }
 
 void CBotClient::end(const QString& why) {
-    if (m_view.ended)
+    if (View().ended)
         return;
-    m_view.ended = true;
+    m_mirror.End();
     m_connection->State().ended = true;
     log(QStringLiteral("table ended: ") + why);
     if (m_callbacks.ended)
@@ -101,20 +87,17 @@ void CBotClient::end(const QString& why) {
 // ---- received messages -----------------------------------------------------------
 
 bool CBotClient::HandleMessage(uint16_t type, std::span<const uint8_t> body) {
+    const tableview::CTakeResult taken = m_mirror.Take(type, body);
     if (GroupOf(type) == MessageGroup::Billiards) {
-        // Recovery messages are the only ones a returning client takes
-        // before it has been brought back.
-        const bool recovery = type >= msg::Recover_Idle && type <= msg::Recover_Moving;
-        if (m_view.interrupted && !recovery)
-            return true;
-        handleBilliards(type, body);
+        if (!taken.skipped)
+            handleBilliards(type, body, taken);
         return true;
     }
     handleTable(type, body);
     return true;
 }
 
-bool CBotClient::handleTable(uint16_t type, std::span<const uint8_t> body) {
+void CBotClient::handleTable(uint16_t type, std::span<const uint8_t> body) {
     const uint32_t ownId = m_settings.id;
     DispatchFromServer(
         type, body,
@@ -126,19 +109,13 @@ bool CBotClient::handleTable(uint16_t type, std::span<const uint8_t> body) {
                     end(QStringLiteral("network failure ended the game"));
                     return;
                 }
-                if (own && m.m_nState == PersonState::Back) {
-                    m_view.interrupted = true;
+                if (own && m.m_nState == PersonState::Back)
                     log(QStringLiteral("back in the running game"));
-                }
             },
             [&](const CGame_Abort_Server& m) {
                 m_connection->ApplyGameAbort();
-                if (m_view.interrupted)
-                    return;
-                if (m.m_nMode == AbortMode::StartupFailed)
+                if (m.m_nMode == AbortMode::StartupFailed && !View().interrupted)
                     end(QStringLiteral("start-up broken off (kind %1)").arg(m.m_nKind));
-                else if (m.m_nMode == AbortMode::Interrupted)
-                    m_view.interrupted = true;
             },
             [&](const CNo_Server&) { end(QStringLiteral("the server cannot serve the table")); },
             [&](const CGame_End_Server& m) {
@@ -186,215 +163,55 @@ bool CBotClient::handleTable(uint16_t type, std::span<const uint8_t> body) {
                 log(QStringLiteral("seat %1 play-time notice %2").arg(m.m_nSeatNo).arg(m.m_nKind));
             },
         });
-    return true;
 }
 
-bool CBotClient::handleBilliards(uint16_t type, std::span<const uint8_t> body) {
-    const int mySeat = m_view.mySeat;
-    DispatchFromServer(
-        type, body,
-        Overloaded{
-            [&](const CGame_Start_Server&) {
-                m_view.gameStarted = true;
-                m_view.handInProgress = false;
-                m_view.deskStatus = DeskStatus::BeforeGame;
-                m_view.myGroup = desk::kOpenTable;
-                m_view.solidsSeat = m_view.stripesSeat = referee::kNoSeat;
-                m_view.agreed[0] = m_view.agreed[1] = false;
-                m_view.turnSeat = referee::kNoSeat;
-                m_pending.reset();
-                scheduleTurn();
-            },
-            [&](const CAgree_Start& m) {
-                if (m.m_nVersion == kWrongVersion) {
-                    end(QStringLiteral("wrong version at seat %1").arg(m.m_nSeatNo));
-                    return;
-                }
-                if (m.m_nSeatNo <= 1)
-                    m_view.agreed[m.m_nSeatNo] = true;
-            },
-            [&](const COneHand_Start_Server& m) {
-                m_view.deskStatus = DeskStatus::BreakAiming;
-                m_view.position = referee::CTablePosition::Rack(toRecords(m.m_Sphere));
-                m_view.turnSeat = SeatFromWire(m.m_nSeatNo);
-                m_view.chances = 1;
-                m_view.handInProgress = true;
-                m_pending.reset();
-                scheduleTurn();
-            },
-            [&](const CTurn_InStart&) { m_view.deskStatus = DeskStatus::BreakAiming; },
-            [&](const CTurn_InPlay&) { m_view.deskStatus = DeskStatus::Aiming; },
-            [&](const CCrash_Begin_InStart& m) {
-                m_view.deskStatus = m.m_nStatus;
-                const bool own = m.m_nSeatNo == mySeat && !m_view.watcher;
-                if (!(own && m_bOwnStrike))
-                    simulate(m.m_nSeatNo, {m.arc, m.speed, m.z}, false);
-                m_bOwnStrike = false;
-            },
-            [&](const CCrash_Begin_InPlay& m) {
-                m_view.deskStatus = m.m_nStatus;
-                const bool own = m.m_nSeatNo == mySeat && !m_view.watcher;
-                if (!(own && m_bOwnStrike))
-                    simulate(m.m_nSeatNo, {m.arc, m.speed, m.z}, false);
-                m_bOwnStrike = false;
-            },
-            [&](const CCrash_End_InStart_Server& m) {
-                setGroups(SeatFromWire(m.m_nSeatNo_Mono), SeatFromWire(m.m_nSeatNo_Hua));
-                onVerdict(m.m_Sphere, m.m_nSeatNo, m.gan_num, m.m_nStatus);
-            },
-            [&](const CCrash_End_InPlay_Server& m) {
-                onVerdict(m.m_Sphere, m.m_nSeatNo, m.gan_num, m.m_nStatus);
-            },
-            [&](const CBall_Moving&) {},
-            [&](const CBall_Moved& m) {
-                m_view.deskStatus = m.m_nStatus;
-                m_view.position.PlaceCueBall({m.x, m.y});
-                m_view.turnSeat = SeatFromWire(m.m_nSeatNo);
-                scheduleTurn();
-            },
-            [&](const CGuo_InMoving_Server& m) {
-                m_view.turnSeat = SeatFromWire(m.m_nSeatNo_Next);
-                m_view.chances = m.num;
-                scheduleTurn();
-            },
-            [&](const CGuo_InPlay_Server& m) {
-                m_view.turnSeat = SeatFromWire(m.m_nSeatNo_Next);
-                m_view.chances = m.num;
-                scheduleTurn();
-            },
-            [&](const CScore_List_Server& m) {
-                m_view.handInProgress = false;
-                m_view.turnSeat = referee::kNoSeat;
-                for (int s = 0; s < 2; ++s)
-                    m_view.scores[s] = static_cast<int16_t>(m.m_nTotalScore[s]);
-                ++m_nGamesOver;
-                log(QStringLiteral("game over: seat %1 wins, totals %2 : %3")
-                        .arg(m.m_nWinner)
-                        .arg(m.m_nTotalScore[0])
-                        .arg(m.m_nTotalScore[1]));
-                if (m_callbacks.gameOver)
-                    m_callbacks.gameOver(m);
-            },
-            [&](const CRecover_Idle& m) {
-                ++m_nRecoveries;
-                m_view.interrupted = false;
-                m_view.gameStarted = true;
-                m_view.handInProgress = false;
-                m_view.deskStatus = DeskStatus::BeforeGame;
-                m_view.turnSeat = referee::kNoSeat;
-                for (int s = 0; s < 2; ++s) {
-                    m_view.agreed[s] = m.m_nAgreed[s] == 1;
-                    m_view.scores[s] = m.m_nScore[s];
-                }
-                scheduleTurn();
-            },
-            [&](const CRecover_Turn_OnKai& m) {
-                onRecovery(m, DeskStatus::BreakAiming, m.num, std::nullopt, std::nullopt, nullptr);
-            },
-            [&](const CRecover_Crash_OnKai& m) {
-                onRecovery(m, DeskStatus::BreakInFlight, m_view.chances, std::nullopt, std::nullopt,
-                           &m);
-            },
-            [&](const CRecover_Turn_OnPlay& m) {
-                onRecovery(m, DeskStatus::Aiming, m.num, SeatFromWire(m.m_nSeatNo_Mono),
-                           SeatFromWire(m.m_nSeatNo_Hua), nullptr);
-            },
-            [&](const CRecover_Crash_OnPlay& m) {
-                onRecovery(m, DeskStatus::InFlight, m_view.chances, SeatFromWire(m.m_nSeatNo_Mono),
-                           SeatFromWire(m.m_nSeatNo_Hua), &m);
-            },
-            [&](const CRecover_Moving& m) {
-                onRecovery(m, DeskStatus::BallInHand, m_view.chances,
-                           SeatFromWire(m.m_nSeatNo_Mono), SeatFromWire(m.m_nSeatNo_Hua), nullptr);
-            },
-        });
-    return true;
-}
-
-void CBotClient::setGroups(int solids, int stripes) {
-    m_view.solidsSeat = solids;
-    m_view.stripesSeat = stripes;
-    // The desk's own group: the watched seat's for a watcher.
-    m_view.myGroup = m_view.GroupOfSeat(m_view.mySeat);
-}
-
-void CBotClient::onVerdict(const SphereArray& wire, int seat, int chances, int16_t status) {
-    const desk::SphereRecords balls = toRecords(wire);
-    if (m_pending) {
-        CShotCheck check;
-        check.shooter = m_pending->shooter;
-        check.own = m_pending->own;
-        check.recovered = m_pending->recovered;
-        check.steps = m_pending->outcome.steps;
-        check.nextSeat = SeatFromWire(static_cast<uint16_t>(seat));
-        check.identical = referee::SameOutcome(balls, m_pending->outcome.balls);
-        if (!check.recovered) {
-            ++m_nCompared;
-            if (!check.identical)
-                ++m_nMismatches;
-        }
-        if (m_callbacks.shotChecked)
-            m_callbacks.shotChecked(check);
-        m_pending.reset();
-    }
-    m_view.position = referee::CTablePosition::AfterShot(balls);
-    m_view.turnSeat = SeatFromWire(static_cast<uint16_t>(seat));
-    m_view.chances = chances;
-    m_view.deskStatus = status;
-    scheduleTurn();
-}
-
-void CBotClient::onRecovery(const CRecoverHead& head, int16_t status, int chances,
-                            std::optional<int> solids, std::optional<int> stripes,
-                            const CRecoverShot* shot) {
-    // The groups hold whatever the message came across: the desks learn a
-    // group assigned in play from a position message alone.
-    if (solids || stripes)
-        setGroups(solids.value_or(referee::kNoSeat), stripes.value_or(referee::kNoSeat));
-    if (!m_view.interrupted && m_pending && m_pending->own && !m_pending->recovered) {
-        // A position message sent before our strike reached the server: the
-        // server judges the strike all the same and its verdict follows. The
-        // table and the turn this message shows are over.
+void CBotClient::handleBilliards(uint16_t type, std::span<const uint8_t> body,
+                                 const tableview::CTakeResult& taken) {
+    DispatchFromServer(type, body,
+                       Overloaded{
+                           [&](const CAgree_Start& m) {
+                               if (m.m_nVersion == kWrongVersion)
+                                   end(QStringLiteral("wrong version at seat %1").arg(m.m_nSeatNo));
+                           },
+                           [&](const CScore_List_Server& m) {
+                               ++m_nGamesOver;
+                               log(QStringLiteral("game over: seat %1 wins, totals %2 : %3")
+                                       .arg(m.m_nWinner)
+                                       .arg(m.m_nTotalScore[0])
+                                       .arg(m.m_nTotalScore[1]));
+                               if (m_callbacks.gameOver)
+                                   m_callbacks.gameOver(m);
+                           },
+                       });
+    if (taken.checked)
+        countShot(*taken.checked);
+    if (taken.crossed)
         log(QStringLiteral("a position message crossed our shot; waiting for its verdict"));
-        return;
-    }
-    ++m_nRecoveries;
-    m_view.interrupted = false;
-    m_view.gameStarted = true;
-    m_view.handInProgress = true;
-    m_view.deskStatus = status;
-    m_view.position = referee::CTablePosition::Rack(toRecords(head.m_Sphere));
-    m_view.turnSeat = SeatFromWire(head.m_nNext);
-    m_view.chances = chances;
-    m_view.scores[0] = head.m_nScore[0];
-    m_view.scores[1] = head.m_nScore[1];
-    m_pending.reset();
-    if (shot) {
-        // The shot in flight is replayed here; the shooter's desk reports it.
-        simulate(m_view.turnSeat, {shot->arc, shot->speed, shot->z}, true);
-        if (m_pending && m_pending->own)
-            report(status == DeskStatus::BreakInFlight);
-        return;
-    }
-    scheduleTurn();
+    if (taken.rebuilt)
+        ++m_nRecoveries;
+    // The shot in flight is replayed by the mirror; the shooter's desk reports it.
+    if (taken.ownShotReplayed)
+        report(View().deskStatus == DeskStatus::BreakInFlight);
+    if (taken.turnMayChange)
+        scheduleTurn();
 }
 
-void CBotClient::simulate(int shooter, const desk::Strike& strike, bool recovered) {
-    Pending p;
-    p.shooter = shooter;
-    p.own = shooter == m_view.mySeat && !m_view.watcher;
-    p.recovered = recovered;
-    p.isBreak = m_view.deskStatus == DeskStatus::BreakInFlight;
-    const int group = p.isBreak ? desk::kOpenTable : m_view.GroupOfSeat(shooter);
-    p.outcome = referee::ReplayShot(m_engine, m_view.position, group, strike);
-    m_pending = p;
+void CBotClient::countShot(const tableview::CShotCheck& check) {
+    if (!check.recovered) {
+        ++m_nCompared;
+        if (!check.identical)
+            ++m_nMismatches;
+    }
+    if (m_callbacks.shotChecked)
+        m_callbacks.shotChecked(check);
 }
 
 void CBotClient::report(bool isBreak) {
-    if (!m_pending)
+    const desk::ShotOutcome* pending = m_mirror.Pending();
+    if (!pending)
         return;
-    const desk::ShotOutcome& out = m_pending->outcome;
-    const uint16_t seat = static_cast<uint16_t>(m_view.mySeat);
+    const desk::ShotOutcome& out = *pending;
+    const uint16_t seat = static_cast<uint16_t>(View().mySeat);
     if (isBreak)
         m_connection->Send(CCrash_End_InStart::FromDesk(seat, 16, out.balls.data(), out.judge));
     else
@@ -405,7 +222,7 @@ void CBotClient::report(bool isBreak) {
 
 void CBotClient::scheduleTurn() {
     const uint64_t serial = ++m_nTurnSerial;
-    if (m_view.watcher || m_view.ended)
+    if (View().watcher || View().ended)
         return;
     // The owner decides outside the message handler; anything that arrives
     // meanwhile makes this turn stale.
@@ -413,16 +230,16 @@ void CBotClient::scheduleTurn() {
 }
 
 void CBotClient::takeTurn(uint64_t serial) {
-    if (serial != m_nTurnSerial || m_view.ended || m_view.interrupted || m_view.watcher)
+    if (serial != m_nTurnSerial || View().ended || View().interrupted || View().watcher)
         return;
-    if (m_view.deskStatus == DeskStatus::BeforeGame) {
-        if (m_view.gameStarted && !m_view.agreed[m_view.mySeat] && m_callbacks.agreeTurn)
+    if (View().deskStatus == DeskStatus::BeforeGame) {
+        if (View().gameStarted && !View().agreed[View().mySeat] && m_callbacks.agreeTurn)
             m_callbacks.agreeTurn();
         return;
     }
-    if (!m_view.MyTurn())
+    if (!View().MyTurn())
         return;
-    switch (m_view.deskStatus) {
+    switch (View().deskStatus) {
     case DeskStatus::BreakAiming:
         if (m_callbacks.breakTurn)
             m_callbacks.breakTurn();
@@ -444,23 +261,23 @@ void CBotClient::takeTurn(uint64_t serial) {
 
 void CBotClient::Agree() {
     CAgree_Start m;
-    m.m_nSeatNo = static_cast<uint16_t>(m_view.mySeat);
+    m.m_nSeatNo = static_cast<uint16_t>(View().mySeat);
     m_connection->Send(m);
 }
 
 void CBotClient::Break(const desk::Strike& strike) {
-    sendStrike<CTurn_InStart, CCrash_Begin_InStart>(strike, DeskStatus::BreakInFlight, true);
+    sendStrike<CTurn_InStart, CCrash_Begin_InStart>(strike, true);
 }
 
 void CBotClient::Shoot(const desk::Strike& strike) {
-    sendStrike<CTurn_InPlay, CCrash_Begin_InPlay>(strike, DeskStatus::InFlight, false);
+    sendStrike<CTurn_InPlay, CCrash_Begin_InPlay>(strike, false);
 }
 
 // What the desk sends at a release: the last cue angle, then the strike; the
 // bot then simulates the shot itself and reports it as the desk would.
 template <class TTurn, class TBegin>
-void CBotClient::sendStrike(const desk::Strike& strike, int flightStatus, bool isBreak) {
-    const uint16_t seat = static_cast<uint16_t>(m_view.mySeat);
+void CBotClient::sendStrike(const desk::Strike& strike, bool isBreak) {
+    const uint16_t seat = static_cast<uint16_t>(View().mySeat);
     TTurn turn;
     turn.m_nSeatNo = seat;
     turn.arc = strike.arc;
@@ -472,14 +289,12 @@ void CBotClient::sendStrike(const desk::Strike& strike, int flightStatus, bool i
     begin.z = strike.tip;
     m_connection->Send(begin);
     ++m_nTurnSerial;
-    m_view.deskStatus = static_cast<int16_t>(flightStatus);
-    m_bOwnStrike = true;
-    simulate(m_view.mySeat, strike, false);
+    m_mirror.Strike(strike, isBreak);
     report(isBreak);
 }
 
 void CBotClient::PlaceCueBall(int32_t x, int32_t y) {
-    const uint16_t seat = static_cast<uint16_t>(m_view.mySeat);
+    const uint16_t seat = static_cast<uint16_t>(View().mySeat);
     CBall_Moving moving;
     moving.m_nSeatNo = seat;
     moving.x = x;
@@ -491,13 +306,13 @@ void CBotClient::PlaceCueBall(int32_t x, int32_t y) {
     moved.y = y;
     m_connection->Send(moved);
     ++m_nTurnSerial;
-    m_view.deskStatus = DeskStatus::NoInput; // until the server's echo
+    m_mirror.Placed(); // no input until the server's echo
 }
 
 void CBotClient::PassTurn() {
-    const uint16_t seat = static_cast<uint16_t>(m_view.mySeat);
+    const uint16_t seat = static_cast<uint16_t>(View().mySeat);
     ++m_nTurnSerial;
-    if (m_view.deskStatus == DeskStatus::BallInHand) {
+    if (View().deskStatus == DeskStatus::BallInHand) {
         CGuo_InMoving m;
         m.m_nSeatNo = seat;
         m_connection->Send(m);
@@ -510,7 +325,7 @@ void CBotClient::PassTurn() {
 
 void CBotClient::Chat(const std::string& utf8) {
     CChat_Line m;
-    m.m_nType = m_view.handInProgress ? msg::Chat_Line : msg::Chat_Line_Plain;
+    m.m_nType = View().handInProgress ? msg::Chat_Line : msg::Chat_Line_Plain;
     m.m_nPersonId = m_settings.id;
     m.m_nSeatNo = static_cast<int16_t>(m_settings.seat);
     m.m_nWatchNo = m_settings.watcher ? 0 : -1;

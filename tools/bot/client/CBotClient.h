@@ -1,7 +1,7 @@
 #pragma once
 // A headless player (or watcher) of one table: the client's own connection
-// machine (CTableConnection on the socket component) and a table that
-// follows every message the way a desk does, keeping the position, the
+// machine (CTableConnection on the socket component) and the table mirror
+// that follows every message the way a desk does, keeping the position, the
 // turn, the chances and the groups. Every shot of the table is simulated
 // with the desk's core from the position every desk holds, and compared with
 // the verdict the server sends, so a run shows whether all clients agree to
@@ -12,20 +12,16 @@
 // send helpers (Break, Shoot, PlaceCueBall …), which send what the desk
 // would send, including the report of the shot simulated here.
 
+#include "game/protocol/CTableConnection.h"
 #include "game/protocol/IConnectionReporter.h"
 #include "game/protocol/Messages.h"
-#include "game/protocol/CTableConnection.h"
-#include "desk/records/DeskStatus.h"
-#include "desk/physics/CShotEngine.h"
+#include "game/tableview/CTableMirror.h"
 #include "platform/qevsock/CQevSock.h"
-#include "game/referee/CEightBallReferee.h"
-#include "game/referee/ShotReplay.h"
 
 #include <QString>
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 
 namespace bot {
 
@@ -38,46 +34,12 @@ struct CBotSettings {
     bool watcher = false;
 };
 
-// What the table looks like from this client.
-struct CGameView {
-    int mySeat = 0; // the watched seat for a watcher
-    bool watcher = false;
-    int16_t deskStatus = desk::DeskStatus::BeforeGame;
-    int turnSeat = referee::kNoSeat;
-    int chances = 0;
-    int myGroup = desk::kOpenTable;
-    int solidsSeat = referee::kNoSeat;
-    int stripesSeat = referee::kNoSeat;
-    bool agreed[2] = {};
-    int16_t scores[2] = {};
-    bool gameStarted = false;
-    bool handInProgress = false;
-    bool interrupted = false;
-    bool ended = false;
-    referee::CTablePosition position;
-
-    int GroupOfSeat(int seat) const { return referee::GroupOfSeat(seat, solidsSeat, stripesSeat); }
-    bool MyTurn() const { return !watcher && turnSeat == mySeat; }
-};
-
-// One shot seen by this client: its own simulation against the verdict.
-struct CShotCheck {
-    int shooter = referee::kNoSeat;
-    bool own = false;
-    bool identical = false;
-    // Replayed from a recovery message, whose rebuilt table may step the
-    // shot differently from the desks that saw it live: not compared.
-    bool recovered = false;
-    int steps = 0;
-    int nextSeat = referee::kNoSeat; // who plays next by the verdict (kNoSeat: nobody)
-};
-
 struct CBotCallbacks {
     std::function<void()> agreeTurn; // the start button is up
     std::function<void()> breakTurn;
     std::function<void()> shotTurn;
     std::function<void()> placeTurn;
-    std::function<void(const CShotCheck&)> shotChecked;
+    std::function<void(const tableview::CShotCheck&)> shotChecked;
     std::function<void(const protocol::CScore_List_Server&)> gameOver;
     // Somebody asks to leave; return the answer (0 agree, 1 refuse).
     std::function<int(uint32_t personId)> exitRequested;
@@ -93,7 +55,7 @@ public:
     CBotClient& operator=(const CBotClient&) = delete;
 
     CBotCallbacks& Callbacks() { return m_callbacks; }
-    const CGameView& View() const { return m_view; }
+    const tableview::CTableView& View() const { return m_mirror.View(); }
     const CBotSettings& Settings() const { return m_settings; }
     const TablePerson* Person(uint32_t id) const;
     protocol::CTableConnection& Connection() { return *m_connection; }
@@ -140,17 +102,12 @@ private:
     // IMessageHandler (table and billiards messages alike)
     bool HandleMessage(uint16_t type, std::span<const uint8_t> body) override;
 
-    bool handleTable(uint16_t type, std::span<const uint8_t> body);
-    bool handleBilliards(uint16_t type, std::span<const uint8_t> body);
-    void onVerdict(const protocol::SphereArray& balls, int seat, int chances, int16_t status);
-    void onRecovery(const protocol::CRecoverHead& head, int16_t status, int chances,
-                    std::optional<int> solids, std::optional<int> stripes,
-                    const protocol::CRecoverShot* shot);
-    void simulate(int shooter, const desk::Strike& strike, bool recovered);
+    void handleTable(uint16_t type, std::span<const uint8_t> body);
+    void handleBilliards(uint16_t type, std::span<const uint8_t> body,
+                         const tableview::CTakeResult& taken);
+    void countShot(const tableview::CShotCheck& check);
     void report(bool isBreak);
-    template <class TTurn, class TBegin>
-    void sendStrike(const desk::Strike& strike, int flightStatus, bool isBreak);
-    void setGroups(int solids, int stripes);
+    template <class TTurn, class TBegin> void sendStrike(const desk::Strike& strike, bool isBreak);
     void end(const QString& why);
     void scheduleTurn();
     void takeTurn(uint64_t serial);
@@ -160,20 +117,8 @@ private:
     CBotCallbacks m_callbacks;
     platform::CQevSock m_socket;
     std::unique_ptr<protocol::CTableConnection> m_connection;
-    CGameView m_view;
+    tableview::CTableMirror m_mirror;
     std::map<uint32_t, TablePerson> m_persons;
-    desk::CShotEngine m_engine;
-
-    // The shot in flight: simulated when it was struck.
-    struct Pending {
-        int shooter = referee::kNoSeat;
-        bool own = false;
-        bool recovered = false;
-        bool isBreak = false;
-        desk::ShotOutcome outcome;
-    };
-    std::optional<Pending> m_pending;
-    bool m_bOwnStrike = false; // our own strike's echo is still to come
     uint64_t m_nTurnSerial = 0;
     int m_nGamesOver = 0;
     int m_nFaults = 0;
