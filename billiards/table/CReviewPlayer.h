@@ -1,23 +1,21 @@
 #pragma once
 // Shows a recorded game again on the table's desk. It holds the cursor (a
 // hand and a step in it: step 0 is the hand's rack, step k the position
-// after the hand's k-th event) and moves the desk by handing the table the
-// very messages the server sent in the live game, so the desk gets the
-// same calls, prompts, statuses and score display. A shot going forward is
-// animated by the desk as another player's shot is; any other move rebuilds
-// the desk from the last ball position the record holds (a verdict, a
-// rebuilt table or the rack), as the position messages after a reconnect
-// do, and then applies what happened since (placements, time-outs). So a
-// position reached by stepping back and forth is the one a straight replay
-// reaches.
+// after the hand's k-th event) and moves the desk through CRecordReplay,
+// which hands the table the very messages the server sent in the live game.
+// A shot going forward is animated by the desk as another player's shot is;
+// any other move rebuilds the desk from the last ball position the record
+// holds and then applies what happened since. So a position reached by
+// stepping back and forth is the one a straight replay reaches.
 //
 // No socket and no timers of its own: while playing, the host arms one
 // pause between steps and reports its end (PauseOver), and the desk reports
 // the end of each animated shot through its EndCrash event.
 
-#include "game/gamerecord/GameRecord.h"
+#include "billiards/table/CRecordReplay.h"
 #include "billiards/table/IReviewListing.h"
 #include "desk/control/IDesk.h"
+#include "game/gamerecord/GameRecord.h"
 
 #include <cstddef>
 #include <functional>
@@ -29,8 +27,6 @@ class CBilliardImp;
 
 class CReviewPlayer final : private desk::_IDeskEvents {
 public:
-    struct Position;
-
     // The pause between two steps while playing, at pace 1.
     static constexpr int kPauseMs = 900;
 
@@ -51,7 +47,7 @@ public:
     // record (a verdict, or a rebuild from one) at `step` of the current
     // hand, before anything is shown over it (a game's scores).
     void SetPositionShown(std::function<void(std::size_t step, const desk::SphereRecords&)> shown) {
-        m_positionShown = std::move(shown);
+        m_replay.SetPositionShown(std::move(shown));
     }
 
     // Seats the record's players at the table and shows the first hand's rack.
@@ -92,30 +88,19 @@ private:
     void EndCrash() override;
 
     const gamerecord::Hand* CurrentHand() const;
-    // Applies the current hand's event `index` as the live table got it
-    // (a shot: its verdict).
-    void ApplyLive(std::size_t index);
-    void ShowRack(std::size_t hand);
-    // The shot's verdict as the live table got it.
-    void ReplayVerdict(const gamerecord::Shot& shot);
-    void ShowScores(const gamerecord::Hand& hand);
-    void Rebuild();
-    void ShowPosition(const Position& position);
     void FinishAnimation();
     // Applies the current event at once and moves the cursor past it.
     void StepOn();
     void Arrived();
     void Publish();
     void ArmPause();
-    int16_t WinsBefore(std::size_t hand, int seat) const;
 
-    CBilliardImp& m_table;
     desk::IDesk* m_pDesk;
     gamerecord::GameRecord m_record;
+    CRecordReplay m_replay; // after the record it reads
     IReviewListing* m_pListing = nullptr;
     std::function<void(int)> m_armPause;
     std::function<void()> m_changed;
-    std::function<void(std::size_t, const desk::SphereRecords&)> m_positionShown;
     std::size_t m_nHand = 0;
     std::size_t m_nStep = 0;
     bool m_bAnimating = false;

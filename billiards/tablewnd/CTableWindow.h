@@ -3,58 +3,36 @@
 // frame. It paints its own caption, frames and panel headers from the skin
 // of the resource pack, lays out the table area (with the play table and its
 // desk) and the right column (advertising strip, show board, person list,
-// chat), lets the player fold the panels and drag the splitters, and owns
-// the game manager that builds and drives the table. It is also what the
-// automation object reaches the open table through (join-team invitations,
-// advertising and instant-message lines), and it runs the exit decision
-// when the main frame is asked to close.
+// chat), lets the player fold the panels and drag the splitters, and runs
+// the exit decision when the main frame is asked to close.
 //
-// The work is split over parts with one job each: TableLayout computes the
-// rectangles, CTableMouse turns pointer input into actions, CTableChrome
-// paints the chrome, and small widgets draw the caption buttons, the
-// splitter's drag bar and the advertising strip.
+// The work is split over parts with one job each: CTableBuilder makes the
+// parts and the table on them, CHallCalls serves what the hall asks of the
+// open table, TableLayout computes the rectangles, CTableMouse turns pointer
+// input into actions, CTableChrome paints the chrome, and small widgets draw
+// the caption buttons, the splitter's drag bar and the advertising strip.
 
-#include "billiards/app/ITableWindowHooks.h"
 #include "billiards/tablewnd/CFrameDrag.h"
+#include "billiards/tablewnd/CHallCalls.h"
+#include "billiards/tablewnd/CTableBuilder.h"
 #include "billiards/tablewnd/CTableChrome.h"
 #include "billiards/tablewnd/CTableMouse.h"
-#include "billiards/tablewnd/CTimedDialog.h"
 #include "billiards/tablewnd/TableLayout.h"
-#include "platform/components/CComponentRegistry.h"
-#include "platform/timers/CWindowTimers.h"
 
 #include <QPixmap>
 #include <QWidget>
 #include <memory>
 
 namespace billiards {
-class CGameManager;
 class CMainFrame;
 class CPlaytableApp;
 } // namespace billiards
 
 namespace billiards::tablewnd {
 
-class CAdvertStrip;
-class CCaptionButtons;
-class CChatPanel;
-class CDeskHost;
-class CPersonListView;
-class CReviewControls;
-class CSettingsDialog;
-class CSplitterBar;
-class CTableParts;
-class CTableTrace;
-class CTableUi;
-
-class CTableWindow final : public QWidget, public ITableWindowHooks, private platform::ITimerOwner {
+class CTableWindow final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kInvitationTimer = 220;
-    static constexpr int kInvitationPauseMs = 60000;
-    static constexpr int kAdvertTimer = 230;
-    static constexpr int kAdvertDelayMs = 5000;
-
     // What a setup bar or another window asks the table window to do.
     enum EMessage : int {
         kMsgReloadSkin = 0x470,
@@ -74,17 +52,10 @@ public:
     // play table could not be made: the caller closes the frame.
     bool Start();
 
-    CGameManager* Manager() const { return m_pManager.get(); }
-    CTableUi& Ui() const { return *m_pUi; }
-    CDeskHost& DeskHost() const { return *m_pDeskHost; }
-    CChatPanel& Chat() const { return *m_pChat; }
-    CPersonListView& Persons() const { return *m_pPersons; }
-    CTimedDialog* Invitation() const { return m_pInvitation.get(); }
-    // The review bar and keys; null outside review or without a record.
-    CReviewControls* Review() const { return m_pReview.get(); }
-    CCaptionButtons& CaptionButtons() const { return *m_pCaptionButtons; }
-    CSplitterBar& SplitterBar() const { return *m_pSplitterBar; }
-    CAdvertStrip& Advert() const { return *m_pAdvert; }
+    // The parts the window shows and the table built on them.
+    const CTableBuilder& Parts() const { return m_Build; }
+    // What the hall reaches the open table through.
+    CHallCalls& Hall() { return m_Hall; }
     const CTableSkin& Skin() const { return m_Chrome.skin(); }
     const CTableLayout& Regions() const { return m_Layout; }
     const CPanelState& Panels() const { return m_Panels; }
@@ -103,17 +74,7 @@ public:
     // One of EMessage; false for any other number.
     bool HandleMessage(int message);
 
-    // ---- ITableWindowHooks ------------------------------------------------
-    bool IsSoundOn() const override;
-    void ShowJoinTeamInvitation(const std::string& text, int timeLimitMs,
-                                int32_t joinedId) override;
-    void AddAdvertisingLine(const CHAT_TEXT_FORMAT& format, const std::optional<std::string>& link,
-                            const std::string& text) override;
-    void AddSystemLine(const CHAT_TEXT_FORMAT& format, const std::string& text) override;
-
 public slots:
-    void OpenShopPage();
-    void OpenHelpPage();
     void OpenSettings();
     // The exit command: the frame closes, which runs the exit decision.
     void ExitTable();
@@ -131,10 +92,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void OnTimer(int id) override;
-    // The game manager's set-up, in its order, with the application's table
-    // size handed to the play table before the desk is made.
-    bool CreateTable();
     void LoadSkin();
     // Hands the skin's colours to the chat, the person list and the play table.
     void ApplyPartColours(int chatColour, int listColour);
@@ -148,28 +105,15 @@ private:
     bool FrameMaximised() const;
 
     CPlaytableApp& m_App;
-    std::unique_ptr<CTableTrace> m_pTrace;
-    platform::CComponentRegistry m_Registry;
-    platform::CWindowTimers m_Timers;
-    CDeskHost* m_pDeskHost;
-    CPersonListView* m_pPersons;
-    CChatPanel* m_pChat;
-    CAdvertStrip* m_pAdvert;
-    CCaptionButtons* m_pCaptionButtons;
-    CSplitterBar* m_pSplitterBar; // moves to the top-level window when first shown
-    std::unique_ptr<CTableUi> m_pUi;
-    std::unique_ptr<CTableParts> m_pParts;
-    std::unique_ptr<CGameManager> m_pManager;
-    std::unique_ptr<CReviewControls> m_pReview; // goes before the manager's table
-    CTimedDialog::Ptr m_pInvitation;
+    CTableBuilder m_Build;
     CTableChrome m_Chrome;
+    CHallCalls m_Hall; // registered with the application while the window lives
     CPanelState m_Panels;
     CTableLayout m_Layout;
     CTableMouse m_Mouse;
     CFrameDrag m_FrameDrag;
     QPixmap m_Buffer;
     int m_nColumnWidth = 0;
-    CSettingsDialog* m_pSettings = nullptr; // made on first use, a child of this window
     bool m_bStarted = false;
     bool m_bPainted = false; // the first paint of a started table is traced
 };

@@ -76,18 +76,18 @@ protected:
         m_pWindow = std::make_unique<CTableWindow>(m_App, nullptr,
                                                    QStringList{QStringLiteral(BEXLO_PLUGIN_DIR)});
         ASSERT_TRUE(m_pWindow->Start());
-        ASSERT_NE(m_pWindow->Review(), nullptr);
-        m_pBoard = dynamic_cast<CHandTableShowBoardImp*>(m_pWindow->Manager()->ShowBoard());
+        ASSERT_NE(m_pWindow->Parts().Review(), nullptr);
+        m_pBoard = dynamic_cast<CHandTableShowBoardImp*>(m_pWindow->Parts().Manager()->ShowBoard());
         ASSERT_NE(m_pBoard, nullptr);
         m_pWindow->resize(1280, 1000);
         m_pWindow->show();
     }
     void TearDown() override { m_pWindow.reset(); }
 
-    CReviewPlayer& Player() const { return *m_pWindow->Manager()->PlayTable()->Review(); }
-    CReviewBar& Bar() const { return m_pWindow->Review()->Bar(); }
+    CReviewPlayer& Player() const { return *m_pWindow->Parts().Manager()->PlayTable()->Review(); }
+    CReviewBar& Bar() const { return m_pWindow->Parts().Review()->Bar(); }
     Cursor Where() const { return {Player().Hand(), Player().Step()}; }
-    QWidget* DeskWidget() const { return m_pWindow->DeskHost().DeskWidget(); }
+    QWidget* DeskWidget() const { return m_pWindow->Parts().DeskHost().DeskWidget(); }
 
     void Key(Qt::Key key) { QTest::keyClick(m_pWindow.get(), key); }
     void Click(ECommand command) {

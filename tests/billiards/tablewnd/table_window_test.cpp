@@ -59,13 +59,13 @@ struct TableWindowTest : ::testing::Test {
 TEST_F(TableWindowTest, WithoutThePluginsTheTableIsNotMadeAndSaysWhy) {
     platform::CScopedMessageBoxHook hook;
     CTableWindow window(app, nullptr, {QStringLiteral("/nonexistent")});
-    EXPECT_EQ(app.TableWindow(), &window);
+    EXPECT_EQ(app.TableWindow(), &window.Hall());
     EXPECT_FALSE(window.Start());
     // The person list is made before the desk (a reviewed hand has no chat).
     ASSERT_EQ(hook.count(), 2u);
     EXPECT_EQ(hook.calls()[0].text, QString::fromUtf8("创建人员列表错误"));
     EXPECT_EQ(hook.last().text, QString::fromUtf8("组件版本不符,请重新下载游戏"));
-    EXPECT_EQ(window.DeskHost().DeskWidget(), nullptr);
+    EXPECT_EQ(window.Parts().DeskHost().DeskWidget(), nullptr);
     // Closing needs no question: there is no table to leave.
     EXPECT_TRUE(window.MayClose());
 }
@@ -73,35 +73,36 @@ TEST_F(TableWindowTest, WithoutThePluginsTheTableIsNotMadeAndSaysWhy) {
 TEST_F(TableWindowTest, AReviewedHandHasTheReviewBoardAndThePersonListButNoChat) {
     CTableWindow window(app, nullptr, {QStringLiteral(BEXLO_PLUGIN_DIR)});
     ASSERT_TRUE(window.Start());
-    ASSERT_NE(window.Manager()->ShowBoard(), nullptr);
+    ASSERT_NE(window.Parts().Manager()->ShowBoard(), nullptr);
     EXPECT_NE(window.findChild<QWidget*>(QStringLiteral("ShowBoard.GameShowBoard")), nullptr);
-    EXPECT_NE(window.Manager()->PersonList(), nullptr);
-    EXPECT_EQ(window.Manager()->ChatPanel(), nullptr);
+    EXPECT_NE(window.Parts().Manager()->PersonList(), nullptr);
+    EXPECT_EQ(window.Parts().Manager()->ChatPanel(), nullptr);
     // Nor a chat line to type into that nobody would read.
     window.resize(1280, 1000);
     window.show();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(window.Chat().isVisible());
+    EXPECT_FALSE(window.Parts().Chat().isVisible());
 }
 
 TEST_F(TableWindowTest, AJoinTeamInvitationIsShownAtMostOnceAMinute) {
     CTableWindow window(app, nullptr, {QStringLiteral("/nonexistent")});
     const std::string text = platform::gbk::fromUtf8("lee 邀请你加入他的团队，你同意吗？");
-    window.ShowJoinTeamInvitation(text, 5000, 77);
-    ASSERT_NE(window.Invitation(), nullptr);
-    EXPECT_EQ(window.Invitation()->Text(), QString::fromUtf8("lee 邀请你加入他的团队，你同意吗？"));
-    CTimedDialog* first = window.Invitation();
+    app.TableWindow()->ShowJoinTeamInvitation(text, 5000, 77);
+    ASSERT_NE(window.Hall().Invitation(), nullptr);
+    EXPECT_EQ(window.Hall().Invitation()->Text(),
+              QString::fromUtf8("lee 邀请你加入他的团队，你同意吗？"));
+    CTimedDialog* first = window.Hall().Invitation();
 
     clock.advance(30000); // the first one timed out long ago: no answer
-    window.ShowJoinTeamInvitation(text, 5000, 78);
-    EXPECT_EQ(window.Invitation(), first);
+    app.TableWindow()->ShowJoinTeamInvitation(text, 5000, 78);
+    EXPECT_EQ(window.Hall().Invitation(), first);
     EXPECT_TRUE(agreed.empty());
 
     clock.advance(31000);
-    window.ShowJoinTeamInvitation(text, 5000, 79);
-    ASSERT_NE(window.Invitation(), nullptr);
-    EXPECT_NE(window.Invitation(), first);
-    window.Invitation()->AgreeButton()->click();
+    app.TableWindow()->ShowJoinTeamInvitation(text, 5000, 79);
+    ASSERT_NE(window.Hall().Invitation(), nullptr);
+    EXPECT_NE(window.Hall().Invitation(), first);
+    window.Hall().Invitation()->AgreeButton()->click();
     ASSERT_EQ(agreed.size(), 1u);
     EXPECT_EQ(agreed[0], (std::pair<short, int>{1, 79}));
 }
@@ -136,11 +137,11 @@ TEST_F(TableWindowTest, TheSoundSettingRoundTrip) {
 
         CTableWindow window(app, nullptr, {QStringLiteral(BEXLO_PLUGIN_DIR)});
         ASSERT_TRUE(window.Start());
-        CBilliardImp* table = window.Manager()->PlayTable();
+        CBilliardImp* table = window.Parts().Manager()->PlayTable();
         ASSERT_NE(table, nullptr);
         EXPECT_EQ(table->IsSoundOn(), c.soundAtStart);
 
-        window.DeskHost().SetupButton()->click();
+        window.Parts().DeskHost().SetupButton()->click();
         auto* dialog = window.findChild<CSettingsDialog*>();
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(dialog->isVisible());
@@ -161,7 +162,7 @@ TEST_F(TableWindowTest, TheSoundSettingRoundTrip) {
         }
 
         // Opening it again shows the same, kept dialog with the table's switch.
-        window.DeskHost().SetupButton()->click();
+        window.Parts().DeskHost().SetupButton()->click();
         EXPECT_EQ(window.findChildren<CSettingsDialog*>().size(), 1);
         EXPECT_EQ(dialog->SoundBox()->isChecked(), !c.soundAtStart);
         dialog->CancelButton()->click();
@@ -187,9 +188,10 @@ TEST_F(TableWindowTest, TheDialogsLookComesFromTheSkin) {
 TEST_F(TableWindowTest, TheHallsLinesGoToTheChatAsText) {
     CTableWindow window(app, nullptr, {QStringLiteral(BEXLO_PLUGIN_DIR)});
     CHAT_TEXT_FORMAT format = defaultChatTextFormat();
-    window.AddSystemLine(format, platform::gbk::fromUtf8("<b>消息</b>"));
-    window.AddAdvertisingLine(format, std::string("http://x.invalid"), "ad");
-    EXPECT_EQ(window.Chat().Lines(), QString::fromUtf8("<b>消息</b>\nad  http://x.invalid"));
+    app.TableWindow()->AddSystemLine(format, platform::gbk::fromUtf8("<b>消息</b>"));
+    app.TableWindow()->AddAdvertisingLine(format, std::string("http://x.invalid"), "ad");
+    EXPECT_EQ(window.Parts().Chat().Lines(),
+              QString::fromUtf8("<b>消息</b>\nad  http://x.invalid"));
 }
 
 } // namespace

@@ -111,9 +111,9 @@ TEST_P(WindowView, PartsLandInTheirRegionsAndTheDeskStaysWhole) {
     const CTableLayout& r = window->Regions();
 
     // The desk whole and centred in the play table's area.
-    const QWidget* desk = window->DeskHost().DeskWidget();
+    const QWidget* desk = window->Parts().DeskHost().DeskWidget();
     ASSERT_NE(desk, nullptr);
-    EXPECT_EQ(placeOf(&window->DeskHost()), r.m_play);
+    EXPECT_EQ(placeOf(&window->Parts().DeskHost()), r.m_play);
     const QRect deskPlace = placeOf(desk);
     EXPECT_EQ(deskPlace.size(), screen.desk);
     EXPECT_TRUE(r.m_play.contains(deskPlace)) << deskPlace.x() << "," << deskPlace.y();
@@ -122,20 +122,20 @@ TEST_P(WindowView, PartsLandInTheirRegionsAndTheDeskStaysWhole) {
 
     // The column's parts below their headers, inside the window.
     const QRect client = window->rect();
-    EXPECT_EQ(placeOf(&window->Chat()), r.m_components[kChat]);
-    EXPECT_TRUE(client.contains(placeOf(&window->Chat())));
-    EXPECT_EQ(window->Persons().isVisible(), screen.personList);
+    EXPECT_EQ(placeOf(&window->Parts().Chat()), r.m_components[kChat]);
+    EXPECT_TRUE(client.contains(placeOf(&window->Parts().Chat())));
+    EXPECT_EQ(window->Parts().Persons().isVisible(), screen.personList);
     if (screen.personList) {
-        EXPECT_EQ(placeOf(&window->Persons()), r.m_components[kPersonList]);
-        EXPECT_EQ(window->Persons().y(), r.m_headers[kPersonList].bottom() + 1);
+        EXPECT_EQ(placeOf(&window->Parts().Persons()), r.m_components[kPersonList]);
+        EXPECT_EQ(window->Parts().Persons().y(), r.m_headers[kPersonList].bottom() + 1);
     }
-    EXPECT_EQ(placeOf(&window->Advert()), r.m_advert);
+    EXPECT_EQ(placeOf(&window->Parts().Advert()), r.m_advert);
     EXPECT_EQ(r.m_advert.height(), screen.advert);
     EXPECT_GE(r.m_panels[kShowBoard].left(), r.m_play.right());
 
     // The caption buttons at the caption's right, the hot spots clear of
     // the play table and of the caption buttons.
-    const QRect buttons = placeOf(&window->CaptionButtons());
+    const QRect buttons = placeOf(&window->Parts().CaptionButtons());
     EXPECT_EQ(buttons, QRect(screen.width - 8 - 78, 4, 78, 22));
     for (const QRect& spot : {r.m_settingsClick, r.m_exitClick}) {
         EXPECT_TRUE(r.m_table.contains(spot));
@@ -171,7 +171,7 @@ TEST_P(WindowView, ThePictureShowsFramesCaptionAndHeaders) {
     for (const QRect& strip : r.m_headers)
         EXPECT_EQ(at(gripRect(strip).topLeft()), windowsColour(skin.m_nGripColour).rgb());
     // The close button's red cell, left of the window's right edge.
-    const QRect buttons = window->CaptionButtons().geometry();
+    const QRect buttons = window->Parts().CaptionButtons().geometry();
     const QRgb close = at(QPoint(buttons.right() - 13, buttons.top() + 4));
     EXPECT_GT(qRed(close), 150);
     EXPECT_LT(qGreen(close), 120);
@@ -194,7 +194,7 @@ TEST_P(WindowView, HeaderClicksFoldAndUnfoldThePanels) {
     EXPECT_EQ(r.m_panels[taker].height(), before.m_panels[taker].height() +
                                               before.m_panels[kShowBoard].height() -
                                               window->Skin().headerHeight());
-    EXPECT_LE(placeOf(&window->Chat()).bottom(), window->height() - 1);
+    EXPECT_LE(placeOf(&window->Parts().Chat()).bottom(), window->height() - 1);
     click(boardHeader);
     EXPECT_TRUE(window->Panels().m_visible[kShowBoard]);
     EXPECT_EQ(window->Regions().m_panels, before.m_panels);
@@ -202,13 +202,13 @@ TEST_P(WindowView, HeaderClicksFoldAndUnfoldThePanels) {
     // The person list's header, just under the splitter zone's top.
     click(before.m_headers[kPersonList].center());
     EXPECT_NE(window->Panels().m_visible[kPersonList], GetParam().personList);
-    EXPECT_EQ(window->Persons().isVisible(), window->Panels().m_visible[kPersonList]);
+    EXPECT_EQ(window->Parts().Persons().isVisible(), window->Panels().m_visible[kPersonList]);
 }
 
 // Folded by a header click or a splitter, a panel's part is hidden, not
 // left showing zero or a few pixels; unfolded, it comes back.
 TEST_P(WindowView, AFoldedPanelHidesItsPart) {
-    auto* review = dynamic_cast<CHandTableShowBoardImp*>(window->Manager()->ShowBoard());
+    auto* review = dynamic_cast<CHandTableShowBoardImp*>(window->Parts().Manager()->ShowBoard());
     ASSERT_NE(review, nullptr);
     const QWidget* board = review->Control();
     ASSERT_NE(board, nullptr);
@@ -241,13 +241,13 @@ TEST_P(WindowView, AFoldedPanelHidesItsPart) {
     const int listBottom = window->Regions().m_panels[kPersonList].bottom() + 1;
     drag(splitterOne(), QPoint(splitterOne().x(), listBottom - 30));
     EXPECT_FALSE(window->Panels().m_visible[kPersonList]);
-    EXPECT_FALSE(window->Persons().isVisible());
+    EXPECT_FALSE(window->Parts().Persons().isVisible());
     EXPECT_TRUE(window->Panels().m_visible[kShowBoard]);
     EXPECT_TRUE(board->isVisible());
     drag(splitterOne(), QPoint(splitterOne().x(), boardTop + 210));
     EXPECT_TRUE(window->Panels().m_visible[kPersonList]);
-    EXPECT_TRUE(window->Persons().isVisible());
-    EXPECT_EQ(placeOf(&window->Persons()), window->Regions().m_components[kPersonList]);
+    EXPECT_TRUE(window->Parts().Persons().isVisible());
+    EXPECT_EQ(placeOf(&window->Parts().Persons()), window->Regions().m_components[kPersonList]);
     EXPECT_TRUE(board->isVisible());
 }
 
@@ -293,15 +293,15 @@ TEST_P(WindowView, DraggingASplitterShowsTheBarAndKeepsTheBackground) {
     const QPoint to = start + QPoint(0, 40);
     send(QEvent::MouseMove, to, Qt::LeftButton);
     ASSERT_TRUE(window->Mouse().Dragging());
-    EXPECT_TRUE(window->SplitterBar().isVisible());
-    EXPECT_EQ(window->SplitterBar().Place().top(), to.y());
-    EXPECT_EQ(window->SplitterBar().height(), 6);
+    EXPECT_TRUE(window->Parts().SplitterBar().isVisible());
+    EXPECT_EQ(window->Parts().SplitterBar().Place().top(), to.y());
+    EXPECT_EQ(window->Parts().SplitterBar().height(), 6);
     EXPECT_EQ(window->Buffer().cacheKey(), background); // not repainted while dragging
     send(QEvent::MouseButtonRelease, to, Qt::NoButton);
     settle();
-    EXPECT_FALSE(window->SplitterBar().isVisible());
+    EXPECT_FALSE(window->Parts().SplitterBar().isVisible());
     EXPECT_EQ(window->Regions().m_panels[kChat].top(), to.y());
-    EXPECT_EQ(placeOf(&window->Chat()).top(), to.y() + window->Skin().headerHeight());
+    EXPECT_EQ(placeOf(&window->Parts().Chat()).top(), to.y() + window->Skin().headerHeight());
 
     // A relayout at the same height keeps the dragged splitter; another
     // height sizes the panels afresh.
@@ -333,11 +333,11 @@ TEST_P(WindowView, TheColumnSplitterKeeps230PixelsWhereTheDeskLeavesRoom) {
              // pixels of column: the column stays
         EXPECT_EQ(window->ColumnWidth(), rightColumnWidth(GetParam().width));
     }
-    EXPECT_EQ(placeOf(window->DeskHost().DeskWidget()).size(), GetParam().desk);
+    EXPECT_EQ(placeOf(window->Parts().DeskHost().DeskWidget()).size(), GetParam().desk);
 }
 
 TEST_P(WindowView, CaptionButtonsMinimiseMaximiseAndRestore) {
-    CCaptionButtons& buttons = window->CaptionButtons();
+    CCaptionButtons& buttons = window->Parts().CaptionButtons();
     const int cell = buttons.width() / CCaptionButtons::kButtons;
     const auto press = [&](int button) {
         const QPoint at(button * cell + cell / 2, buttons.height() / 2);
@@ -404,8 +404,8 @@ TEST_P(WindowView, MessagesReloadTheSkinAndExit) {
 }
 
 TEST_P(WindowView, TheAdvertisementComesOnceFiveSecondsAfterTheStart) {
-    CAdvertStrip& advert = window->Advert();
-    clock.advance(CTableWindow::kAdvertDelayMs - 1);
+    CAdvertStrip& advert = window->Parts().Advert();
+    clock.advance(CHallCalls::kAdvertDelayMs - 1);
     EXPECT_EQ(advert.Navigations(), 0);
     clock.advance(1);
     EXPECT_EQ(advert.Navigations(), 1);

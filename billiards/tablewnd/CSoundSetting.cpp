@@ -1,0 +1,36 @@
+#include "billiards/tablewnd/CSoundSetting.h"
+
+#include "billiards/table/CBilliardImp.h"
+#include "billiards/table/CGameManager.h"
+#include "billiards/tablewnd/CSettingsDialog.h"
+#include "billiards/tablewnd/CTableParts.h"
+#include "platform/settings/UserSettings.h"
+
+namespace billiards::tablewnd {
+
+CSoundSetting::CSoundSetting(QWidget& window, CGameManager& manager, CTableParts& parts)
+    : m_Window(window), m_Manager(manager), m_Parts(parts) {}
+
+bool CSoundSetting::IsOn() const {
+    const CBilliardImp* table = m_Manager.PlayTable();
+    return table ? table->IsSoundOn() : m_Parts.ReadSoundSetting() != 0;
+}
+
+void CSoundSetting::Open(const CDialogLook& look) {
+    // Made on first use and kept; each opening shows the switch as the
+    // table has it now (on when there is no table).
+    if (!m_pDialog)
+        m_pDialog = new CSettingsDialog(&m_Window, look, [this](int value) {
+            if (CBilliardImp* table = m_Manager.PlayTable()) {
+                table->SetSoundOn(value != 0);
+                if (desk::IDesk* desk = table->Desk())
+                    desk->SetSound(int16_t(value));
+            }
+            // A setting that cannot be stored still applies to this table.
+            platform::writeSoundSetting(value);
+        });
+    const CBilliardImp* table = m_Manager.PlayTable();
+    m_pDialog->Open(table ? table->IsSoundOn() : true);
+}
+
+} // namespace billiards::tablewnd
