@@ -1,13 +1,13 @@
 #include "billiards/table/CBilliardImp.h"
 
-#include "game/protocol/MessageDispatch.h"
-#include "game/protocol/RecordMessages.h"
-#include "game/protocol/TableCodes.h"
 #include "billiards/table/CGameRecorder.h"
 #include "billiards/table/CReviewPlayer.h"
 #include "billiards/table/ITableComponents.h"
 #include "billiards/table/ReviewTexts.h"
 #include "billiards/table/TableTexts.h"
+#include "game/protocol/MessageDispatch.h"
+#include "game/protocol/RecordMessages.h"
+#include "game/protocol/TableCodes.h"
 #include "platform/text/GbkBytes.h"
 
 #include <algorithm>
@@ -82,7 +82,7 @@ void CBilliardImp::InitTable() {
 void CBilliardImp::PersonInfo(int16_t loc) {
     if (!m_pDesk)
         return;
-    const int16_t seat = GetSeatNoFromLoc(loc);
+    const Seat seat = GetSeatNoFromLoc(Loc(loc));
     const TablePerson* p = PlayerAtSeat(seat, PS::AtSeat);
     if (!p)
         return;
@@ -128,7 +128,7 @@ void CBilliardImp::SetRecordsFolder(const QString& folder) {
         return;
     }
     m_pRecorder = std::make_unique<CGameRecorder>(folder, uint32_t(uint16_t(Settings().m_nDeskNo)),
-                                                  MySeatNo());
+                                                  MySeatNo().value);
 }
 
 void CBilliardImp::recordMessage(uint16_t type, std::span<const uint8_t> body) {
@@ -195,7 +195,7 @@ bool CBilliardImp::LoadReview() {
 // ---- desk events to messages ------------------------------------------------------
 
 uint16_t CBilliardImp::mySeatWire() const {
-    return uint16_t(MySeatNo());
+    return WireOf(MySeatNo()).value;
 }
 
 void CBilliardImp::AgreeStart() {
@@ -299,7 +299,7 @@ void CBilliardImp::StartCrash() {
 // ---- messages to desk calls -------------------------------------------------------
 
 int16_t CBilliardImp::locOfWire(uint16_t seatWire) const {
-    return GetLocFromSeatNo(int16_t(seatWire));
+    return GetLocFromSeatNo(SeatOf(WireSeat(seatWire))).value;
 }
 
 bool CBilliardImp::HandleBilliardsMessage(uint16_t type, std::span<const uint8_t> body) {
@@ -380,7 +380,7 @@ void CBilliardImp::onAgreeStart(const CAgree_Start& m) {
 
 void CBilliardImp::onVersionFailure(uint16_t seat) {
     SetEnded();
-    const TablePerson* p = PlayerAtSeat(int16_t(seat), PS::AtSeat);
+    const TablePerson* p = PlayerAtSeat(SeatOf(WireSeat(seat)), PS::AtSeat);
     if (p) {
         const auto nick = platform::gbk::fieldText(p->nickname);
         const auto user = platform::gbk::fieldText(p->username);
@@ -416,7 +416,7 @@ template <class M> void CBilliardImp::onCrashBegin(const M& m) {
 
 void CBilliardImp::onScoreList(const CScore_List_Server& m) {
     for (int16_t seat = 0; seat < std::min<int16_t>(SeatCount(), 2); ++seat) {
-        TablePerson* p = PlayerAtSeat(seat, PS::AtSeat);
+        TablePerson* p = PlayerAtSeat(Seat(seat), PS::AtSeat);
         if (!p)
             continue;
         const auto i = std::size_t(seat);
