@@ -90,10 +90,8 @@ public:
 
     // ---- the parts ------------------------------------------------------------
     CTablePersons& TablePersons() { return m_persons; }
-    const CTablePersons& TablePersons() const { return m_persons; }
     CTableExit& Exit() { return m_exit; }
     CTableMagic& Magic() { return m_magic; }
-    const CTableMagic& Magic() const { return m_magic; }
 
     // ---- persons, seats and locs --------------------------------------------
     TablePerson* Me() const { return m_persons.Me(); }
