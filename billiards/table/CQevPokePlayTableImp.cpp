@@ -10,17 +10,6 @@ namespace billiards {
 using namespace protocol;
 namespace PS = protocol::PersonState;
 
-namespace {
-
-std::string_view nick(const TablePerson& p) {
-    return CTablePersons::Nick(p);
-}
-std::string_view user(const TablePerson& p) {
-    return CTablePersons::User(p);
-}
-
-} // namespace
-
 // Offers the connection's received messages of one group to the table.
 class CQevPokePlayTableImp::CHandler final : public IMessageHandler {
 public:
@@ -70,7 +59,7 @@ private:
 
 CQevPokePlayTableImp::CQevPokePlayTableImp(CTableSettings& settings, ITableUi& ui)
     : m_settings(settings), m_ui(ui), m_persons(*this, settings, ui), m_exit(*this), m_magic(*this),
-      m_pTableHandler(std::make_unique<CHandler>(*this, false)),
+      m_end(*this), m_pTableHandler(std::make_unique<CHandler>(*this, false)),
       m_pBilliardsHandler(std::make_unique<CHandler>(*this, true)),
       m_pReporter(std::make_unique<CReporter>(*this)) {
     m_offlineState.inGame = settings.m_bPlayer != 0;
@@ -194,15 +183,15 @@ bool CQevPokePlayTableImp::HandleTableMessage(uint16_t type, std::span<const uin
         type, body,
         Overloaded{
             [](const CDetect&) {},
-            [this](const CPerson_State_Server& m) { onPersonState(m); },
+            [this](const CPerson_State_Server& m) { m_end.OnPersonState(m); },
             [this](const CPerson_Leave_Server& m) { m_persons.OnPersonLeave(m.m_nPersonId); },
             [this](const CPerson_Offline_Server& m) { m_persons.PersonOffline(m.m_nPersonId); },
-            [this](const CGame_Abort_Server& m) { onGameAbort(m); },
+            [this](const CGame_Abort_Server& m) { m_end.OnGameAbort(m); },
             [this](const CExit_Request& m) { m_exit.ExitRequestReceived(m.m_nPersonId); },
             [](const CExit_Answer&) {},
-            [this](const CGame_End_Server& m) { GameEnd(m.m_nPersonId, m.m_nReason); },
+            [this](const CGame_End_Server& m) { m_end.GameEnd(m.m_nPersonId, m.m_nReason); },
             [this](const CExit_Refused_Server& m) { m_exit.ExitRefused(m.m_nPersonId); },
-            [this](const CNo_Server&) { endWith(protocol::texts::CannotConnect()); },
+            [this](const CNo_Server&) { m_end.EndWith(protocol::texts::CannotConnect()); },
             // The connection has taken the key already.
             [this](const CConnection_Key_Server&) { m_magic.OnConnectionSetUp(); },
             [this](const CMagic_Action& m) { m_magic.OnMagicAction(m); },
@@ -219,96 +208,6 @@ bool CQevPokePlayTableImp::HandleTableMessage(uint16_t type, std::span<const uin
     // A body too short for its layout is taken and dropped: nobody else
     // could read it either.
     return r == DispatchResult::Taken || r == DispatchResult::Malformed;
-}
-
-void CQevPokePlayTableImp::onPersonState(const CPerson_State_Server& m) {
-    const bool me = m_persons.IsMe(m.m_nPersonId);
-    if (m_pConnection)
-        m_pConnection->ApplyPersonState(m, me);
-    if (EndsGame(m.m_nEndFlag)) {
-        NetworkFailureState(0);
-        return;
-    }
-    const int16_t state = m.m_nState;
-    if (state >= PS::Watching && state <= PS::AtSeatToo)
-        m_ui.CloseConnectingDialog();
-    if (state == PS::Back) {
-        if (me) {
-            NetworkFailureState(2);
-        } else {
-            Sound("IDW_ONLINE");
-            m_ui.CloseConnectingDialog();
-        }
-    }
-    if (state != PS::Watching && state != PS::Watcher)
-        if (const TablePerson* p = PersonById(m.m_nPersonId))
-            m_ui.AddSystemLine(texts::Fill(texts::EntersTable(), {nick(*p), user(*p)}));
-}
-
-void CQevPokePlayTableImp::onGameAbort(const CGame_Abort_Server& m) {
-    if (m_pConnection)
-        m_pConnection->ApplyGameAbort();
-    if (IsInterrupted())
-        return;
-    if (m.m_nMode != AbortMode::StartupFailed) {
-        NetworkFailureState(m.m_nMode);
-        return;
-    }
-    const TablePerson* p = PersonById(m.m_nPersonId);
-    std::string text;
-    if (m.m_nKind == AbortKind::PlayerLeft)
-        text = p ? texts::Fill(texts::PlayerQuit(), {nick(*p), user(*p)}) : texts::SomebodyQuit();
-    else
-        text = p ? texts::Fill(texts::PlayerNotConnected(), {nick(*p), user(*p)})
-                 : texts::SomebodyNotConnected();
-    endWith(text);
-}
-
-void CQevPokePlayTableImp::endWith(const std::string& text) {
-    SetEnded();
-    m_ui.ShowEndMessage(text);
-}
-
-void CQevPokePlayTableImp::NetworkFailureState(int16_t mode) {
-    m_ui.CloseConnectingDialog();
-    if (mode == 0)
-        endWith(texts::NetworkGameOver());
-    else if (mode == AbortMode::Interrupted)
-        SetInterrupted(true);
-}
-
-std::string CQevPokePlayTableImp::ReasonText(int16_t reason, const std::string& userName,
-                                             const std::string& nickname) {
-    return texts::Reason(reason, userName, nickname);
-}
-
-void CQevPokePlayTableImp::GameEnd(int32_t personId, int16_t reason) {
-    const TablePerson* p = personId > 0 ? PersonById(uint32_t(personId)) : nullptr;
-    auto closeDown = [this] {
-        SetEnded();
-        if (m_pSocket)
-            m_pSocket->Close();
-    };
-    if (p && p->status == PS::AtSeat) {
-        const std::string text = texts::Reason(reason, user(*p), nick(*p));
-        closeDown();
-        if (m_pConnection) {
-            m_pConnection->Timers().KillTimer(CTableConnection::kKeepAliveTimer);
-            m_pConnection->Timers().KillTimer(CTableConnection::kReceiveWatchdogTimer);
-        }
-        m_ui.ShowEndMessage(text);
-    } else if (p && m_persons.IsMe(p->id)) {
-        LeaveTable();
-    } else if (p) {
-        m_ui.AddSystemLine(texts::Fill(texts::Leaves(), {nick(*p), user(*p)}));
-        m_ui.RemovePerson(p->id);
-        m_settings.m_Persons.Remove(p->id);
-    } else {
-        closeDown();
-        m_ui.ShowEndMessage(personId > 0
-                                ? texts::Fill(texts::ForcedQuitId(), {std::to_string(personId)})
-                                : texts::ReasonWithoutPerson(reason));
-    }
 }
 
 // ---- leaving ----------------------------------------------------------------------

@@ -1,7 +1,7 @@
 #pragma once
 // The generic play table: the connection to the game server, the dispatch of
-// the table messages and the game-end reasons. It hands the persons at the
-// table (CTablePersons), their seats (CSeatMap), the exit negotiation
+// the table messages. It hands the persons at the table (CTablePersons),
+// their seats (CSeatMap), the game's end (CTableEnd), the exit negotiation
 // (CTableExit) and the avatars and magic actions (CTableMagic) each to its
 // own part. It knows nothing of pool; CBilliardImp adds the desk.
 //
@@ -12,6 +12,7 @@
 
 #include "billiards/app/CTableSettings.h"
 #include "billiards/table/CSeatMap.h"
+#include "billiards/table/CTableEnd.h"
 #include "billiards/table/CTableExit.h"
 #include "billiards/table/CTableMagic.h"
 #include "billiards/table/CTablePersons.h"
@@ -118,13 +119,6 @@ public:
     // The table group: returns whether it took the message.
     bool HandleTableMessage(uint16_t type, std::span<const uint8_t> body);
 
-    // Mode 0: the game ends with "由于网络故障,游戏结束"; mode 2: interrupted.
-    void NetworkFailureState(int16_t mode);
-    void GameEnd(int32_t personId, int16_t reason);
-    // The text of a game-end reason with the user name and nickname.
-    static std::string ReasonText(int16_t reason, const std::string& userName,
-                                  const std::string& nickname);
-
     // ---- leaving ------------------------------------------------------------
     // The exit negotiation's commands the window and the desk give.
     void RequestExit() { m_exit.RequestExit(); }
@@ -158,21 +152,20 @@ protected:
 
 private:
     // The parts reach the hooks and the end of the table.
+    friend class CTableEnd;
     friend class CTableExit;
     friend class CTableMagic;
     friend class CTablePersons;
     class CHandler;
     class CReporter;
     void heardEnd();
-    void onPersonState(const protocol::CPerson_State_Server& m);
-    void onGameAbort(const protocol::CGame_Abort_Server& m);
-    void endWith(const std::string& text);
 
     CTableSettings& m_settings;
     ITableUi& m_ui;
     CTablePersons m_persons;
     CTableExit m_exit;
     CTableMagic m_magic;
+    CTableEnd m_end;
     std::unique_ptr<CHandler> m_pTableHandler;
     std::unique_ptr<CHandler> m_pBilliardsHandler;
     std::unique_ptr<CReporter> m_pReporter;

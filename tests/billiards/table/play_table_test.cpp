@@ -114,8 +114,7 @@ TEST_F(PlayTableTest, ReasonTexts) {
         {-1, "其他原因，游戏结束"},
     };
     for (const auto& [reason, text] : cases)
-        EXPECT_EQ(platform::gbk::toUtf8(CQevPokePlayTableImp::ReasonText(reason, "u", "n")), text)
-            << reason;
+        EXPECT_EQ(platform::gbk::toUtf8(CTableEnd::ReasonText(reason, "u", "n")), text) << reason;
 }
 
 // ---- game end ----------------------------------------------------------------------
