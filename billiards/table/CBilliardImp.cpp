@@ -1,13 +1,14 @@
 #include "billiards/table/CBilliardImp.h"
 
-#include "game/protocol/MessageDispatch.h"
-#include "game/protocol/TableCodes.h"
 #include "billiards/table/CGameRecorder.h"
 #include "billiards/table/CReviewPlayer.h"
 #include "billiards/table/ITableComponents.h"
 #include "billiards/table/RecordFeed.h"
 #include "billiards/table/ReviewTexts.h"
 #include "billiards/table/TableTexts.h"
+#include "game/protocol/MessageDispatch.h"
+#include "game/protocol/RecordMessages.h"
+#include "game/protocol/TableCodes.h"
 #include "platform/text/GbkBytes.h"
 
 #include <algorithm>
@@ -76,7 +77,7 @@ void CBilliardImp::InitTable() {
 void CBilliardImp::PersonInfo(int16_t loc) {
     if (!m_pDesk)
         return;
-    const int16_t seat = GetSeatNoFromLoc(loc);
+    const Seat seat = GetSeatNoFromLoc(Loc(loc));
     const TablePerson* p = PlayerAtSeat(seat, PS::AtSeat);
     if (!p)
         return;
@@ -122,7 +123,7 @@ void CBilliardImp::SetRecordsFolder(const QString& folder) {
         return;
     }
     m_pRecorder = std::make_unique<CGameRecorder>(folder, uint32_t(uint16_t(Settings().m_nDeskNo)),
-                                                  MySeatNo());
+                                                  MySeatNo().value);
 }
 
 void CBilliardImp::recordReport(const gamerecord::Report& report) {
@@ -154,7 +155,7 @@ bool CBilliardImp::LoadReview() {
 // ---- desk events to messages ------------------------------------------------------
 
 uint16_t CBilliardImp::mySeatWire() const {
-    return uint16_t(MySeatNo());
+    return WireOf(MySeatNo()).value;
 }
 
 void CBilliardImp::AgreeStart() {
@@ -167,7 +168,7 @@ void CBilliardImp::AgreeStart() {
 // ---- messages to desk calls -------------------------------------------------------
 
 int16_t CBilliardImp::locOfWire(uint16_t seatWire) const {
-    return GetLocFromSeatNo(int16_t(seatWire));
+    return GetLocFromSeatNo(SeatOf(WireSeat(seatWire))).value;
 }
 
 bool CBilliardImp::HandleBilliardsMessage(uint16_t type, std::span<const uint8_t> body) {
@@ -248,7 +249,7 @@ void CBilliardImp::onAgreeStart(const CAgree_Start& m) {
 
 void CBilliardImp::onVersionFailure(uint16_t seat) {
     SetEnded();
-    const TablePerson* p = PlayerAtSeat(int16_t(seat), PS::AtSeat);
+    const TablePerson* p = PlayerAtSeat(SeatOf(WireSeat(seat)), PS::AtSeat);
     if (p) {
         const auto nick = platform::gbk::fieldText(p->nickname);
         const auto user = platform::gbk::fieldText(p->username);
@@ -284,7 +285,7 @@ template <class M> void CBilliardImp::onCrashBegin(const M& m) {
 
 void CBilliardImp::onScoreList(const CScore_List_Server& m) {
     for (int16_t seat = 0; seat < std::min<int16_t>(SeatCount(), 2); ++seat) {
-        TablePerson* p = PlayerAtSeat(seat, PS::AtSeat);
+        TablePerson* p = PlayerAtSeat(Seat(seat), PS::AtSeat);
         if (!p)
             continue;
         const auto i = std::size_t(seat);

@@ -21,7 +21,7 @@ void CBilliardImp::recoverCommon(bool handInProgress) {
 // SetScore with the own seat's score first; the message indexes scores by
 // seat. For a watcher the own seat is the watched one.
 void CBilliardImp::scoreCall(const int16_t (&score)[2]) {
-    const int mine = MySeatNo() == 1 ? 1 : 0;
+    const int mine = MySeatNo() == Seat(1) ? 1 : 0;
     m_pDesk->SetScore(0, score[mine], 1, score[1 - mine]);
 }
 
@@ -43,7 +43,7 @@ void CBilliardImp::onRecover(const CRecover_Idle& m) {
     m_pDesk->StartGame();
     for (int16_t seat = 0; seat < 2; ++seat)
         if (m.m_nAgreed[seat] == 1)
-            m_pDesk->StartDeal(GetLocFromSeatNo(seat));
+            m_pDesk->StartDeal(GetLocFromSeatNo(Seat(seat)).value);
     scoreCall(m.m_nScore);
     m_pDesk->SetStatus(DS::BeforeGame);
     Ui().Repaint();

@@ -1,8 +1,8 @@
 #include "billiards/table/CChatWrapper.h"
 
-#include "game/protocol/TableCodes.h"
 #include "billiards/table/CBilliardImp.h"
 #include "billiards/table/ChatRules.h"
+#include "game/protocol/TableCodes.h"
 
 namespace billiards {
 
@@ -49,11 +49,12 @@ void CChatWrapper::SendLine(int, int, const std::string& text) {
     // A watcher names the player of the seat he watches, as the table's own
     // lines about watchers do.
     const TablePerson* watched =
-        me.watchno == -1 ? nullptr
-                         : m_pTable->PlayerAtSeat(me.seatno, protocol::PersonState::AtSeat);
+        me.watchno == -1
+            ? nullptr
+            : m_pTable->PlayerAtSeat(protocol::Seat(me.seatno), protocol::PersonState::AtSeat);
     const std::string line = chat::ComposeText(chat::SpeakerLabel(me, watched), text);
-    m_pTable->Send(
-        chat::ComposeLine(me, m_pTable->MyServerSeat(), format, line, m_pTable->HandStarted()));
+    m_pTable->Send(chat::ComposeLine(me, protocol::FieldOf(m_pTable->MyServerSeat()), format, line,
+                                     m_pTable->HandStarted()));
 }
 
 bool CChatWrapper::LoadPhrases(const std::string& path) {

@@ -12,8 +12,8 @@ CGameManager::~CGameManager() {
     // The parts first, then the table (which lets go of the socket), and the
     // socket component last, closed.
     if (m_pTable) {
-        m_pTable->SetShowBoard(nullptr);
-        m_pTable->SetMagicActions(nullptr);
+        m_pTable->Magic().SetShowBoard(nullptr);
+        m_pTable->Magic().SetMagicActions(nullptr);
     }
     if (m_pPersonList)
         m_pPersonList->SetPicks(nullptr);
@@ -66,11 +66,11 @@ void CGameManager::CreateChat() {
 bool CGameManager::CreatePlayTable() {
     if (!m_pTable->Create())
         return false;
-    m_pTable->SetHeadIconCount(m_pPersonList ? m_pPersonList->HeadIconCount() : 0);
-    m_pTable->SetShowBoard(m_pShowBoard.get());
-    m_pTable->SetMagicActions(m_pShowBoard ? m_pShowBoard->MagicActions() : nullptr);
+    m_pTable->TablePersons().SetHeadIconCount(m_pPersonList ? m_pPersonList->HeadIconCount() : 0);
+    m_pTable->Magic().SetShowBoard(m_pShowBoard.get());
+    m_pTable->Magic().SetMagicActions(m_pShowBoard ? m_pShowBoard->MagicActions() : nullptr);
     if (m_pPersonList)
-        m_pPersonList->SetPicks(m_pTable.get());
+        m_pPersonList->SetPicks(&m_pTable->Magic());
     if (m_settings.m_bReviewMode == 0)
         m_pTable->SetRecordsFolder(m_components.RecordsFolder());
     if (m_settings.m_bReviewMode == 0 && m_pSocket) {

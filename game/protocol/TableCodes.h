@@ -1,9 +1,11 @@
 #pragma once
 // The codes inside the table messages that both ends read: a person's state
 // and the end flag (3002), how a start-up was broken off (3003), why a game
-// ended (3026), and the seat fields of the billiards messages. The client's
-// connection, the table server and the bot share them, so this header needs
-// nothing but the standard library.
+// ended (3026). The client's connection, the table server and the bot share
+// them, so this header needs nothing but the standard library.
+
+// The seat fields' codes live with every other seat conversion.
+#include "game/protocol/SeatNumbers.h"
 
 #include <cstdint>
 
@@ -78,20 +80,5 @@ inline constexpr int16_t ByReferee = 9;
 inline constexpr int16_t OutsideMatchTime = 10;
 inline constexpr int16_t RoundGamesPlayed = 11;
 } // namespace GameEndReason
-
-// A seat field of the billiards messages (whose turn it is, who plays the
-// solids or the stripes): 0 or 1, kNoSeatWire where no seat is named, as for
-// the groups while the table is open.
-inline constexpr uint16_t kNoSeatWire = 0xFFFF;
-
-// A seat field as a seat number, −1 for none.
-constexpr int SeatFromWire(uint16_t wire) {
-    return wire <= 1 ? static_cast<int>(wire) : -1;
-}
-
-// A seat number as a seat field: kNoSeatWire for anything but 0 and 1.
-constexpr uint16_t SeatToWire(int seat) {
-    return seat == 0 || seat == 1 ? static_cast<uint16_t>(seat) : kNoSeatWire;
-}
 
 } // namespace protocol

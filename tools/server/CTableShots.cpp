@@ -1,7 +1,7 @@
 #include "tools/server/CTableShots.h"
 
 #include "game/protocol/RecordMessages.h"
-#include "game/protocol/TableCodes.h"
+#include "game/protocol/SeatNumbers.h"
 #include "game/referee/ReportCheck.h"
 #include "tools/server/CServerStats.h"
 #include "tools/server/CTableContext.h"

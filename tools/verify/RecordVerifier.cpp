@@ -1,6 +1,6 @@
 #include "tools/verify/RecordVerifier.h"
 
-#include "game/protocol/TableCodes.h"
+#include "game/protocol/SeatNumbers.h"
 #include "game/referee/CRackJudge.h"
 #include "desk/model/Balls.h"
 #include "desk/records/DeskStatus.h"

@@ -99,7 +99,7 @@ TEST_F(GameManagerTest, CreatesThePartsInOrderAndConnects) {
     EXPECT_EQ(parts.socket->calls, (Calls{"Close", "Connect 127.0.0.1 4100"}));
     EXPECT_EQ(parts.desks.desk.calls.back(), "SetSound 1");
     EXPECT_TRUE(manager->PlayTable()->IsSoundOn());
-    EXPECT_EQ(manager->PlayTable()->HeadIconCount(), 20); // the person list's
+    EXPECT_EQ(manager->PlayTable()->TablePersons().HeadIconCount(), 20); // the person list's
 
     parts.log.clear();
     manager.reset();
@@ -142,7 +142,7 @@ TEST_F(GameManagerTest, SoundSetting) {
         EXPECT_EQ(parts.desks.desk.calls.back(), call);
         // Named sounds follow the setting.
         ui.sounds.clear();
-        manager.PlayTable()->PersonOffline(kOther);
+        manager.PlayTable()->TablePersons().PersonOffline(kOther);
         EXPECT_EQ(ui.sounds.size(), value ? 1u : 0u);
     }
 }

@@ -5,6 +5,8 @@
 using namespace table_testing;
 using namespace protocol;
 using C = CTableConnection;
+// The fixture's Seat() seats the persons; the seat number is protocol's.
+using SeatNo = protocol::Seat;
 
 namespace {
 
@@ -29,10 +31,10 @@ TEST_F(PlayTableTest, LocsAndSeatsOfATwoSeatTable) {
         settings = {};
         Seat(c.mySeat, c.other);
         CBilliardImp t(settings, ui, desks);
-        EXPECT_EQ(t.GetLocFromSeatNo(c.mySeat), 0);
-        EXPECT_EQ(t.GetSeatNoFromLoc(0), c.mySeat);
-        EXPECT_EQ(t.GetSeatNoFromLoc(1), c.seatOfLoc1);
-        EXPECT_EQ(t.GetLocFromSeatNo(int16_t(1 - c.mySeat)), c.locOfOtherSeat);
+        EXPECT_EQ(t.GetLocFromSeatNo(SeatNo(c.mySeat)).value, 0);
+        EXPECT_EQ(t.GetSeatNoFromLoc(Loc(0)).value, c.mySeat);
+        EXPECT_EQ(t.GetSeatNoFromLoc(Loc(1)).value, c.seatOfLoc1);
+        EXPECT_EQ(t.GetLocFromSeatNo(SeatNo(int16_t(1 - c.mySeat))).value, c.locOfOtherSeat);
     }
     EXPECT_TRUE(ui.shown.empty());
 }
@@ -42,7 +44,7 @@ TEST_F(PlayTableTest, AnInvalidLocIsReportedAndGivesNoSeat) {
     CBilliardImp t(settings, ui, desks);
     for (int16_t loc : {int16_t(-1), int16_t(2), int16_t(300)}) {
         ui.shown.clear();
-        EXPECT_EQ(t.GetSeatNoFromLoc(loc), -1);
+        EXPECT_TRUE(t.GetSeatNoFromLoc(Loc(loc)).IsNone());
         EXPECT_EQ(ui.shown, std::vector<std::string>{"modal:GetSeatNoFromLoc: 无效loc:" +
                                                      std::to_string(loc)});
     }
@@ -52,10 +54,10 @@ TEST_F(PlayTableTest, ASingleSeatTableHasNoOtherLoc) {
     Seat();
     settings.m_nSeatNum = 1;
     CBilliardImp t(settings, ui, desks);
-    EXPECT_EQ(t.GetSeatNoFromLoc(0), 0);
-    EXPECT_EQ(t.GetLocFromSeatNo(1), 0);
+    EXPECT_EQ(t.GetSeatNoFromLoc(Loc(0)), SeatNo(0));
+    EXPECT_EQ(t.GetLocFromSeatNo(SeatNo(1)), Loc(0));
     settings.m_nSeatNum = 0; // never divides by the seat count
-    EXPECT_EQ(t.GetLocFromSeatNo(1), 0);
+    EXPECT_EQ(t.GetLocFromSeatNo(SeatNo(1)), Loc(0));
 }
 
 TEST_F(PlayTableTest, DoubleDeskMapping) {
@@ -71,10 +73,11 @@ TEST_F(PlayTableTest, DoubleDeskMapping) {
         {false, 5, 3, 5, 3, 3},
     };
     for (const auto& c : cases) {
-        settings.m_bDoubleMode = c.dbl;
-        EXPECT_EQ(t.ServerDeskOf(c.desk, c.seat), c.serverDesk);
-        EXPECT_EQ(t.ServerSeatOf(c.desk, c.seat), c.serverSeat);
-        EXPECT_EQ(t.LocalSeatOf(c.desk, c.seat), c.localSeat);
+        settings.m_bDoubleMode = c.dbl; // the table's seat map follows the hall's settings
+        const CSeatMap seats = t.Seats();
+        EXPECT_EQ(seats.ServerDeskOf(c.desk, SeatNo(c.seat)), c.serverDesk);
+        EXPECT_EQ(seats.ServerSeatOf(c.desk, SeatNo(c.seat)).value, c.serverSeat);
+        EXPECT_EQ(seats.LocalSeatOf(c.desk, ServerSeat(c.seat)).value, c.localSeat);
     }
 }
 
@@ -111,8 +114,7 @@ TEST_F(PlayTableTest, ReasonTexts) {
         {-1, "其他原因，游戏结束"},
     };
     for (const auto& [reason, text] : cases)
-        EXPECT_EQ(platform::gbk::toUtf8(CQevPokePlayTableImp::ReasonText(reason, "u", "n")), text)
-            << reason;
+        EXPECT_EQ(platform::gbk::toUtf8(CTableEnd::ReasonText(reason, "u", "n")), text) << reason;
 }
 
 // ---- game end ----------------------------------------------------------------------
@@ -390,7 +392,7 @@ TEST_F(PlayTableTest, RequestingOutOfGameExitsWithoutForce) {
 TEST_F(PlayTableTest, ExitsByForceAndWithoutAndLeavingTheSeat) {
     Open();
     table->ExitGame(true);
-    table->LeaveSeat();
+    table->Exit().LeaveSeat();
     table->Connection()->State().inGame = false;
     table->ExitGame(true);
     ASSERT_EQ(SentTypes(),
@@ -581,7 +583,7 @@ TEST_F(PlayTableTest, HeadPictureNumbersNameALoadedHeadIcon) {
     uint32_t fresh = 4000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sent);
-        table->SetHeadIconCount(c.icons);
+        table->TablePersons().SetHeadIconCount(c.icons);
         const uint32_t newcomer = ++fresh, watcher = ++fresh;
         CPerson_List_Server list;
         list.m_nType = msg::Person_List_0;
@@ -643,10 +645,10 @@ TEST_F(PlayTableTest, MagicActionsGoOutOnlyOnceTheGameHasStarted) {
     avatar::CActionItem action;
     action.m_nKind = 1;
     action.m_nID = 77;
-    table->SendMagicAction(-1, 2, action, "hi");
+    table->Magic().SendMagicAction(-1, 2, action, "hi");
     EXPECT_TRUE(socket.sent.empty());
     Receive(CGame_Start_Server{});
-    table->SendMagicAction(-1, 2, action, "hi");
+    table->Magic().SendMagicAction(-1, 2, action, "hi");
     ASSERT_EQ(SentTypes(), std::vector<uint16_t>{msg::Magic_Action});
     CMagic_Action m;
     ASSERT_TRUE(m.Parse(socket.sent[0].body));

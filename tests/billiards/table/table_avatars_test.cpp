@@ -1,9 +1,9 @@
 // The table's avatars and magic actions: the catalogues read from the hall
 // folder of the game file, the avatars handed to the show board at
 // connection set-up, and an arriving action played and announced.
-#include "game/protocol/PersonMessages.h"
 #include "billiards/table/ITableComponents.h"
 #include "billiards/table/ITableExtras.h"
+#include "game/protocol/PersonMessages.h"
 #include "tests/billiards/table/TableFixture.h"
 
 #include "tests/support/billiards/CTempHall.h"
@@ -65,8 +65,8 @@ protected:
             Seat(mySeat);
         table = std::make_unique<CBilliardImp>(settings, ui, desks);
         ASSERT_TRUE(table->Create());
-        table->SetShowBoard(&board);
-        table->SetMagicActions(&magic);
+        table->Magic().SetShowBoard(&board);
+        table->Magic().SetMagicActions(&magic);
         table->SetSocket(socket, nullptr);
         table->Connect();
         table->Connection()->OnConnect(1);
@@ -99,12 +99,12 @@ TEST_F(TableAvatars, ConnectionSetUpShowsBothPlayersDefaultAvatarsByLoc) {
     EXPECT_EQ(board.calls[1].nick, "鲍勃");
     // Sex 0 in both records: the female default; the watcher gets none.
     EXPECT_EQ(board.calls[0].path, hall() + "/kvshow/f.gif");
-    EXPECT_EQ(table->Avatars().Items().size(), 2u);
+    EXPECT_EQ(table->Magic().Avatars().Items().size(), 2u);
 
     // A reconnect hands the same items over again, no new ones.
     socket.Push(server.KeyMessage());
     EXPECT_EQ(board.calls.size(), 4u);
-    EXPECT_EQ(table->Avatars().Items().size(), 2u);
+    EXPECT_EQ(table->Magic().Avatars().Items().size(), 2u);
 }
 
 protocol::CAvatar_List_Server avatarList(std::vector<std::pair<uint32_t, const char*>> files) {
@@ -165,7 +165,7 @@ TEST_F(TableAvatars, TheAvatarListShowsTheChosenPicturesOverTheDefaults) {
     socket.Push(server.KeyMessage());
     ASSERT_EQ(board.calls.size(), 2u);
     EXPECT_EQ(board.calls[1].path, hall() + "/kvshow/f8.gif");
-    EXPECT_EQ(table->Avatars().Items().size(), 2u);
+    EXPECT_EQ(table->Magic().Avatars().Items().size(), 2u);
 }
 
 // The action dialog offers the person last picked in the person list, while
@@ -173,16 +173,16 @@ TEST_F(TableAvatars, TheAvatarListShowsTheChosenPicturesOverTheDefaults) {
 TEST_F(TableAvatars, TheLastPickedPersonWhileHeIsAtTheTable) {
     OpenWithParts(0);
     socket.Push(server.KeyMessage());
-    const IMagicActionTable& dialogs = *table;
+    const IMagicActionTable& dialogs = table->Magic();
     EXPECT_EQ(dialogs.LastPickedPerson(), nullptr);
     const std::pair<uint32_t, uint32_t> picks[] = {
         {kOther, kOther}, {kWatcher, kWatcher}, {4242, 0}, {kMe, kMe}};
     for (const auto& [picked, expected] : picks) {
-        table->PickPerson(picked);
+        table->Magic().PickPerson(picked);
         const TablePerson* p = dialogs.LastPickedPerson();
         EXPECT_EQ(p ? p->id : 0u, expected) << picked;
     }
-    table->PickPerson(kWatcher);
+    table->Magic().PickPerson(kWatcher);
     protocol::CPerson_Leave_Server leave;
     leave.m_nPersonId = kWatcher;
     Receive(leave);
@@ -248,10 +248,10 @@ TEST_F(TableAvatars, TheAnnouncementHandsTheChatItsSpanAndPicture) {
 
 TEST_F(TableAvatars, PreviewPlaysOverTheOwnSeatWhileTheReceiverIsThere) {
     OpenWithParts(0);
-    const avatar::CActionItem& rose = *table->Actions().Items().at(0);
-    table->PreviewMagicAction(-1, rose, gbk("hi"));
-    table->PreviewMagicAction(int32_t(kOther), rose, "");
-    table->PreviewMagicAction(4242, rose, "");
+    const avatar::CActionItem& rose = *table->Magic().Actions().Items().at(0);
+    table->Magic().PreviewMagicAction(-1, rose, gbk("hi"));
+    table->Magic().PreviewMagicAction(int32_t(kOther), rose, "");
+    table->Magic().PreviewMagicAction(4242, rose, "");
     EXPECT_EQ(magic.played, (std::vector<std::pair<int, int32_t>>{{0, 5}, {0, 5}}));
     EXPECT_EQ(magic.texts, (std::vector<std::string>{"hi", ""}));
 }

@@ -43,24 +43,5 @@ TEST(TableCodes, OnlyTheTwoEndFlagsEndTheGame) {
         EXPECT_EQ(EndsGame(c.flag), c.ends) << c.flag;
 }
 
-// A seat field names seat 0 or 1; anything else (0xFFFF for the groups of an
-// open table, or a seat this table does not have) is no seat, and no seat
-// goes out as 0xFFFF.
-TEST(TableCodes, SeatFields) {
-    const struct {
-        uint16_t wire;
-        int seat;
-    } fromWire[] = {{0, 0}, {1, 1}, {2, -1}, {0x7FFF, -1}, {kNoSeatWire, -1}};
-    for (const auto& c : fromWire)
-        EXPECT_EQ(SeatFromWire(c.wire), c.seat) << c.wire;
-
-    const struct {
-        int seat;
-        uint16_t wire;
-    } toWire[] = {{0, 0}, {1, 1}, {-1, kNoSeatWire}, {2, kNoSeatWire}, {65535, kNoSeatWire}};
-    for (const auto& c : toWire)
-        EXPECT_EQ(SeatToWire(c.seat), c.wire) << c.seat;
-}
-
 } // namespace
 } // namespace protocol

@@ -2,6 +2,7 @@
 
 #include "game/protocol/ConnectionTexts.h"
 #include "game/protocol/MessageDispatch.h"
+#include "game/protocol/SeatNumbers.h"
 #include "game/protocol/TableCodes.h"
 #include "platform/text/Gbk.h"
 
