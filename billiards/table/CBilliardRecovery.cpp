@@ -43,7 +43,7 @@ void CBilliardImp::onRecover(const CRecover_Idle& m) {
     m_pDesk->StartGame();
     for (int16_t seat = 0; seat < 2; ++seat)
         if (m.m_nAgreed[seat] == 1)
-            m_pDesk->StartDeal(GetLocFromSeatNo(Seat(seat)).value);
+            m_pDesk->StartDeal(Seats().GetLocFromSeatNo(Seat(seat)).value);
     scoreCall(m.m_nScore);
     m_pDesk->SetStatus(DS::BeforeGame);
     Ui().Repaint();
