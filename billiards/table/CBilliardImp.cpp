@@ -171,6 +171,14 @@ int16_t CBilliardImp::locOfWire(uint16_t seatWire) const {
     return Seats().GetLocFromSeatNo(SeatOf(WireSeat(seatWire))).value;
 }
 
+void CBilliardImp::colourCall(uint16_t mono, uint16_t hua) {
+    const uint16_t mine = mySeatWire();
+    if (mono == mine)
+        m_pDesk->SetMyColor(0);
+    else if (hua == mine)
+        m_pDesk->SetMyColor(1);
+}
+
 bool CBilliardImp::HandleBilliardsMessage(uint16_t type, std::span<const uint8_t> body) {
     // Without a desk there is nothing to show a move on; the messages are
     // still taken so that nobody else reads them.
@@ -229,12 +237,12 @@ bool CBilliardImp::HandleBilliardsMessage(uint16_t type, std::span<const uint8_t
                 d.Guo_InPlay(locOfWire(m.m_nSeatNo), locOfWire(m.m_nSeatNo_Next), m.num);
             },
             [&](const CScore_List_Server& m) { onScoreList(m); },
-            [&](const CRecover_Idle& m) { onRecover(m); },
-            [&](const CRecover_Turn_OnKai& m) { onRecover(m); },
-            [&](const CRecover_Crash_OnKai& m) { onRecover(m); },
-            [&](const CRecover_Turn_OnPlay& m) { onRecover(m); },
-            [&](const CRecover_Crash_OnPlay& m) { onRecover(m); },
-            [&](const CRecover_Moving& m) { onRecover(m); },
+            [&](const CRecover_Idle& m) { m_Recovery.OnRecover(m); },
+            [&](const CRecover_Turn_OnKai& m) { m_Recovery.OnRecover(m); },
+            [&](const CRecover_Crash_OnKai& m) { m_Recovery.OnRecover(m); },
+            [&](const CRecover_Turn_OnPlay& m) { m_Recovery.OnRecover(m); },
+            [&](const CRecover_Crash_OnPlay& m) { m_Recovery.OnRecover(m); },
+            [&](const CRecover_Moving& m) { m_Recovery.OnRecover(m); },
         });
     return true;
 }
