@@ -1,13 +1,13 @@
 #include "billiards/table/CBilliardImp.h"
 
+#include "billiards/table/CGameRecorder.h"
+#include "billiards/table/CReviewPlayer.h"
+#include "billiards/table/IChatPanel.h"
+#include "billiards/table/ReviewTexts.h"
+#include "billiards/table/TableTexts.h"
 #include "game/protocol/MessageDispatch.h"
 #include "game/protocol/RecordMessages.h"
 #include "game/protocol/TableCodes.h"
-#include "billiards/table/CGameRecorder.h"
-#include "billiards/table/CReviewPlayer.h"
-#include "billiards/table/ITableComponents.h"
-#include "billiards/table/ReviewTexts.h"
-#include "billiards/table/TableTexts.h"
 #include "platform/text/GbkBytes.h"
 
 #include <algorithm>

@@ -2,12 +2,12 @@
 
 #include "billiards/avatar/HallFolder.h"
 #include "billiards/avatar/MagicNotice.h"
+#include "billiards/table/IChatPanel.h"
+#include "billiards/table/ITableExtras.h"
+#include "billiards/table/TableTexts.h"
 #include "game/protocol/ConnectionTexts.h"
 #include "game/protocol/MessageDispatch.h"
 #include "game/protocol/TableCodes.h"
-#include "billiards/table/ITableComponents.h"
-#include "billiards/table/ITableExtras.h"
-#include "billiards/table/TableTexts.h"
 #include "platform/text/GbkBytes.h"
 
 namespace billiards {

@@ -13,12 +13,14 @@
 #include "billiards/app/CTableSettings.h"
 #include "billiards/avatar/CAction_Manager.h"
 #include "billiards/avatar/CAvact_Manager.h"
+#include "billiards/table/IChatPanel.h"
+#include "billiards/table/IPersonPicks.h"
+#include "billiards/table/IShowBoard.h"
+#include "billiards/table/ITableExtras.h"
+#include "billiards/table/ITableUi.h"
 #include "game/protocol/CTableConnection.h"
 #include "game/protocol/PersonMessages.h"
 #include "game/protocol/TableMessages.h"
-#include "billiards/table/ITableComponents.h"
-#include "billiards/table/ITableExtras.h"
-#include "billiards/table/ITableUi.h"
 
 #include <algorithm>
 #include <array>
