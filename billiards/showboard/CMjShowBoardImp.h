@@ -5,7 +5,7 @@
 // distributes; and beside it the windows the magic actions play in over the
 // table area.
 
-#include "billiards/table/ITableComponents.h"
+#include "billiards/table/IShowBoard.h"
 #include "board/control/IBoard.h"
 
 #include <QPointer>

@@ -2,8 +2,8 @@
 
 #include "billiards/table/CGameRecorder.h"
 #include "billiards/table/CReviewPlayer.h"
-#include "billiards/table/ITableComponents.h"
 #include "billiards/table/RecordFeed.h"
+#include "billiards/table/IChatPanel.h"
 #include "billiards/table/ReviewTexts.h"
 #include "billiards/table/TableTexts.h"
 #include "game/protocol/MessageDispatch.h"

@@ -1,5 +1,6 @@
 #include "billiards/table/CQevPokePlayTableImp.h"
 
+#include "billiards/table/IChatPanel.h"
 #include "billiards/table/TableTexts.h"
 #include "game/protocol/ConnectionTexts.h"
 #include "game/protocol/MessageDispatch.h"

@@ -7,7 +7,8 @@
 
 #include "billiards/avatar/CAction_Manager.h"
 #include "billiards/avatar/CAvact_Manager.h"
-#include "billiards/table/ITableComponents.h"
+#include "billiards/table/IPersonPicks.h"
+#include "billiards/table/IShowBoard.h"
 #include "billiards/table/ITableExtras.h"
 #include "game/protocol/PersonMessages.h"
 #include "game/protocol/TableMessages.h"

@@ -12,7 +12,7 @@
 #include "billiards/tablewnd/CTableTrace.h"
 #include "billiards/tablewnd/CTracingShowBoard.h"
 #include "billiards/tablewnd/CTracingSocket.h"
-#include "components/chat/PhraseTable.h"
+#include "components/chat/CPhraseTable.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/qevsock/CQevSock.h"
 #include "platform/resources/CResourcePack.h"

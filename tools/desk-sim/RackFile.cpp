@@ -1,7 +1,7 @@
 #include "RackFile.h"
 
-#include "desk/model/Units.h"
 #include "desk/model/CViewGeometry.h"
+#include "desk/model/Units.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 // desk-sim: runs one shot of the desk simulation without a window and prints
 // the result as JSON. Bad input gets one error line on stderr and exit code 2.
 
-#include "Options.h"
+#include "CSimOptions.h"
 #include "RackFile.h"
 #include "ResultJson.h"
 #include "desk/model/StandardRack.h"
@@ -25,12 +25,12 @@ int fail(const std::string& message) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    desksim::Options options;
+    desksim::CSimOptions options;
     std::string error;
-    if (!desksim::parseOptions(args, options, error))
-        return fail(error + " (" + desksim::usage() + ")");
+    if (!desksim::ParseSimOptions(args, options, error))
+        return fail(error + " (" + desksim::SimUsage() + ")");
     if (options.help) {
-        std::fputs(desksim::help(), stdout);
+        std::fputs(desksim::SimHelp(), stdout);
         return 0;
     }
 

@@ -46,6 +46,7 @@ signals:
     void programGone();
 
 private slots:
+    // NOLINTNEXTLINE(readability-identifier-naming): reached by name through SLOT()
     void onAgreeOrNot(short roomno, short isagree, int joinedId);
 
 private:

@@ -49,7 +49,7 @@ std::vector<QString> defaultLevelNames() {
 bool tablePersons(const CHallOptions& o, std::vector<CPersonRecord>& persons, std::string& error) {
     if (o.personsFile.empty()) {
         persons =
-            defaultPersons(o.me, otherPlayer(o), o.desk, o.seat, o.watch == WatchStyle::Watch);
+            defaultPersons(o.me, OtherPlayer(o), o.desk, o.seat, o.watch == WatchStyle::Watch);
         return true;
     }
     std::vector<CPersonRecord> loaded;

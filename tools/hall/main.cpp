@@ -1,8 +1,8 @@
 // billiards-hall: the lobby's part in starting a table, from the command
-// line. See hallUsage() or --help.
+// line. See HallUsage() or --help.
 
-#include "game/gamerecord/GameRecord.h"
 #include "billiards/recordstore/RecordStore.h"
+#include "game/gamerecord/GameRecord.h"
 #include "platform/settings/UserSettings.h"
 #include "tools/hall/CGameFolderPath.h"
 #include "tools/hall/CHallOptions.h"
@@ -75,12 +75,12 @@ int main(int argc, char** argv) {
         args.emplace_back(argv[k]);
     hall::CHallOptions options;
     std::string error;
-    if (!hall::parseHallOptions(args, options, error)) {
-        std::fprintf(stderr, "billiards-hall: %s\n\n%s", error.c_str(), hall::hallUsage().c_str());
+    if (!hall::ParseHallOptions(args, options, error)) {
+        std::fprintf(stderr, "billiards-hall: %s\n\n%s", error.c_str(), hall::HallUsage().c_str());
         return 2;
     }
     if (options.help) {
-        std::fputs(hall::hallUsage().c_str(), stdout);
+        std::fputs(hall::HallUsage().c_str(), stdout);
         return 0;
     }
     if (options.listRecords) {

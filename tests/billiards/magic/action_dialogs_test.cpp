@@ -1,7 +1,9 @@
 // Picking and sending a magic action: the paged grid, the receivers, and
 // what the buttons ask of the table.
-#include "billiards/magic/ActionGrid.h"
-#include "billiards/magic/CActionDialogs.h"
+#include "billiards/magic/CActionGrid.h"
+#include "billiards/magic/CActionSelectDlg.h"
+#include "billiards/magic/CActionWordDlg.h"
+#include "billiards/magic/CImage_Preview.h"
 #include "game/protocol/TableCodes.h"
 #include "platform/text/Gbk.h"
 

@@ -1,7 +1,7 @@
 // The table's avatars and magic actions: the catalogues read from the hall
 // folder of the game file, the avatars handed to the show board at
 // connection set-up, and an arriving action played and announced.
-#include "billiards/table/ITableComponents.h"
+#include "billiards/table/IShowBoard.h"
 #include "billiards/table/ITableExtras.h"
 #include "game/protocol/PersonMessages.h"
 #include "tests/billiards/table/TableFixture.h"

@@ -28,7 +28,7 @@ std::vector<hall::HallCall> expectedCalls(const std::vector<std::string>& args,
                                           const QString& res) {
     hall::CHallOptions o;
     std::string error;
-    EXPECT_TRUE(hall::parseHallOptions(args, o, error)) << error;
+    EXPECT_TRUE(hall::ParseHallOptions(args, o, error)) << error;
     std::vector<hall::CPersonRecord> persons;
     std::vector<hall::HallCall> calls;
     EXPECT_TRUE(hall::tablePersons(o, persons, error)) << error;

@@ -1,4 +1,4 @@
-#include "components/chat/PhraseTable.h"
+#include "components/chat/CPhraseTable.h"
 
 #include <fstream>
 #include <iterator>
