@@ -28,7 +28,7 @@ public:
     }
 
 protected:
-    int buttonAt(QPoint p) const {
+    int ButtonAt(QPoint p) const {
         return rect().contains(p) ? std::min(1, p.x() * 2 / std::max(1, width())) : -1;
     }
     void paintEvent(QPaintEvent*) override {
@@ -46,7 +46,7 @@ protected:
         }
     }
     void mouseMoveEvent(QMouseEvent* event) override {
-        const int hover = buttonAt(event->position().toPoint());
+        const int hover = ButtonAt(event->position().toPoint());
         if (hover != m_nHover) {
             m_nHover = hover;
             update();
@@ -57,14 +57,14 @@ protected:
         update();
     }
     void mousePressEvent(QMouseEvent* event) override {
-        const int button = buttonAt(event->position().toPoint());
+        const int button = ButtonAt(event->position().toPoint());
         if (event->button() == Qt::LeftButton && button >= 0)
             m_Pressed(button);
     }
     bool event(QEvent* event) override {
         if (event->type() == QEvent::ToolTip) {
             auto* help = static_cast<QHelpEvent*>(event);
-            const int button = buttonAt(help->pos());
+            const int button = ButtonAt(help->pos());
             if (button >= 0)
                 QToolTip::showText(help->globalPos(), button == 0 ? u("上一页") : u("下一页"),
                                    this);
@@ -92,7 +92,7 @@ CActionSelectDlg::CActionSelectDlg(const QString& imageDir, QWidget* owner)
     auto* bar = new CPage_Buttons(
         imageDir, [this](int b) { PageButton(b); }, this);
     bar->move(kPageBarAt);
-    connect(m_pGrid, &CImage_Preview::actionClicked, this, &CActionSelectDlg::ActionClicked);
+    connect(m_pGrid, &CImage_Preview::ActionClicked, this, &CActionSelectDlg::ActionClicked);
 }
 
 CActionSelectDlg::~CActionSelectDlg() {

@@ -78,7 +78,7 @@ void CActionWordDlg::SetAction(const avatar::CActionItem& action) {
     update();
 }
 
-std::string CActionWordDlg::messageText() const {
+std::string CActionWordDlg::MessageText() const {
     return platform::gbk::fromUnicodeStd(m_pMessage->toPlainText().trimmed());
 }
 
@@ -86,14 +86,14 @@ void CActionWordDlg::Preview() {
     if (!m_pTable || !m_pAction || m_pReceivers->currentIndex() < 0)
         return;
     m_pTable->PreviewMagicAction(int32_t(m_pReceivers->currentData().toLongLong()), *m_pAction,
-                                 messageText());
+                                 MessageText());
 }
 
 void CActionWordDlg::Send() {
     if (!m_pTable || !m_pAction || m_pReceivers->currentIndex() < 0)
         return;
     m_pTable->SendMagicAction(int32_t(m_pReceivers->currentData().toLongLong()), 0, *m_pAction,
-                              messageText());
+                              MessageText());
     hide();
 }
 

@@ -41,7 +41,7 @@ protected:
 
 private:
     // The message without blanks around it, GBK.
-    std::string messageText() const;
+    std::string MessageText() const;
 
     QImage m_Background;
     QComboBox* m_pReceivers;

@@ -22,11 +22,11 @@ void CImage_Preview::SetActions(std::vector<const avatar::CActionItem*> actions)
     m_Actions = std::move(actions);
     m_Previews.clear();
     m_nPage = 0;
-    loadPage();
+    LoadPage();
     update();
 }
 
-void CImage_Preview::loadPage() {
+void CImage_Preview::LoadPage() {
     const CActionGrid grid = Grid();
     for (int cell = 0; cell < grid.PageSize(); ++cell) {
         const int index = grid.ActionAt(m_nPage, cell);
@@ -41,7 +41,7 @@ bool CImage_Preview::PreviousPage() {
     if (m_nPage == 0 || Grid().PageCount() < 2)
         return false;
     --m_nPage;
-    loadPage();
+    LoadPage();
     update();
     return true;
 }
@@ -50,7 +50,7 @@ bool CImage_Preview::NextPage() {
     if (m_nPage >= Grid().PageCount() - 1)
         return false;
     ++m_nPage;
-    loadPage();
+    LoadPage();
     update();
     return true;
 }
@@ -91,7 +91,7 @@ void CImage_Preview::mousePressEvent(QMouseEvent* event) {
         return;
     const CActionGrid grid = Grid();
     if (const std::optional<int> cell = grid.CellAt(event->position().toPoint()))
-        emit actionClicked(grid.ActionAt(m_nPage, *cell));
+        emit ActionClicked(grid.ActionAt(m_nPage, *cell));
 }
 
 bool CImage_Preview::event(QEvent* event) {

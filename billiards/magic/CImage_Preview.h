@@ -35,7 +35,7 @@ public:
     QString ToolTipAt(QPoint point) const;
 
 signals:
-    void actionClicked(int index);
+    void ActionClicked(int index);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -43,7 +43,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void loadPage();
+    void LoadPage();
 
     QString m_sImageDir;
     QImage m_Background;

@@ -29,7 +29,7 @@ namespace billiards::showboard {
 class CMjShowBoardImp final : public IShowBoard {
 public:
     // "CreateBoard 组件版本不符,请重新下载游戏"
-    static QString wrongVersionText();
+    static QString WrongVersionText();
 
     // Makes the board as a child of `tableWindow` from the plugins of
     // `pluginPath` (empty: the registry's default path) and hands it

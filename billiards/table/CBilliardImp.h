@@ -99,28 +99,28 @@ private:
     friend class CDeskEventRelay;
 
     // ---- billiards messages ------------------------------------------------
-    void onAgreeStart(const protocol::CAgree_Start& m);
-    void onOneHandStart(const protocol::COneHand_Start_Server& m);
-    template <class M> void onCrashBegin(const M& m);
-    void onScoreList(const protocol::CScore_List_Server& m);
-    void onVersionFailure(uint16_t seat);
+    void OnAgreeStart(const protocol::CAgree_Start& m);
+    void OnOneHandStart(const protocol::COneHand_Start_Server& m);
+    template <class M> void OnCrashBegin(const M& m);
+    void OnScoreList(const protocol::CScore_List_Server& m);
+    void OnVersionFailure(uint16_t seat);
 
     // ---- recovery ----------------------------------------------------------
-    void recoverCommon(bool handInProgress);
-    void scoreCall(const int16_t (&score)[2]);
-    void colourCall(uint16_t mono, uint16_t hua);
-    void onRecover(const protocol::CRecover_Idle& m);
-    void onRecover(const protocol::CRecover_Turn_OnKai& m);
-    void onRecover(const protocol::CRecover_Crash_OnKai& m);
-    void onRecover(const protocol::CRecover_Turn_OnPlay& m);
-    void onRecover(const protocol::CRecover_Crash_OnPlay& m);
-    void onRecover(const protocol::CRecover_Moving& m);
+    void RecoverCommon(bool handInProgress);
+    void ScoreCall(const int16_t (&score)[2]);
+    void ColourCall(uint16_t mono, uint16_t hua);
+    void OnRecover(const protocol::CRecover_Idle& m);
+    void OnRecover(const protocol::CRecover_Turn_OnKai& m);
+    void OnRecover(const protocol::CRecover_Crash_OnKai& m);
+    void OnRecover(const protocol::CRecover_Turn_OnPlay& m);
+    void OnRecover(const protocol::CRecover_Crash_OnPlay& m);
+    void OnRecover(const protocol::CRecover_Moving& m);
 
     // ---- the record -----------------------------------------------------------
-    void recordReport(const gamerecord::Report& report);
+    void RecordReport(const gamerecord::Report& report);
 
-    int16_t locOfWire(uint16_t seatWire) const;
-    uint16_t mySeatWire() const;
+    int16_t LocOfWire(uint16_t seatWire) const;
+    uint16_t MySeatWire() const;
 
     IDeskProvider& m_desks;
     CDeskEventRelay m_Relay{*this};

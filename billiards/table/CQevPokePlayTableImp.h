@@ -160,7 +160,7 @@ private:
     friend class CTablePersons;
     class CHandler;
     class CReporter;
-    void heardEnd();
+    void HeardEnd();
 
     CTableSettings& m_settings;
     ITableUi& m_ui;

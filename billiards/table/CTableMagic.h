@@ -71,7 +71,7 @@ public:
     void OnMagicFailed(const protocol::CMagic_Action_Failed_Server& m);
 
 private:
-    void setAvatar(int16_t seat, const board::CAvact_Adv_Item& item);
+    void SetAvatar(int16_t seat, const board::CAvact_Adv_Item& item);
 
     CQevPokePlayTableImp& m_table;
     avatar::CAction_Manager m_Actions;

@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
     }
 
     desk::CShotEngine engine;
-    engine.setMyGroup(options.group);
-    engine.placeRack(rack);
+    engine.SetMyGroup(options.group);
+    engine.PlaceRack(rack);
 
     std::vector<desksim::TraceStep> trace;
     desk::CShotEngine::StepObserver onStep;
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
         onStep = [&](const desk::StepReport&) {
             desksim::TraceStep step{};
             for (int i = 0; i < desk::kBallCount; ++i) {
-                const desk::Vec3 p = engine.ball(i).position;
+                const desk::Vec3 p = engine.Ball(i).position;
                 step[static_cast<std::size_t>(i)] = {desk::toInterface(p.x),
                                                      desk::toInterface(p.y)};
             }
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
         };
     }
     const desk::ShotOutcome result =
-        engine.runShot({options.arc, options.speed, options.tip}, onStep);
+        engine.RunShot({options.arc, options.speed, options.tip}, onStep);
     const std::string json = desksim::resultJson(result.balls, result.judge, result.steps,
                                                  options.trace ? &trace : nullptr);
     std::fwrite(json.data(), 1, json.size(), stdout);

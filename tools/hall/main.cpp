@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
     if (options.watch == hall::WatchStyle::Review) {
         const gamerecord::ReadResult read =
             gamerecord::ReadFile(std::filesystem::path(options.reviewFile));
-        if (!read.ok()) {
+        if (!read.Ok()) {
             unreadable = "cannot show " + options.reviewFile + ": " + read.error;
             log(QString::fromStdString(unreadable));
         }
@@ -157,12 +157,12 @@ int main(int argc, char** argv) {
 
     hall::CHallSession session(
         QDBusConnection::sessionBus(), [](const QString& line) { printLine(stdout, line); }, log);
-    QObject::connect(&session, &hall::CHallSession::programGone, &app, [&] {
+    QObject::connect(&session, &hall::CHallSession::ProgramGone, &app, [&] {
         log(QStringLiteral("the program has left the bus"));
         app.quit();
     });
-    if (!session.bringUp(program, options.waitSeconds * 1000, error) ||
-        !session.send(calls, error) || !session.send(hall::openTableCalls(options), error))
+    if (!session.BringUp(program, options.waitSeconds * 1000, error) ||
+        !session.Send(calls, error) || !session.Send(hall::openTableCalls(options), error))
         return fail(error);
     log(QStringLiteral("table handed over; waiting for the program to end"));
     if (QDBusConnection::sessionBus().interface()->isServiceRegistered(
