@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     test_support::CPrivateBus bus(data.path() + QStringLiteral("/dbus-1/services"), env);
-    if (!bus.isRunning()) {
+    if (!bus.IsRunning()) {
         std::fprintf(stderr, "cannot start dbus-daemon\n");
         return 1;
     }
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
         const QString name = QStringLiteral("hall-%1").arg(round);
         qint64 pid = 0;
         {
-            QDBusConnection hall = bus.connect(name);
+            QDBusConnection hall = bus.Connect(name);
             QElapsedTimer clock;
             clock.start();
             bool ok = call(hall, "SetSeatNum", {n(2)});
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
             const double elapsed = double(clock.nsecsElapsed()) / 1e6;
             if (!ok)
                 return 1;
-            pid = bus.ownerPid(QStringLiteral("Billiards.StartGame"));
+            pid = bus.OwnerPid(QStringLiteral("Billiards.StartGame"));
             if (emptyTable) {
                 QThread::msleep(500); // let the frame settle
                 rss = vmRss(pid);
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
                 ms.push_back(elapsed);
             }
         }
-        bus.disconnect(name); // the hall leaves: the program ends a second later
+        bus.Disconnect(name); // the hall leaves: the program ends a second later
         waitForExit(pid);
     }
     std::sort(ms.begin(), ms.end());

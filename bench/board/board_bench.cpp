@@ -32,7 +32,7 @@ void BM_FrameWithTwoAnimatedAvatars(benchmark::State& state) {
     board.SetAvactItem(kLocOther, &rival, &theirs);
     (void)board.grab(); // the first paint loads both pictures
     for (auto _ : state) {
-        clock.advance(150); // both avatars step a frame
+        clock.Advance(150); // both avatars step a frame
         const QPixmap frame = board.grab();
         benchmark::DoNotOptimize(frame.cacheKey());
     }

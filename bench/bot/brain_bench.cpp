@@ -44,7 +44,7 @@ const std::vector<ShotRequest>& positions() {
             r.position = referee::CTablePosition::Rack(desk::standardRack(seed));
             r.isBreak = true;
             for (int n = 0; n < 12; ++n) {
-                const ShotChoice c = brain.choose(r);
+                const ShotChoice c = brain.Choose(r);
                 const desk::ShotOutcome o = play(engine, r, c);
                 const Forecast f = forecastShot(statusesOf(r, c), r.myGroup, r.isBreak, o);
                 if (f.wins || f.loses || f.rerack)
@@ -69,7 +69,7 @@ void outcomes(benchmark::State& state, const std::vector<ShotRequest>& requests,
     int pots = 0;
     int fouls = 0;
     for (const ShotRequest& r : requests) {
-        const ShotChoice c = brain.choose(r);
+        const ShotChoice c = brain.Choose(r);
         const Forecast f = forecastShot(statusesOf(r, c), r.myGroup, r.isBreak, play(engine, r, c));
         pots += f.wins || (f.ownPotted > 0 && !f.foul) ? 1 : 0;
         fouls += f.foul ? 1 : 0;
@@ -87,7 +87,7 @@ void Think(benchmark::State& state) {
     std::size_t next = 0;
     int64_t sims = 0;
     for (auto _ : state) {
-        const ShotChoice c = brain.choose(requests[next]);
+        const ShotChoice c = brain.Choose(requests[next]);
         sims += c.simulations;
         benchmark::DoNotOptimize(c.strike);
         next = (next + 1) % requests.size();
@@ -114,7 +114,7 @@ void Break(benchmark::State& state) {
     }
     std::size_t next = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(brain.choose(racks[next]).strike);
+        benchmark::DoNotOptimize(brain.Choose(racks[next]).strike);
         next = (next + 1) % racks.size();
     }
     // For the break, pot_rate is the share of breaks that pocket something.
@@ -122,7 +122,7 @@ void Break(benchmark::State& state) {
     desk::CShotEngine engine;
     int pots = 0, fouls = 0;
     for (const ShotRequest& r : racks) {
-        const ShotChoice c = judge.choose(r);
+        const ShotChoice c = judge.Choose(r);
         const Forecast f = forecastShot(statusesOf(r, c), r.myGroup, true, play(engine, r, c));
         pots += f.keepsTurn ? 1 : 0;
         fouls += f.foul ? 1 : 0;
@@ -137,7 +137,7 @@ void Snookered(benchmark::State& state) {
     desk::SphereRecords balls{};
     const desk::CViewGeometry view;
     for (int i = 0; i < desk::kBallCount; ++i) {
-        const desk::WorldPoint slot = view.traySlot(i);
+        const desk::WorldPoint slot = view.TraySlot(i);
         balls[static_cast<std::size_t>(i)] = desk::makeSphereRecord(
             i, slot.x, slot.y, desk::kPocketedEarlier, desk::startOrientation());
     }
@@ -159,7 +159,7 @@ void Snookered(benchmark::State& state) {
     CShotBrain brain({kStrongestLevel, 3, budget});
     int64_t sims = 0;
     for (auto _ : state)
-        sims += brain.choose(r).simulations;
+        sims += brain.Choose(r).simulations;
     state.counters["sims"] = static_cast<double>(sims) / static_cast<double>(state.iterations());
 }
 BENCHMARK(Snookered)->Arg(40)->Arg(kDefaultSimulationBudget)->Unit(benchmark::kMillisecond);

@@ -35,9 +35,9 @@ void Break(benchmark::State& state) {
     int64_t steps = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        engine.placeRack(rack);
+        engine.PlaceRack(rack);
         state.ResumeTiming();
-        const ShotOutcome out = engine.runShot({0, 2000, 0});
+        const ShotOutcome out = engine.RunShot({0, 2000, 0});
         steps += out.steps;
         benchmark::DoNotOptimize(out.judge);
     }
@@ -58,26 +58,26 @@ void StepLimit(benchmark::State& state) {
     int64_t steps = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        engine.placeRack(rack);
+        engine.PlaceRack(rack);
         state.ResumeTiming();
-        engine.strike({523599, 2000, 0});
+        engine.Strike({523599, 2000, 0});
         for (;;) {
-            const StepReport& r = engine.step();
+            const StepReport& r = engine.Step();
             if (r.finished) {
                 steps += r.step;
                 break;
             }
             for (int i = 0; i < kBallCount; ++i) {
-                const Vec3 v = engine.world().linearVelocity(i);
+                const Vec3 v = engine.World().LinearVelocity(i);
                 const double s = std::hypot(v.x, v.y);
-                if (engine.ball(i).inPlay && s < 5.0) {
+                if (engine.Ball(i).inPlay && s < 5.0) {
                     const double a = s > 0 ? std::atan2(v.y, v.x) : 0.7 * i;
-                    engine.world().enable(i);
-                    engine.world().setLinearVelocity(i, {5 * std::cos(a), 5 * std::sin(a), 0});
+                    engine.World().Enable(i);
+                    engine.World().SetLinearVelocity(i, {5 * std::cos(a), 5 * std::sin(a), 0});
                 }
             }
         }
-        engine.finishShot();
+        engine.FinishShot();
     }
     setStepCounters(state, steps);
 }

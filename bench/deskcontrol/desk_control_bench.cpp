@@ -39,8 +39,8 @@ private:
 // Time that moves only by the worker's pauses: every step is drawn.
 class AheadClock final : public IShotClock {
 public:
-    int64_t nowMs() override { return m_now; }
-    void sleepMs(int ms) override { m_now += ms; }
+    int64_t NowMs() override { return m_now; }
+    void SleepMs(int ms) override { m_now += ms; }
 
 private:
     std::atomic<int64_t> m_now{0};
@@ -49,8 +49,8 @@ private:
 // Time that runs away: no step is drawn and nothing pauses.
 class BehindClock final : public IShotClock {
 public:
-    int64_t nowMs() override { return m_now += 1000; }
-    void sleepMs(int) override {}
+    int64_t NowMs() override { return m_now += 1000; }
+    void SleepMs(int) override {}
 
 private:
     std::atomic<int64_t> m_now{0};

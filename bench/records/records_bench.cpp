@@ -21,7 +21,7 @@ namespace {
 const gamerecord::GameRecord& Record() {
     static const gamerecord::GameRecord record = [] {
         const gamerecord::ReadResult read = gamerecord::ReadFile(RECORD_FILE);
-        if (!read.ok()) {
+        if (!read.Ok()) {
             std::fprintf(stderr, "records-bench: %s\n", read.error.c_str());
             std::exit(2);
         }
@@ -44,7 +44,7 @@ void Verify(benchmark::State& state) {
     int shots = 0;
     for (auto _ : state) {
         const verify::Outcome out = verify::VerifyRecord(record, engine);
-        if (!out.ok()) {
+        if (!out.Ok()) {
             state.SkipWithError("the recorded game does not verify");
             return;
         }
@@ -74,7 +74,7 @@ void Decode(benchmark::State& state) {
     const std::vector<std::byte> bytes = gamerecord::Encode(Record());
     for (auto _ : state) {
         const gamerecord::ReadResult read = gamerecord::Decode(bytes);
-        if (!read.ok()) {
+        if (!read.Ok()) {
             state.SkipWithError(read.error.c_str());
             return;
         }

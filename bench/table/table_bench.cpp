@@ -79,8 +79,8 @@ void BM_TableShots(benchmark::State& state) {
         table.Connection()->State().lastSeq = 0;
         socket.Push(batch);
         for (int i = 0; i < kShotsPerBatch; ++i) {
-            events.Begin_OnPlay(i, 1000, 0, 0, 0);
-            events.End_OnPlay(16, balls, jg);
+            events.BeginOnPlay(i, 1000, 0, 0, 0);
+            events.EndOnPlay(16, balls, jg);
         }
         shots += 2 * kShotsPerBatch;
     }

@@ -14,9 +14,9 @@ using namespace billiards::tablewnd;
 namespace {
 
 void BM_LayoutAndPaint(benchmark::State& state) {
-    const platform::CResourcePack pack = platform::CResourcePack::open(
+    const platform::CResourcePack pack = platform::CResourcePack::Open(
         QStringLiteral("billiardres01.rcc"), {QStringLiteral(BILLIARDS_RESOURCE_DIR)});
-    if (!pack.isLoaded()) {
+    if (!pack.IsLoaded()) {
         state.SkipWithError("no billiardres01.rcc");
         return;
     }
@@ -28,12 +28,12 @@ void BM_LayoutAndPaint(benchmark::State& state) {
     for (auto _ : state) {
         CPanelState panels = initialPanels(client.width());
         const CTableLayout layout = layoutTable(
-            skin, {client, rightColumnWidth(client.width()), skin.headerHeight(), QSize(800, 600)},
+            skin, {client, rightColumnWidth(client.width()), skin.HeaderHeight(), QSize(800, 600)},
             panels);
         CTableChrome fresh(keep ? CTableSkin{} : skin);
         CTableChrome& chrome = keep ? kept : fresh;
         QPainter painter(&buffer);
-        chrome.paintWindow(painter, client, layout, QStringLiteral("台球"));
+        chrome.PaintWindow(painter, client, layout, QStringLiteral("台球"));
         painter.end();
         benchmark::DoNotOptimize(buffer.constBits());
     }

@@ -29,7 +29,7 @@ void BM_WindowRelayout(benchmark::State& state) {
     app.Settings().m_sDllFileName = BILLIARDS_RESOURCE_DIR "/game.so";
     CStartGame startGame(app);
     app.InitTable(&startGame);
-    if (!app.m_ResourcePack.isLoaded()) {
+    if (!app.m_ResourcePack.IsLoaded()) {
         state.SkipWithError("no billiardres01.rcc");
         return;
     }

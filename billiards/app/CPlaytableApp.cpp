@@ -77,7 +77,7 @@ bool CPlaytableApp::InitTable(CStartGame* startGame) {
     m_nDefaultHeight = m_bLargeScreen ? 600 : 468;
     m_nSkinNo = 0;
     m_pStartGame = startGame;
-    m_PicturePack = platform::CResourcePack::open(QLatin1String(kPicturePack), PackDirectories());
+    m_PicturePack = platform::CResourcePack::Open(QLatin1String(kPicturePack), PackDirectories());
     ReloadResourcePack();
     return true;
 }
@@ -86,7 +86,7 @@ void CPlaytableApp::ReloadResourcePack() {
     // The old pack is closed before the new one opens, so a reload of the
     // same file never holds it twice.
     m_ResourcePack = {};
-    m_ResourcePack = platform::CResourcePack::open(ResourcePackName(), PackDirectories());
+    m_ResourcePack = platform::CResourcePack::Open(ResourcePackName(), PackDirectories());
 }
 
 void CPlaytableApp::PlayNamedSound(const QString& name) {

@@ -82,7 +82,7 @@ void CServerLifetime::IdleTimeout() {
     // The grace period ends only a program nobody ever called.
     if (sender() == &m_GraceTimer && m_bEverCalled)
         return;
-    emit quitRequested();
+    emit QuitRequested();
 }
 
 } // namespace billiards

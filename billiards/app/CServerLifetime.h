@@ -43,7 +43,7 @@ public:
 
 signals:
     // Time to end the program.
-    void quitRequested();
+    void QuitRequested();
 
 private:
     void Release(const QString& uniqueName);

@@ -214,7 +214,7 @@ void CStartGame::SetCurrentDirectory(const QByteArray& filename) {
         m_App.Settings().m_sCurrentDirectory = gameText(filename);
 }
 
-void CStartGame::Join_Team(const QByteArray& username, int joined_id) {
+void CStartGame::JoinTeam(const QByteArray& username, int joined_id) {
     if (!Accept({{username, kGameStr}}))
         return;
     ITableWindowHooks* table = m_App.TableWindow();

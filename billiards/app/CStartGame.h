@@ -54,7 +54,7 @@ public:
     void SetDoubleStyle(short isdouble);
     void SetDllFileName(const QByteArray& filename);
     void SetCurrentDirectory(const QByteArray& filename);
-    void Join_Team(const QByteArray& username, int joined_id);
+    void JoinTeam(const QByteArray& username, int joined_id);
     void SetAdvMessage(const QByteArray& chatinfo, short size, const QByteArray& linkstr,
                        const QByteArray& chatstr);
     void SetLevel(int score_per_level);

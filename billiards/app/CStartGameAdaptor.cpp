@@ -89,7 +89,7 @@ void CStartGameAdaptor::SetCurrentDirectory(const QByteArray& filename) {
 }
 
 void CStartGameAdaptor::Join_Team(const QByteArray& username, int joined_id) {
-    m_Object.Join_Team(username, joined_id);
+    m_Object.JoinTeam(username, joined_id);
 }
 
 void CStartGameAdaptor::SetAdvMessage(const QByteArray& chatinfo, short size,

@@ -43,6 +43,7 @@ public slots:
     void SetDoubleStyle(short isdouble);
     void SetDllFileName(const QByteArray& filename);
     void SetCurrentDirectory(const QByteArray& filename);
+    // NOLINTNEXTLINE(readability-identifier-naming): the D-Bus method's name
     void Join_Team(const QByteArray& username, int joined_id);
     void SetAdvMessage(const QByteArray& chatinfo, short size, const QByteArray& linkstr,
                        const QByteArray& chatstr);

@@ -81,7 +81,7 @@ int serveHall(int argc, char** argv) {
     }
     CServerLifetime lifetime(bus);
     startGame.SetCallerObserver([&](const QString& caller) { lifetime.NoteCaller(caller); });
-    QObject::connect(&lifetime, &CServerLifetime::quitRequested, &qtApp, [&app] {
+    QObject::connect(&lifetime, &CServerLifetime::QuitRequested, &qtApp, [&app] {
         // The hall has gone: nobody is left to answer the table's question
         // whether to leave a running game, so the windows close unasked.
         app.m_bClosing = 1;

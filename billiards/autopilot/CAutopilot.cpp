@@ -69,7 +69,7 @@ CAutopilot::CAutopilot(QWidget* deskWidget, desk::IDesk& desk, int16_t loc,
 
 CAutopilot::~CAutopilot() = default;
 
-CAutopilot* CAutopilot::attachIfEnabled(QWidget* deskWidget, desk::IDesk& desk, int16_t loc) {
+CAutopilot* CAutopilot::AttachIfEnabled(QWidget* deskWidget, desk::IDesk& desk, int16_t loc) {
     const std::optional<AutopilotSettings> settings = autopilotSettingsFromEnvironment();
     if (!settings || !deskWidget)
         return nullptr;
@@ -142,7 +142,7 @@ void CAutopilot::AgreeToStart(const DeskScene& scene) {
     int16_t height = 0;
     m_desk.GetTableSize(&width, &height);
     const desk::control::PixelRect button =
-        desk::control::CInputRegions(width, height).startButton();
+        desk::control::CInputRegions(width, height).StartButton();
     const PixelPoint centre{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
     m_steps.clear();
     m_nNextStep = 0;
@@ -159,7 +159,7 @@ void CAutopilot::Think(const DeskScene& scene) {
     m_choice = std::async(std::launch::async, [brainOf, request = RequestFor(scene, m_nLoc)] {
         QElapsedTimer clock;
         clock.start();
-        Thought t{brainOf->choose(request), 0};
+        Thought t{brainOf->Choose(request), 0};
         t.us = clock.nsecsElapsed() / 1000;
         return t;
     });

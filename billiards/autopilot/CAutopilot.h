@@ -60,7 +60,7 @@ public:
 
     // With BILLIARDS_AUTOPILOT=1, an autopilot owned by the desk widget;
     // otherwise (or for a widget that is no desk) nothing.
-    static CAutopilot* attachIfEnabled(QWidget* deskWidget, desk::IDesk& desk, int16_t loc);
+    static CAutopilot* AttachIfEnabled(QWidget* deskWidget, desk::IDesk& desk, int16_t loc);
 
     // Seen by tests and the log: called as each turn's plan is made.
     std::function<void(const PlannedTurn&)> onPlanned;

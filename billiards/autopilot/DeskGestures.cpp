@@ -20,11 +20,11 @@ constexpr double kNearestAim = 40.0;
 constexpr int kPlacementSearch = 6;
 
 int32_t tipNearest(const CInputRegions& regions, int32_t wanted, int& row) {
-    const desk::control::PixelRect& s = regions.spinSelector();
-    int32_t best = regions.tipOffsetAt(s.top);
+    const desk::control::PixelRect& s = regions.SpinSelector();
+    int32_t best = regions.TipOffsetAt(s.top);
     row = s.top;
     for (int y = s.top; y <= s.bottom; ++y) {
-        const int32_t tip = regions.tipOffsetAt(y);
+        const int32_t tip = regions.TipOffsetAt(y);
         if (std::abs(int64_t{tip} - wanted) < std::abs(int64_t{best} - wanted)) {
             best = tip;
             row = y;
@@ -34,7 +34,7 @@ int32_t tipNearest(const CInputRegions& regions, int32_t wanted, int& row) {
 }
 
 int32_t powerNearest(const CInputRegions& regions, int32_t wanted, int& row) {
-    const int height = regions.powerBarHeight();
+    const int height = regions.PowerBarHeight();
     int32_t best = -1;
     row = 0;
     for (int r = 0; r <= height; ++r) {
@@ -64,24 +64,24 @@ StrikeGestures strikeGesturesFor(int width, int height, desk::WorldPoint cueBall
 
     int row = 0;
     g.sent.tip = tipNearest(regions, wanted.tip, row);
-    const desk::control::PixelRect& selector = regions.spinSelector();
+    const desk::control::PixelRect& selector = regions.SpinSelector();
     g.spin = {(selector.left + selector.right) / 2, row};
 
     g.sent.speed = powerNearest(regions, wanted.speed, row);
-    const desk::control::PixelRect& bar = regions.powerBar();
+    const desk::control::PixelRect& bar = regions.PowerBar();
     g.powerBar = {(bar.left + bar.right) / 2, bar.top + row};
 
     // The desk turns the cue towards the pointer as seen from the cue ball's
     // place on the screen: walk out along that direction and keep the pixel
     // whose angle is nearest. The pixels round the line give many more
     // angles than the line alone, so far from the ball the error is tiny.
-    const desk::ScreenPoint c = view.worldToScreen(cueBall.x, cueBall.y);
+    const desk::ScreenPoint c = view.WorldToScreen(cueBall.x, cueBall.y);
     const double phi = -double(wanted.arc) / 1e6;
     const double ux = std::cos(phi);
     const double uy = std::sin(phi);
-    const int maxX = view.width() - 1;
-    int maxY = view.height() - 1;
-    while (maxY > 0 && regions.inPanel(maxY))
+    const int maxX = view.Width() - 1;
+    int maxY = view.Height() - 1;
+    while (maxY > 0 && regions.InPanel(maxY))
         --maxY;
     int64_t bestError = std::numeric_limits<int64_t>::max();
     g.aim = {std::clamp(int(c.x), 0, maxX), std::clamp(int(c.y), 0, maxY)};
@@ -114,16 +114,16 @@ std::optional<PixelPoint> placementPixelFor(int width, int height,
                                             desk::WorldPoint wanted) {
     const CInputRegions regions(width, height);
     const desk::CViewGeometry view(width, height);
-    const desk::ScreenPoint s = view.worldToScreen(wanted.x, wanted.y);
+    const desk::ScreenPoint s = view.WorldToScreen(wanted.x, wanted.y);
     const int cx = int(std::floor(s.x));
     const int cy = int(std::floor(s.y));
     std::optional<PixelPoint> best;
     double bestDistance = 0;
     for (int px = cx - kPlacementSearch; px <= cx + kPlacementSearch; ++px) {
         for (int py = cy - kPlacementSearch; py <= cy + kPlacementSearch; ++py) {
-            if (!regions.placementArea().contains(px, py))
+            if (!regions.PlacementArea().Contains(px, py))
                 continue;
-            const desk::WorldPoint at = view.screenToWorld(px, py);
+            const desk::WorldPoint at = view.ScreenToWorld(px, py);
             if (!desk::clearOfBalls(objectBalls, at))
                 continue;
             const double d = std::hypot(at.x - wanted.x, at.y - wanted.y);

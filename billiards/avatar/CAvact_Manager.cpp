@@ -45,16 +45,16 @@ void CAvact_Manager::Init(const std::string& hallFolder) {
     m_sAvatarFolder = avatarFolder(hallFolder);
     m_sConfigPath = avatarConfigPath(hallFolder);
     m_bDefaultsRead = false;
-    const platform::CIniFile ini = platform::CIniFile::load(m_sConfigPath);
-    m_OriginSize = ini.getPair("PUBLIC", "AvactOrigionSize");
-    m_CoreRect = ini.getRect("PUBLIC", "AvactCoreRect");
+    const platform::CIniFile ini = platform::CIniFile::Load(m_sConfigPath);
+    m_OriginSize = ini.GetPair("PUBLIC", "AvactOrigionSize");
+    m_CoreRect = ini.GetRect("PUBLIC", "AvactCoreRect");
 }
 
 const CAvact_Adv_Item* CAvact_Manager::Find(uint32_t personId) const {
-    return itemOf(personId);
+    return ItemOf(personId);
 }
 
-CAvact_Adv_Item* CAvact_Manager::itemOf(uint32_t personId) const {
+CAvact_Adv_Item* CAvact_Manager::ItemOf(uint32_t personId) const {
     for (const auto& item : m_Items)
         if (item->m_nPersonId == static_cast<int32_t>(personId))
             return item.get();
@@ -64,19 +64,19 @@ CAvact_Adv_Item* CAvact_Manager::itemOf(uint32_t personId) const {
 const std::string& CAvact_Manager::DefaultAvatarPath(const TablePerson& person) {
     if (!m_bDefaultsRead) {
         m_bDefaultsRead = true;
-        const platform::CIniFile ini = platform::CIniFile::load(m_sConfigPath);
-        m_sMale = joinPath(m_sAvatarFolder, ini.getText("PUBLIC", "defaultavatarmale"));
-        m_sFemale = joinPath(m_sAvatarFolder, ini.getText("PUBLIC", "defaultavatarfemale"));
+        const platform::CIniFile ini = platform::CIniFile::Load(m_sConfigPath);
+        m_sMale = joinPath(m_sAvatarFolder, ini.GetText("PUBLIC", "defaultavatarmale"));
+        m_sFemale = joinPath(m_sAvatarFolder, ini.GetText("PUBLIC", "defaultavatarfemale"));
     }
     return person.sex != 0 ? m_sMale : m_sFemale;
 }
 
-void CAvact_Manager::add(const TablePerson& person, const std::string& path) {
+void CAvact_Manager::Add(const TablePerson& person, const std::string& path) {
     m_Items.push_back(
         std::make_unique<CAvact_Adv_Item>(makePictureItem(person.id, path, m_CoreRect)));
 }
 
-bool CAvact_Manager::fromList(uint32_t personId) const {
+bool CAvact_Manager::FromList(uint32_t personId) const {
     return std::find(m_ListedPersons.begin(), m_ListedPersons.end(), personId) !=
            m_ListedPersons.end();
 }
@@ -84,7 +84,7 @@ bool CAvact_Manager::fromList(uint32_t personId) const {
 void CAvact_Manager::AddForConnection(const std::vector<const TablePerson*>& persons) {
     for (const TablePerson* p : persons)
         if (p && p->status != protocol::PersonState::Watcher && !Find(p->id))
-            add(*p, DefaultAvatarPath(*p));
+            Add(*p, DefaultAvatarPath(*p));
 }
 
 bool CAvact_Manager::AddFromAvatarList(
@@ -93,17 +93,17 @@ bool CAvact_Manager::AddFromAvatarList(
     bool changed = false;
     for (const protocol::CAvatarRecord& r : records) {
         const TablePerson* p = personById(r.m_nPersonId);
-        if (!p || p->status != protocol::PersonState::AtSeat || fromList(p->id))
+        if (!p || p->status != protocol::PersonState::AtSeat || FromList(p->id))
             continue;
         const std::string_view name = platform::gbk::fieldText(r.m_sFileName);
         std::string path = joinPath(m_sHallFolder, "kvshow/" + std::string(name));
         if (!isPlainFileName(name) || !fileExists(path))
             path = DefaultAvatarPath(*p);
         // The board may hold the set-up item: it is rewritten where it is.
-        if (CAvact_Adv_Item* shown = itemOf(p->id))
+        if (CAvact_Adv_Item* shown = ItemOf(p->id))
             *shown = makePictureItem(p->id, path, m_CoreRect);
         else
-            add(*p, path);
+            Add(*p, path);
         m_ListedPersons.push_back(p->id);
         changed = true;
     }

@@ -57,9 +57,9 @@ public:
     const std::vector<std::unique_ptr<CAvact_Adv_Item>>& Items() const { return m_Items; }
 
 private:
-    void add(const TablePerson& person, const std::string& path);
-    bool fromList(uint32_t personId) const;
-    CAvact_Adv_Item* itemOf(uint32_t personId) const;
+    void Add(const TablePerson& person, const std::string& path);
+    bool FromList(uint32_t personId) const;
+    CAvact_Adv_Item* ItemOf(uint32_t personId) const;
 
     std::string m_sHallFolder;
     std::string m_sAvatarFolder;

@@ -53,7 +53,7 @@ void CFlashWnd::resizeEvent(QResizeEvent*) {
     Redraw();
 }
 
-void CFlashWnd::drawContent(QPainter& painter) const {
+void CFlashWnd::DrawContent(QPainter& painter) const {
     const QImage frame = m_pMovie->CurrentFrame();
     if (!frame.isNull()) {
         // Shown whole, centred, at the largest size that fits.
@@ -109,11 +109,11 @@ QImage CFlashWnd::RenderFrame() const {
     onWhite.fill(Qt::white);
     {
         QPainter p(&onWhite);
-        drawContent(p);
+        DrawContent(p);
     }
     {
         QPainter p(&onBlack);
-        drawContent(p);
+        DrawContent(p);
     }
     return alphaFromTwoRenderings(onBlack, onWhite);
 }

@@ -55,7 +55,7 @@ protected:
 private:
     void OnTimer(int id) override;
     void Redraw();
-    void drawContent(class QPainter& painter) const;
+    void DrawContent(class QPainter& painter) const;
 
     platform::CWindowTimers m_timers;
     std::unique_ptr<platform::CAnimationImage> m_pMovie;

@@ -1,6 +1,6 @@
 #include "billiards/magic/CMagicActionWindows.h"
 
-#include "billiards/magic/CActionDialogs.h"
+#include "billiards/magic/CActionSelectDlg.h"
 #include "billiards/magic/CFlashWnd.h"
 #include "platform/text/Gbk.h"
 

@@ -10,7 +10,7 @@
 #include <QWidget>
 
 namespace billiards::showboard {
-QString CMjShowBoardImp::wrongVersionText() {
+QString CMjShowBoardImp::WrongVersionText() {
     return QStringLiteral("CreateBoard ") + QString::fromUtf8(platform::kComponentMismatchText);
 }
 
@@ -18,14 +18,14 @@ std::unique_ptr<CMjShowBoardImp> CMjShowBoardImp::Create(QWidget* tableWindow, Q
                                                          const QString& imageFolder,
                                                          QStringList pluginPath) {
     auto registry = std::make_unique<platform::CComponentRegistry>(
-        pluginPath.isEmpty() ? platform::CComponentRegistry::defaultSearchPath()
+        pluginPath.isEmpty() ? platform::CComponentRegistry::DefaultSearchPath()
                              : std::move(pluginPath));
-    if (!registry->isTypeLibRegistered(board::kBoardTypeLibId, board::kBoardTypeLibMajor,
+    if (!registry->IsTypeLibRegistered(board::kBoardTypeLibId, board::kBoardTypeLibMajor,
                                        board::kBoardTypeLibMinor)) {
-        platform::MessageBox(tableWindow, wrongVersionText());
+        platform::MessageBox(tableWindow, WrongVersionText());
         return nullptr;
     }
-    const auto created = registry->createControl(board::kBoardClassId, tableWindow);
+    const auto created = registry->CreateControl(board::kBoardClassId, tableWindow);
     board::IBoard* iboard = board::boardOf(created.control);
     if (!iboard) {
         delete created.control; // a library that made something else

@@ -5,7 +5,7 @@
 // distributes; and beside it the windows the magic actions play in over the
 // table area.
 
-#include "billiards/table/ITableComponents.h"
+#include "billiards/table/IShowBoard.h"
 #include "board/control/IBoard.h"
 
 #include <QPointer>
@@ -29,7 +29,7 @@ namespace billiards::showboard {
 class CMjShowBoardImp final : public IShowBoard {
 public:
     // "CreateBoard 组件版本不符,请重新下载游戏"
-    static QString wrongVersionText();
+    static QString WrongVersionText();
 
     // Makes the board as a child of `tableWindow` from the plugins of
     // `pluginPath` (empty: the registry's default path) and hands it

@@ -2,8 +2,8 @@
 
 #include "billiards/table/CGameRecorder.h"
 #include "billiards/table/CReviewPlayer.h"
-#include "billiards/table/ITableComponents.h"
 #include "billiards/table/RecordFeed.h"
+#include "billiards/table/IChatPanel.h"
 #include "billiards/table/ReviewTexts.h"
 #include "billiards/table/TableTexts.h"
 #include "game/protocol/MessageDispatch.h"
@@ -126,7 +126,7 @@ void CBilliardImp::SetRecordsFolder(const QString& folder) {
                                                   MySeatNo().value);
 }
 
-void CBilliardImp::recordReport(const gamerecord::Report& report) {
+void CBilliardImp::RecordReport(const gamerecord::Report& report) {
     if (m_pRecorder)
         m_pRecorder->Report(report);
 }
@@ -141,7 +141,7 @@ bool CBilliardImp::LoadReview() {
     // A path from the hall is in the file system's own bytes, as its other paths.
     gamerecord::ReadResult read =
         gamerecord::ReadFile(std::filesystem::path(Settings().m_sReviewFileName));
-    if (!read.ok()) {
+    if (!read.Ok()) {
         // Nothing else will come to this table: the notice stays until the
         // player closes it, and closing it closes the table.
         Ui().ShowEndMessage(review::CannotOpen(Settings().m_sReviewFileName, read.error));
@@ -154,25 +154,25 @@ bool CBilliardImp::LoadReview() {
 
 // ---- desk events to messages ------------------------------------------------------
 
-uint16_t CBilliardImp::mySeatWire() const {
+uint16_t CBilliardImp::MySeatWire() const {
     return WireOf(MySeatNo()).value;
 }
 
 void CBilliardImp::AgreeStart() {
     CAgree_Start m;
-    m.m_nSeatNo = mySeatWire();
+    m.m_nSeatNo = MySeatWire();
     m.m_nVersion = kClientVersion;
     Send(m);
 }
 
 // ---- messages to desk calls -------------------------------------------------------
 
-int16_t CBilliardImp::locOfWire(uint16_t seatWire) const {
+int16_t CBilliardImp::LocOfWire(uint16_t seatWire) const {
     return Seats().GetLocFromSeatNo(SeatOf(WireSeat(seatWire))).value;
 }
 
-void CBilliardImp::colourCall(uint16_t mono, uint16_t hua) {
-    const uint16_t mine = mySeatWire();
+void CBilliardImp::ColourCall(uint16_t mono, uint16_t hua) {
+    const uint16_t mine = MySeatWire();
     if (mono == mine)
         m_pDesk->SetMyColor(0);
     else if (hua == mine)
@@ -197,46 +197,46 @@ bool CBilliardImp::HandleBilliardsMessage(uint16_t type, std::span<const uint8_t
                 m_bGameStarted = true;
                 m_bHandInProgress = false;
             },
-            [&](const CAgree_Start& m) { onAgreeStart(m); },
-            [&](const COneHand_Start_Server& m) { onOneHandStart(m); },
+            [&](const CAgree_Start& m) { OnAgreeStart(m); },
+            [&](const COneHand_Start_Server& m) { OnOneHandStart(m); },
             [&](const CTurn_InStart& m) {
                 d.SetStatus(DS::BreakAiming);
-                const int16_t loc = locOfWire(m.m_nSeatNo);
+                const int16_t loc = LocOfWire(m.m_nSeatNo);
                 if (!ownEcho(loc))
                     d.TurnCue(loc, m.arc);
             },
             [&](const CTurn_InPlay& m) {
                 d.SetStatus(DS::Aiming);
-                const int16_t loc = locOfWire(m.m_nSeatNo);
+                const int16_t loc = LocOfWire(m.m_nSeatNo);
                 if (!ownEcho(loc))
                     d.TurnCue(loc, m.arc);
             },
-            [&](const CCrash_Begin_InStart& m) { onCrashBegin(m); },
-            [&](const CCrash_Begin_InPlay& m) { onCrashBegin(m); },
+            [&](const CCrash_Begin_InStart& m) { OnCrashBegin(m); },
+            [&](const CCrash_Begin_InPlay& m) { OnCrashBegin(m); },
             [&](const CCrash_End_InStart_Server& m) {
-                d.EndCrashWithStatus(locOfWire(m.m_nSeatNo), m.gan_num, kBalls, m.m_Sphere,
+                d.EndCrashWithStatus(LocOfWire(m.m_nSeatNo), m.gan_num, kBalls, m.m_Sphere,
                                      m.iserror, m.m_nStatus);
-                colourCall(m.m_nSeatNo_Mono, m.m_nSeatNo_Hua);
+                ColourCall(m.m_nSeatNo_Mono, m.m_nSeatNo_Hua);
             },
             [&](const CCrash_End_InPlay_Server& m) {
-                d.EndCrashWithStatus(locOfWire(m.m_nSeatNo), m.gan_num, kBalls, m.m_Sphere,
+                d.EndCrashWithStatus(LocOfWire(m.m_nSeatNo), m.gan_num, kBalls, m.m_Sphere,
                                      m.iserror, m.m_nStatus);
             },
             [&](const CBall_Moving& m) {
-                if (!ownEcho(locOfWire(m.m_nSeatNo)))
+                if (!ownEcho(LocOfWire(m.m_nSeatNo)))
                     d.BallMoving(1, m.x, m.y, m.z);
             },
             [&](const CBall_Moved& m) {
                 d.SetStatus(m.m_nStatus);
-                d.BallMoved(locOfWire(m.m_nSeatNo), m.x, m.y, m.z);
+                d.BallMoved(LocOfWire(m.m_nSeatNo), m.x, m.y, m.z);
             },
             [&](const CGuo_InMoving_Server& m) {
-                d.Guo_InMoving(locOfWire(m.m_nSeatNo), locOfWire(m.m_nSeatNo_Next), m.num);
+                d.GuoInMoving(LocOfWire(m.m_nSeatNo), LocOfWire(m.m_nSeatNo_Next), m.num);
             },
             [&](const CGuo_InPlay_Server& m) {
-                d.Guo_InPlay(locOfWire(m.m_nSeatNo), locOfWire(m.m_nSeatNo_Next), m.num);
+                d.GuoInPlay(LocOfWire(m.m_nSeatNo), LocOfWire(m.m_nSeatNo_Next), m.num);
             },
-            [&](const CScore_List_Server& m) { onScoreList(m); },
+            [&](const CScore_List_Server& m) { OnScoreList(m); },
             [&](const CRecover_Idle& m) { m_Recovery.OnRecover(m); },
             [&](const CRecover_Turn_OnKai& m) { m_Recovery.OnRecover(m); },
             [&](const CRecover_Crash_OnKai& m) { m_Recovery.OnRecover(m); },
@@ -247,15 +247,15 @@ bool CBilliardImp::HandleBilliardsMessage(uint16_t type, std::span<const uint8_t
     return true;
 }
 
-void CBilliardImp::onAgreeStart(const CAgree_Start& m) {
+void CBilliardImp::OnAgreeStart(const CAgree_Start& m) {
     if (m.m_nVersion == kWrongVersion) {
-        onVersionFailure(m.m_nSeatNo);
+        OnVersionFailure(m.m_nSeatNo);
         return;
     }
-    m_pDesk->StartDeal(locOfWire(m.m_nSeatNo));
+    m_pDesk->StartDeal(LocOfWire(m.m_nSeatNo));
 }
 
-void CBilliardImp::onVersionFailure(uint16_t seat) {
+void CBilliardImp::OnVersionFailure(uint16_t seat) {
     SetEnded();
     const TablePerson* p = TablePersons().PlayerAtSeat(SeatOf(WireSeat(seat)), PS::AtSeat);
     if (p) {
@@ -272,26 +272,26 @@ void CBilliardImp::onVersionFailure(uint16_t seat) {
         Connection()->Socket().Close();
 }
 
-void CBilliardImp::onOneHandStart(const COneHand_Start_Server& m) {
-    const int16_t loc = locOfWire(m.m_nSeatNo);
+void CBilliardImp::OnOneHandStart(const COneHand_Start_Server& m) {
+    const int16_t loc = LocOfWire(m.m_nSeatNo);
     m_pDesk->SetStatus(DS::BreakAiming);
     m_pDesk->StartOneHand(loc, kBalls, m.m_Sphere);
     m_pDesk->StartChoice(loc);
     m_bHandInProgress = true;
 }
 
-template <class M> void CBilliardImp::onCrashBegin(const M& m) {
+template <class M> void CBilliardImp::OnCrashBegin(const M& m) {
     // The desk may pump events while it runs the shot: hold the socket's
     // delivery back until the connection asks for the next header.
     if (Connection())
         Connection()->Socket().ReceiveBytes(0);
     m_pDesk->SetStatus(m.m_nStatus);
-    const int16_t loc = locOfWire(m.m_nSeatNo);
+    const int16_t loc = LocOfWire(m.m_nSeatNo);
     if (!(loc == 0 && Settings().m_bPlayer != 0))
         m_pDesk->StartCrash(loc, m.arc, m.speed, m.x, m.y, m.z);
 }
 
-void CBilliardImp::onScoreList(const CScore_List_Server& m) {
+void CBilliardImp::OnScoreList(const CScore_List_Server& m) {
     for (int16_t seat = 0; seat < std::min<int16_t>(SeatCount(), 2); ++seat) {
         TablePerson* p = TablePersons().PlayerAtSeat(Seat(seat), PS::AtSeat);
         if (!p)
@@ -311,7 +311,7 @@ void CBilliardImp::onScoreList(const CScore_List_Server& m) {
     }
     Ui().RefreshPersons();
     m_bHandInProgress = false;
-    m_pDesk->SetScoreItem(locOfWire(m.m_nWinner), 2, m_ScoreList);
+    m_pDesk->SetScoreItem(LocOfWire(m.m_nWinner), 2, m_ScoreList);
     // The last shot's result gave somebody a turn: its clock must not count
     // on (nor time out) in a game that is over.
     m_pDesk->ExitChoice();

@@ -102,20 +102,20 @@ private:
     friend class CBilliardRecovery;
 
     // ---- billiards messages ------------------------------------------------
-    void onAgreeStart(const protocol::CAgree_Start& m);
-    void onOneHandStart(const protocol::COneHand_Start_Server& m);
-    template <class M> void onCrashBegin(const M& m);
-    void onScoreList(const protocol::CScore_List_Server& m);
-    void onVersionFailure(uint16_t seat);
+    void OnAgreeStart(const protocol::CAgree_Start& m);
+    void OnOneHandStart(const protocol::COneHand_Start_Server& m);
+    template <class M> void OnCrashBegin(const M& m);
+    void OnScoreList(const protocol::CScore_List_Server& m);
+    void OnVersionFailure(uint16_t seat);
 
     // The own colour from the seats that play the solids and the stripes.
-    void colourCall(uint16_t mono, uint16_t hua);
+    void ColourCall(uint16_t mono, uint16_t hua);
 
     // ---- the record -----------------------------------------------------------
-    void recordReport(const gamerecord::Report& report);
+    void RecordReport(const gamerecord::Report& report);
 
-    int16_t locOfWire(uint16_t seatWire) const;
-    uint16_t mySeatWire() const;
+    int16_t LocOfWire(uint16_t seatWire) const;
+    uint16_t MySeatWire() const;
 
     IDeskProvider& m_desks;
     CDeskEventRelay m_Relay{*this};

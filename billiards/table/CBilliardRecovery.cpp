@@ -49,7 +49,7 @@ void CBilliardRecovery::OnRecover(const CRecover_Idle& m) {
 
 void CBilliardRecovery::OnRecover(const CRecover_Turn_OnKai& m) {
     RecoverCommon(true);
-    const int16_t loc = m_table.locOfWire(m.m_nNext);
+    const int16_t loc = m_table.LocOfWire(m.m_nNext);
     Desk()->SetStatus(DS::BreakAiming);
     Desk()->StartOneHandInRecover(loc, kBalls, m.m_Sphere);
     Desk()->SetChance(loc, m.num);
@@ -59,7 +59,7 @@ void CBilliardRecovery::OnRecover(const CRecover_Turn_OnKai& m) {
 
 void CBilliardRecovery::OnRecover(const CRecover_Crash_OnKai& m) {
     RecoverCommon(true);
-    const int16_t loc = m_table.locOfWire(m.m_nNext);
+    const int16_t loc = m_table.LocOfWire(m.m_nNext);
     Desk()->ExitChoice();
     Desk()->SetStatus(DS::BreakInFlight);
     Desk()->StartOneHandInRecover(loc, kBalls, m.m_Sphere);
@@ -69,33 +69,33 @@ void CBilliardRecovery::OnRecover(const CRecover_Crash_OnKai& m) {
 
 void CBilliardRecovery::OnRecover(const CRecover_Turn_OnPlay& m) {
     RecoverCommon(true);
-    const int16_t loc = m_table.locOfWire(m.m_nNext);
+    const int16_t loc = m_table.LocOfWire(m.m_nNext);
     Desk()->SetStatus(DS::Aiming);
     Desk()->StartOneHandInRecover(loc, kBalls, m.m_Sphere);
     Desk()->SetChance(loc, m.num);
     Desk()->SetStatus(DS::Aiming);
-    m_table.colourCall(m.m_nSeatNo_Mono, m.m_nSeatNo_Hua);
+    m_table.ColourCall(m.m_nSeatNo_Mono, m.m_nSeatNo_Hua);
     ScoreCall(m.m_nScore);
     Desk()->StartChoice(loc);
 }
 
 void CBilliardRecovery::OnRecover(const CRecover_Crash_OnPlay& m) {
     RecoverCommon(true);
-    const int16_t loc = m_table.locOfWire(m.m_nNext);
+    const int16_t loc = m_table.LocOfWire(m.m_nNext);
     Desk()->StartOneHandInRecover(loc, kBalls, m.m_Sphere);
     Desk()->SetStatus(DS::InFlight);
     Desk()->ExitChoice();
-    m_table.colourCall(m.m_nSeatNo_Mono, m.m_nSeatNo_Hua);
+    m_table.ColourCall(m.m_nSeatNo_Mono, m.m_nSeatNo_Hua);
     ScoreCall(m.m_nScore);
     Desk()->StartCrash(loc, m.arc, m.speed, m.x, m.y, m.z);
 }
 
 void CBilliardRecovery::OnRecover(const CRecover_Moving& m) {
     RecoverCommon(true);
-    const int16_t loc = m_table.locOfWire(m.m_nNext);
+    const int16_t loc = m_table.LocOfWire(m.m_nNext);
     Desk()->SetStatus(DS::BallInHand);
     Desk()->StartOneHandInRecover(loc, kBalls, m.m_Sphere);
-    m_table.colourCall(m.m_nSeatNo_Mono, m.m_nSeatNo_Hua);
+    m_table.ColourCall(m.m_nSeatNo_Mono, m.m_nSeatNo_Hua);
     ScoreCall(m.m_nScore);
     Desk()->SetStatus(DS::BallInHand);
     Desk()->StartChoice(loc);

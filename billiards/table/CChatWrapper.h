@@ -4,8 +4,10 @@
 // server relays, all through the hosted chat control. A line of the player is
 // shown only when the server sends it back.
 
-#include "billiards/table/ITableComponents.h"
-#include "components/chat/PhraseTable.h"
+#include "billiards/table/IChatListener.h"
+#include "billiards/table/IChatPanel.h"
+#include "billiards/table/IChatView.h"
+#include "components/chat/CPhraseTable.h"
 #include "lobby/ChatTextFormat.h"
 
 #include <string>

@@ -25,16 +25,16 @@ void CDeskEventRelay::AgreeStart() {
     m_table.AgreeStart();
 }
 
-void CDeskEventRelay::Turn_OnStart(int32_t arc) {
+void CDeskEventRelay::TurnOnStart(int32_t arc) {
     CTurn_InStart m;
-    m.m_nSeatNo = m_table.mySeatWire();
+    m.m_nSeatNo = m_table.MySeatWire();
     m.arc = arc;
     m_table.Send(m);
 }
 
-void CDeskEventRelay::Turn_OnPlay(int32_t arc) {
+void CDeskEventRelay::TurnOnPlay(int32_t arc) {
     CTurn_InPlay m;
-    m.m_nSeatNo = m_table.mySeatWire();
+    m.m_nSeatNo = m_table.MySeatWire();
     m.arc = arc;
     m_table.Send(m);
 }
@@ -54,43 +54,43 @@ M crashBegin(uint16_t seat, int32_t arc, int32_t speed, int32_t x, int32_t y, in
 }
 } // namespace
 
-void CDeskEventRelay::Begin_OnStart(int32_t arc, int32_t speed, int32_t x, int32_t y, int32_t z) {
-    m_table.Send(crashBegin<CCrash_Begin_InStart>(m_table.mySeatWire(), arc, speed, x, y, z));
+void CDeskEventRelay::BeginOnStart(int32_t arc, int32_t speed, int32_t x, int32_t y, int32_t z) {
+    m_table.Send(crashBegin<CCrash_Begin_InStart>(m_table.MySeatWire(), arc, speed, x, y, z));
 }
 
-void CDeskEventRelay::Begin_OnPlay(int32_t arc, int32_t speed, int32_t x, int32_t y, int32_t z) {
-    m_table.Send(crashBegin<CCrash_Begin_InPlay>(m_table.mySeatWire(), arc, speed, x, y, z));
+void CDeskEventRelay::BeginOnPlay(int32_t arc, int32_t speed, int32_t x, int32_t y, int32_t z) {
+    m_table.Send(crashBegin<CCrash_Begin_InPlay>(m_table.MySeatWire(), arc, speed, x, y, z));
 }
 
-void CDeskEventRelay::End_OnStart(int num, desk::SphereRecordSpan info, const JudgeRecord& jg) {
+void CDeskEventRelay::EndOnStart(int num, desk::SphereRecordSpan info, const JudgeRecord& jg) {
     const SphereArray balls = spheresOf(num, info);
-    const auto m = CCrash_End_InStart::FromDesk(m_table.mySeatWire(), kBalls, balls.data(), jg);
-    m_table.recordReport(recordmsg::ReportOf(m));
+    const auto m = CCrash_End_InStart::FromDesk(m_table.MySeatWire(), kBalls, balls.data(), jg);
+    m_table.RecordReport(recordmsg::ReportOf(m));
     m_table.Send(m);
 }
 
-void CDeskEventRelay::End_OnPlay(int num, desk::SphereRecordSpan info, const JudgeRecord& jg) {
+void CDeskEventRelay::EndOnPlay(int num, desk::SphereRecordSpan info, const JudgeRecord& jg) {
     const SphereArray balls = spheresOf(num, info);
-    const auto m = CCrash_End_InPlay::FromDesk(m_table.mySeatWire(), kBalls, balls.data(), jg);
-    m_table.recordReport(recordmsg::ReportOf(m));
+    const auto m = CCrash_End_InPlay::FromDesk(m_table.MySeatWire(), kBalls, balls.data(), jg);
+    m_table.RecordReport(recordmsg::ReportOf(m));
     m_table.Send(m);
 }
 
 void CDeskEventRelay::Guo() {
     CGuo_InPlay m;
-    m.m_nSeatNo = m_table.mySeatWire();
+    m.m_nSeatNo = m_table.MySeatWire();
     m_table.Send(m);
 }
 
-void CDeskEventRelay::Guo_Moving() {
+void CDeskEventRelay::GuoMoving() {
     CGuo_InMoving m;
-    m.m_nSeatNo = m_table.mySeatWire();
+    m.m_nSeatNo = m_table.MySeatWire();
     m_table.Send(m);
 }
 
 void CDeskEventRelay::Moving(int32_t x, int32_t y, int32_t z) {
     CBall_Moving m;
-    m.m_nSeatNo = m_table.mySeatWire();
+    m.m_nSeatNo = m_table.MySeatWire();
     m.x = x;
     m.y = y;
     m.z = z;
@@ -99,7 +99,7 @@ void CDeskEventRelay::Moving(int32_t x, int32_t y, int32_t z) {
 
 void CDeskEventRelay::Moved(int32_t x, int32_t y, int32_t z) {
     CBall_Moved m;
-    m.m_nSeatNo = m_table.mySeatWire();
+    m.m_nSeatNo = m_table.MySeatWire();
     m.x = x;
     m.y = y;
     m.z = z;

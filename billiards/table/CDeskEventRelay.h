@@ -14,14 +14,14 @@ public:
     explicit CDeskEventRelay(CBilliardImp& table) : m_table(table) {}
 
     void AgreeStart() override;
-    void Turn_OnStart(int32_t arc) override;
-    void Turn_OnPlay(int32_t arc) override;
-    void Begin_OnStart(int32_t arc, int32_t speed, int32_t x, int32_t y, int32_t z) override;
-    void Begin_OnPlay(int32_t arc, int32_t speed, int32_t x, int32_t y, int32_t z) override;
-    void End_OnStart(int num, desk::SphereRecordSpan info, const JudgeRecord& jg) override;
-    void End_OnPlay(int num, desk::SphereRecordSpan info, const JudgeRecord& jg) override;
+    void TurnOnStart(int32_t arc) override;
+    void TurnOnPlay(int32_t arc) override;
+    void BeginOnStart(int32_t arc, int32_t speed, int32_t x, int32_t y, int32_t z) override;
+    void BeginOnPlay(int32_t arc, int32_t speed, int32_t x, int32_t y, int32_t z) override;
+    void EndOnStart(int num, desk::SphereRecordSpan info, const JudgeRecord& jg) override;
+    void EndOnPlay(int num, desk::SphereRecordSpan info, const JudgeRecord& jg) override;
     void Guo() override;
-    void Guo_Moving() override;
+    void GuoMoving() override;
     void Moving(int32_t x, int32_t y, int32_t z) override;
     void Moved(int32_t x, int32_t y, int32_t z) override;
     void SendDetect() override;

@@ -8,7 +8,7 @@
 
 #include "billiards/app/CTableSettings.h"
 #include "billiards/table/CBilliardImp.h"
-#include "billiards/table/ITableComponents.h"
+#include "billiards/table/IGameComponents.h"
 #include "billiards/table/ITableUi.h"
 
 #include <memory>

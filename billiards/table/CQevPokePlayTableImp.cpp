@@ -1,5 +1,6 @@
 #include "billiards/table/CQevPokePlayTableImp.h"
 
+#include "billiards/table/IChatPanel.h"
 #include "billiards/table/TableTexts.h"
 #include "game/protocol/ConnectionTexts.h"
 #include "game/protocol/MessageDispatch.h"
@@ -43,12 +44,12 @@ public:
     void ShowModalMessage(const std::string& text) override { m_table.m_ui.ShowModalMessage(text); }
     void ShowEndMessage(const std::string& text) override {
         if (m_table.IsEnded())
-            m_table.heardEnd();
+            m_table.HeardEnd();
         m_table.m_ui.ShowEndMessage(text);
     }
     void CloseTable() override {
         if (m_table.IsEnded())
-            m_table.heardEnd();
+            m_table.HeardEnd();
         m_table.m_ui.CloseTable();
     }
 
@@ -131,9 +132,9 @@ bool CQevPokePlayTableImp::CanRequestExit() const {
 }
 void CQevPokePlayTableImp::SetEnded() {
     (m_pConnection ? m_pConnection->State() : m_offlineState).ended = true;
-    heardEnd();
+    HeardEnd();
 }
-void CQevPokePlayTableImp::heardEnd() {
+void CQevPokePlayTableImp::HeardEnd() {
     if (m_bEndHeard)
         return;
     m_bEndHeard = true;

@@ -18,6 +18,8 @@
 #include "billiards/table/CTablePersons.h"
 #include "billiards/table/ITableUi.h"
 #include "game/protocol/CTableConnection.h"
+#include "billiards/table/IChatPanel.h"
+#include "billiards/table/IShowBoard.h"
 #include "game/protocol/TableMessages.h"
 
 #include <cstdint>
@@ -136,7 +138,7 @@ private:
     friend class CTablePersons;
     class CHandler;
     class CReporter;
-    void heardEnd();
+    void HeardEnd();
 
     CTableSettings& m_settings;
     ITableUi& m_ui;

@@ -16,7 +16,7 @@ void CTableExit::ExitRequestReceived(uint32_t personId) {
     m_table.Ui().OpenExitAnswerDialog(
         texts::Fill(texts::AsksToLeave(), {CTablePersons::Nick(*p), CTablePersons::User(*p)}),
         CQevPokePlayTableImp::kExitAnswerMs,
-        [this, personId](bool agreed) { answerExitRequest(personId, agreed); });
+        [this, personId](bool agreed) { AnswerExitRequest(personId, agreed); });
 }
 
 void CTableExit::ExitRefused(uint32_t personId) {
@@ -24,7 +24,7 @@ void CTableExit::ExitRefused(uint32_t personId) {
         m_table.Ui().ShowTimedDialog(texts::FinishFirst(), CQevPokePlayTableImp::kRefusedMs);
 }
 
-void CTableExit::answerExitRequest(uint32_t askerId, bool agreed) {
+void CTableExit::AnswerExitRequest(uint32_t askerId, bool agreed) {
     // The asker may have gone while the dialog was open.
     const TablePerson* asker = m_table.TablePersons().PersonById(askerId);
     if (!asker || !m_table.TablePersons().Me())

@@ -41,7 +41,7 @@ public:
     void ExitRefused(uint32_t personId);
 
 private:
-    void answerExitRequest(uint32_t askerId, bool agreed);
+    void AnswerExitRequest(uint32_t askerId, bool agreed);
     // Leaves at once when no game runs or the own person only watches;
     // false when a running game needs the exit dialog.
     bool LeaveWithoutAsking();

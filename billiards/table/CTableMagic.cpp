@@ -47,11 +47,11 @@ void CTableMagic::OnAvatarList(const CAvatar_List_Server& m) {
 void CTableMagic::DistributeAvatars() {
     m_Avatars.Distribute(m_table.TablePersons().Pointers(),
                          [this](const TablePerson& p, const board::CAvact_Adv_Item& item) {
-                             setAvatar(p.seatno, item);
+                             SetAvatar(p.seatno, item);
                          });
 }
 
-void CTableMagic::setAvatar(int16_t seat, const board::CAvact_Adv_Item& item) {
+void CTableMagic::SetAvatar(int16_t seat, const board::CAvact_Adv_Item& item) {
     const TablePerson* p =
         m_table.TablePersons().PersonAt(m_table.Settings().m_nDeskNo, Seat(seat), PS::AtSeat);
     const int16_t loc = Seat(seat) == m_table.MySeatNo() ? 0 : 1;

@@ -7,7 +7,8 @@
 
 #include "billiards/avatar/CAction_Manager.h"
 #include "billiards/avatar/CAvact_Manager.h"
-#include "billiards/table/ITableComponents.h"
+#include "billiards/table/IPersonPicks.h"
+#include "billiards/table/IShowBoard.h"
 #include "billiards/table/ITableExtras.h"
 #include "game/protocol/PersonMessages.h"
 #include "game/protocol/TableMessages.h"
@@ -70,7 +71,7 @@ public:
     void OnMagicFailed(const protocol::CMagic_Action_Failed_Server& m);
 
 private:
-    void setAvatar(int16_t seat, const board::CAvact_Adv_Item& item);
+    void SetAvatar(int16_t seat, const board::CAvact_Adv_Item& item);
 
     CQevPokePlayTableImp& m_table;
     avatar::CAction_Manager m_Actions;

@@ -69,7 +69,7 @@ std::vector<Seat> CTablePersons::PlayerSeats() const {
     return seats;
 }
 
-TablePerson* CTablePersons::upsert(const TablePerson& p) {
+TablePerson* CTablePersons::Upsert(const TablePerson& p) {
     if (TablePerson* known = PersonById(p.id)) {
         *known = p;
         return known;
@@ -79,7 +79,7 @@ TablePerson* CTablePersons::upsert(const TablePerson& p) {
 
 // ---- table messages ---------------------------------------------------------------
 
-std::string CTablePersons::watcherText(const TablePerson& p, const char* kind) const {
+std::string CTablePersons::WatcherText(const TablePerson& p, const char* kind) const {
     const bool leaves = std::string_view(kind) == "leaves";
     if (const TablePerson* player = PlayerAtSeat(Seat(p.seatno), PS::AtSeat))
         return texts::Fill(leaves ? texts::WatcherOfLeaves() : texts::WatcherOfEnters(),
@@ -98,7 +98,7 @@ void CTablePersons::OnPersonLeave(uint32_t personId) {
     if (!p)
         return;
     m_ui.RemovePerson(personId);
-    m_ui.AddSystemLine(watcherText(*p, "leaves"));
+    m_ui.AddSystemLine(WatcherText(*p, "leaves"));
     m_settings.m_Persons.Remove(personId);
 }
 
@@ -141,17 +141,17 @@ void CTablePersons::OnWatcherArrive(const CWatcher_Arrive_Server& m) {
     p->seatno = m_table.Seats().LocalSeatOf(p->deskno, ServerSeat(p->seatno)).value;
     p->deskno = m_settings.m_nDeskNo;
     m_ui.AddPerson(*p);
-    m_ui.AddSystemLine(watcherText(*p, "enters"));
+    m_ui.AddSystemLine(WatcherText(*p, "enters"));
 }
 
 void CTablePersons::OnRefereeList(const CReferee_List_Server& m) {
     for (const CRefereeRecord& r : m.m_Referees)
-        upsert(r.ToTablePerson());
+        Upsert(r.ToTablePerson());
     m_table.PersonInfoForEveryLoc();
 }
 
 void CTablePersons::OnRefereeArrive(const CReferee_Arrive_Server& m) {
-    TablePerson* p = upsert(m.m_Referee.ToTablePerson());
+    TablePerson* p = Upsert(m.m_Referee.ToTablePerson());
     if (p)
         m_ui.AddPerson(*p);
     m_ui.AddSystemLine(texts::RefereeEnters());

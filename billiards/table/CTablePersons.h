@@ -59,8 +59,8 @@ public:
     void OnPlayTime(const protocol::CPlay_Time_Server& m);
 
 private:
-    TablePerson* upsert(const TablePerson& p);
-    std::string watcherText(const TablePerson& p, const char* kind) const;
+    TablePerson* Upsert(const TablePerson& p);
+    std::string WatcherText(const TablePerson& p, const char* kind) const;
 
     CQevPokePlayTableImp& m_table;
     CTableSettings& m_settings;

@@ -51,7 +51,7 @@ private:
 CChatPanel::CChatPanel(QWidget* parent, platform::CComponentRegistry& registry, CTableTrace* trace)
     : CChatPanel(parent, nullptr) {
     m_pTrace = trace && trace->IsOn() ? trace : nullptr;
-    const auto created = registry.createControl(components::chat::kParletClassId, this);
+    const auto created = registry.CreateControl(components::chat::kParletClassId, this);
     Adopt(created.control);
 }
 

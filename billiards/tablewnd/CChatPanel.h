@@ -5,7 +5,8 @@
 // text format), reports the player's lines to the table's chat, keeps the
 // chat log that "save" copies, and gives the control the column's colour.
 
-#include "billiards/table/ITableComponents.h"
+#include "billiards/table/IChatListener.h"
+#include "billiards/table/IChatView.h"
 #include "lobby/ChatTextFormat.h"
 
 #include <QPointer>

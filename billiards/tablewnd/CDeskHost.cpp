@@ -49,7 +49,7 @@ void CDeskHost::GiveDeskItsBackground() {
     if (!m_pIDesk || !m_pDesk)
         return;
     const QImage under = PatternUnder(m_Pattern, m_pDesk->geometry());
-    m_pIDesk->SetBkImage_InBitmap(int16_t(under.width()), int16_t(under.height()), under);
+    m_pIDesk->SetBkImageInBitmap(int16_t(under.width()), int16_t(under.height()), under);
 }
 
 void CDeskHost::OnSetup(std::function<void()> callback) {
@@ -58,13 +58,13 @@ void CDeskHost::OnSetup(std::function<void()> callback) {
 }
 
 bool CDeskHost::HasTypeLibrary(const QUuid& libId, int major, int minor) {
-    return m_Registry.isTypeLibRegistered(libId, major, minor);
+    return m_Registry.IsTypeLibRegistered(libId, major, minor);
 }
 
 desk::IDesk* CDeskHost::CreateDesk(const QUuid& classId, const char* windowName) {
     if (m_pDesk)
         return m_pIDesk;
-    const auto created = m_Registry.createControl(classId, this);
+    const auto created = m_Registry.CreateControl(classId, this);
     if (!created)
         return nullptr;
     desk::IDesk* desk = desk::deskOf(created.control);

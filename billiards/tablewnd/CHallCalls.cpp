@@ -67,7 +67,7 @@ void CHallCalls::ShowJoinTeamInvitation(const std::string& text, int timeLimitMs
     // It has no image folder of its own: it takes the skin's pictures, in
     // the default colours.
     CDialogLook look;
-    look.m_sImageFolder = m_Chrome.skin().m_sImageFolder;
+    look.m_sImageFolder = m_Chrome.Skin().m_sImageFolder;
     m_pInvitation->SetLook(look);
     m_pInvitation->SetTextGbk(text);
     m_pInvitation->SetTimeLimit(timeLimitMs);

@@ -18,7 +18,7 @@ constexpr int kBoardGap = 2;
 
 std::unique_ptr<CHandTableShowBoardImp>
 CHandTableShowBoardImp::Create(platform::CComponentRegistry& registry, QWidget* window) {
-    const auto created = registry.createControl(rb::kGameShowBoardClassId, window);
+    const auto created = registry.CreateControl(rb::kGameShowBoardClassId, window);
     if (!created)
         return nullptr;
     rb::IGameShowBoard* board = rb::showBoardOf(created.control);

@@ -6,7 +6,7 @@
 // sight, the current one marked; a click on a row picks its step.
 
 #include "billiards/table/IReviewListing.h"
-#include "billiards/table/ITableComponents.h"
+#include "billiards/table/IShowBoard.h"
 
 #include <QObject>
 #include <QPointer>

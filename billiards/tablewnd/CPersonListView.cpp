@@ -24,7 +24,7 @@ private:
 
 CPersonListView::CPersonListView(QWidget* parent, platform::CComponentRegistry& registry)
     : CPersonListView(parent, nullptr) {
-    Adopt(registry.createControl(components::personlist::kKvPersonListClassId, this).control);
+    Adopt(registry.CreateControl(components::personlist::kKvPersonListClassId, this).control);
 }
 
 CPersonListView::CPersonListView(QWidget* parent, QWidget* control)

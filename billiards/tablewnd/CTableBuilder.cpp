@@ -41,7 +41,7 @@ QString deskResourceFolder(const CPlaytableApp& app) {
 // The pictures of the desk's setup button: the skin's image folder when the
 // program's pack names one, else the skin folder beside the desk's files.
 QString setupButtonFolder(const CPlaytableApp& app) {
-    if (app.m_ResourcePack.isLoaded())
+    if (app.m_ResourcePack.IsLoaded())
         return tableImageFolder(app.m_ResourcePack, app.ProgramDirectory());
     return QDir(deskResourceFolder(app)).filePath(QStringLiteral("skin"));
 }
@@ -51,7 +51,7 @@ QString setupButtonFolder(const CPlaytableApp& app) {
 CTableBuilder::CTableBuilder(QWidget& window, CPlaytableApp& app, QStringList pluginPath,
                              std::function<void()> openSettings)
     : m_Window(window), m_App(app), m_pTrace(std::make_unique<CTableTrace>()),
-      m_Registry(pluginPath.isEmpty() ? platform::CComponentRegistry::defaultSearchPath()
+      m_Registry(pluginPath.isEmpty() ? platform::CComponentRegistry::DefaultSearchPath()
                                       : std::move(pluginPath)),
       m_pDeskHost(new CDeskHost(&window, m_Registry, setupButtonFolder(app),
                                 QFile::encodeName(deskResourceFolder(app)).toStdString())),
@@ -114,7 +114,7 @@ bool CTableBuilder::BuildTable() {
     // itself through the desk's own pointer input.
     // A reviewed game has no seat to play.
     if (started && m_pDeskHost->Desk() != nullptr && m_App.Settings().m_bReviewMode == 0)
-        autopilot::CAutopilot::attachIfEnabled(m_pDeskHost->DeskWidget(), *m_pDeskHost->Desk(), 0);
+        autopilot::CAutopilot::AttachIfEnabled(m_pDeskHost->DeskWidget(), *m_pDeskHost->Desk(), 0);
     if (CReviewPlayer* review = started ? m_pManager->PlayTable()->Review() : nullptr) {
         // A recorded turn is nobody's to play: no clock counts it. The desk
         // shows the position again with turns untimed.

@@ -19,28 +19,28 @@ class CTableChrome {
 public:
     explicit CTableChrome(const CTableSkin& skin = CTableSkin{});
     // A new skin drops every kept frame.
-    void setSkin(const CTableSkin& skin);
-    const CTableSkin& skin() const { return m_skin; }
+    void SetSkin(const CTableSkin& skin);
+    const CTableSkin& Skin() const { return m_skin; }
 
     // The window frame over the client area, the table and column frames,
     // the three header strips and the caption text.
-    void paintChrome(QPainter& painter, const QRect& client, const CTableLayout& layout,
+    void PaintChrome(QPainter& painter, const QRect& client, const CTableLayout& layout,
                      const QString& caption);
     // The caption bar across the client, the table frame, the top of the
     // column frame, the show board's header, the caption text and, when the
     // skin asks for them, the hot spots' texts.
-    void paintCaption(QPainter& painter, const QRect& client, const CTableLayout& layout,
+    void PaintCaption(QPainter& painter, const QRect& client, const CTableLayout& layout,
                       const QString& caption);
     // The whole window in one picture: the window frame, the caption bar
     // over its top, the table and column frames, the header strips, the
     // caption text and, when the skin asks for them, the hot spots' texts.
-    void paintWindow(QPainter& painter, const QRect& client, const CTableLayout& layout,
+    void PaintWindow(QPainter& painter, const QRect& client, const CTableLayout& layout,
                      const QString& caption);
     // The column frame and the three header strips, after a splitter moved.
-    void paintPanelHeaders(QPainter& painter, const CTableLayout& layout);
+    void PaintPanelHeaders(QPainter& painter, const CTableLayout& layout);
 
 private:
-    void paintHeader(QPainter& painter, const QRect& strip) const;
+    void PaintHeader(QPainter& painter, const QRect& strip) const;
 
     CTableSkin m_skin;
     std::array<CFramePainter, 3> m_frames; // by EFrameSet

@@ -12,7 +12,7 @@
 #include "billiards/tablewnd/CTableTrace.h"
 #include "billiards/tablewnd/CTracingShowBoard.h"
 #include "billiards/tablewnd/CTracingSocket.h"
-#include "components/chat/PhraseTable.h"
+#include "components/chat/CPhraseTable.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/qevsock/CQevSock.h"
 #include "platform/resources/CResourcePack.h"
@@ -69,15 +69,15 @@ std::unique_ptr<IChatPanel> CTableParts::CreateChat() {
         platform::MessageBoxGbk(m_pChat->parentWidget(), texts::ChatCreateFailed());
         return nullptr;
     }
-    if (const platform::CResourcePack* skin = m_PersonList.skin; skin && skin->isLoaded())
+    if (const platform::CResourcePack* skin = m_PersonList.skin; skin && skin->IsLoaded())
         m_pChat->SetColumnColours(
             skin->LoadNumber(kChatColourValue, CTablePersonListImp::kSkinValueBuffer),
             skin->LoadNumber(kColumnColourValue, CTablePersonListImp::kSkinValueBuffer));
     auto chat = std::make_unique<CChatWrapper>(*m_pChat);
     // The quick phrases lie beside the picture pack; without them the chat
     // offers none.
-    if (m_PersonList.pictures && m_PersonList.pictures->isLoaded()) {
-        const QString phrases = QFileInfo(m_PersonList.pictures->filePath())
+    if (m_PersonList.pictures && m_PersonList.pictures->IsLoaded()) {
+        const QString phrases = QFileInfo(m_PersonList.pictures->FilePath())
                                     .dir()
                                     .filePath(QLatin1String(components::chat::kPhraseFileName));
         chat->LoadPhrases(QFile::encodeName(phrases).toStdString());

@@ -4,7 +4,7 @@
 // desk host; in hand review the review board. The avatar board is not made
 // here: outside review the manager goes on without a show board.
 
-#include "billiards/table/ITableComponents.h"
+#include "billiards/table/IGameComponents.h"
 #include "billiards/tablewnd/CTablePersonListImp.h"
 
 #include <QPointer>

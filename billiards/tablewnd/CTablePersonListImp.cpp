@@ -131,8 +131,8 @@ void CTablePersonListImp::Initialise() {
     if (!list)
         return;
     QStringList dirs;
-    if (m_Setup.pictures && m_Setup.pictures->isLoaded())
-        dirs << QFileInfo(m_Setup.pictures->filePath()).absolutePath();
+    if (m_Setup.pictures && m_Setup.pictures->IsLoaded())
+        dirs << QFileInfo(m_Setup.pictures->FilePath()).absolutePath();
     const std::vector<QImage>& heads = programHeadIcons(dirs, m_Elements.headPrefix);
     m_nHeadIcons = int(heads.size());
     const auto& v = m_Elements.values; // strings 1281 … 1287
@@ -146,7 +146,7 @@ void CTablePersonListImp::Initialise() {
     list->SetHeaderBitmap(m_Elements.bitmap.isNull() ? nullptr : &m_Elements.bitmap);
     list->SetImageLists(heads, m_Elements.statusIcons);
     list->SetHeaderBitmap(nullptr);
-    list->SetResourceLibrary(m_Setup.pictures ? m_Setup.pictures->filePath() : QString(), 0);
+    list->SetResourceLibrary(m_Setup.pictures ? m_Setup.pictures->FilePath() : QString(), 0);
     list->SetFaceColour(uint32_t(SkinValue(kListColourValue)));
     list->SetHeaderTextColour(uint32_t(SkinValue(kHeaderTextValue)));
     list->SetMarkColour(0);

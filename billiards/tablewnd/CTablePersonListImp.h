@@ -6,7 +6,8 @@
 // information menu on the right button, the nickname handed to the chat on
 // a double click, and whom the player picked handed to the play table.
 
-#include "billiards/table/ITableComponents.h"
+#include "billiards/table/IPersonListPanel.h"
+#include "billiards/table/IPersonPicks.h"
 #include "billiards/tablewnd/PersonListShowElements.h"
 
 #include <QPointer>

@@ -75,7 +75,7 @@ CBarPieces loadBar(const platform::CResourcePack& pack, const QString& prefix) {
 
 } // namespace
 
-int CTableSkin::headerHeight() const {
+int CTableSkin::HeaderHeight() const {
     return m_header[0].isNull() ? kDefaultHeaderHeight : m_header[0].height();
 }
 

@@ -84,8 +84,8 @@ struct CTableSkin {
     QIcon m_closeIcon, m_maxIcon, m_minIcon, m_normalIcon;
 
     // A header strip is as high as its left piece; 24 without one.
-    int headerHeight() const;
-    const CFramePieces& frame(EFrameSet set) const {
+    int HeaderHeight() const;
+    const CFramePieces& Frame(EFrameSet set) const {
         return m_frames[static_cast<std::size_t>(set)];
     }
 };

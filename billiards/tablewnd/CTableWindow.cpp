@@ -79,9 +79,9 @@ QString CTableWindow::CaptionText() {
 }
 
 void CTableWindow::LoadSkin() {
-    m_Chrome.setSkin(
+    m_Chrome.SetSkin(
         loadTableSkin(m_App.m_ResourcePack, m_App.ProgramDirectory(), m_App.ScreenHeight()));
-    const CTableSkin& skin = m_Chrome.skin();
+    const CTableSkin& skin = m_Chrome.Skin();
     m_Build.SplitterBar().SetPattern(skin.m_separator);
     m_Build.CaptionButtons().SetBackground(skin.m_nCaptionButtonBar);
     m_Build.CaptionButtons().LoadImages(skin.m_sImageFolder);
@@ -125,7 +125,7 @@ void CTableWindow::ApplyPartColours(int chatColour, int listColour) {
 }
 
 CLayoutInput CTableWindow::LayoutInput() const {
-    return {rect(), m_nColumnWidth, Skin().headerHeight(),
+    return {rect(), m_nColumnWidth, Skin().HeaderHeight(),
             QSize(m_App.m_nDefaultWidth, m_App.m_nDefaultHeight)};
 }
 
@@ -186,7 +186,7 @@ void CTableWindow::RedrawAll() {
         return;
     m_Buffer.fill(windowsColour(Skin().m_nFrameFill));
     QPainter painter(&m_Buffer);
-    m_Chrome.paintWindow(painter, rect(), m_Layout, CaptionText());
+    m_Chrome.PaintWindow(painter, rect(), m_Layout, CaptionText());
     painter.end();
     update();
 }
@@ -281,7 +281,7 @@ void CTableWindow::Carry(const CMouseAction& action) {
     case K::MoveFrame: // carried out on the press, which knows where the pointer is
         return;
     case K::TogglePanel:
-        togglePanel(m_Panels, action.m_nIndex, Skin().headerHeight());
+        togglePanel(m_Panels, action.m_nIndex, Skin().HeaderHeight());
         break;
     case K::PanelSplitter:
         applyPanelSplitter(m_Panels, m_Layout, action.m_nIndex, action.m_nPosition);
@@ -345,7 +345,7 @@ void CTableWindow::ExitTable() {
 void CTableWindow::ReloadSkin() {
     m_App.ReloadResourcePack();
     // A pack that did not open again leaves the window as it looks now.
-    if (!m_App.m_ResourcePack.isLoaded())
+    if (!m_App.m_ResourcePack.IsLoaded())
         return;
     LoadSkin();
     ReloadTableBackground();

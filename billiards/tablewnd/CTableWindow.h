@@ -56,7 +56,7 @@ public:
     const CTableBuilder& Parts() const { return m_Build; }
     // What the hall reaches the open table through.
     CHallCalls& Hall() { return m_Hall; }
-    const CTableSkin& Skin() const { return m_Chrome.skin(); }
+    const CTableSkin& Skin() const { return m_Chrome.Skin(); }
     const CTableLayout& Regions() const { return m_Layout; }
     const CPanelState& Panels() const { return m_Panels; }
     const CTableMouse& Mouse() const { return m_Mouse; }

@@ -6,7 +6,7 @@
 // finds the magic-action button at its bottom left. Used only while the
 // trace is on.
 
-#include "billiards/table/ITableComponents.h"
+#include "billiards/table/IShowBoard.h"
 
 #include <memory>
 

@@ -51,8 +51,8 @@ std::vector<QImage> loadHeadIcons(const QStringList& dirs, const QString& prefix
     for (char letter = 'a'; letter <= 'j'; ++letter) {
         const QString file =
             QStringLiteral("room/") + prefix + QLatin1Char(letter) + QStringLiteral(".rcc");
-        const platform::CResourcePack pack = platform::CResourcePack::open(file, dirs);
-        if (!pack.isLoaded())
+        const platform::CResourcePack pack = platform::CResourcePack::Open(file, dirs);
+        if (!pack.IsLoaded())
             break;
         // A pack claiming more icons than any list shows is cut short.
         const int count = std::clamp(pack.LoadNumber(1, E::kStringBuffer), 0, 4096);

@@ -36,22 +36,22 @@ QFont captionFont() {
     return font;
 }
 
-void CFramePainter::setSkin(const CFramePieces& pieces, int fillColour) {
+void CFramePainter::SetSkin(const CFramePieces& pieces, int fillColour) {
     m_pieces = pieces;
     m_fill = windowsColour(fillColour);
     m_cache = QImage();
 }
 
-void CFramePainter::paint(QPainter& painter, const QRect& rect) {
+void CFramePainter::Paint(QPainter& painter, const QRect& rect) {
     if (rect.isEmpty() ||
         std::any_of(m_pieces.begin(), m_pieces.end(), [](const QImage& p) { return p.isNull(); }))
         return;
     if (m_cache.size() != rect.size())
-        m_cache = render(rect.size());
+        m_cache = Render(rect.size());
     painter.drawImage(rect.topLeft(), m_cache);
 }
 
-QImage CFramePainter::render(QSize size) const {
+QImage CFramePainter::Render(QSize size) const {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);

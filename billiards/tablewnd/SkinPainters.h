@@ -25,14 +25,14 @@ QFont captionFont();
 // last, kept so that repainting at the same size is a single copy.
 class CFramePainter {
 public:
-    void setSkin(const CFramePieces& pieces, int fillColour);
+    void SetSkin(const CFramePieces& pieces, int fillColour);
     // Paints the frame over `rect`; nothing when a piece is missing.
-    void paint(QPainter& painter, const QRect& rect);
+    void Paint(QPainter& painter, const QRect& rect);
     // The frame painted last (null before the first or without all pieces).
-    const QImage& cached() const { return m_cache; }
+    const QImage& Cached() const { return m_cache; }
 
 private:
-    QImage render(QSize size) const;
+    QImage Render(QSize size) const;
 
     CFramePieces m_pieces;
     QColor m_fill;

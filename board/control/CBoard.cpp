@@ -26,41 +26,41 @@ CBoard::CBoard(QWidget* parent, int screenWidth)
     m_Painter.SetWindow(this);
 }
 
-bool CBoard::put_BackColor(uint32_t color) {
+bool CBoard::PutBackColor(uint32_t color) {
     // Accepted; the board keeps its own look.
     (void)color;
     return true;
 }
 
-bool CBoard::get_BackColor(uint32_t* color) {
+bool CBoard::GetBackColor(uint32_t* color) {
     if (color)
         *color = m_nBackColor;
     return true;
 }
 
-bool CBoard::put_ForeColor(uint32_t color) {
+bool CBoard::PutForeColor(uint32_t color) {
     (void)color;
     return true;
 }
 
-bool CBoard::get_ForeColor(uint32_t* color) {
+bool CBoard::GetForeColor(uint32_t* color) {
     if (color)
         *color = m_nForeColor;
     return true;
 }
 
-bool CBoard::putref_Picture(const QPixmap*) {
+bool CBoard::PutrefPicture(const QPixmap*) {
     return true;
 }
 
-bool CBoard::put_Picture(const QPixmap& picture) {
+bool CBoard::PutPicture(const QPixmap& picture) {
     m_Picture = picture;
-    emit pictureChanged();
+    emit PictureChanged();
     update();
     return true;
 }
 
-bool CBoard::get_Picture(QPixmap* picture) {
+bool CBoard::GetPicture(QPixmap* picture) {
     if (picture)
         *picture = m_Picture;
     return true;

@@ -22,13 +22,13 @@ public:
     CMy2Board& Painter() { return m_Painter; }
 
     // ---- IShowBoard -----------------------------------------------------
-    bool put_BackColor(uint32_t color) override;
-    bool get_BackColor(uint32_t* color) override;
-    bool put_ForeColor(uint32_t color) override;
-    bool get_ForeColor(uint32_t* color) override;
-    bool putref_Picture(const QPixmap* picture) override;
-    bool put_Picture(const QPixmap& picture) override;
-    bool get_Picture(QPixmap* picture) override;
+    bool PutBackColor(uint32_t color) override;
+    bool GetBackColor(uint32_t* color) override;
+    bool PutForeColor(uint32_t color) override;
+    bool GetForeColor(uint32_t* color) override;
+    bool PutrefPicture(const QPixmap* picture) override;
+    bool PutPicture(const QPixmap& picture) override;
+    bool GetPicture(QPixmap* picture) override;
     bool Redraw() override;
     bool Setup() override { return true; }
     bool AddString(int32_t, int32_t, const char*) override { return true; }
@@ -55,8 +55,8 @@ public:
     bool SetTextColor(uint32_t) override { return true; }
     bool SetSmallCardBitmap(int32_t) override { return true; }
     bool AddSmallPoke(int32_t, int32_t) override { return true; }
-    bool AddPoke_WithTop(int32_t, int32_t, int32_t) override { return true; }
-    bool AddString_WithTop(int32_t, int32_t, const char*, int32_t) override { return true; }
+    bool AddPokeWithTop(int32_t, int32_t, int32_t) override { return true; }
+    bool AddStringWithTop(int32_t, int32_t, const char*, int32_t) override { return true; }
     bool FocusMe() override { return true; }
 
     // ---- IBoard -----------------------------------------------------------
@@ -65,7 +65,7 @@ public:
 
 signals:
     // The stored picture changed (the container's property notification).
-    void pictureChanged();
+    void PictureChanged();
 
 protected:
     bool event(QEvent* event) override;

@@ -67,13 +67,13 @@ inline constexpr int kPersonNameField = 34;
 class IShowBoard {
 public:
     virtual ~IShowBoard() = default;
-    virtual bool put_BackColor(uint32_t color) = 0;
-    virtual bool get_BackColor(uint32_t* color) = 0;
-    virtual bool put_ForeColor(uint32_t color) = 0;
-    virtual bool get_ForeColor(uint32_t* color) = 0;
-    virtual bool putref_Picture(const QPixmap* picture) = 0;
-    virtual bool put_Picture(const QPixmap& picture) = 0;
-    virtual bool get_Picture(QPixmap* picture) = 0;
+    virtual bool PutBackColor(uint32_t color) = 0;
+    virtual bool GetBackColor(uint32_t* color) = 0;
+    virtual bool PutForeColor(uint32_t color) = 0;
+    virtual bool GetForeColor(uint32_t* color) = 0;
+    virtual bool PutrefPicture(const QPixmap* picture) = 0;
+    virtual bool PutPicture(const QPixmap& picture) = 0;
+    virtual bool GetPicture(QPixmap* picture) = 0;
     virtual bool Redraw() = 0;
     virtual bool Setup() = 0;
     virtual bool AddString(int32_t row, int32_t item, const char* text) = 0;
@@ -100,8 +100,8 @@ public:
     virtual bool SetTextColor(uint32_t color) = 0;
     virtual bool SetSmallCardBitmap(int32_t bitmap) = 0;
     virtual bool AddSmallPoke(int32_t row, int32_t card) = 0;
-    virtual bool AddPoke_WithTop(int32_t row, int32_t card, int32_t top) = 0;
-    virtual bool AddString_WithTop(int32_t row, int32_t item, const char* text, int32_t top) = 0;
+    virtual bool AddPokeWithTop(int32_t row, int32_t card, int32_t top) = 0;
+    virtual bool AddStringWithTop(int32_t row, int32_t item, const char* text, int32_t top) = 0;
     virtual bool FocusMe() = 0;
 };
 

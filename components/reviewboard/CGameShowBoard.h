@@ -43,6 +43,7 @@ public:
 
 signals:
     // A row was clicked (kRowClickedSignal).
+    // NOLINTNEXTLINE(readability-identifier-naming): hosts connect to it by name
     void rowClicked(int row);
 
 protected:

@@ -21,11 +21,11 @@ CDesk::CDesk(Services services, QWidget* parent) : CDeskWidget(std::move(service
 
 // ---- set-up ----------------------------------------------------------------
 
-void CDesk::put_BackColor(uint32_t colour) {
+void CDesk::PutBackColor(uint32_t colour) {
     m_desk.m_nBackColor = colour;
 }
 
-uint32_t CDesk::get_BackColor() const {
+uint32_t CDesk::GetBackColor() const {
     return m_desk.m_nBackColor;
 }
 
@@ -38,21 +38,21 @@ void CDesk::InitTable(QWidget*, int16_t, int16_t table_width, int16_t table_heig
     // A size that is no size falls back to the design window for the
     // geometry; GetTableSize still answers what was given.
     const CViewGeometry view(table_width, table_height);
-    m_desk.m_regions = CInputRegions(view.width(), view.height());
-    m_desk.m_spinMark = m_desk.m_regions.centredSpinMark();
+    m_desk.m_regions = CInputRegions(view.Width(), view.Height());
+    m_desk.m_spinMark = m_desk.m_regions.CentredSpinMark();
     if (table_width > 0 && table_height > 0)
         resize(table_width, table_height);
 
     m_desk.m_engine = std::make_unique<CShotEngine>(view);
-    m_desk.m_engine->params() = m_desk.m_params;
-    m_desk.m_engine->setMyGroup(m_desk.m_nMyGroup);
+    m_desk.m_engine->Params() = m_desk.m_params;
+    m_desk.m_engine->SetMyGroup(m_desk.m_nMyGroup);
     m_desk.m_bCueBallShown = false;
     m_desk.m_cue = {};
 
     m_desk.m_renderer = m_desk.m_rendererFactory ? m_desk.m_rendererFactory() : nullptr;
     if (!m_desk.m_renderer)
         m_desk.m_renderer = std::make_unique<CNullDeskRenderer>();
-    m_desk.m_renderer->Create(this, view.width(), view.height(), m_desk.m_resourceDir);
+    m_desk.m_renderer->Create(this, view.Width(), view.Height(), m_desk.m_resourceDir);
     if (m_desk.m_sounds)
         m_desk.m_sounds->LoadAll(m_desk.m_resourceDir, this);
 }
@@ -63,28 +63,28 @@ void CDesk::SetResourceDir(const char* str) {
     m_desk.m_resourceDir.Set(std::string_view(str, strnlen(str, kMaxPathBytes)));
 }
 
-void CDesk::SetParam_Ball_Ball(int32_t peng, int32_t damp) {
-    m_desk.m_params.setBallBall(peng, damp);
+void CDesk::SetParamBallBall(int32_t peng, int32_t damp) {
+    m_desk.m_params.SetBallBall(peng, damp);
     if (m_desk.m_engine)
-        m_desk.m_engine->params() = m_desk.m_params;
+        m_desk.m_engine->Params() = m_desk.m_params;
 }
 
-void CDesk::SetParam_Ball_Down(int32_t peng, int32_t damp) {
-    m_desk.m_params.setBallDown(peng, damp);
+void CDesk::SetParamBallDown(int32_t peng, int32_t damp) {
+    m_desk.m_params.SetBallDown(peng, damp);
     if (m_desk.m_engine)
-        m_desk.m_engine->params() = m_desk.m_params;
+        m_desk.m_engine->Params() = m_desk.m_params;
 }
 
-void CDesk::SetParam_Ball_Desk(int32_t peng, int32_t damp) {
-    m_desk.m_params.setBallDesk(peng, damp);
+void CDesk::SetParamBallDesk(int32_t peng, int32_t damp) {
+    m_desk.m_params.SetBallDesk(peng, damp);
     if (m_desk.m_engine)
-        m_desk.m_engine->params() = m_desk.m_params;
+        m_desk.m_engine->Params() = m_desk.m_params;
 }
 
-void CDesk::SetParam_Gravity(int32_t gravity, int32_t density) {
-    m_desk.m_params.setGravity(gravity, density);
+void CDesk::SetParamGravity(int32_t gravity, int32_t density) {
+    m_desk.m_params.SetGravity(gravity, density);
     if (m_desk.m_engine)
-        m_desk.m_engine->params() = m_desk.m_params;
+        m_desk.m_engine->Params() = m_desk.m_params;
 }
 
 void CDesk::SetWatchStyle(int16_t iswatch) {
@@ -114,7 +114,7 @@ void CDesk::GetTableSize(int16_t* width, int16_t* height) const {
         *height = static_cast<int16_t>(m_desk.m_nHeight);
 }
 
-void CDesk::SetBkImage_InBitmap(int16_t width, int16_t height, const QImage& bitmap) {
+void CDesk::SetBkImageInBitmap(int16_t width, int16_t height, const QImage& bitmap) {
     if (bitmap.isNull() || width <= 0 || height <= 0)
         m_desk.m_background = QImage();
     else
@@ -126,15 +126,15 @@ void CDesk::SetPace(int16_t times) {
 }
 
 void CDesk::SetPersonInfo(int16_t loc, const PersonInfo* info) {
-    m_desk.m_players.setPersonInfo(loc, info);
+    m_desk.m_players.SetPersonInfo(loc, info);
 }
 
 // ---- game and rack ----------------------------------------------------------------
 
 void CDesk::StartDeal(int16_t loc) {
-    if (!CPlayers::isLoc(loc))
+    if (!CPlayers::IsLoc(loc))
         return;
-    m_desk.m_players.setReady(loc, true);
+    m_desk.m_players.SetReady(loc, true);
     m_view.Render();
 }
 
@@ -159,7 +159,7 @@ void CDesk::StartChoice(int16_t loc) {
 }
 
 void CDesk::SetChance(int16_t loc, int16_t num) {
-    m_desk.m_players.setChances(loc, num);
+    m_desk.m_players.SetChances(loc, num);
     m_view.Render();
 }
 
@@ -169,8 +169,8 @@ void CDesk::ExitChoice() {
 }
 
 void CDesk::SetScore(int16_t my_loc, int32_t my_score, int16_t other_loc, int32_t other_score) {
-    m_desk.m_players.setScore(my_loc, my_score);
-    m_desk.m_players.setScore(other_loc, other_score);
+    m_desk.m_players.SetScore(my_loc, my_score);
+    m_desk.m_players.SetScore(other_loc, other_score);
     m_view.Render();
 }
 
@@ -200,11 +200,11 @@ void CDesk::BallMoved(int16_t loc, int32_t x, int32_t y, int32_t) {
     m_play.BallMoved(loc, x, y);
 }
 
-void CDesk::Guo_InPlay(int16_t loc_guo, int16_t loc_next, int16_t num) {
+void CDesk::GuoInPlay(int16_t loc_guo, int16_t loc_next, int16_t num) {
     m_play.GaveUp(loc_guo, loc_next, num);
 }
 
-void CDesk::Guo_InMoving(int16_t loc_guo, int16_t loc_next, int16_t num) {
+void CDesk::GuoInMoving(int16_t loc_guo, int16_t loc_next, int16_t num) {
     m_play.TimedOut(loc_guo, loc_next, num);
 }
 

@@ -24,16 +24,16 @@ public:
     explicit CDesk(Services services, QWidget* parent = nullptr);
 
     // ---- IDesk -----------------------------------------------------------
-    void put_BackColor(uint32_t colour) override;
-    uint32_t get_BackColor() const override;
+    void PutBackColor(uint32_t colour) override;
+    uint32_t GetBackColor() const override;
     void InitTable(QWidget* mainWindow, int16_t type, int16_t table_width, int16_t table_height,
                    int32_t bkcolor) override;
     void CrashLoop() override;
     void SetResourceDir(const char* str) override;
-    void SetParam_Ball_Ball(int32_t peng, int32_t damp) override;
-    void SetParam_Ball_Down(int32_t peng, int32_t damp) override;
-    void SetParam_Ball_Desk(int32_t peng, int32_t damp) override;
-    void SetParam_Gravity(int32_t gravity, int32_t density) override;
+    void SetParamBallBall(int32_t peng, int32_t damp) override;
+    void SetParamBallDown(int32_t peng, int32_t damp) override;
+    void SetParamBallDesk(int32_t peng, int32_t damp) override;
+    void SetParamGravity(int32_t gravity, int32_t density) override;
     void StartDeal(int16_t loc) override;
     void StartGame() override;
     void StartOneHand(int16_t loc, int16_t num, SphereRecordSpan info) override;
@@ -46,8 +46,8 @@ public:
     void SetMyColor(int16_t color) override;
     void BallMoving(int16_t loc, int32_t x, int32_t y, int32_t z) override;
     void BallMoved(int16_t loc, int32_t x, int32_t y, int32_t z) override;
-    void Guo_InPlay(int16_t loc_guo, int16_t loc_next, int16_t num) override;
-    void Guo_InMoving(int16_t loc_guo, int16_t loc_next, int16_t num) override;
+    void GuoInPlay(int16_t loc_guo, int16_t loc_next, int16_t num) override;
+    void GuoInMoving(int16_t loc_guo, int16_t loc_next, int16_t num) override;
     void SetScoreItem(int16_t winloc, int count, std::span<const CScoreListItem> items) override;
     void StartChoice(int16_t loc) override;
     void SetChance(int16_t loc, int16_t num) override;
@@ -64,7 +64,7 @@ public:
     void StartOneHandInRecover(int16_t loc, int16_t num, SphereRecordSpan info) override;
     void SetSubtype(int16_t subtype) override;
     void GetTableSize(int16_t* width, int16_t* height) const override;
-    void SetBkImage_InBitmap(int16_t width, int16_t height, const QImage& bitmap) override;
+    void SetBkImageInBitmap(int16_t width, int16_t height, const QImage& bitmap) override;
     void SetPace(int16_t times) override;
     void Advise(_IDeskEvents* sink) override;
     void Unadvise(_IDeskEvents* sink) override;

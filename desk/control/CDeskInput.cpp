@@ -54,19 +54,19 @@ void CDeskInput::MouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CDeskInput::OnMouseMove(int px, int py) {
-    if (!TakesMouse() || m_desk.m_turnClock.turnLoc() != 0)
+    if (!TakesMouse() || m_desk.m_turnClock.TurnLoc() != 0)
         return;
     const bool placing = m_desk.m_nStatus == DeskStatus::BallInHand;
     if (!IsAiming(m_desk.m_nStatus) && !placing)
         return;
-    m_bOverSelector = m_desk.m_regions.onSpinSelector(px, py);
+    m_bOverSelector = m_desk.m_regions.OnSpinSelector(px, py);
     // The cue keeps its aim, and a ball in hand its place, while the pointer
     // visits the controls.
-    if (m_bOverSelector || m_desk.m_regions.inPanel(py))
+    if (m_bOverSelector || m_desk.m_regions.InPanel(py))
         return;
 
-    const CViewGeometry& view = m_desk.m_engine->view();
-    const WorldPoint pointer = view.screenToWorld(px, py);
+    const CViewGeometry& view = m_desk.m_engine->View();
+    const WorldPoint pointer = view.ScreenToWorld(px, py);
 
     // The aiming aid: the object ball under the pointer and where it would go.
     const BallCentres centres = m_desk.ObjectBallCentres();
@@ -80,7 +80,7 @@ void CDeskInput::OnMouseMove(int px, int py) {
 
     // The cue turns towards the pointer.
     const Vec3 cue = m_desk.CueBallPosition();
-    const ScreenPoint cueOnScreen = view.worldToScreen(cue.x, cue.y);
+    const ScreenPoint cueOnScreen = view.WorldToScreen(cue.x, cue.y);
     const double phi = pointerAngle(px - cueOnScreen.x, py - cueOnScreen.y);
     m_desk.m_nCueArc = cueArcFor(phi);
     m_view.ReplaceCue();
@@ -95,8 +95,8 @@ void CDeskInput::OnMouseMove(int px, int py) {
         m_lastReportedAngle = phi;
         const int32_t arc = cueArcFor(phi);
         const bool alive = m_desk.m_nStatus == DeskStatus::BreakAiming
-                               ? m_sinks.Fire([arc](_IDeskEvents& s) { s.Turn_OnStart(arc); })
-                               : m_sinks.Fire([arc](_IDeskEvents& s) { s.Turn_OnPlay(arc); });
+                               ? m_sinks.Fire([arc](_IDeskEvents& s) { s.TurnOnStart(arc); })
+                               : m_sinks.Fire([arc](_IDeskEvents& s) { s.TurnOnPlay(arc); });
         if (!alive)
             return;
     }
@@ -109,12 +109,12 @@ void CDeskInput::OnMouseMove(int px, int py) {
 void CDeskInput::OnLeftButtonDown(int px, int py) {
     if (!TakesMouse())
         return;
-    if (m_desk.m_regions.onSpinSelector(px, py)) {
+    if (m_desk.m_regions.OnSpinSelector(px, py)) {
         // Only the height matters; the mark goes where the click was, the
         // ring counting as the selector's nearest edge.
-        const PixelPoint at = m_desk.m_regions.intoSpinSelector(px, py);
-        m_desk.m_nTip = m_desk.m_regions.tipOffsetAt(at.y);
-        m_desk.m_spinMark = CInputRegions::spinMarkAt(at.x, at.y);
+        const PixelPoint at = m_desk.m_regions.IntoSpinSelector(px, py);
+        m_desk.m_nTip = m_desk.m_regions.TipOffsetAt(at.y);
+        m_desk.m_spinMark = CInputRegions::SpinMarkAt(at.x, at.y);
         m_view.Render();
         m_bOverSelector = true;
         return;
@@ -123,14 +123,14 @@ void CDeskInput::OnLeftButtonDown(int px, int py) {
 
     switch (m_desk.m_nStatus) {
     case DeskStatus::BeforeGame:
-        if (m_desk.m_regions.startButton().contains(px, py)) {
+        if (m_desk.m_regions.StartButton().Contains(px, py)) {
             if (m_sinks.Fire([](_IDeskEvents& s) { s.AgreeStart(); }))
                 m_view.Render();
         }
         break;
     case DeskStatus::BallInHand:
         if (IsLegalPlacement(px, py)) {
-            const WorldPoint p = m_desk.m_engine->view().screenToWorld(px, py);
+            const WorldPoint p = m_desk.m_engine->View().ScreenToWorld(px, py);
             const int32_t x = toInterface(p.x);
             const int32_t y = toInterface(p.y);
             // No more input until the host has the placement confirmed.
@@ -140,13 +140,13 @@ void CDeskInput::OnLeftButtonDown(int px, int py) {
         break;
     case DeskStatus::BreakAiming:
     case DeskStatus::Aiming:
-        if (m_desk.m_turnClock.turnLoc() != 0)
+        if (m_desk.m_turnClock.TurnLoc() != 0)
             break;
-        if (m_desk.m_regions.onPowerBar(px, py)) {
-            powerBarClick(m_desk.m_power, m_desk.m_regions.powerBarRow(py),
-                          m_desk.m_regions.powerBarHeight());
+        if (m_desk.m_regions.OnPowerBar(px, py)) {
+            powerBarClick(m_desk.m_power, m_desk.m_regions.PowerBarRow(py),
+                          m_desk.m_regions.PowerBarHeight());
             m_view.Render();
-        } else if (!m_desk.m_regions.inPanel(py)) {
+        } else if (!m_desk.m_regions.InPanel(py)) {
             m_bCharging = true;
             m_timers.SetTimer(kChargeTimer, kChargeTimerMs);
         }
@@ -162,7 +162,7 @@ void CDeskInput::OnLeftButtonUp() {
 
 void CDeskInput::Release() {
     if (!m_desk.m_engine || m_desk.m_bWatching || m_desk.m_bShotRunning || m_bOverSelector ||
-        m_desk.m_turnClock.turnLoc() != 0)
+        m_desk.m_turnClock.TurnLoc() != 0)
         return;
     if (!IsAiming(m_desk.m_nStatus) || !m_bCharging)
         return;
@@ -175,8 +175,8 @@ void CDeskInput::Release() {
     if (!m_sinks.Fire([](_IDeskEvents& s) { s.StartCrash(); }))
         return;
     const bool alive =
-        breakShot ? m_sinks.Fire([&](_IDeskEvents& s) { s.Begin_OnStart(arc, speed, 0, 0, z); })
-                  : m_sinks.Fire([&](_IDeskEvents& s) { s.Begin_OnPlay(arc, speed, 0, 0, z); });
+        breakShot ? m_sinks.Fire([&](_IDeskEvents& s) { s.BeginOnStart(arc, speed, 0, 0, z); })
+                  : m_sinks.Fire([&](_IDeskEvents& s) { s.BeginOnPlay(arc, speed, 0, 0, z); });
     if (!alive)
         return;
 
@@ -197,10 +197,10 @@ void CDeskInput::OnChargeTick() {
 bool CDeskInput::FollowPointerByHand(int px, int py) {
     // The ball stops at the edge of the area the rules allow, and where it
     // would lie on another ball it waits where it was.
-    const PixelRect& area = m_desk.m_regions.placementArea();
+    const PixelRect& area = m_desk.m_regions.PlacementArea();
     const int x = std::clamp(px, area.left, area.right);
     const int y = std::clamp(py, area.top, area.bottom);
-    const WorldPoint at = m_desk.m_engine->view().screenToWorld(x, y);
+    const WorldPoint at = m_desk.m_engine->View().ScreenToWorld(x, y);
     if (!clearOfBalls(m_desk.ObjectBallCentres(), at))
         return true;
     if (std::abs(x - m_lastReportedPoint.x) > kMovingReportPixels ||
@@ -213,7 +213,7 @@ bool CDeskInput::FollowPointerByHand(int px, int py) {
     }
     if (!m_desk.m_engine || m_desk.m_bShotRunning)
         return false;
-    m_desk.m_engine->placeCueBall(at.x, at.y, true);
+    m_desk.m_engine->PlaceCueBall(at.x, at.y, true);
     m_desk.m_bCueBallShown = true;
     m_desk.m_bCueBallByHand = true;
     m_view.ReplaceCue();
@@ -221,10 +221,10 @@ bool CDeskInput::FollowPointerByHand(int px, int py) {
 }
 
 bool CDeskInput::IsLegalPlacement(int px, int py) const {
-    if (!m_desk.m_engine || m_desk.m_turnClock.turnLoc() != 0 ||
-        !m_desk.m_regions.placementArea().contains(px, py))
+    if (!m_desk.m_engine || m_desk.m_turnClock.TurnLoc() != 0 ||
+        !m_desk.m_regions.PlacementArea().Contains(px, py))
         return false;
-    return clearOfBalls(m_desk.ObjectBallCentres(), m_desk.m_engine->view().screenToWorld(px, py));
+    return clearOfBalls(m_desk.ObjectBallCentres(), m_desk.m_engine->View().ScreenToWorld(px, py));
 }
 
 int CDeskInput::PointerPictureAt(int px, int py) const {
@@ -232,8 +232,8 @@ int CDeskInput::PointerPictureAt(int px, int py) const {
         return 0;
     if (m_desk.m_nStatus == DeskStatus::BallInHand)
         return IsLegalPlacement(px, py) ? 1 : 2;
-    if (m_desk.m_nStatus != DeskStatus::BeforeGame && !m_desk.m_regions.onSpinSelector(px, py) &&
-        !m_desk.m_regions.inPanel(py))
+    if (m_desk.m_nStatus != DeskStatus::BeforeGame && !m_desk.m_regions.OnSpinSelector(px, py) &&
+        !m_desk.m_regions.InPanel(py))
         return 1;
     return 0;
 }

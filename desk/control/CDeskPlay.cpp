@@ -57,14 +57,14 @@ void CDeskPlay::StartGame() {
     m_shot.CancelShot();
     m_desk.m_nStatus = DeskStatus::BeforeGame;
     if (m_desk.m_engine)
-        m_desk.m_engine->removeAllFromPlay();
+        m_desk.m_engine->RemoveAllFromPlay();
     m_desk.m_bCueBallShown = false;
     m_desk.m_cue.shown = false;
     m_desk.m_nMyGroup = kOpenTable;
     m_desk.m_pendingGroup.reset();
     if (m_desk.m_engine)
-        m_desk.m_engine->setMyGroup(kOpenTable);
-    m_desk.m_players.clearReady();
+        m_desk.m_engine->SetMyGroup(kOpenTable);
+    m_desk.m_players.ClearReady();
     m_view.Render();
 }
 
@@ -75,9 +75,9 @@ void CDeskPlay::PlaceRack(int loc, SphereRecordSpan info, bool recover) {
     m_shot.CancelShot();
     // Every ball takes the start orientation and the world is built anew,
     // so every body starts enabled.
-    m_desk.m_engine->placeRack(*records);
+    m_desk.m_engine->PlaceRack(*records);
     if (!recover)
-        m_desk.m_players.giveTurnChances(loc, 1);
+        m_desk.m_players.GiveTurnChances(loc, 1);
     m_view.ShowAimAidsFor(loc);
     m_view.SetBanner(m_desk.m_nStatus == DeskStatus::BallInHand
                          ? prompts::placeCueBall(m_desk.NameOf(loc))
@@ -110,7 +110,7 @@ void CDeskPlay::SetMyColor(int16_t color) {
     if (m_desk.m_bShotRunning)
         m_desk.m_pendingGroup = m_desk.m_nMyGroup;
     else if (m_desk.m_engine)
-        m_desk.m_engine->setMyGroup(m_desk.m_nMyGroup);
+        m_desk.m_engine->SetMyGroup(m_desk.m_nMyGroup);
     m_view.SetBanner(prompts::myGroup(color));
     m_view.Render();
 }
@@ -131,14 +131,14 @@ void CDeskPlay::ShowScoreList(int16_t winloc, int count, std::span<const CScoreL
     // A watcher's loc 0 is the seat he watches, not himself.
     if (winloc == 0 && !m_desk.m_bWatching)
         m_desk.m_scoreList.verdict = prompts::youWon();
-    else if (CPlayers::isLoc(winloc) && !m_desk.NameOf(winloc).empty())
+    else if (CPlayers::IsLoc(winloc) && !m_desk.NameOf(winloc).empty())
         m_desk.m_scoreList.verdict = prompts::playerWon(m_desk.NameOf(winloc));
-    if (CPlayers::isLoc(winloc))
-        m_desk.m_players.setScore(winloc, m_desk.m_players.entry(winloc).m_nScore + 1);
+    if (CPlayers::IsLoc(winloc))
+        m_desk.m_players.SetScore(winloc, m_desk.m_players.Entry(winloc).m_nScore + 1);
     m_desk.PlaySound(sound::Effect::GameOver);
     if (m_desk.m_engine) {
         m_shot.CancelShot();
-        m_desk.m_engine->gatherAtCentre();
+        m_desk.m_engine->GatherAtCentre();
         m_desk.m_bCueBallShown = true;
         m_desk.m_bCueBallByHand = false;
     }
@@ -173,7 +173,7 @@ void CDeskPlay::BallMoving(int32_t x, int32_t y) {
     if (!m_desk.m_engine)
         return;
     m_shot.CancelShot();
-    m_desk.m_engine->placeCueBall(fromInterface(x), fromInterface(y), false);
+    m_desk.m_engine->PlaceCueBall(fromInterface(x), fromInterface(y), false);
     m_desk.m_bCueBallShown = true;
     m_desk.m_bCueBallByHand = true;
     m_desk.m_cue.shown = false;
@@ -186,13 +186,13 @@ void CDeskPlay::BallMoved(int16_t loc, int32_t x, int32_t y) {
         return;
     m_shot.CancelShot();
     m_turns.StopTurn();
-    m_desk.m_engine->placeCueBall(fromInterface(x), fromInterface(y), true);
+    m_desk.m_engine->PlaceCueBall(fromInterface(x), fromInterface(y), true);
     m_desk.m_bCueBallShown = true;
     m_desk.m_bCueBallByHand = true;
     m_view.ReplaceCue();
     if (loc == 0)
         m_view.ShowAimAidsFor(0);
-    const int chances = CPlayers::isLoc(loc) ? m_desk.m_players.entry(loc).m_nChances : 0;
+    const int chances = CPlayers::IsLoc(loc) ? m_desk.m_players.Entry(loc).m_nChances : 0;
     m_view.SetBanner(m_desk.PlayPrompt(loc, chances));
     m_turns.StartTurn(loc);
     m_view.Render();
@@ -203,7 +203,7 @@ void CDeskPlay::GaveUp(int16_t loc_guo, int16_t loc_next, int16_t num) {
     m_timers.KillTimer(CDeskInput::kChargeTimer);
     // The cue comes back to the ball: no pull-back is left over.
     m_desk.m_power = PowerState{};
-    m_desk.m_players.giveTurnChances(loc_next, num);
+    m_desk.m_players.GiveTurnChances(loc_next, num);
     m_turns.StartTurn(loc_next);
     m_view.SetBanner(prompts::gaveUp(m_desk.NameOf(loc_guo), m_desk.NameOf(loc_next), num));
     m_view.ShowAimAidsFor(loc_next);
@@ -212,7 +212,7 @@ void CDeskPlay::GaveUp(int16_t loc_guo, int16_t loc_next, int16_t num) {
 }
 
 void CDeskPlay::TimedOut(int16_t loc_guo, int16_t loc_next, int16_t num) {
-    m_desk.m_players.giveTurnChances(loc_next, num);
+    m_desk.m_players.GiveTurnChances(loc_next, num);
     m_turns.StartTurn(loc_next);
     m_view.SetBanner(prompts::timedOut(m_desk.NameOf(loc_guo), m_desk.NameOf(loc_next), num));
     m_desk.PlaySound(sound::Effect::GiveUp);
@@ -234,7 +234,7 @@ void CDeskPlay::ApplyShotResult(int loc, int gan_num, SphereRecordSpan info, int
     if (!m_desk.m_engine || !records)
         return;
     m_shot.CancelShot();
-    m_desk.m_engine->placeFromRecords(*records);
+    m_desk.m_engine->PlaceFromRecords(*records);
     if (m_desk.m_nStatus == DeskStatus::NoInput) {
         // The shot that ends the rack hands the turn to nobody: no cue, no
         // clock and no prompt to play on.
@@ -244,7 +244,7 @@ void CDeskPlay::ApplyShotResult(int loc, int gan_num, SphereRecordSpan info, int
         m_view.HideAimAids();
         m_view.ResetSpin();
         m_turns.StopTurn();
-        m_desk.m_players.giveTurnChances(loc, 0);
+        m_desk.m_players.GiveTurnChances(loc, 0);
         m_desk.m_power = PowerState{};
         m_desk.m_banner.shown = false;
         m_timers.KillTimer(CDeskView::kBannerTimer);
@@ -270,7 +270,7 @@ void CDeskPlay::ApplyShotResult(int loc, int gan_num, SphereRecordSpan info, int
     }
     m_view.ResetSpin();
     m_turns.StartTurn(loc);
-    m_desk.m_players.giveTurnChances(loc, gan_num);
+    m_desk.m_players.GiveTurnChances(loc, gan_num);
     // The cue comes back to the ball: no pull-back is left over.
     m_desk.m_power = PowerState{};
     if (placing)

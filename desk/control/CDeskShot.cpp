@@ -39,11 +39,11 @@ void CDeskShot::Strike(int32_t arc, int32_t speed, ShotOrigin origin) {
     m_desk.m_nTargetBall = -1;
     SceneCue struck = m_desk.m_cue;
     struck.pullBack = std::clamp(m_desk.m_power.pullBack, kBallRadius, kFullPullBack);
-    m_desk.m_stroke.Start(struck, m_desk.m_clock->nowMs());
+    m_desk.m_stroke.Start(struck, m_desk.m_clock->NowMs());
     m_desk.m_cue.shown = false;
     m_desk.m_aimLine.shown = false;
     m_desk.m_bCueBallByHand = false;
-    if (m_desk.m_engine->strike({arc, speed, m_desk.m_nTip}))
+    if (m_desk.m_engine->Strike({arc, speed, m_desk.m_nTip}))
         m_desk.PlaySound(sound::Effect::Strike);
     // The cue comes back to the ball: no pull-back is left over.
     m_desk.m_power = PowerState{};
@@ -53,7 +53,7 @@ void CDeskShot::Strike(int32_t arc, int32_t speed, ShotOrigin origin) {
     handlers.event = [this](const ShotEvent& e) { OnShotEvent(e); };
     handlers.frame = [this] { m_view.Render(); };
     handlers.ended = [this] { OnShotEnded(); };
-    m_desk.m_worker.start(*m_desk.m_engine, PacedClock(m_desk.m_clock, m_desk.m_nPace),
+    m_desk.m_worker.Start(*m_desk.m_engine, PacedClock(m_desk.m_clock, m_desk.m_nPace),
                           std::move(handlers));
 }
 
@@ -62,12 +62,12 @@ void CDeskShot::Strike(int32_t arc, int32_t speed, ShotOrigin origin) {
 void CDeskShot::CancelShot() {
     if (!m_desk.m_bShotRunning)
         return;
-    m_desk.m_worker.stop();
+    m_desk.m_worker.Stop();
     m_desk.m_stroke.Stop();
     m_desk.m_bShotRunning = false;
-    m_desk.m_engine->finishShot();
+    m_desk.m_engine->FinishShot();
     if (m_desk.m_pendingGroup) {
-        m_desk.m_engine->setMyGroup(*m_desk.m_pendingGroup);
+        m_desk.m_engine->SetMyGroup(*m_desk.m_pendingGroup);
         m_desk.m_pendingGroup.reset();
     }
 }
@@ -92,9 +92,9 @@ void CDeskShot::OnShotEvent(const ShotEvent& event) {
 void CDeskShot::OnShotEnded() {
     m_desk.m_stroke.Stop();
     m_desk.m_bShotRunning = false;
-    m_desk.m_engine->finishShot();
+    m_desk.m_engine->FinishShot();
     if (m_desk.m_pendingGroup) {
-        m_desk.m_engine->setMyGroup(*m_desk.m_pendingGroup);
+        m_desk.m_engine->SetMyGroup(*m_desk.m_pendingGroup);
         m_desk.m_pendingGroup.reset();
     }
     m_desk.m_cue.shown = false;
@@ -112,14 +112,14 @@ void CDeskShot::OnShotEnded() {
 
 // The records handed out live in the control and stay valid during the event.
 void CDeskShot::ReportResult(bool breakShot) {
-    m_outRecords = m_desk.m_engine->records();
-    m_outJudge = m_desk.m_engine->judge();
+    m_outRecords = m_desk.m_engine->Records();
+    m_outJudge = m_desk.m_engine->Judge();
     const SphereRecordSpan info(m_outRecords);
     const JudgeRecord& judge = m_outJudge;
     if (breakShot)
-        m_sinks.Fire([&](_IDeskEvents& s) { s.End_OnStart(kSphereRecordCount, info, judge); });
+        m_sinks.Fire([&](_IDeskEvents& s) { s.EndOnStart(kSphereRecordCount, info, judge); });
     else
-        m_sinks.Fire([&](_IDeskEvents& s) { s.End_OnPlay(kSphereRecordCount, info, judge); });
+        m_sinks.Fire([&](_IDeskEvents& s) { s.EndOnPlay(kSphereRecordCount, info, judge); });
 }
 
 namespace {
@@ -130,9 +130,9 @@ public:
     CInlineHost(std::function<void(const ShotEvent&)> event, std::function<void()> frame,
                 std::function<void()> ended)
         : m_event(std::move(event)), m_frame(std::move(frame)), m_ended(std::move(ended)) {}
-    void onShotEvent(const ShotEvent& e) override { m_event(e); }
-    void onFrameRequest() override { m_frame(); }
-    void onShotEnded() override { m_ended(); }
+    void OnShotEvent(const ShotEvent& e) override { m_event(e); }
+    void OnFrameRequest() override { m_frame(); }
+    void OnShotEnded() override { m_ended(); }
 
 private:
     std::function<void(const ShotEvent&)> m_event;
@@ -146,21 +146,21 @@ void CDeskShot::RunToEnd() {
     if (!m_desk.m_engine || !m_desk.m_bShotRunning)
         return;
     // The rest of the shot runs here; the worker gives it up at its next step.
-    m_desk.m_worker.stop();
+    m_desk.m_worker.Stop();
     CInlineHost host([this](const ShotEvent& e) { OnShotEvent(e); }, [this] { m_view.Render(); },
                      [this] { OnShotEnded(); });
     runSynchronousLoop(*m_desk.m_engine, host, *m_desk.m_clock);
 
     if (!m_sinks.Fire([](_IDeskEvents& s) { s.EndCrash(); }) || m_desk.m_bWatching)
         return;
-    if (m_desk.m_turnClock.turnLoc() == 0) {
-        m_outRecords = m_desk.m_engine->records();
-        m_outJudge = m_desk.m_engine->judge();
+    if (m_desk.m_turnClock.TurnLoc() == 0) {
+        m_outRecords = m_desk.m_engine->Records();
+        m_outJudge = m_desk.m_engine->Judge();
         const SphereRecordSpan info(m_outRecords);
         const JudgeRecord& judge = m_outJudge;
-        m_sinks.Fire([&](_IDeskEvents& s) { s.End_OnStart(kSphereRecordCount, info, judge); });
+        m_sinks.Fire([&](_IDeskEvents& s) { s.EndOnStart(kSphereRecordCount, info, judge); });
     } else {
-        m_sinks.Fire([](_IDeskEvents& s) { s.End_OnStart_NoSendJg(); });
+        m_sinks.Fire([](_IDeskEvents& s) { s.EndOnStartNoSendJg(); });
     }
 }
 

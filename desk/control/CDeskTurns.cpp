@@ -12,7 +12,7 @@ CDeskTurns::CDeskTurns(DeskState& desk, platform::CWindowTimers& timers, CEventS
     : m_desk(desk), m_timers(timers), m_sinks(sinks), m_owner(owner) {}
 
 void CDeskTurns::StartTurn(int loc) {
-    if (m_desk.m_turnClock.start(loc)) {
+    if (m_desk.m_turnClock.Start(loc)) {
         // Untimed, the turn is still someone's but its clock never counts.
         if (m_bTimedTurns)
             m_timers.SetTimer(CTurnClock::kTimerId, CTurnClock::kTickMs);
@@ -25,13 +25,13 @@ void CDeskTurns::StartTurn(int loc) {
 }
 
 void CDeskTurns::StopTurn() {
-    m_desk.m_turnClock.stop();
+    m_desk.m_turnClock.Stop();
     m_timers.KillTimer(CTurnClock::kTimerId);
 }
 
 // False when the control went away with the time-out's event.
 bool CDeskTurns::OnTurnClockTick() {
-    switch (m_desk.m_turnClock.tick()) {
+    switch (m_desk.m_turnClock.Tick()) {
     case CTurnClock::Tick::Counted:
         break;
     case CTurnClock::Tick::Hurry:
@@ -45,7 +45,7 @@ bool CDeskTurns::OnTurnClockTick() {
         if (IsAiming(m_desk.m_nStatus))
             return m_sinks.Fire([](_IDeskEvents& s) { s.Guo(); });
         if (m_desk.m_nStatus == DeskStatus::BallInHand)
-            return m_sinks.Fire([](_IDeskEvents& s) { s.Guo_Moving(); });
+            return m_sinks.Fire([](_IDeskEvents& s) { s.GuoMoving(); });
         break;
     }
     return true;

@@ -32,7 +32,7 @@ void CDeskView::ReplaceCue() {
 
 void CDeskView::ResetSpin() {
     m_desk.m_nTip = 0;
-    m_desk.m_spinMark = m_desk.m_regions.centredSpinMark();
+    m_desk.m_spinMark = m_desk.m_regions.CentredSpinMark();
 }
 
 void CDeskView::SetBanner(std::string text) {
@@ -44,7 +44,7 @@ void CDeskView::SetBanner(std::string text) {
 SceneAimGuide CDeskView::AimGuideFor(const BallSnapshot& balls) const {
     const BallView& cueBall = balls[kCueBall];
     if (!m_desk.m_bAimGuide || !m_desk.m_engine || m_desk.m_bWatching || m_desk.m_bShotRunning ||
-        !IsAiming(m_desk.m_nStatus) || m_desk.m_turnClock.turnLoc() != 0 ||
+        !IsAiming(m_desk.m_nStatus) || m_desk.m_turnClock.TurnLoc() != 0 ||
         !m_desk.m_bCueBallShown || !cueBall.inPlay || !m_desk.m_cue.shown)
         return {};
     GuideTable table;
@@ -54,7 +54,7 @@ SceneAimGuide CDeskView::AimGuideFor(const BallSnapshot& balls) const {
         table.balls[k] = {balls[k].position.x, balls[k].position.y};
         table.onTable[k] = balls[k].inPlay && balls[k].status == kOnTable;
     }
-    return {true, solveAimGuide(table, m_desk.m_cue.angle, m_desk.m_engine->layout())};
+    return {true, solveAimGuide(table, m_desk.m_cue.angle, m_desk.m_engine->Layout())};
 }
 
 void CDeskView::StartPocketLight(int pocket) {
@@ -72,8 +72,8 @@ DeskScene CDeskView::CurrentScene() const {
     s.watching = m_desk.m_bWatching;
     s.solo = m_desk.m_bSolo;
     s.shotRunning = m_desk.m_bShotRunning;
-    s.turnLoc = m_desk.m_turnClock.turnLoc();
-    s.clockSeconds = m_desk.m_turnClock.seconds();
+    s.turnLoc = m_desk.m_turnClock.TurnLoc();
+    s.clockSeconds = m_desk.m_turnClock.Seconds();
     s.myGroup = m_desk.m_nMyGroup;
     s.subtype = m_desk.m_nSubtype;
     s.deskStyle = m_desk.m_nDeskStyle;
@@ -95,7 +95,7 @@ DeskScene CDeskView::CurrentScene() const {
     s.cue = m_desk.m_cue;
     s.cue.pullBack = std::clamp(m_desk.m_power.pullBack, kBallRadius, kFullPullBack);
     if (!m_desk.m_cue.shown)
-        if (const std::optional<SceneCue> stroke = m_desk.m_stroke.At(m_desk.m_clock->nowMs()))
+        if (const std::optional<SceneCue> stroke = m_desk.m_stroke.At(m_desk.m_clock->NowMs()))
             s.cue = *stroke;
     s.aimLine = m_desk.m_aimLine;
     s.arrow = m_desk.m_arrow;
@@ -112,7 +112,7 @@ DeskScene CDeskView::CurrentScene() const {
     s.power = m_desk.m_power.power;
     s.spinMark = m_desk.m_spinMark;
     for (int loc = 0; loc < 2; ++loc) {
-        const CPlayerEntry& e = m_desk.m_players.entry(loc);
+        const CPlayerEntry& e = m_desk.m_players.Entry(loc);
         s.players[static_cast<std::size_t>(loc)] = {e.m_sName, e.m_nScore, e.m_nChances,
                                                     e.m_nReady != 0};
     }
@@ -133,7 +133,7 @@ void CDeskView::Render() {
     const BallView cueBall = m_desk.CurrentBalls()[kCueBall];
     if (m_desk.m_bCueBallShown && cueBall.inPlay) {
         m_desk.m_aimLine.from = {cueBall.position.x, cueBall.position.y};
-        if (!m_desk.m_bWatching && m_desk.m_turnClock.turnLoc() == 0 && IsAiming(m_desk.m_nStatus))
+        if (!m_desk.m_bWatching && m_desk.m_turnClock.TurnLoc() == 0 && IsAiming(m_desk.m_nStatus))
             m_desk.m_aimLine.shown = true;
     }
     m_desk.m_renderer->Render(CurrentScene());

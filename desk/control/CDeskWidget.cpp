@@ -16,12 +16,12 @@ CDeskWidget::CDeskWidget(Services services, QWidget* parent)
     setMouseTracking(true);
     if (!m_desk.m_clock)
         m_desk.m_clock = std::make_shared<CSystemClock>();
-    m_desk.m_spinMark = m_desk.m_regions.centredSpinMark();
+    m_desk.m_spinMark = m_desk.m_regions.CentredSpinMark();
 }
 
 // The worker goes first: its handlers reach into everything below.
 CDeskWidget::~CDeskWidget() {
-    m_desk.m_worker.stop();
+    m_desk.m_worker.Stop();
     m_timers.KillAll();
 }
 

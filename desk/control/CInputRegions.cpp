@@ -53,7 +53,7 @@ CInputRegions::CInputRegions(int width, int height)
     m_placement = {placement.left, placement.top, placement.right, placement.bottom};
 }
 
-int32_t CInputRegions::tipOffsetAt(int py) const {
+int32_t CInputRegions::TipOffsetAt(int py) const {
     const int g = scaleY(kSelectorSpan, m_nHeight);
     if (g <= 0)
         return 0;
@@ -63,8 +63,8 @@ int32_t CInputRegions::tipOffsetAt(int py) const {
     return static_cast<int32_t>(fromCentre * 1000000 / g);
 }
 
-bool CInputRegions::onSpinSelector(int px, int py) const {
-    if (m_selector.contains(px, py))
+bool CInputRegions::OnSpinSelector(int px, int py) const {
+    if (m_selector.Contains(px, py))
         return true;
     // The ring is an ellipse once the window is not 4:3.
     const double rx = (m_selectorArt.right - m_selectorArt.left) / 2.0;
@@ -76,23 +76,23 @@ bool CInputRegions::onSpinSelector(int px, int py) const {
     return dx * dx + dy * dy <= 1.0;
 }
 
-PixelPoint CInputRegions::intoSpinSelector(int px, int py) const {
+PixelPoint CInputRegions::IntoSpinSelector(int px, int py) const {
     return {std::clamp(px, m_selector.left, m_selector.right),
             std::clamp(py, m_selector.top, m_selector.bottom)};
 }
 
-bool CInputRegions::onPowerBar(int px, int py) const {
-    return m_powerBar.contains(px, py) || m_powerBarArt.contains(px, py);
+bool CInputRegions::OnPowerBar(int px, int py) const {
+    return m_powerBar.Contains(px, py) || m_powerBarArt.Contains(px, py);
 }
 
-int CInputRegions::powerBarRow(int py) const {
+int CInputRegions::PowerBarRow(int py) const {
     return std::clamp(py, m_powerBar.top, m_powerBar.bottom) - m_powerBar.top;
 }
 
-PixelPoint CInputRegions::centredSpinMark() const {
+PixelPoint CInputRegions::CentredSpinMark() const {
     const int cx = m_selector.left + (m_selector.right - m_selector.left) / 2;
     const int cy = m_selector.top + (m_selector.bottom - m_selector.top) / 2;
-    return spinMarkAt(cx, cy);
+    return SpinMarkAt(cx, cy);
 }
 
 } // namespace desk::control

@@ -14,35 +14,35 @@ public:
     CInputRegions(int width = 800, int height = 600);
 
     // The spin selector, where the vertical cue-tip offset is chosen.
-    const PixelRect& spinSelector() const { return m_selector; }
+    const PixelRect& SpinSelector() const { return m_selector; }
     // Tip offset × 1 000 000 for a click at row py of the selector:
     // (g/2 − (py − top)) / g with g = 40 design pixels, truncated; +0.5 at
     // the top edge, −0.75 at the bottom, positive above the centre.
-    int32_t tipOffsetAt(int py) const;
+    int32_t TipOffsetAt(int py) const;
     // Where the spin mark sits for a click at (px, py) and when centred.
-    static PixelPoint spinMarkAt(int px, int py) { return {px - 4, py - 4}; }
+    static PixelPoint SpinMarkAt(int px, int py) { return {px - 4, py - 4}; }
     // The whole drawn selector: its square and the ring round it.
-    bool onSpinSelector(int px, int py) const;
+    bool OnSpinSelector(int px, int py) const;
     // A point of the selector's artwork pulled into its square, where the tip
     // offset and the mark are measured.
-    PixelPoint intoSpinSelector(int px, int py) const;
-    PixelPoint centredSpinMark() const;
+    PixelPoint IntoSpinSelector(int px, int py) const;
+    PixelPoint CentredSpinMark() const;
 
     // The power bar: 16 pixels wide at any size, its height scaled.
-    const PixelRect& powerBar() const { return m_powerBar; }
-    int powerBarHeight() const { return m_nBarHeight; }
+    const PixelRect& PowerBar() const { return m_powerBar; }
+    int PowerBarHeight() const { return m_nBarHeight; }
     // The bar with its drawn frame and scale.
-    bool onPowerBar(int px, int py) const;
+    bool OnPowerBar(int px, int py) const;
     // Rows of the frame above or below the bar count as its ends.
-    int powerBarRow(int py) const;
+    int PowerBarRow(int py) const;
 
     // The console under the table: the power bar, the player panel and the
     // spin selector. Nothing there aims the cue or strikes.
-    bool inPanel(int py) const { return py >= m_nPanelTop; }
+    bool InPanel(int py) const { return py >= m_nPanelTop; }
 
-    const PixelRect& startButton() const { return m_startButton; }
+    const PixelRect& StartButton() const { return m_startButton; }
     // Where the cue ball may be put by hand (desk::cuePlacementPixels).
-    const PixelRect& placementArea() const { return m_placement; }
+    const PixelRect& PlacementArea() const { return m_placement; }
 
 private:
     int m_nHeight;

@@ -40,18 +40,18 @@ class CStoppableClock final : public IShotClock {
 public:
     CStoppableClock(std::shared_ptr<IShotClock> inner, const std::atomic<bool>& stop)
         : m_inner(std::move(inner)), m_stop(stop) {}
-    int64_t nowMs() override {
-        check();
-        return m_inner->nowMs();
+    int64_t NowMs() override {
+        Check();
+        return m_inner->NowMs();
     }
-    void sleepMs(int ms) override {
-        check();
-        m_inner->sleepMs(ms);
-        check();
+    void SleepMs(int ms) override {
+        Check();
+        m_inner->SleepMs(ms);
+        Check();
     }
 
 private:
-    void check() const {
+    void Check() const {
         if (m_stop)
             throw Aborted{};
     }
@@ -66,26 +66,26 @@ public:
     Host(std::shared_ptr<State> state, CShotEngine& engine, QObject* context)
         : m_state(std::move(state)), m_engine(engine), m_context(context) {}
 
-    void onStepDone(const StepReport&) override {
+    void OnStepDone(const StepReport&) override {
         if (m_state->stop)
             throw Aborted{};
         BallSnapshot balls;
         for (int i = 0; i < kBallCount; ++i)
-            balls[static_cast<std::size_t>(i)] = m_engine.ball(i);
+            balls[static_cast<std::size_t>(i)] = m_engine.Ball(i);
         const std::lock_guard lock(m_state->snapshotMutex);
         m_state->balls = balls;
     }
 
-    void onShotEvent(const ShotEvent& event) override {
-        send([event](State& s) { s.handlers.event(event); });
+    void OnShotEvent(const ShotEvent& event) override {
+        Send([event](State& s) { s.handlers.event(event); });
     }
 
-    void onFrameRequest() override {
-        send([](State& s) { s.handlers.frame(); });
+    void OnFrameRequest() override {
+        Send([](State& s) { s.handlers.frame(); });
     }
 
-    void onShotEnded() override {
-        send([](State& s) {
+    void OnShotEnded() override {
+        Send([](State& s) {
             s.ended = true;
             s.handlers.ended();
         });
@@ -95,7 +95,7 @@ private:
     // One blocking hand-over to the UI thread. The stop flag is checked on
     // both sides of the send: once the shot is stopped the worker returns
     // straight out of the loop, without reading the engine again.
-    template <class F> void send(F handler) {
+    template <class F> void Send(F handler) {
         if (m_state->stop)
             throw Aborted{};
         QMetaObject::invokeMethod(
@@ -123,16 +123,16 @@ private:
 CShotWorker::CShotWorker() = default;
 
 CShotWorker::~CShotWorker() {
-    stop();
+    Stop();
 }
 
-void CShotWorker::start(CShotEngine& engine, std::shared_ptr<IShotClock> clock, Handlers handlers) {
-    stop();
+void CShotWorker::Start(CShotEngine& engine, std::shared_ptr<IShotClock> clock, Handlers handlers) {
+    Stop();
     auto state = std::make_shared<State>();
     state->handlers = std::move(handlers);
     state->clock = clock ? std::move(clock) : std::make_shared<CSystemClock>();
     for (int i = 0; i < kBallCount; ++i)
-        state->balls[static_cast<std::size_t>(i)] = engine.ball(i);
+        state->balls[static_cast<std::size_t>(i)] = engine.Ball(i);
 
     m_state = state;
     m_context = std::make_unique<QObject>();
@@ -153,25 +153,25 @@ void CShotWorker::start(CShotEngine& engine, std::shared_ptr<IShotClock> clock, 
     });
 }
 
-void CShotWorker::stop() {
+void CShotWorker::Stop() {
     if (m_state)
         m_state->stop = true;
-    reap();
+    Reap();
     m_state.reset();
 }
 
-bool CShotWorker::active() const {
+bool CShotWorker::Active() const {
     return m_state && !m_state->ended && !m_state->stop;
 }
 
-BallSnapshot CShotWorker::snapshot() const {
+BallSnapshot CShotWorker::Snapshot() const {
     if (!m_state)
         return {};
     const std::lock_guard lock(m_state->snapshotMutex);
     return m_state->balls;
 }
 
-void CShotWorker::reap() {
+void CShotWorker::Reap() {
     if (!m_thread.joinable()) {
         m_context.reset();
         return;

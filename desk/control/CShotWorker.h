@@ -45,20 +45,20 @@ public:
 
     // Starts a worker for the shot just struck on `engine`; a previous worker
     // must have ended or been stopped. UI thread.
-    void start(CShotEngine& engine, std::shared_ptr<IShotClock> clock, Handlers handlers);
+    void Start(CShotEngine& engine, std::shared_ptr<IShotClock> clock, Handlers handlers);
     // Ends the current worker, if any. UI thread.
-    void stop();
+    void Stop();
     // A worker has been started and has not yet delivered its end or been stopped.
-    bool active() const;
+    bool Active() const;
 
     // The balls as the last completed step left them.
-    BallSnapshot snapshot() const;
+    BallSnapshot Snapshot() const;
 
 private:
     struct State;
     class Host;
 
-    void reap();
+    void Reap();
 
     std::shared_ptr<State> m_state;
     std::unique_ptr<QObject> m_context; // lives on the UI thread; receives the sends

@@ -2,7 +2,7 @@
 
 namespace desk::control {
 
-bool CTurnClock::start(int loc) {
+bool CTurnClock::Start(int loc) {
     m_nSeconds = 0;
     if (loc != 0 && loc != 1) {
         m_nTurnLoc = -1;
@@ -14,12 +14,12 @@ bool CTurnClock::start(int loc) {
     return true;
 }
 
-void CTurnClock::stop() {
+void CTurnClock::Stop() {
     m_bRunning = false;
     m_nSeconds = 0;
 }
 
-CTurnClock::Tick CTurnClock::tick() {
+CTurnClock::Tick CTurnClock::Tick() {
     if (!m_bRunning)
         return Tick::Counted;
     ++m_nSeconds;

@@ -23,15 +23,15 @@ public:
 
     // Gives the turn to loc and restarts the count. False for a loc other
     // than 0 or 1: no turn runs then.
-    bool start(int loc);
+    bool Start(int loc);
     // Stops counting; the turn stays where it is.
-    void stop();
+    void Stop();
     // One second of the running clock.
-    Tick tick();
+    Tick Tick();
 
-    int turnLoc() const { return m_nTurnLoc; }
-    int seconds() const { return m_nSeconds; }
-    bool running() const { return m_bRunning; }
+    int TurnLoc() const { return m_nTurnLoc; }
+    int Seconds() const { return m_nSeconds; }
+    bool Running() const { return m_bRunning; }
 
 private:
     int m_nTurnLoc = -1;

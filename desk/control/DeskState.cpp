@@ -16,12 +16,12 @@ void DeskState::PlaySound(sound::Effect effect) {
 BallSnapshot DeskState::CurrentBalls() const {
     // While the worker steps a shot, the engine belongs to it: read the copy
     // of its last step instead.
-    if (m_worker.active())
-        return m_worker.snapshot();
+    if (m_worker.Active())
+        return m_worker.Snapshot();
     BallSnapshot balls{};
     if (m_engine)
         for (int i = 0; i < kBallCount; ++i)
-            balls[static_cast<std::size_t>(i)] = m_engine->ball(i);
+            balls[static_cast<std::size_t>(i)] = m_engine->Ball(i);
     return balls;
 }
 
@@ -40,7 +40,7 @@ BallCentres DeskState::ObjectBallCentres() const {
 }
 
 std::string DeskState::NameOf(int loc) const {
-    return CPlayers::isLoc(loc) ? m_players.entry(loc).m_sName : std::string();
+    return CPlayers::IsLoc(loc) ? m_players.Entry(loc).m_sName : std::string();
 }
 
 std::string DeskState::PlayPrompt(int loc, int chances) const {

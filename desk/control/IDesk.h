@@ -132,21 +132,21 @@ public:
     virtual ~_IDeskEvents() = default;
 
     virtual void AgreeStart() {}
-    virtual void Turn_OnStart(int32_t /*arc*/) {}
-    virtual void Turn_OnPlay(int32_t /*arc*/) {}
-    virtual void Begin_OnStart(int32_t /*arc*/, int32_t /*speed*/, int32_t /*x*/, int32_t /*y*/,
+    virtual void TurnOnStart(int32_t /*arc*/) {}
+    virtual void TurnOnPlay(int32_t /*arc*/) {}
+    virtual void BeginOnStart(int32_t /*arc*/, int32_t /*speed*/, int32_t /*x*/, int32_t /*y*/,
                                int32_t /*z*/) {}
-    virtual void Begin_OnPlay(int32_t /*arc*/, int32_t /*speed*/, int32_t /*x*/, int32_t /*y*/,
+    virtual void BeginOnPlay(int32_t /*arc*/, int32_t /*speed*/, int32_t /*x*/, int32_t /*y*/,
                               int32_t /*z*/) {}
     // The end of a shot the local player struck at this desk, with its
     // result. num is 16; info holds the sixteen ball records; both valid
     // during the call only.
-    virtual void End_OnStart(int /*num*/, SphereRecordSpan /*info*/,
+    virtual void EndOnStart(int /*num*/, SphereRecordSpan /*info*/,
                              const JudgeRecord& /*jginfo*/) {}
-    virtual void End_OnPlay(int /*num*/, SphereRecordSpan /*info*/, const JudgeRecord& /*jginfo*/) {
+    virtual void EndOnPlay(int /*num*/, SphereRecordSpan /*info*/, const JudgeRecord& /*jginfo*/) {
     }
     virtual void Guo() {}
-    virtual void Guo_Moving() {}
+    virtual void GuoMoving() {}
     virtual void Moving(int32_t /*x*/, int32_t /*y*/, int32_t /*z*/) {}
     virtual void Moved(int32_t /*x*/, int32_t /*y*/, int32_t /*z*/) {}
     virtual void EnableAdv(int16_t /*isenable*/) {} // never fired
@@ -155,8 +155,8 @@ public:
     virtual void EndCrash() {}
     virtual void SendDetect() {}
     virtual void StartCrash() {}
-    virtual void End_OnStart_NoSendJg() {}
-    virtual void End_OnPlay_NoSendJg() {} // never fired
+    virtual void EndOnStartNoSendJg() {}
+    virtual void EndOnPlayNoSendJg() {} // never fired
 };
 
 // The desk's methods in dispatch-id order (BackColor first), then the
@@ -165,8 +165,8 @@ class IDesk {
 public:
     virtual ~IDesk() = default;
 
-    virtual void put_BackColor(uint32_t colour) = 0;
-    virtual uint32_t get_BackColor() const = 0;
+    virtual void PutBackColor(uint32_t colour) = 0;
+    virtual uint32_t GetBackColor() const = 0;
 
     // mainWindow and type are not used.
     virtual void InitTable(QWidget* mainWindow, int16_t type, int16_t table_width,
@@ -174,10 +174,10 @@ public:
     virtual void CrashLoop() = 0;
     // A zero-terminated directory path without a trailing slash; null is ignored.
     virtual void SetResourceDir(const char* str) = 0;
-    virtual void SetParam_Ball_Ball(int32_t peng, int32_t damp) = 0;
-    virtual void SetParam_Ball_Down(int32_t peng, int32_t damp) = 0;
-    virtual void SetParam_Ball_Desk(int32_t peng, int32_t damp) = 0;
-    virtual void SetParam_Gravity(int32_t gravity, int32_t density) = 0;
+    virtual void SetParamBallBall(int32_t peng, int32_t damp) = 0;
+    virtual void SetParamBallDown(int32_t peng, int32_t damp) = 0;
+    virtual void SetParamBallDesk(int32_t peng, int32_t damp) = 0;
+    virtual void SetParamGravity(int32_t gravity, int32_t density) = 0;
     virtual void StartDeal(int16_t loc) = 0;
     virtual void StartGame() = 0;
     virtual void StartOneHand(int16_t loc, int16_t num, SphereRecordSpan info) = 0;
@@ -190,8 +190,8 @@ public:
     virtual void SetMyColor(int16_t color) = 0;
     virtual void BallMoving(int16_t loc, int32_t x, int32_t y, int32_t z) = 0;
     virtual void BallMoved(int16_t loc, int32_t x, int32_t y, int32_t z) = 0;
-    virtual void Guo_InPlay(int16_t loc_guo, int16_t loc_next, int16_t num) = 0;
-    virtual void Guo_InMoving(int16_t loc_guo, int16_t loc_next, int16_t num) = 0;
+    virtual void GuoInPlay(int16_t loc_guo, int16_t loc_next, int16_t num) = 0;
+    virtual void GuoInMoving(int16_t loc_guo, int16_t loc_next, int16_t num) = 0;
     // Copies min(count, items.size(), 2) rows: the list has room for two.
     virtual void SetScoreItem(int16_t winloc, int count, std::span<const CScoreListItem> items) = 0;
     virtual void StartChoice(int16_t loc) = 0;
@@ -210,7 +210,7 @@ public:
     virtual void SetSubtype(int16_t subtype) = 0;
     // Either pointer may be null.
     virtual void GetTableSize(int16_t* width, int16_t* height) const = 0;
-    virtual void SetBkImage_InBitmap(int16_t width, int16_t height, const QImage& bitmap) = 0;
+    virtual void SetBkImageInBitmap(int16_t width, int16_t height, const QImage& bitmap) = 0;
     // How many times faster than real time the next shots are shown (1, 2
     // or 4; other values are clamped). Only the showing is hurried: every
     // shot is simulated step for step as at pace 1, so it ends in the same

@@ -7,11 +7,11 @@ namespace {
 class CPacedClock final : public IShotClock {
 public:
     CPacedClock(std::shared_ptr<IShotClock> inner, int times)
-        : m_inner(std::move(inner)), m_nTimes(times), m_nOrigin(m_inner->nowMs()) {}
+        : m_inner(std::move(inner)), m_nTimes(times), m_nOrigin(m_inner->NowMs()) {}
 
-    int64_t nowMs() override { return m_nOrigin + (m_inner->nowMs() - m_nOrigin) * m_nTimes; }
-    void sleepMs(int ms) override {
-        m_inner->sleepMs(ms > 0 ? (ms + m_nTimes - 1) / m_nTimes : ms);
+    int64_t NowMs() override { return m_nOrigin + (m_inner->NowMs() - m_nOrigin) * m_nTimes; }
+    void SleepMs(int ms) override {
+        m_inner->SleepMs(ms > 0 ? (ms + m_nTimes - 1) / m_nTimes : ms);
     }
 
 private:

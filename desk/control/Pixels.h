@@ -15,7 +15,7 @@ struct PixelRect {
     int top = 0;
     int right = 0; // inclusive
     int bottom = 0;
-    bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+    bool Contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
 };
 
 } // namespace desk::control

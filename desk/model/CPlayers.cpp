@@ -10,8 +10,8 @@ namespace {
 constexpr std::size_t kMaxNameBytes = 256;
 } // namespace
 
-void CPlayers::setPersonInfo(int loc, const PersonInfo* info) {
-    if (!isLoc(loc) || info == nullptr)
+void CPlayers::SetPersonInfo(int loc, const PersonInfo* info) {
+    if (!IsLoc(loc) || info == nullptr)
         return;
     CPlayerEntry& e = m_entries[static_cast<std::size_t>(loc)];
     if (info->name != nullptr)
@@ -22,29 +22,29 @@ void CPlayers::setPersonInfo(int loc, const PersonInfo* info) {
         e.m_nChances = info->chances;
 }
 
-void CPlayers::setScore(int loc, int32_t score) {
-    if (isLoc(loc))
+void CPlayers::SetScore(int loc, int32_t score) {
+    if (IsLoc(loc))
         m_entries[static_cast<std::size_t>(loc)].m_nScore = static_cast<int16_t>(score);
 }
 
-void CPlayers::setChances(int loc, int chances) {
-    if (isLoc(loc))
+void CPlayers::SetChances(int loc, int chances) {
+    if (IsLoc(loc))
         m_entries[static_cast<std::size_t>(loc)].m_nChances = static_cast<int16_t>(chances);
 }
 
-void CPlayers::giveTurnChances(int loc, int chances) {
-    if (!isLoc(loc))
+void CPlayers::GiveTurnChances(int loc, int chances) {
+    if (!IsLoc(loc))
         return;
-    setChances(loc, chances);
-    setChances(1 - loc, 0);
+    SetChances(loc, chances);
+    SetChances(1 - loc, 0);
 }
 
-void CPlayers::setReady(int loc, bool ready) {
-    if (isLoc(loc))
+void CPlayers::SetReady(int loc, bool ready) {
+    if (IsLoc(loc))
         m_entries[static_cast<std::size_t>(loc)].m_nReady = ready ? 1 : 0;
 }
 
-void CPlayers::clearReady() {
+void CPlayers::ClearReady() {
     for (auto& e : m_entries)
         e.m_nReady = 0;
 }

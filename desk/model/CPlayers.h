@@ -21,22 +21,22 @@ inline constexpr int kNoTurn = -1;
 
 class CPlayers {
 public:
-    static bool isLoc(int loc) { return loc == 0 || loc == 1; }
+    static bool IsLoc(int loc) { return loc == 0 || loc == 1; }
 
     // Nothing happens for a loc other than 0 or 1, and none of the setters
     // ever writes outside the two entries.
-    void setPersonInfo(int loc, const PersonInfo* info);
-    void setScore(int loc, int32_t score);
-    void setChances(int loc, int chances);
+    void SetPersonInfo(int loc, const PersonInfo* info);
+    void SetScore(int loc, int32_t score);
+    void SetChances(int loc, int chances);
     // The player to move gets `chances`, the other none.
-    void giveTurnChances(int loc, int chances);
-    void setReady(int loc, bool ready);
-    void clearReady();
+    void GiveTurnChances(int loc, int chances);
+    void SetReady(int loc, bool ready);
+    void ClearReady();
 
-    const CPlayerEntry& entry(int loc) const { return m_entries.at(static_cast<std::size_t>(loc)); }
+    const CPlayerEntry& Entry(int loc) const { return m_entries.at(static_cast<std::size_t>(loc)); }
 
-    int turnLoc() const { return m_nTurnLoc; }
-    void setTurnLoc(int loc) { m_nTurnLoc = isLoc(loc) ? loc : kNoTurn; }
+    int TurnLoc() const { return m_nTurnLoc; }
+    void SetTurnLoc(int loc) { m_nTurnLoc = IsLoc(loc) ? loc : kNoTurn; }
 
 private:
     std::array<CPlayerEntry, 2> m_entries{};

@@ -49,14 +49,14 @@ CTableLayout::CTableLayout() {
                         world(zones[k][3])};
 }
 
-double CTableLayout::vertexX(int k) const {
-    return world(vertexHundredths(k).x);
+double CTableLayout::VertexX(int k) const {
+    return world(VertexHundredths(k).x);
 }
-double CTableLayout::vertexY(int k) const {
-    return world(vertexHundredths(k).y);
+double CTableLayout::VertexY(int k) const {
+    return world(VertexHundredths(k).y);
 }
 
-const std::array<RailLine, kRailCount>& CTableLayout::rails() {
+const std::array<RailLine, kRailCount>& CTableLayout::Rails() {
     static const std::array<RailLine, kRailCount> lines{{
         {Rail::Left, 33, 34, Outward::MinusX},
         {Rail::Right, 14, 13, Outward::PlusX},
@@ -68,24 +68,24 @@ const std::array<RailLine, kRailCount>& CTableLayout::rails() {
     return lines;
 }
 
-const Rect& CTableLayout::playingRect() {
+const Rect& CTableLayout::PlayingRect() {
     static const Rect rect{-26.35, 25.65, -7.15, 18.45};
     return rect;
 }
 
-int CTableLayout::pocketAt(double x, double y) const {
+int CTableLayout::PocketAt(double x, double y) const {
     for (int k = 0; k < kPocketCount; ++k)
-        if (m_pockets[static_cast<std::size_t>(k)].contains(x, y))
+        if (m_pockets[static_cast<std::size_t>(k)].Contains(x, y))
             return k;
     return -1;
 }
 
-int CTableLayout::nearestPocket(double x, double y) const {
+int CTableLayout::NearestPocket(double x, double y) const {
     int best = 0;
     double bestDistance = std::numeric_limits<double>::infinity();
     for (int k = 0; k < kPocketCount; ++k) {
         const Rect& zone = m_pockets[static_cast<std::size_t>(k)];
-        const double d = std::hypot(x - zone.nearestX(x), y - zone.nearestY(y));
+        const double d = std::hypot(x - zone.NearestX(x), y - zone.NearestY(y));
         if (d < bestDistance) {
             best = k;
             bestDistance = d;

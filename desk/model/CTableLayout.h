@@ -26,13 +26,13 @@ struct Rect {
     double bottom = 0; // smallest y
     double top = 0;    // largest y
     // Bounds are inclusive: a point exactly on an edge lies inside.
-    bool contains(double x, double y) const {
+    bool Contains(double x, double y) const {
         return x >= left && x <= right && y >= bottom && y <= top;
     }
     // The coordinates of the rectangle's point nearest to (x, y): the point
     // itself when it lies inside.
-    double nearestX(double x) const { return std::clamp(x, left, right); }
-    double nearestY(double y) const { return std::clamp(y, bottom, top); }
+    double NearestX(double x) const { return std::clamp(x, left, right); }
+    double NearestY(double y) const { return std::clamp(y, bottom, top); }
 };
 
 enum class Rail { Left, Right, TopLeft, TopRight, BottomLeft, BottomRight };
@@ -56,20 +56,20 @@ public:
     CTableLayout();
 
     // Shifted outline vertex in hundredths / in world units.
-    Hundredths vertexHundredths(int k) const { return m_vertices.at(static_cast<std::size_t>(k)); }
-    double vertexX(int k) const;
-    double vertexY(int k) const;
+    Hundredths VertexHundredths(int k) const { return m_vertices.at(static_cast<std::size_t>(k)); }
+    double VertexX(int k) const;
+    double VertexY(int k) const;
 
-    static const std::array<RailLine, kRailCount>& rails();
-    static const Rect& playingRect();
+    static const std::array<RailLine, kRailCount>& Rails();
+    static const Rect& PlayingRect();
 
     // Pocket zone k (0 top-left, 1 top-middle, 2 top-right, 3 bottom-right,
     // 4 bottom-middle, 5 bottom-left).
-    const Rect& pocketZone(int k) const { return m_pockets.at(static_cast<std::size_t>(k)); }
+    const Rect& PocketZone(int k) const { return m_pockets.at(static_cast<std::size_t>(k)); }
     // First zone in the order 0 … 5 whose inclusive bounds hold the point, −1 if none.
-    int pocketAt(double x, double y) const;
+    int PocketAt(double x, double y) const;
     // The zone nearest to the point (the first of equally near ones).
-    int nearestPocket(double x, double y) const;
+    int NearestPocket(double x, double y) const;
 
 private:
     std::array<Hundredths, kOutlineVertexCount> m_vertices{};

@@ -17,29 +17,29 @@ CViewGeometry::CViewGeometry(int width, int height)
     : m_nWidth(width > 0 && height > 0 ? width : kDesignWidth),
       m_nHeight(width > 0 && height > 0 ? height : kDesignHeight) {}
 
-double CViewGeometry::visibleHeight() {
+double CViewGeometry::VisibleHeight() {
     return 2.0 * kCameraHeight * std::tan(kHalfFieldOfView);
 }
 
-double CViewGeometry::visibleWidth() {
-    return visibleHeight() * kDesignWidth / kDesignHeight;
+double CViewGeometry::VisibleWidth() {
+    return VisibleHeight() * kDesignWidth / kDesignHeight;
 }
 
-WorldPoint CViewGeometry::screenToWorld(double sx, double sy) const {
+WorldPoint CViewGeometry::ScreenToWorld(double sx, double sy) const {
     const double w = m_nWidth;
     const double h = m_nHeight;
-    return {(sx - w / 2) * visibleWidth() / w, (h / 2 - sy) * visibleHeight() / h};
+    return {(sx - w / 2) * VisibleWidth() / w, (h / 2 - sy) * VisibleHeight() / h};
 }
 
-ScreenPoint CViewGeometry::worldToScreen(double x, double y) const {
-    const double W = visibleWidth();
-    const double H = visibleHeight();
+ScreenPoint CViewGeometry::WorldToScreen(double x, double y) const {
+    const double W = VisibleWidth();
+    const double H = VisibleHeight();
     return {(W / 2 + x) * m_nWidth / W, (H / 2 - y) * m_nHeight / H};
 }
 
-WorldPoint CViewGeometry::traySlot(int ball) const {
-    const double W = visibleWidth();
-    const double H = visibleHeight();
+WorldPoint CViewGeometry::TraySlot(int ball) const {
+    const double W = VisibleWidth();
+    const double H = VisibleHeight();
     const double x = kTrayLeftDesign * W / kDesignWidth - W / 2 + 1 +
                      ball * (kTrayWidthDesign * W / kDesignWidth) / 15;
     const int margin = scaleX(kTableMarginLeft, m_nWidth);

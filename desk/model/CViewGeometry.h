@@ -32,18 +32,18 @@ public:
     // the conversions never divide by zero.
     explicit CViewGeometry(int width = kDesignWidth, int height = kDesignHeight);
 
-    int width() const { return m_nWidth; }
-    int height() const { return m_nHeight; }
+    int Width() const { return m_nWidth; }
+    int Height() const { return m_nHeight; }
 
-    static double visibleHeight(); // H
-    static double visibleWidth();  // W
+    static double VisibleHeight(); // H
+    static double VisibleWidth();  // W
 
-    WorldPoint screenToWorld(double sx, double sy) const;
-    ScreenPoint worldToScreen(double x, double y) const;
+    WorldPoint ScreenToWorld(double sx, double sy) const;
+    ScreenPoint WorldToScreen(double x, double y) const;
 
     // Where a ball pocketed during a shot waits, in a row under the table, so
     // the drawing shows the pocketed balls in index order.
-    WorldPoint traySlot(int ball) const;
+    WorldPoint TraySlot(int ball) const;
 
 private:
     int m_nWidth;

@@ -37,14 +37,14 @@ PixelArea cuePlacementPixels(int width, int height) {
 }
 
 Rect cuePlacementArea(const CViewGeometry& view) {
-    const PixelArea p = cuePlacementPixels(view.width(), view.height());
-    const WorldPoint a = view.screenToWorld(p.left, p.top);
-    const WorldPoint b = view.screenToWorld(p.right, p.bottom);
+    const PixelArea p = cuePlacementPixels(view.Width(), view.Height());
+    const WorldPoint a = view.ScreenToWorld(p.left, p.top);
+    const WorldPoint b = view.ScreenToWorld(p.right, p.bottom);
     return {std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y)};
 }
 
 double headStringX() {
-    return CViewGeometry().screenToWorld(kHeadStringDesignX, 0).x;
+    return CViewGeometry().ScreenToWorld(kHeadStringDesignX, 0).x;
 }
 
 bool clearOfBalls(const BallCentres& balls, WorldPoint p, double margin) {

@@ -36,7 +36,7 @@ struct PixelArea {
     int top = 0;
     int right = 0;
     int bottom = 0;
-    bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+    bool Contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
 };
 
 // The placement area in pixels of a client window of the given size.

@@ -17,7 +17,7 @@ constexpr std::size_t kBackCornerA = 10; // fifth row, first
 constexpr std::size_t kBackCornerB = 14; // fifth row, last
 
 double midY() {
-    const Rect& r = CTableLayout::playingRect();
+    const Rect& r = CTableLayout::PlayingRect();
     return (r.bottom + r.top) / 2;
 }
 
@@ -30,12 +30,12 @@ uint32_t draw(std::mt19937& rng, uint32_t n) {
 } // namespace
 
 BallPosition footSpot() {
-    const Rect& r = CTableLayout::playingRect();
+    const Rect& r = CTableLayout::PlayingRect();
     return {r.left + 0.75 * (r.right - r.left), midY()};
 }
 
 BallPosition breakSpot() {
-    const Rect& r = CTableLayout::playingRect();
+    const Rect& r = CTableLayout::PlayingRect();
     const double headLine = r.left + 0.25 * (r.right - r.left);
     return {headLine - 3.0, midY()};
 }

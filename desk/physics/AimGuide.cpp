@@ -77,7 +77,7 @@ double entryIntoRect(WorldPoint p, Vec d, const Rect& r) {
 // rounded.
 double entryIntoBox(WorldPoint p, Vec d, const Rect& box) {
     const double r = kBallRadius;
-    const WorldPoint nearest{box.nearestX(p.x), box.nearestY(p.y)};
+    const WorldPoint nearest{box.NearestX(p.x), box.NearestY(p.y)};
     const Vec toBox = nearest - p;
     if (length(toBox) < r - kEpsilon)
         return dot(d, toBox) > 0 ? 0 : kNever;
@@ -104,7 +104,7 @@ public:
 
     // The first thing a ball moving from p along d meets, the ball `skip`
     // not counted.
-    Hit first(WorldPoint p, Vec d, int skip) const {
+    Hit First(WorldPoint p, Vec d, int skip) const {
         Hit hit;
         for (int i = 0; i < kObjectBallCount; ++i) {
             const auto k = static_cast<std::size_t>(i);
@@ -124,13 +124,13 @@ public:
             }
         }
         for (int k = 0; k < kPocketCount; ++k) {
-            const double t = entryIntoRect(p, d, m_layout.pocketZone(k));
+            const double t = entryIntoRect(p, d, m_layout.PocketZone(k));
             if (t < hit.t)
                 hit = {t, GuideContact::Pocket, -1, {}};
         }
         if (hit.contact == GuideContact::Cushion) {
             const WorldPoint at = along(p, d, hit.t);
-            const Vec away = at - WorldPoint{cushion.nearestX(at.x), cushion.nearestY(at.y)};
+            const Vec away = at - WorldPoint{cushion.NearestX(at.x), cushion.NearestY(at.y)};
             const double n = length(away);
             hit.normal = n > kEpsilon ? Vec{away.x / n, away.y / n} : Vec{-d.x, -d.y};
         }
@@ -138,10 +138,10 @@ public:
     }
 
     // Up to `distance` along d from p, short of the first thing met.
-    WorldPoint reach(WorldPoint p, Vec d, double distance, int skip) const {
+    WorldPoint Reach(WorldPoint p, Vec d, double distance, int skip) const {
         if (distance <= kEpsilon)
             return p;
-        return along(p, d, std::min(distance, first(p, d, skip).t));
+        return along(p, d, std::min(distance, First(p, d, skip).t));
     }
 
 private:
@@ -156,7 +156,7 @@ AimGuide solveAimGuide(const GuideTable& table, double angle, const CTableLayout
     const CGuideSolver solver(table, layout);
     const Vec d{std::cos(angle), std::sin(angle)};
     const WorldPoint start = table.cueBall;
-    const Hit hit = solver.first(start, d, -1);
+    const Hit hit = solver.First(start, d, -1);
 
     AimGuide guide;
     guide.contact = hit.contact;
@@ -173,18 +173,18 @@ AimGuide solveAimGuide(const GuideTable& table, double angle, const CTableLayout
         // of the cut.
         const double headOn = std::max(0.0, dot(d, n));
         guide.objectFrom = centre;
-        guide.objectTo = solver.reach(centre, n, kGuidePathLength * headOn, hit.ball);
+        guide.objectTo = solver.Reach(centre, n, kGuidePathLength * headOn, hit.ball);
         const Vec tangent{d.x - headOn * n.x, d.y - headOn * n.y};
         const double share = length(tangent);
         if (share > kEpsilon)
-            guide.cueTo = solver.reach(guide.ghost, {tangent.x / share, tangent.y / share},
+            guide.cueTo = solver.Reach(guide.ghost, {tangent.x / share, tangent.y / share},
                                        kGuidePathLength * share, hit.ball);
         break;
     }
     case GuideContact::Cushion: {
         const double into = dot(d, hit.normal);
         const Vec mirrored{d.x - 2 * into * hit.normal.x, d.y - 2 * into * hit.normal.y};
-        guide.cueTo = solver.reach(guide.ghost, mirrored, kGuidePathLength, -1);
+        guide.cueTo = solver.Reach(guide.ghost, mirrored, kGuidePathLength, -1);
         break;
     }
     case GuideContact::Pocket:

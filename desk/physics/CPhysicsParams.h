@@ -15,23 +15,23 @@ struct ParamPair {
 
 class CPhysicsParams {
 public:
-    void setBallBall(int32_t peng, int32_t damp) { m_ballBall = {peng, damp}; }
-    void setBallDown(int32_t peng, int32_t damp) { m_ballDown = {peng, damp}; }
-    void setBallDesk(int32_t peng, int32_t damp) { m_ballDesk = {peng, damp}; }
+    void SetBallBall(int32_t peng, int32_t damp) { m_ballBall = {peng, damp}; }
+    void SetBallDown(int32_t peng, int32_t damp) { m_ballDown = {peng, damp}; }
+    void SetBallDesk(int32_t peng, int32_t damp) { m_ballDesk = {peng, damp}; }
     // A density of zero or below would give massless balls that the engine
     // rejects; it is ignored and the previous density kept.
-    void setGravity(int32_t gravity, int32_t density) {
+    void SetGravity(int32_t gravity, int32_t density) {
         m_nGravity = gravity;
         if (density > 0)
             m_nDensity = density;
     }
 
-    ParamPair ballBall() const { return m_ballBall; }
-    ParamPair ballDown() const { return m_ballDown; }
-    ParamPair ballDesk() const { return m_ballDesk; }
-    int32_t gravity() const { return m_nGravity; }
-    int32_t density() const { return m_nDensity; }
-    double ballDensity() const { return m_nDensity * 0.001; }
+    ParamPair BallBall() const { return m_ballBall; }
+    ParamPair BallDown() const { return m_ballDown; }
+    ParamPair BallDesk() const { return m_ballDesk; }
+    int32_t Gravity() const { return m_nGravity; }
+    int32_t Density() const { return m_nDensity; }
+    double BallDensity() const { return m_nDensity * 0.001; }
 
 private:
     ParamPair m_ballBall{960, 1000};

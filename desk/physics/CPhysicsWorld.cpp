@@ -62,21 +62,21 @@ CPhysicsWorld::CPhysicsWorld(const CTableLayout& layout, double ballDensity)
     : m_cushionSpecs(cushionBoxes(layout)) {
     ode::ensureReady();
     m_world.reset(dWorldCreate());
-    applyWorldSettings();
-    buildStatic();
+    ApplyWorldSettings();
+    BuildStatic();
     std::array<Pose, kBallCount> poses{};
     for (int i = 0; i < kBallCount; ++i) {
         const BallPosition rest = restPosition(i);
         poses[static_cast<std::size_t>(i)] = {{rest.x, rest.y, kBallRadius}, startOrientation()};
     }
-    buildBalls(poses, ballDensity);
+    BuildBalls(poses, ballDensity);
 }
 
 CPhysicsWorld::~CPhysicsWorld() {
-    destroyAll();
+    DestroyAll();
 }
 
-void CPhysicsWorld::applyWorldSettings() {
+void CPhysicsWorld::ApplyWorldSettings() {
     dWorldID w = m_world.get();
     dWorldSetGravity(w, 0, 0, -9.81);
     dWorldSetERP(w, 0.08);
@@ -88,22 +88,22 @@ void CPhysicsWorld::applyWorldSettings() {
     dWorldSetContactMaxCorrectingVel(w, 100);
 }
 
-void CPhysicsWorld::buildStatic() {
+void CPhysicsWorld::BuildStatic() {
     m_top = ode::makeSimpleSpace(nullptr);
     for (auto& sub : m_sub)
         sub = ode::makeSimpleSpace(m_top.get());
     m_contacts.reset(dJointGroupCreate(0));
     for (std::size_t k = 0; k < m_cushionSpecs.size(); ++k) {
         const BoxSpec& b = m_cushionSpecs[k];
-        m_boxes[k].reset(dCreateBox(subSpace(subSpaceOf(b.rail)), b.sx, b.sy, b.sz));
+        m_boxes[k].reset(dCreateBox(SubSpace(subSpaceOf(b.rail)), b.sx, b.sy, b.sz));
         dGeomSetPosition(m_boxes[k].get(), b.cx, b.cy, b.cz);
     }
     const BoxSpec bed = bedBox();
-    m_bed.reset(dCreateBox(subSpace(SubSpace::Bed), bed.sx, bed.sy, bed.sz));
+    m_bed.reset(dCreateBox(SubSpace(SubSpace::Bed), bed.sx, bed.sy, bed.sz));
     dGeomSetPosition(m_bed.get(), bed.cx, bed.cy, bed.cz);
 }
 
-void CPhysicsWorld::buildBalls(const std::array<Pose, kBallCount>& poses, double ballDensity) {
+void CPhysicsWorld::BuildBalls(const std::array<Pose, kBallCount>& poses, double ballDensity) {
     for (int i = 0; i < kBallCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
         dBodyID b = dBodyCreate(m_world.get());
@@ -125,11 +125,11 @@ void CPhysicsWorld::buildBalls(const std::array<Pose, kBallCount>& poses, double
         dGeomSetBody(g, b);
         const Pose& p = poses[k];
         dGeomSetPosition(g, p.position.x, p.position.y, p.position.z);
-        setRotation(i, p.rotation);
+        SetRotation(i, p.rotation);
     }
 }
 
-void CPhysicsWorld::destroyAll() {
+void CPhysicsWorld::DestroyAll() {
     for (auto& s : m_spheres)
         s.reset();
     for (auto& b : m_bodies)
@@ -143,25 +143,25 @@ void CPhysicsWorld::destroyAll() {
     m_top.reset();
 }
 
-void CPhysicsWorld::rebuild(double ballDensity) {
+void CPhysicsWorld::Rebuild(double ballDensity) {
     ode::ensureReady();
     std::array<Pose, kBallCount> poses{};
     for (int i = 0; i < kBallCount; ++i)
-        poses[static_cast<std::size_t>(i)] = {position(i), rotation(i)};
-    destroyAll();
-    applyWorldSettings();
-    buildStatic();
-    buildBalls(poses, ballDensity);
+        poses[static_cast<std::size_t>(i)] = {Position(i), Rotation(i)};
+    DestroyAll();
+    ApplyWorldSettings();
+    BuildStatic();
+    BuildBalls(poses, ballDensity);
 }
 
-int CPhysicsWorld::ballOf(dGeomID g) const {
+int CPhysicsWorld::BallOf(dGeomID g) const {
     if (dGeomGetClass(g) != dSphereClass)
         return -1;
     dBodyID b = dGeomGetBody(g);
     return b ? static_cast<int>(reinterpret_cast<intptr_t>(dBodyGetData(b))) : -1;
 }
 
-void CPhysicsWorld::nearCallback(void* data, dGeomID o1, dGeomID o2) {
+void CPhysicsWorld::NearCallback(void* data, dGeomID o1, dGeomID o2) {
     auto* self = static_cast<CPhysicsWorld*>(data);
     const bool space1 = dGeomIsSpace(o1) != 0;
     const bool space2 = dGeomIsSpace(o2) != 0;
@@ -170,15 +170,15 @@ void CPhysicsWorld::nearCallback(void* data, dGeomID o1, dGeomID o2) {
     if (space1 || space2) {
         // A ball against a sub-space: test it against the boxes inside,
         // whichever of the two comes first in the engine's pair.
-        dSpaceCollide2(o1, o2, data, &CPhysicsWorld::nearCallback);
+        dSpaceCollide2(o1, o2, data, &CPhysicsWorld::NearCallback);
         return;
     }
-    self->contact(o1, o2, *self->m_listener);
+    self->Contact(o1, o2, *self->m_listener);
 }
 
-void CPhysicsWorld::contact(dGeomID o1, dGeomID o2, IContactListener& listener) {
-    const int ball1 = ballOf(o1);
-    const int ball2 = ballOf(o2);
+void CPhysicsWorld::Contact(dGeomID o1, dGeomID o2, IContactListener& listener) {
+    const int ball1 = BallOf(o1);
+    const int ball2 = BallOf(o2);
     if (ball1 < 0 && ball2 < 0)
         return;
     std::array<dContact, kMaxContactsPerPair> contacts{};
@@ -187,108 +187,108 @@ void CPhysicsWorld::contact(dGeomID o1, dGeomID o2, IContactListener& listener) 
         dContact& ct = contacts[static_cast<std::size_t>(c)];
         if (ball1 < 0 || ball2 < 0) {
             const dGeomID box = ball1 < 0 ? o1 : o2;
-            if (dGeomGetSpace(box) == subSpace(SubSpace::Bed)) {
+            if (dGeomGetSpace(box) == SubSpace(SubSpace::Bed)) {
                 ballBedSurface(ct.surface);
             } else {
-                listener.onCushionContact(ball1 < 0 ? ball2 : ball1);
+                listener.OnCushionContact(ball1 < 0 ? ball2 : ball1);
                 ballCushionSurface(ct.surface);
             }
         } else {
             ballBallSurface(ct.surface);
-            listener.onBallContact(ball1, ball2);
+            listener.OnBallContact(ball1, ball2);
         }
         dJointID j = dJointCreateContact(m_world.get(), m_contacts.get(), &ct);
         dJointAttach(j, dGeomGetBody(o1), dGeomGetBody(o2));
     }
 }
 
-void CPhysicsWorld::collide(IContactListener& listener) {
+void CPhysicsWorld::Collide(IContactListener& listener) {
     m_listener = &listener;
-    dSpaceCollide(m_top.get(), this, &CPhysicsWorld::nearCallback);
+    dSpaceCollide(m_top.get(), this, &CPhysicsWorld::NearCallback);
     m_listener = nullptr;
 }
 
-void CPhysicsWorld::step() {
+void CPhysicsWorld::Step() {
     dWorldQuickStep(m_world.get(), kStepSeconds);
     dJointGroupEmpty(m_contacts.get());
 }
 
-Vec3 CPhysicsWorld::position(int ball) const {
-    const dReal* p = dBodyGetPosition(body(ball));
+Vec3 CPhysicsWorld::Position(int ball) const {
+    const dReal* p = dBodyGetPosition(Body(ball));
     return {p[0], p[1], p[2]};
 }
 
-Rotation CPhysicsWorld::rotation(int ball) const {
-    const dReal* r = dBodyGetRotation(body(ball));
+Rotation CPhysicsWorld::Rotation(int ball) const {
+    const dReal* r = dBodyGetRotation(Body(ball));
     Rotation out{};
     for (std::size_t k = 0; k < out.size(); ++k)
         out[k] = r[k];
     return out;
 }
 
-Vec3 CPhysicsWorld::linearVelocity(int ball) const {
-    const dReal* v = dBodyGetLinearVel(body(ball));
+Vec3 CPhysicsWorld::LinearVelocity(int ball) const {
+    const dReal* v = dBodyGetLinearVel(Body(ball));
     return {v[0], v[1], v[2]};
 }
 
-Vec3 CPhysicsWorld::angularVelocity(int ball) const {
-    const dReal* w = dBodyGetAngularVel(body(ball));
+Vec3 CPhysicsWorld::AngularVelocity(int ball) const {
+    const dReal* w = dBodyGetAngularVel(Body(ball));
     return {w[0], w[1], w[2]};
 }
 
-void CPhysicsWorld::setPosition(int ball, double x, double y, double z) {
-    dBodySetPosition(body(ball), x, y, z);
+void CPhysicsWorld::SetPosition(int ball, double x, double y, double z) {
+    dBodySetPosition(Body(ball), x, y, z);
 }
 
-void CPhysicsWorld::setRotation(int ball, const Rotation& r) {
+void CPhysicsWorld::SetRotation(int ball, const Rotation& r) {
     dMatrix3 m;
     for (std::size_t k = 0; k < r.size(); ++k)
         m[k] = r[k];
     // The engine turns the matrix into a unit quaternion, so a rotation read
     // from a record (quantised, or simply wrong) still leaves a proper one.
-    dBodySetRotation(body(ball), m);
+    dBodySetRotation(Body(ball), m);
 }
 
-void CPhysicsWorld::setLinearVelocity(int ball, const Vec3& v) {
-    dBodySetLinearVel(body(ball), v.x, v.y, v.z);
+void CPhysicsWorld::SetLinearVelocity(int ball, const Vec3& v) {
+    dBodySetLinearVel(Body(ball), v.x, v.y, v.z);
 }
 
-void CPhysicsWorld::setAngularVelocity(int ball, const Vec3& w) {
-    dBodySetAngularVel(body(ball), w.x, w.y, w.z);
+void CPhysicsWorld::SetAngularVelocity(int ball, const Vec3& w) {
+    dBodySetAngularVel(Body(ball), w.x, w.y, w.z);
 }
 
-bool CPhysicsWorld::isEnabled(int ball) const {
-    return dBodyIsEnabled(body(ball)) != 0;
+bool CPhysicsWorld::IsEnabled(int ball) const {
+    return dBodyIsEnabled(Body(ball)) != 0;
 }
 
-void CPhysicsWorld::enable(int ball) {
-    dBodyEnable(body(ball));
-    dGeomEnable(sphere(ball));
+void CPhysicsWorld::Enable(int ball) {
+    dBodyEnable(Body(ball));
+    dGeomEnable(Sphere(ball));
 }
 
-void CPhysicsWorld::disable(int ball) {
-    dBodyDisable(body(ball));
-    dGeomDisable(sphere(ball));
+void CPhysicsWorld::Disable(int ball) {
+    dBodyDisable(Body(ball));
+    dGeomDisable(Sphere(ball));
 }
 
-void CPhysicsWorld::disableBody(int ball) {
-    dBodyDisable(body(ball));
+void CPhysicsWorld::DisableBody(int ball) {
+    dBodyDisable(Body(ball));
 }
 
-void CPhysicsWorld::enableGeometry(int ball) {
-    dGeomEnable(sphere(ball));
+void CPhysicsWorld::EnableGeometry(int ball) {
+    dGeomEnable(Sphere(ball));
 }
 
-bool CPhysicsWorld::anyBodyEnabled() const {
+bool CPhysicsWorld::AnyBodyEnabled() const {
     for (const auto& b : m_bodies)
         if (dBodyIsEnabled(b.get()))
             return true;
     return false;
 }
 
-double CPhysicsWorld::ballMass(int ball) const {
+double CPhysicsWorld::BallMass(int ball) const {
     dMass m;
-    dBodyGetMass(body(ball), &m);
+    dBodyGetMass(Body(ball), &m);
     return m.mass;
 }
 

@@ -35,41 +35,41 @@ public:
     // ball bodies, then creates everything again as at construction. Each
     // ball keeps its position and orientation; the fresh bodies are enabled
     // and at rest, their mass from `ballDensity`.
-    void rebuild(double ballDensity);
+    void Rebuild(double ballDensity);
 
     // One collision pass over the top space, creating this step's contact joints.
-    void collide(IContactListener& listener);
+    void Collide(IContactListener& listener);
     // One fixed step of the world, then the contact joints are dropped.
-    void step();
+    void Step();
 
-    dBodyID body(int ball) const { return m_bodies.at(static_cast<std::size_t>(ball)).get(); }
-    dGeomID sphere(int ball) const { return m_spheres.at(static_cast<std::size_t>(ball)).get(); }
+    dBodyID Body(int ball) const { return m_bodies.at(static_cast<std::size_t>(ball)).get(); }
+    dGeomID Sphere(int ball) const { return m_spheres.at(static_cast<std::size_t>(ball)).get(); }
 
-    Vec3 position(int ball) const;
-    Rotation rotation(int ball) const;
-    Vec3 linearVelocity(int ball) const;
-    Vec3 angularVelocity(int ball) const;
+    Vec3 Position(int ball) const;
+    Rotation Rotation(int ball) const;
+    Vec3 LinearVelocity(int ball) const;
+    Vec3 AngularVelocity(int ball) const;
     // Puts the ball at (x, y, z) without touching its velocity or state.
-    void setPosition(int ball, double x, double y, double z);
-    void setRotation(int ball, const Rotation& r);
-    void setLinearVelocity(int ball, const Vec3& v);
-    void setAngularVelocity(int ball, const Vec3& w);
-    bool isEnabled(int ball) const;
-    void enable(int ball);
+    void SetPosition(int ball, double x, double y, double z);
+    void SetRotation(int ball, const Rotation& r);
+    void SetLinearVelocity(int ball, const Vec3& v);
+    void SetAngularVelocity(int ball, const Vec3& w);
+    bool IsEnabled(int ball) const;
+    void Enable(int ball);
     // Switches both the body and its sphere off, so the ball neither moves
     // nor collides until it is enabled again.
-    void disable(int ball);
-    void disableBody(int ball);
-    void enableGeometry(int ball);
-    bool anyBodyEnabled() const;
+    void Disable(int ball);
+    void DisableBody(int ball);
+    void EnableGeometry(int ball);
+    bool AnyBodyEnabled() const;
 
-    double ballMass(int ball) const;
+    double BallMass(int ball) const;
 
     // For tests: the geometry as built.
-    dSpaceID topSpace() const { return m_top.get(); }
-    dSpaceID subSpace(SubSpace s) const { return m_sub.at(static_cast<std::size_t>(s)).get(); }
-    dWorldID world() const { return m_world.get(); }
-    const std::array<BoxSpec, kCushionBoxCount>& cushions() const { return m_cushionSpecs; }
+    dSpaceID TopSpace() const { return m_top.get(); }
+    dSpaceID SubSpace(SubSpace s) const { return m_sub.at(static_cast<std::size_t>(s)).get(); }
+    dWorldID World() const { return m_world.get(); }
+    const std::array<BoxSpec, kCushionBoxCount>& Cushions() const { return m_cushionSpecs; }
 
 private:
     struct Pose {
@@ -77,13 +77,13 @@ private:
         Rotation rotation{};
     };
 
-    void applyWorldSettings();
-    void buildStatic();
-    void buildBalls(const std::array<Pose, kBallCount>& poses, double ballDensity);
-    void destroyAll();
-    void contact(dGeomID o1, dGeomID o2, IContactListener& listener);
-    int ballOf(dGeomID g) const;
-    static void nearCallback(void* data, dGeomID o1, dGeomID o2);
+    void ApplyWorldSettings();
+    void BuildStatic();
+    void BuildBalls(const std::array<Pose, kBallCount>& poses, double ballDensity);
+    void DestroyAll();
+    void Contact(dGeomID o1, dGeomID o2, IContactListener& listener);
+    int BallOf(dGeomID g) const;
+    static void NearCallback(void* data, dGeomID o1, dGeomID o2);
 
     std::array<BoxSpec, kCushionBoxCount> m_cushionSpecs;
 

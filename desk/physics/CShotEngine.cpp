@@ -36,35 +36,35 @@ const CViewGeometry kOutcomeView{};
 } // namespace
 
 CShotEngine::CShotEngine(const CViewGeometry& view)
-    : m_view(view), m_world(std::make_unique<CPhysicsWorld>(m_layout, m_params.ballDensity())),
-      m_cushionBounds(cushionBounds(m_world->cushions())) {
+    : m_view(view), m_world(std::make_unique<CPhysicsWorld>(m_layout, m_params.BallDensity())),
+      m_cushionBounds(cushionBounds(m_world->Cushions())) {
     m_statuses.fill(kOnTable);
     m_report.events.reserve(32);
 }
 
 CShotEngine::~CShotEngine() = default;
 
-void CShotEngine::setMyGroup(int group) {
+void CShotEngine::SetMyGroup(int group) {
     m_nMyGroup = normalGroup(group);
 }
 
-bool CShotEngine::isLegalTarget(int index) const {
+bool CShotEngine::IsLegalTarget(int index) const {
     return desk::isLegalTarget(index, m_nMyGroup, m_statuses);
 }
 
-void CShotEngine::addEvent(ShotEvent::Kind kind, int value) {
+void CShotEngine::AddEvent(ShotEvent::Kind kind, int value) {
     m_report.events.push_back({kind, value});
 }
 
-void CShotEngine::putAt(int i, double x, double y) {
-    m_world->setPosition(i, x, y, kBallRadius);
-    m_world->setLinearVelocity(i, {});
-    m_world->setAngularVelocity(i, {});
+void CShotEngine::PutAt(int i, double x, double y) {
+    m_world->SetPosition(i, x, y, kBallRadius);
+    m_world->SetLinearVelocity(i, {});
+    m_world->SetAngularVelocity(i, {});
 }
 
 // ---- placements ------------------------------------------------------------
 
-void CShotEngine::placeRack(const SphereRecords& records) {
+void CShotEngine::PlaceRack(const SphereRecords& records) {
     ode::ensureReady();
     m_bRunning = false;
     m_nStepCount = 0;
@@ -73,54 +73,54 @@ void CShotEngine::placeRack(const SphereRecords& records) {
         m_inPlay[static_cast<std::size_t>(i)] = true;
         m_statuses[static_cast<std::size_t>(i)] = p.status;
         m_touchedCushion[static_cast<std::size_t>(i)] = false;
-        putAt(i, p.x, p.y);
-        m_world->setRotation(i, startOrientation());
+        PutAt(i, p.x, p.y);
+        m_world->SetRotation(i, startOrientation());
     }
-    m_world->rebuild(m_params.ballDensity());
+    m_world->Rebuild(m_params.BallDensity());
 }
 
-void CShotEngine::placeFromRecords(const SphereRecords& records) {
+void CShotEngine::PlaceFromRecords(const SphereRecords& records) {
     ode::ensureReady();
     for (int i = 0; i < kBallCount; ++i) {
         const BallPlacement p = placementFrom(records[static_cast<std::size_t>(i)]);
         m_inPlay[static_cast<std::size_t>(i)] = true;
         m_statuses[static_cast<std::size_t>(i)] = p.status;
-        putAt(i, p.x, p.y);
-        m_world->setRotation(i, p.rotation);
+        PutAt(i, p.x, p.y);
+        m_world->SetRotation(i, p.rotation);
     }
     if (m_statuses[kCueBall] != kPocketedThisShot)
-        m_world->enable(kCueBall);
+        m_world->Enable(kCueBall);
 }
 
-void CShotEngine::removeAllFromPlay() {
+void CShotEngine::RemoveAllFromPlay() {
     m_inPlay.fill(false);
 }
 
-void CShotEngine::placeCueBall(double x, double y, bool onTable) {
+void CShotEngine::PlaceCueBall(double x, double y, bool onTable) {
     ode::ensureReady();
-    m_world->enable(kCueBall);
-    putAt(kCueBall, x, y);
+    m_world->Enable(kCueBall);
+    PutAt(kCueBall, x, y);
     m_inPlay[kCueBall] = true;
     if (onTable)
         m_statuses[kCueBall] = kOnTable;
 }
 
-void CShotEngine::gatherAtCentre() {
+void CShotEngine::GatherAtCentre() {
     ode::ensureReady();
     for (int i = 0; i < kBallCount; ++i) {
-        putAt(i, 0, 0);
+        PutAt(i, 0, 0);
         m_inPlay[static_cast<std::size_t>(i)] = true;
     }
 }
 
-void CShotEngine::rebuild() {
+void CShotEngine::Rebuild() {
     ode::ensureReady();
-    m_world->rebuild(m_params.ballDensity());
+    m_world->Rebuild(m_params.BallDensity());
 }
 
 // ---- the shot ----------------------------------------------------------------
 
-bool CShotEngine::strike(const Strike& s) {
+bool CShotEngine::Strike(const Strike& s) {
     ode::ensureReady();
     m_bCueBallFree = true;
     const bool strong = s.speed > kStrongShotPower;
@@ -129,7 +129,7 @@ bool CShotEngine::strike(const Strike& s) {
         if (status == kPocketedThisShot)
             status = kPocketedEarlier;
     m_statuses[kCueBall] = kOnTable;
-    m_judge.reset();
+    m_judge.Reset();
     m_touchedCushion.fill(false);
     m_cueAngle = fromInterface(s.arc);
     m_tipOffset = fromInterface(s.tip);
@@ -138,18 +138,18 @@ bool CShotEngine::strike(const Strike& s) {
     // walk of this shot does not depend on which ball happened to move last,
     // and restart the constraint shuffling from the same seed.
     for (int i = 0; i < kBallCount; ++i) {
-        const Vec3 p = m_world->position(i);
-        m_world->setPosition(i, p.x, p.y, p.z);
+        const Vec3 p = m_world->Position(i);
+        m_world->SetPosition(i, p.x, p.y, p.z);
     }
     dRandSetSeed(kStrikeSeed);
 
     // The cue ball on the table is always enabled by its placement; a host
     // that strikes without placing it again must not lose the shot.
-    if (m_inPlay[kCueBall] && !m_world->isEnabled(kCueBall))
-        m_world->enable(kCueBall);
+    if (m_inPlay[kCueBall] && !m_world->IsEnabled(kCueBall))
+        m_world->Enable(kCueBall);
     // The force acts during the next world step only: an impulse of
     // speed × 0.05 in the direction of the cue.
-    dBodyAddForce(m_world->body(kCueBall), std::cos(m_cueAngle) * speed,
+    dBodyAddForce(m_world->Body(kCueBall), std::cos(m_cueAngle) * speed,
                   std::sin(m_cueAngle) * speed, 0);
 
     m_nStepCount = 0;
@@ -157,81 +157,81 @@ bool CShotEngine::strike(const Strike& s) {
     return strong;
 }
 
-void CShotEngine::onCushionContact(int ball) {
+void CShotEngine::OnCushionContact(int ball) {
     if (ball >= 0 && ball < kBallCount)
         m_touchedCushion[static_cast<std::size_t>(ball)] = true;
 }
 
-void CShotEngine::onBallContact(int first, int second) {
+void CShotEngine::OnBallContact(int first, int second) {
     if (first != kCueBall && second != kCueBall)
         return;
     m_bCueBallFree = false;
-    m_judge.cueTouched(first == kCueBall ? second : first, m_nMyGroup, m_statuses);
-    addEvent(ShotEvent::Kind::PlaySound, static_cast<int>(Sound::CueContact));
+    m_judge.CueTouched(first == kCueBall ? second : first, m_nMyGroup, m_statuses);
+    AddEvent(ShotEvent::Kind::PlaySound, static_cast<int>(Sound::CueContact));
 }
 
-bool CShotEngine::followDrawApplies(bool touchedNothingBefore) const {
-    if (m_tipOffset == 0 || !touchedNothingBefore || m_judge.cueTouchedNothing())
+bool CShotEngine::FollowDrawApplies(bool touchedNothingBefore) const {
+    if (m_tipOffset == 0 || !touchedNothingBefore || m_judge.CueTouchedNothing())
         return false;
-    const int first = m_judge.record().m_nFirst_Touch;
+    const int first = m_judge.Record().m_nFirst_Touch;
     if (first < 0 || first >= kBallCount)
         return false;
     // Measured on whole pixels of the design window, as the desk sees the
     // balls there. Never on this desk's own window: a smaller one rounds
     // differently, and every client must come to the same end of a shot.
-    const Vec3 ball = m_world->position(first);
-    const Vec3 cue = m_world->position(kCueBall);
-    const ScreenPoint ballPx = kOutcomeView.worldToScreen(ball.x, ball.y);
-    const ScreenPoint cuePx = kOutcomeView.worldToScreen(cue.x, cue.y);
+    const Vec3 ball = m_world->Position(first);
+    const Vec3 cue = m_world->Position(kCueBall);
+    const ScreenPoint ballPx = kOutcomeView.WorldToScreen(ball.x, ball.y);
+    const ScreenPoint cuePx = kOutcomeView.WorldToScreen(cue.x, cue.y);
     const double dxPx = std::floor(cuePx.x) - std::floor(ballPx.x);
     const double dyPx = std::floor(cuePx.y) - std::floor(ballPx.y);
-    const double dx = dxPx * CViewGeometry::visibleWidth() / kOutcomeView.width();
-    const double dy = -dyPx * CViewGeometry::visibleHeight() / kOutcomeView.height();
+    const double dx = dxPx * CViewGeometry::VisibleWidth() / kOutcomeView.Width();
+    const double dy = -dyPx * CViewGeometry::VisibleHeight() / kOutcomeView.Height();
     const double back = intoMinusTwoPiZero(std::atan2(dy, dx));
     const double expected = intoMinusTwoPiZero(m_cueAngle - std::numbers::pi);
     return std::fabs(back - expected) <= kStraightAhead;
 }
 
-void CShotEngine::processBall(int i, bool followDraw, LoopKind kind) {
+void CShotEngine::ProcessBall(int i, bool followDraw, LoopKind kind) {
     const auto k = static_cast<std::size_t>(i);
     const bool processed =
         m_inPlay[k] && (kind == LoopKind::Synchronous || m_statuses[k] == kOnTable);
     if (!processed) {
-        m_world->disable(i);
+        m_world->Disable(i);
         return;
     }
 
-    const Vec3 p = m_world->position(i);
-    int pocket = m_layout.pocketAt(p.x, p.y);
-    if (pocket < 0 && hasLeftTheTable(i, p)) {
+    const Vec3 p = m_world->Position(i);
+    int pocket = m_layout.PocketAt(p.x, p.y);
+    if (pocket < 0 && HasLeftTheTable(i, p)) {
         // Beyond every cushion: a fast ball that skirted a corner pocket
         // without ending a step in its zone got out behind it, where the
         // outermost layers of its two rails end. The pocket takes it, and it
         // is put in the middle of the pocket, so that a cue ball's record
         // shows it there as every pocketed cue ball's does.
-        pocket = m_layout.nearestPocket(p.x, p.y);
-        const Rect& zone = m_layout.pocketZone(pocket);
-        m_world->setPosition(i, (zone.left + zone.right) / 2, (zone.bottom + zone.top) / 2,
+        pocket = m_layout.NearestPocket(p.x, p.y);
+        const Rect& zone = m_layout.PocketZone(pocket);
+        m_world->SetPosition(i, (zone.left + zone.right) / 2, (zone.bottom + zone.top) / 2,
                             kBallRadius);
     }
     if (pocket >= 0) {
-        m_judge.pocketed(i);
+        m_judge.Pocketed(i);
         if (i == kCueBall) {
             m_inPlay[k] = false;
-            addEvent(ShotEvent::Kind::CueBallGone);
-            addEvent(ShotEvent::Kind::PlaySound, static_cast<int>(Sound::CuePocketed));
+            AddEvent(ShotEvent::Kind::CueBallGone);
+            AddEvent(ShotEvent::Kind::PlaySound, static_cast<int>(Sound::CuePocketed));
         } else {
-            const WorldPoint tray = kOutcomeView.traySlot(i);
-            m_world->setPosition(i, tray.x, tray.y, kBallRadius);
-            m_world->setRotation(i, startOrientation());
-            addEvent(ShotEvent::Kind::PlaySound, static_cast<int>(Sound::BallPocketed));
+            const WorldPoint tray = kOutcomeView.TraySlot(i);
+            m_world->SetPosition(i, tray.x, tray.y, kBallRadius);
+            m_world->SetRotation(i, startOrientation());
+            AddEvent(ShotEvent::Kind::PlaySound, static_cast<int>(Sound::BallPocketed));
         }
-        addEvent(ShotEvent::Kind::PocketLight, pocket);
-        m_world->setLinearVelocity(i, {});
-        m_world->setAngularVelocity(i, {});
-        m_world->disable(i);
+        AddEvent(ShotEvent::Kind::PocketLight, pocket);
+        m_world->SetLinearVelocity(i, {});
+        m_world->SetAngularVelocity(i, {});
+        m_world->Disable(i);
     } else {
-        m_world->setPosition(i, p.x, p.y, kBallRadius);
+        m_world->SetPosition(i, p.x, p.y, kBallRadius);
     }
 
     VelocityContext ctx;
@@ -241,21 +241,21 @@ void CShotEngine::processBall(int i, bool followDraw, LoopKind kind) {
     ctx.followDraw = followDraw;
     ctx.tipOffset = m_tipOffset;
     if (followDraw && ctx.cueBall)
-        ctx.firstBallVelocity = m_world->linearVelocity(m_judge.record().m_nFirst_Touch);
+        ctx.firstBallVelocity = m_world->LinearVelocity(m_judge.Record().m_nFirst_Touch);
     const BallMotion next =
-        nextMotion({m_world->linearVelocity(i), m_world->angularVelocity(i)}, ctx);
-    m_world->setLinearVelocity(i, next.linear);
-    m_world->setAngularVelocity(i, next.angular);
+        nextMotion({m_world->LinearVelocity(i), m_world->AngularVelocity(i)}, ctx);
+    m_world->SetLinearVelocity(i, next.linear);
+    m_world->SetAngularVelocity(i, next.angular);
 }
 
-bool CShotEngine::hasLeftTheTable(int i, const Vec3& p) const {
+bool CShotEngine::HasLeftTheTable(int i, const Vec3& p) const {
     // A ball pocketed earlier, in this shot or before, waits in its tray
     // slot below the table and has not left it.
-    const bool onTable = m_statuses[static_cast<std::size_t>(i)] == kOnTable && !m_judge.isGone(i);
-    return onTable && !m_cushionBounds.contains(p.x, p.y);
+    const bool onTable = m_statuses[static_cast<std::size_t>(i)] == kOnTable && !m_judge.IsGone(i);
+    return onTable && !m_cushionBounds.Contains(p.x, p.y);
 }
 
-const StepReport& CShotEngine::step(LoopKind kind) {
+const StepReport& CShotEngine::Step(LoopKind kind) {
     ode::ensureReady();
     m_report.events.clear();
     m_report.finished = false;
@@ -267,22 +267,22 @@ const StepReport& CShotEngine::step(LoopKind kind) {
     }
 
     if (kind == LoopKind::Synchronous && m_nStepCount == kDetectStep - 1)
-        addEvent(ShotEvent::Kind::DetectRequest);
+        AddEvent(ShotEvent::Kind::DetectRequest);
 
-    const bool touchedNothingBefore = m_judge.cueTouchedNothing();
-    m_world->collide(*this);
-    const bool followDraw = followDrawApplies(touchedNothingBefore);
-    m_world->step();
+    const bool touchedNothingBefore = m_judge.CueTouchedNothing();
+    m_world->Collide(*this);
+    const bool followDraw = FollowDrawApplies(touchedNothingBefore);
+    m_world->Step();
 
     ++m_nStepCount;
     if (kind == LoopKind::Worker && m_nStepCount == kDetectStep)
-        addEvent(ShotEvent::Kind::DetectRequest);
+        AddEvent(ShotEvent::Kind::DetectRequest);
 
     for (int i = 0; i < kBallCount; ++i)
-        processBall(i, followDraw, kind);
+        ProcessBall(i, followDraw, kind);
 
     m_report.step = m_nStepCount;
-    m_report.moving = m_world->anyBodyEnabled();
+    m_report.moving = m_world->AnyBodyEnabled();
     if (!m_report.moving || m_nStepCount >= kMaxShotSteps) {
         m_report.finished = true;
         m_nStepCount = 0;
@@ -291,44 +291,44 @@ const StepReport& CShotEngine::step(LoopKind kind) {
     return m_report;
 }
 
-void CShotEngine::finishShot() {
+void CShotEngine::FinishShot() {
     ode::ensureReady();
     m_bRunning = false;
     m_nStepCount = 0;
-    m_world->rebuild(m_params.ballDensity());
-    m_judge.complete(m_nMyGroup, m_touchedCushion, m_statuses);
+    m_world->Rebuild(m_params.BallDensity());
+    m_judge.Complete(m_nMyGroup, m_touchedCushion, m_statuses);
     for (int i = 0; i < kBallCount; ++i) {
-        m_world->disableBody(i);
+        m_world->DisableBody(i);
         m_touchedCushion[static_cast<std::size_t>(i)] = false;
-        const Vec3 p = m_world->position(i);
-        m_world->setPosition(i, p.x, p.y, kBallRadius);
+        const Vec3 p = m_world->Position(i);
+        m_world->SetPosition(i, p.x, p.y, kBallRadius);
     }
-    separateRestingBalls();
+    SeparateRestingBalls();
 }
 
-void CShotEngine::separateRestingBalls() {
+void CShotEngine::SeparateRestingBalls() {
     RestingBalls balls;
     for (int i = 0; i < kBallCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        const Vec3 p = m_world->position(i);
+        const Vec3 p = m_world->Position(i);
         balls.centres[k] = {p.x, p.y};
         balls.onTable[k] = m_inPlay[k] && m_statuses[k] == kOnTable;
     }
     const RestingBalls before = balls;
-    if (!separateResting(balls, m_world->cushions()))
+    if (!separateResting(balls, m_world->Cushions()))
         return;
     for (int i = 0; i < kBallCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
         if (balls.centres[k].x != before.centres[k].x || balls.centres[k].y != before.centres[k].y)
-            m_world->setPosition(i, balls.centres[k].x, balls.centres[k].y, kBallRadius);
+            m_world->SetPosition(i, balls.centres[k].x, balls.centres[k].y, kBallRadius);
     }
 }
 
-ShotOutcome CShotEngine::runShot(const Strike& s, const StepObserver& onStep) {
-    strike(s);
+ShotOutcome CShotEngine::RunShot(const Strike& s, const StepObserver& onStep) {
+    Strike(s);
     ShotOutcome out;
     for (;;) {
-        const StepReport& r = step(LoopKind::Worker);
+        const StepReport& r = Step(LoopKind::Worker);
         if (onStep)
             onStep(r);
         if (r.finished) {
@@ -336,36 +336,36 @@ ShotOutcome CShotEngine::runShot(const Strike& s, const StepObserver& onStep) {
             break;
         }
     }
-    finishShot();
-    out.balls = records();
-    out.judge = judge();
+    FinishShot();
+    out.balls = Records();
+    out.judge = Judge();
     return out;
 }
 
 // ---- state -------------------------------------------------------------------
 
-BallView CShotEngine::ball(int index) const {
+BallView CShotEngine::Ball(int index) const {
     const auto k = static_cast<std::size_t>(index);
     BallView v;
-    v.position = m_world->position(index);
-    v.rotation = m_world->rotation(index);
+    v.position = m_world->Position(index);
+    v.rotation = m_world->Rotation(index);
     v.inPlay = m_inPlay.at(k);
     v.status = m_statuses.at(k);
     v.touchedCushion = m_touchedCushion.at(k);
     return v;
 }
 
-ScreenPoint CShotEngine::screenPosition(int index) const {
-    const Vec3 p = m_world->position(index);
-    return m_view.worldToScreen(p.x, p.y);
+ScreenPoint CShotEngine::ScreenPosition(int index) const {
+    const Vec3 p = m_world->Position(index);
+    return m_view.WorldToScreen(p.x, p.y);
 }
 
-SphereRecords CShotEngine::records() const {
+SphereRecords CShotEngine::Records() const {
     SphereRecords out{};
     for (int i = 0; i < kBallCount; ++i) {
-        const Vec3 p = m_world->position(i);
+        const Vec3 p = m_world->Position(i);
         out[static_cast<std::size_t>(i)] = makeSphereRecord(
-            i, p.x, p.y, m_statuses[static_cast<std::size_t>(i)], m_world->rotation(i));
+            i, p.x, p.y, m_statuses[static_cast<std::size_t>(i)], m_world->Rotation(i));
     }
     return out;
 }

@@ -62,76 +62,76 @@ public:
     // --- settings -------------------------------------------------------
     // The local player's group (−1 open table, 0 solids, 1 stripes); the
     // shot record is evaluated with it. Other values count as an open table.
-    void setMyGroup(int group);
-    int myGroup() const { return m_nMyGroup; }
-    CPhysicsParams& params() { return m_params; }
-    const CPhysicsParams& params() const { return m_params; }
-    const CViewGeometry& view() const { return m_view; }
-    const CTableLayout& layout() const { return m_layout; }
+    void SetMyGroup(int group);
+    int MyGroup() const { return m_nMyGroup; }
+    CPhysicsParams& Params() { return m_params; }
+    const CPhysicsParams& Params() const { return m_params; }
+    const CViewGeometry& View() const { return m_view; }
+    const CTableLayout& Layout() const { return m_layout; }
 
     // --- placements (window thread, no shot running) ---------------------
     // A new rack or a rebuilt table (StartOneHand, StartOneHandInRecover):
     // every ball in play with its record's position and status and the start
     // orientation; the world is rebuilt, so every body starts enabled.
-    void placeRack(const SphereRecords& records);
+    void PlaceRack(const SphereRecords& records);
     // The authoritative state after a shot (EndCrash): positions, statuses and
     // the transmitted orientations; the cue ball's body is enabled unless it
     // was pocketed (status 2).
-    void placeFromRecords(const SphereRecords& records);
+    void PlaceFromRecords(const SphereRecords& records);
     // Every ball leaves play (StartGame).
-    void removeAllFromPlay();
+    void RemoveAllFromPlay();
     // The cue ball in hand at (x, y), in play and enabled (BallMoving); with
     // `onTable` its status becomes 0 as well (BallMoved).
-    void placeCueBall(double x, double y, bool onTable);
+    void PlaceCueBall(double x, double y, bool onTable);
     // Every ball at the table centre, in play (end of a game).
-    void gatherAtCentre();
+    void GatherAtCentre();
     // Rebuilds the physics world; every ball keeps its pose.
-    void rebuild();
+    void Rebuild();
 
     // --- the shot -------------------------------------------------------
     // Strikes the cue ball (speed clamped to 0 … 2000) and starts the shot.
     // Returns true when the strong-shot sound is due (speed above 500).
-    bool strike(const Strike& strike);
+    bool Strike(const Strike& strike);
     // One step of the running shot. The report lives until the next call.
     // Without a running shot nothing is stepped and the report is finished.
-    const StepReport& step(LoopKind kind = LoopKind::Worker);
+    const StepReport& Step(LoopKind kind = LoopKind::Worker);
     // The end-of-shot handling: rebuild, complete the shot record and the
     // statuses (pocketed balls become 2), put every ball to rest on the bed,
     // out of the other balls and the cushions.
-    void finishShot();
-    bool running() const { return m_bRunning; }
-    int stepCount() const { return m_nStepCount; }
-    double cueAngle() const { return m_cueAngle; }
-    double tipOffset() const { return m_tipOffset; }
+    void FinishShot();
+    bool Running() const { return m_bRunning; }
+    int StepCount() const { return m_nStepCount; }
+    double CueAngle() const { return m_cueAngle; }
+    double TipOffset() const { return m_tipOffset; }
 
     // Strike, every step of the shot loop and the end-of-shot handling on the
     // calling thread, without pacing. `onStep` sees each report.
     using StepObserver = std::function<void(const StepReport&)>;
-    ShotOutcome runShot(const Strike& strike, const StepObserver& onStep = {});
+    ShotOutcome RunShot(const Strike& strike, const StepObserver& onStep = {});
 
     // --- state ------------------------------------------------------------
-    BallView ball(int index) const;
-    ScreenPoint screenPosition(int index) const;
-    const BallStatuses& statuses() const { return m_statuses; }
-    const JudgeRecord& judge() const { return m_judge.record(); }
+    BallView Ball(int index) const;
+    ScreenPoint ScreenPosition(int index) const;
+    const BallStatuses& Statuses() const { return m_statuses; }
+    const JudgeRecord& Judge() const { return m_judge.Record(); }
     // The sixteen records of the current state (what End_On* report).
-    SphereRecords records() const;
-    bool isLegalTarget(int index) const;
+    SphereRecords Records() const;
+    bool IsLegalTarget(int index) const;
 
     // For tests and tools that need the engine's own view of the world
     // (they include desk/physics/CPhysicsWorld.h).
-    const CPhysicsWorld& world() const { return *m_world; }
-    CPhysicsWorld& world() { return *m_world; }
+    const CPhysicsWorld& World() const { return *m_world; }
+    CPhysicsWorld& World() { return *m_world; }
 
 private:
-    void onCushionContact(int ball) override;
-    void onBallContact(int first, int second) override;
-    bool followDrawApplies(bool touchedNothingBefore) const;
-    void processBall(int i, bool followDraw, LoopKind kind);
-    bool hasLeftTheTable(int i, const Vec3& p) const;
-    void separateRestingBalls();
-    void putAt(int i, double x, double y);
-    void addEvent(ShotEvent::Kind kind, int value = 0);
+    void OnCushionContact(int ball) override;
+    void OnBallContact(int first, int second) override;
+    bool FollowDrawApplies(bool touchedNothingBefore) const;
+    void ProcessBall(int i, bool followDraw, LoopKind kind);
+    bool HasLeftTheTable(int i, const Vec3& p) const;
+    void SeparateRestingBalls();
+    void PutAt(int i, double x, double y);
+    void AddEvent(ShotEvent::Kind kind, int value = 0);
 
     CTableLayout m_layout;
     CViewGeometry m_view;

@@ -57,11 +57,11 @@ int32_t sign(int32_t v) {
 std::array<BoxSpec, kCushionBoxCount> cushionBoxes(const CTableLayout& layout) {
     std::array<BoxSpec, kCushionBoxCount> boxes{};
     std::size_t n = 0;
-    for (const RailLine& line : CTableLayout::rails()) {
+    for (const RailLine& line : CTableLayout::Rails()) {
         // The rails are axis-parallel, so working in whole hundredths keeps
         // every end point, length and midpoint exact.
-        Hundredths a = layout.vertexHundredths(line.fromVertex);
-        Hundredths b = layout.vertexHundredths(line.toVertex);
+        Hundredths a = layout.VertexHundredths(line.fromVertex);
+        Hundredths b = layout.VertexHundredths(line.toVertex);
         const bool alongX = a.y == b.y;
         const Hundredths out = outwardStep(line.outward);
         const EndMoves moves = movesFor(line.rail);
@@ -106,9 +106,9 @@ Rect cushionBounds(const std::array<BoxSpec, kCushionBoxCount>& boxes) {
 }
 
 BoxSpec bedBox() {
-    const double W = CViewGeometry::visibleWidth();
-    const double H = CViewGeometry::visibleHeight();
-    const Rect& play = CTableLayout::playingRect();
+    const double W = CViewGeometry::VisibleWidth();
+    const double H = CViewGeometry::VisibleHeight();
+    const Rect& play = CTableLayout::PlayingRect();
     BoxSpec bed;
     bed.cx = play.left - W;
     bed.cy = play.top - H;

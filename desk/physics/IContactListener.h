@@ -7,8 +7,8 @@ namespace desk {
 
 class IContactListener {
 public:
-    virtual void onCushionContact(int ball) = 0;
-    virtual void onBallContact(int first, int second) = 0;
+    virtual void OnCushionContact(int ball) = 0;
+    virtual void OnBallContact(int first, int second) = 0;
 
 protected:
     ~IContactListener() = default;

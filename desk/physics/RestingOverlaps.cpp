@@ -41,8 +41,8 @@ bool pushApart(WorldPoint& a, WorldPoint& b) {
 // away from the box's nearest point, or through the nearest face when its
 // centre lies inside. Returns whether it overlapped.
 bool pushOut(WorldPoint& c, const Rect& box) {
-    const double nx = box.nearestX(c.x);
-    const double ny = box.nearestY(c.y);
+    const double nx = box.NearestX(c.x);
+    const double ny = box.NearestY(c.y);
     const double d = std::hypot(c.x - nx, c.y - ny);
     if (d >= kBallRadius + kRecordSlack)
         return false;

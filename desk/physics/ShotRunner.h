@@ -17,29 +17,29 @@ namespace desk {
 class IShotClock {
 public:
     virtual ~IShotClock() = default;
-    virtual int64_t nowMs() = 0;
-    virtual void sleepMs(int ms) = 0;
+    virtual int64_t NowMs() = 0;
+    virtual void SleepMs(int ms) = 0;
 };
 
 // Monotonic wall time and a real sleep.
 class CSystemClock final : public IShotClock {
 public:
-    int64_t nowMs() override;
-    void sleepMs(int ms) override;
+    int64_t NowMs() override;
+    void SleepMs(int ms) override;
 };
 
 class IShotHost {
 public:
     virtual ~IShotHost() = default;
-    virtual void onShotEvent(const ShotEvent& event) = 0;
+    virtual void OnShotEvent(const ShotEvent& event) = 0;
     // Right after every step, before its events: the balls are where this
     // step left them. A host that draws on its own occasions while the shot
     // runs takes its copy of the positions here.
-    virtual void onStepDone(const StepReport& /*report*/) {}
+    virtual void OnStepDone(const StepReport& /*report*/) {}
     // Returns once the current step has been drawn.
-    virtual void onFrameRequest() = 0;
+    virtual void OnFrameRequest() = 0;
     // Returns once the end of the shot has been handled.
-    virtual void onShotEnded() = 0;
+    virtual void OnShotEnded() = 0;
 };
 
 inline constexpr int64_t kFrameBudgetMs = 20; // wall time per step the display aims for

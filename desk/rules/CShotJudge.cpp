@@ -2,14 +2,14 @@
 
 namespace desk {
 
-void CShotJudge::reset() {
+void CShotJudge::Reset() {
     m_record = JudgeRecord{};
     m_record.m_bIsTouch_Nothing = 1;
     m_record.m_nFirst_Gone = -1;
     m_record.m_nFirst_Touch = -1;
 }
 
-void CShotJudge::cueTouched(int other, int myGroup, const BallStatuses& statuses) {
+void CShotJudge::CueTouched(int other, int myGroup, const BallStatuses& statuses) {
     if (m_record.m_bIsTouch_Nothing != 1 || other < 0 || other >= kBallCount)
         return;
     m_record.m_nFirst_Touch = static_cast<int16_t>(other);
@@ -20,7 +20,7 @@ void CShotJudge::cueTouched(int other, int myGroup, const BallStatuses& statuses
     m_record.m_bIsTouch_Nothing = 0;
 }
 
-void CShotJudge::pocketed(int ball) {
+void CShotJudge::Pocketed(int ball) {
     if (ball == kCueBall) {
         m_record.m_bWhiteGone = 1;
         return;
@@ -32,16 +32,16 @@ void CShotJudge::pocketed(int ball) {
     m_record.m_bGone[ball] = 1;
 }
 
-bool CShotJudge::isGone(int ball) const {
+bool CShotJudge::IsGone(int ball) const {
     if (ball == kCueBall)
         return m_record.m_bWhiteGone == 1;
     return ball >= 0 && ball < kObjectBallCount && m_record.m_bGone[ball] == 1;
 }
 
-void CShotJudge::complete(int myGroup, const std::array<bool, kBallCount>& touchedCushion,
+void CShotJudge::Complete(int myGroup, const std::array<bool, kBallCount>& touchedCushion,
                           BallStatuses& statuses) {
     for (int i = 0; i < kBallCount; ++i) {
-        if (!isGone(i))
+        if (!IsGone(i))
             continue;
         statuses[static_cast<std::size_t>(i)] = kPocketedThisShot;
         if (isGroup(myGroup) && groupOf(i) == otherGroup(myGroup))

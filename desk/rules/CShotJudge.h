@@ -13,29 +13,29 @@ namespace desk {
 
 class CShotJudge {
 public:
-    CShotJudge() { reset(); }
+    CShotJudge() { Reset(); }
 
     // Start values: nothing pocketed, nothing touched, −1 for the "first" entries.
-    void reset();
+    void Reset();
 
     // The cue ball touched `other`. Only its first contact of the shot counts;
     // statuses are those of the strike (balls pocketed during this shot still
     // count as on the table).
-    void cueTouched(int other, int myGroup, const BallStatuses& statuses);
+    void CueTouched(int other, int myGroup, const BallStatuses& statuses);
 
     // Ball `ball` entered a pocket zone (the cue ball sets m_bWhiteGone).
-    void pocketed(int ball);
+    void Pocketed(int ball);
 
     // End of the shot: balls pocketed in it get status 2, then the
     // opponent-ball and cushion summaries are written. `touchedCushion` holds
     // one flag per ball; the cue ball's is not counted.
-    void complete(int myGroup, const std::array<bool, kBallCount>& touchedCushion,
+    void Complete(int myGroup, const std::array<bool, kBallCount>& touchedCushion,
                   BallStatuses& statuses);
 
     // Whether `ball` has entered a pocket zone in this shot.
-    bool isGone(int ball) const;
-    bool cueTouchedNothing() const { return m_record.m_bIsTouch_Nothing == 1; }
-    const JudgeRecord& record() const { return m_record; }
+    bool IsGone(int ball) const;
+    bool CueTouchedNothing() const { return m_record.m_bIsTouch_Nothing == 1; }
+    const JudgeRecord& Record() const { return m_record; }
 
 private:
     JudgeRecord m_record{};

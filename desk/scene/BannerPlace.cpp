@@ -23,16 +23,16 @@ bool overlaps(const PixelBox& a, const PixelBox& b) {
 
 PixelBox placeBanner(const CSceneLayout& layout, int textWidth,
                      std::span<const PixelBox> obstacles) {
-    const PixelBox table = layout.tableArea();
-    const int widest = std::max(1, table.width() - 2 * layout.sx(kSideGap));
+    const PixelBox table = layout.TableArea();
+    const int widest = std::max(1, table.Width() - 2 * layout.Sx(kSideGap));
     const int width =
-        std::clamp(std::max(textWidth, 0) + 2 * layout.sx(kMargin), layout.sx(kMinWidth), widest);
-    const int left = std::clamp(layout.sx(kCentreX) - width / 2, table.left + layout.sx(kSideGap),
-                                table.right - layout.sx(kSideGap) - width);
+        std::clamp(std::max(textWidth, 0) + 2 * layout.Sx(kMargin), layout.Sx(kMinWidth), widest);
+    const int left = std::clamp(layout.Sx(kCentreX) - width / 2, table.left + layout.Sx(kSideGap),
+                                table.right - layout.Sx(kSideGap) - width);
     PixelBox best;
     long fewest = -1;
     for (const int top : kTops) {
-        const PixelBox box{left, layout.sy(top), left + width, layout.sy(top + kHeight)};
+        const PixelBox box{left, layout.Sy(top), left + width, layout.Sy(top + kHeight)};
         const long covered = std::count_if(obstacles.begin(), obstacles.end(),
                                            [&box](const PixelBox& o) { return overlaps(box, o); });
         if (covered == 0)

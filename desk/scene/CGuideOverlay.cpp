@@ -53,16 +53,16 @@ void CGuideOverlay::DrawPlacementArea(render::CDrawContext& draw, const CSceneLa
         return;
     // Where the ball may lie: the area its centre may take, grown by its
     // radius, up to the head string the table picture draws.
-    const PixelArea centres = cuePlacementPixels(layout.width(), layout.height());
-    const ScreenPoint origin = layout.geometry().worldToScreen(0, 0);
-    const ScreenPoint edge = layout.geometry().worldToScreen(kBallRadius, kBallRadius);
+    const PixelArea centres = cuePlacementPixels(layout.Width(), layout.Height());
+    const ScreenPoint origin = layout.Geometry().WorldToScreen(0, 0);
+    const ScreenPoint edge = layout.Geometry().WorldToScreen(kBallRadius, kBallRadius);
     const double rx = edge.x - origin.x;
     const double ry = origin.y - edge.y;
-    const double headString = kHeadStringDesignX * layout.unitX();
+    const double headString = kHeadStringDesignX * layout.UnitX();
     const QRectF area(QPointF(centres.left - rx, centres.top - ry),
                       QPointF(headString, centres.bottom + ry));
     draw.Sprites().Fill(area, kAreaTint);
-    const double line = std::max(1.0, 2 * layout.unitX());
+    const double line = std::max(1.0, 2 * layout.UnitX());
     draw.Sprites().Fill(QRectF(headString, area.top(), line, area.height()), kHeadStringTint);
 }
 
@@ -79,9 +79,9 @@ void CGuideOverlay::DrawAimGuide(render::CDrawContext& draw, const CSceneLayout&
     }
     if (guide.contact != GuideContact::Ball && guide.contact != GuideContact::Cushion)
         return;
-    const ScreenPoint centre = layout.geometry().worldToScreen(guide.ghost.x, guide.ghost.y);
+    const ScreenPoint centre = layout.Geometry().WorldToScreen(guide.ghost.x, guide.ghost.y);
     const ScreenPoint edge =
-        layout.geometry().worldToScreen(guide.ghost.x + kBallRadius, guide.ghost.y - kBallRadius);
+        layout.Geometry().WorldToScreen(guide.ghost.x + kBallRadius, guide.ghost.y - kBallRadius);
     const QPointF radius(edge.x - centre.x, edge.y - centre.y);
     draw.Picture(m_ring, 0, QPointF(centre.x - radius.x(), centre.y - radius.y()),
                  {2 * radius.x() / kRingSize, 2 * radius.y() / kRingSize}, kGhostTint);
@@ -89,8 +89,8 @@ void CGuideOverlay::DrawAimGuide(render::CDrawContext& draw, const CSceneLayout&
 
 void CGuideOverlay::DrawPath(render::CDrawContext& draw, const CSceneLayout& layout,
                              WorldPoint from, WorldPoint to, QRgb tint) {
-    const ScreenPoint a = layout.geometry().worldToScreen(from.x, from.y);
-    const ScreenPoint b = layout.geometry().worldToScreen(to.x, to.y);
+    const ScreenPoint a = layout.Geometry().WorldToScreen(from.x, from.y);
+    const ScreenPoint b = layout.Geometry().WorldToScreen(to.x, to.y);
     const QPointF direction(b.x - a.x, b.y - a.y);
     const double length = std::hypot(direction.x(), direction.y());
     if (length < 1.0)

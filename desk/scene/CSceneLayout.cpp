@@ -49,112 +49,112 @@ int validLoc(int loc) {
 
 CSceneLayout::CSceneLayout(int width, int height) : m_geometry(width, height) {}
 
-PixelBox CSceneLayout::nameField(int loc) const {
-    return PixelBox{sx(kName.left), sy(kName.top), sx(kName.right), sy(kName.bottom)}.movedBy(
-        0, validLoc(loc) * sy(kRowStep));
+PixelBox CSceneLayout::NameField(int loc) const {
+    return PixelBox{Sx(kName.left), Sy(kName.top), Sx(kName.right), Sy(kName.bottom)}.MovedBy(
+        0, validLoc(loc) * Sy(kRowStep));
 }
 
-PixelBox CSceneLayout::readyField(int loc) const {
-    return PixelBox{sx(kReady.left), sy(kReady.top), sx(kReady.right), sy(kReady.bottom)}.movedBy(
-        0, validLoc(loc) * sy(kRowStep));
+PixelBox CSceneLayout::ReadyField(int loc) const {
+    return PixelBox{Sx(kReady.left), Sy(kReady.top), Sx(kReady.right), Sy(kReady.bottom)}.MovedBy(
+        0, validLoc(loc) * Sy(kRowStep));
 }
 
-PixelBox CSceneLayout::groupField(int loc) const {
-    return PixelBox{sx(kGroup.left), sy(kGroup.top), sx(kGroup.right), sy(kGroup.bottom)}.movedBy(
-        0, validLoc(loc) * sy(kRowStep));
+PixelBox CSceneLayout::GroupField(int loc) const {
+    return PixelBox{Sx(kGroup.left), Sy(kGroup.top), Sx(kGroup.right), Sy(kGroup.bottom)}.MovedBy(
+        0, validLoc(loc) * Sy(kRowStep));
 }
 
-PixelBox CSceneLayout::panelRow(int loc) const {
-    return PixelBox{sx(kPanelRow.left), sy(kPanelRow.top), sx(kPanelRow.right),
-                    sy(kPanelRow.bottom)}
-        .movedBy(0, validLoc(loc) * sy(kRowStep));
+PixelBox CSceneLayout::PanelRow(int loc) const {
+    return PixelBox{Sx(kPanelRow.left), Sy(kPanelRow.top), Sx(kPanelRow.right),
+                    Sy(kPanelRow.bottom)}
+        .MovedBy(0, validLoc(loc) * Sy(kRowStep));
 }
 
-PixelBox CSceneLayout::scoreField(int loc) const {
-    return groupField(loc).movedBy(sx(kFieldStep), 0);
+PixelBox CSceneLayout::ScoreField(int loc) const {
+    return GroupField(loc).MovedBy(Sx(kFieldStep), 0);
 }
 
-PixelBox CSceneLayout::chancesField(int loc) const {
-    return scoreField(loc).movedBy(sx(kFieldStep), 0);
+PixelBox CSceneLayout::ChancesField(int loc) const {
+    return ScoreField(loc).MovedBy(Sx(kFieldStep), 0);
 }
 
-PixelBox CSceneLayout::clockField(int loc) const {
+PixelBox CSceneLayout::ClockField(int loc) const {
     // Scaled from its design place as a whole, so that it stays over the
     // clock window of the stretched table picture.
     const int designLeft = kGroup.left + 2 * kFieldStep + kClockGap;
-    const PixelBox chances = chancesField(loc);
-    return {sx(designLeft), chances.top, sx(designLeft + kClockWidth), chances.bottom};
+    const PixelBox chances = ChancesField(loc);
+    return {Sx(designLeft), chances.top, Sx(designLeft + kClockWidth), chances.bottom};
 }
 
-PixelBox CSceneLayout::tableArea() const {
-    return {sx(kTableArea.left), sy(kTableArea.top), sx(kTableArea.right), sy(kTableArea.bottom)};
+PixelBox CSceneLayout::TableArea() const {
+    return {Sx(kTableArea.left), Sy(kTableArea.top), Sx(kTableArea.right), Sy(kTableArea.bottom)};
 }
 
-PixelBox CSceneLayout::startButton() const {
-    const control::PixelRect r = control::startButtonPlace(width(), height());
+PixelBox CSceneLayout::StartButton() const {
+    const control::PixelRect r = control::startButtonPlace(Width(), Height());
     return {r.left, r.top, r.right, r.bottom};
 }
 
-PixelBox CSceneLayout::banner() const {
-    return {sx(kBanner.left), sy(kBanner.top), sx(kBanner.right), sy(kBanner.bottom)};
+PixelBox CSceneLayout::Banner() const {
+    return {Sx(kBanner.left), Sy(kBanner.top), Sx(kBanner.right), Sy(kBanner.bottom)};
 }
 
-PixelBox CSceneLayout::powerBar() const {
-    const int left = sx(kBarLeft);
-    const int top = sy(kBarTop);
-    return {left, top, left + sx(kBarWidth), top + sy(kBarHeight)};
+PixelBox CSceneLayout::PowerBar() const {
+    const int left = Sx(kBarLeft);
+    const int top = Sy(kBarTop);
+    return {left, top, left + Sx(kBarWidth), top + Sy(kBarHeight)};
 }
 
-PixelBox CSceneLayout::powerFill(int power) const {
-    const PixelBox bar = powerBar();
+PixelBox CSceneLayout::PowerFill(int power) const {
+    const PixelBox bar = PowerBar();
     const int p = std::clamp(power, 0, control::kFullPower);
-    const int f = static_cast<int>(int64_t(p) * bar.height() / control::kFullPower);
+    const int f = static_cast<int>(int64_t(p) * bar.Height() / control::kFullPower);
     if (f <= 0)
         return {};
-    return {bar.left, bar.bottom - f, bar.left + sx(kFillWidth), bar.bottom};
+    return {bar.left, bar.bottom - f, bar.left + Sx(kFillWidth), bar.bottom};
 }
 
-PixelBox CSceneLayout::pocketLightField(int pocket) const {
+PixelBox CSceneLayout::PocketLightField(int pocket) const {
     if (pocket < 0 || pocket >= kPocketLights)
         return {};
     // Centred on the pocket's zone, where a ball that drops disappears.
     static const CTableLayout table;
-    const Rect& zone = table.pocketZone(pocket);
+    const Rect& zone = table.PocketZone(pocket);
     const ScreenPoint c =
-        m_geometry.worldToScreen((zone.left + zone.right) / 2, (zone.bottom + zone.top) / 2);
+        m_geometry.WorldToScreen((zone.left + zone.right) / 2, (zone.bottom + zone.top) / 2);
     const int half = kLightSize / 2;
     const int left = static_cast<int>(std::lround(c.x)) - half;
     const int top = static_cast<int>(std::lround(c.y)) - half;
     return {left, top, left + kLightSize, top + kLightSize};
 }
 
-std::array<GlyphPlacement, 5> CSceneLayout::clockGlyphs(int loc, int seconds) const {
-    const PixelBox field = clockField(loc);
+std::array<GlyphPlacement, 5> CSceneLayout::ClockGlyphs(int loc, int seconds) const {
+    const PixelBox field = ClockField(loc);
     const int s = std::max(seconds, 0);
     // Minutes beyond 99 keep their last two digits rather than spilling out.
     const int minutes = (s / 60) % 100;
     const int rest = s % 60;
     const int frames[5] = {minutes / 10, minutes % 10, 10, rest / 10, rest % 10};
     const double glyphHeight = 32 * kGlyphScaleY;
-    const int first = (field.width() - 5 * kGlyphAdvance) / 2 + field.left;
-    const double top = (field.height() - glyphHeight) * 0.5 + field.top;
+    const int first = (field.Width() - 5 * kGlyphAdvance) / 2 + field.left;
+    const double top = (field.Height() - glyphHeight) * 0.5 + field.top;
     std::array<GlyphPlacement, 5> glyphs{};
     for (int k = 0; k < 5; ++k)
         glyphs[static_cast<std::size_t>(k)] = {frames[k], double(first + k * kGlyphAdvance), top};
     return glyphs;
 }
 
-CSceneLayout::Point CSceneLayout::lightCentre() const {
-    const int l = sx(kTableMarginLeft), r = sx(kTableMarginRight);
-    const int t = sy(kTableMarginTop), b = sy(kTableMarginBottom);
-    return {(width() - r - l) / 2 + l, (height() - b - t) / 2 + t};
+CSceneLayout::Point CSceneLayout::LightCentre() const {
+    const int l = Sx(kTableMarginLeft), r = Sx(kTableMarginRight);
+    const int t = Sy(kTableMarginTop), b = Sy(kTableMarginBottom);
+    return {(Width() - r - l) / 2 + l, (Height() - b - t) / 2 + t};
 }
 
-CSceneLayout::Point CSceneLayout::shadowTopLeft(ScreenPoint centre, bool placedByHand) const {
+CSceneLayout::Point CSceneLayout::ShadowTopLeft(ScreenPoint centre, bool placedByHand) const {
     const int x = static_cast<int>(centre.x);
     const int y = static_cast<int>(centre.y);
-    Point p{x - shadowWidth() / 2, y - shadowHeight() / 2};
-    const Point light = lightCentre();
+    Point p{x - ShadowWidth() / 2, y - ShadowHeight() / 2};
+    const Point light = LightCentre();
     // A ball held in hand is lifted towards the light: a shorter shadow.
     const int divX = placedByHand ? 60 : 40;
     const int divY = placedByHand ? 40 : 30;

@@ -22,10 +22,10 @@ struct PixelBox {
     int right = 0; // exclusive
     int bottom = 0;
 
-    int width() const { return right - left; }
-    int height() const { return bottom - top; }
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
     bool empty() const { return right <= left || bottom <= top; }
-    PixelBox movedBy(int dx, int dy) const {
+    PixelBox MovedBy(int dx, int dy) const {
         return {left + dx, top + dy, right + dx, bottom + dy};
     }
     bool operator==(const PixelBox&) const = default;
@@ -54,41 +54,41 @@ public:
     // A non-positive size falls back to the design window.
     CSceneLayout(int width, int height);
 
-    int width() const { return m_geometry.width(); }
-    int height() const { return m_geometry.height(); }
-    const CViewGeometry& geometry() const { return m_geometry; }
+    int Width() const { return m_geometry.Width(); }
+    int Height() const { return m_geometry.Height(); }
+    const CViewGeometry& Geometry() const { return m_geometry; }
 
     // The picture scale that stretches a design-sized picture to the window.
-    double unitX() const { return double(width()) / kDesignWidth; }
-    double unitY() const { return double(height()) / kDesignHeight; }
-    int sx(int designX) const { return scaleX(designX, width()); }
-    int sy(int designY) const { return scaleY(designY, height()); }
+    double UnitX() const { return double(Width()) / kDesignWidth; }
+    double UnitY() const { return double(Height()) / kDesignHeight; }
+    int Sx(int designX) const { return scaleX(designX, Width()); }
+    int Sy(int designY) const { return scaleY(designY, Height()); }
 
     // The player panel, loc 0 (the local player) or 1 (the row below).
-    PixelBox nameField(int loc) const;
-    PixelBox readyField(int loc) const;
-    PixelBox groupField(int loc) const;
-    PixelBox scoreField(int loc) const;
-    PixelBox chancesField(int loc) const;
-    PixelBox clockField(int loc) const;
+    PixelBox NameField(int loc) const;
+    PixelBox ReadyField(int loc) const;
+    PixelBox GroupField(int loc) const;
+    PixelBox ScoreField(int loc) const;
+    PixelBox ChancesField(int loc) const;
+    PixelBox ClockField(int loc) const;
     // The whole row of loc on the panel's plate, where the own row is marked.
-    PixelBox panelRow(int loc) const;
+    PixelBox PanelRow(int loc) const;
 
     // The table with its wooden rails, above the console: the cue and the
     // aim line are drawn inside it only.
-    PixelBox tableArea() const;
-    PixelBox startButton() const;
-    PixelBox banner() const;
-    PixelBox powerBar() const;
+    PixelBox TableArea() const;
+    PixelBox StartButton() const;
+    PixelBox Banner() const;
+    PixelBox PowerBar() const;
     // The fill of the power bar for power 0 … 2000, growing from the bar's
     // bottom; empty for no power.
-    PixelBox powerFill(int power) const;
+    PixelBox PowerFill(int power) const;
     // Where pocket k's light is drawn: a kLightSize square over the pocket.
-    PixelBox pocketLightField(int pocket) const;
+    PixelBox PocketLightField(int pocket) const;
 
     // The five glyphs of a turn clock at `seconds` counted seconds in the
     // clock field of loc (mm:ss, each number with a leading 0).
-    std::array<GlyphPlacement, 5> clockGlyphs(int loc, int seconds) const;
+    std::array<GlyphPlacement, 5> ClockGlyphs(int loc, int seconds) const;
 
     // Top-left corner of a ball's shadow for the ball centre at `centre`
     // (window pixels): pushed away from the light over the table's centre,
@@ -98,13 +98,13 @@ public:
         int y = 0;
         bool operator==(const Point&) const = default;
     };
-    Point shadowTopLeft(ScreenPoint centre, bool placedByHand) const;
-    int shadowWidth() const { return sx(kShadowSize); }
-    int shadowHeight() const { return sy(kShadowSize); }
+    Point ShadowTopLeft(ScreenPoint centre, bool placedByHand) const;
+    int ShadowWidth() const { return Sx(kShadowSize); }
+    int ShadowHeight() const { return Sy(kShadowSize); }
 
     // Where the light over the table sits (the centre of the table picture's
     // playing area).
-    Point lightCentre() const;
+    Point LightCentre() const;
 
 private:
     CViewGeometry m_geometry;

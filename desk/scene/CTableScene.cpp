@@ -50,19 +50,19 @@ bool CTableScene::Create(QWidget* owner, int width, int height,
         return true;
     m_owner = owner;
     m_layout = CSceneLayout(width, height);
-    if (!m_device->Create(owner, m_layout.width(), m_layout.height(), m_target))
+    if (!m_device->Create(owner, m_layout.Width(), m_layout.Height(), m_target))
         return false;
     m_device->AddListener(this);
     m_draw = std::make_unique<render::CDrawContext>(*m_device);
     m_label = std::make_unique<render::CTextFace>(kLabelHeight, kLabelWidth, kFaceWeight);
     m_bannerFace = std::make_unique<render::CTextFace>(
-        std::max(kMinBannerHeight, m_layout.sy(kBannerHeight)), 0, kBoldWeight);
+        std::max(kMinBannerHeight, m_layout.Sy(kBannerHeight)), 0, kBoldWeight);
     m_verdictFace = std::make_unique<render::CTextFace>(kVerdictHeight, 0, kBoldWeight);
     m_draw->Meshes().SetLight(render::PointLight{});
 
     for (int picture = 1; picture <= 2; ++picture)
         m_pointerImages[static_cast<std::size_t>(picture - 1)] =
-            placementPointer(placementBitmap(picture), m_layout.width(), m_layout.height());
+            placementPointer(placementBitmap(picture), m_layout.Width(), m_layout.Height());
 
     LoadMedia(resources);
     m_sphere = std::make_unique<render::CMesh>(render::makeSphereMesh(float(kBallRadius)));

@@ -20,7 +20,7 @@ using media::PictureId;
 namespace {
 
 QRect toRect(const PixelBox& box) {
-    return QRect(box.left, box.top, box.width(), box.height());
+    return QRect(box.left, box.top, box.Width(), box.Height());
 }
 
 QPointF toPoint(ScreenPoint p) {
@@ -59,16 +59,16 @@ PixelBox ballBox(ScreenPoint centre, int radius) {
 } // namespace
 
 ScreenPoint CTableScene::OnScreen(double x, double y) const {
-    return m_layout.geometry().worldToScreen(x, y);
+    return m_layout.Geometry().WorldToScreen(x, y);
 }
 
 void CTableScene::DrawFrame(const DeskScene& scene) {
     DrawBackground(scene);
-    const QPointF unit(m_layout.unitX(), m_layout.unitY());
+    const QPointF unit(m_layout.UnitX(), m_layout.UnitY());
     m_draw->Picture(Picture(PictureId::Desk), 0, {0, 0}, unit);
     if (scene.solo)
         DrawSoloPanel();
-    m_draw->Clip(toRect(m_layout.tableArea()));
+    m_draw->Clip(toRect(m_layout.TableArea()));
     m_guide.DrawPlacementArea(*m_draw, m_layout, scene);
     const QPointF aimDirection = DrawAimLine(scene);
     m_guide.DrawAimGuide(*m_draw, m_layout, scene);
@@ -77,13 +77,13 @@ void CTableScene::DrawFrame(const DeskScene& scene) {
     // The rails and cushions over the balls: a ball pressed into a cushion
     // slips under its rubber, as seen from above. The cue lies over them.
     m_draw->Picture(Picture(PictureId::Rails), 0, {0, 0}, unit);
-    m_draw->Clip(toRect(m_layout.tableArea()));
+    m_draw->Clip(toRect(m_layout.TableArea()));
     DrawCue(scene);
     m_draw->Unclip();
     DrawScoreList(scene);
     DrawPowerBar(scene);
     m_draw->Picture(Picture(PictureId::Star), 0, QPointF(scene.spinMark.x, scene.spinMark.y),
-                    {m_layout.unitX(), m_layout.unitY()});
+                    {m_layout.UnitX(), m_layout.UnitY()});
     DrawBanner(scene);
     DrawPlayerPanel(scene);
     DrawTurnClock(scene);
@@ -102,8 +102,8 @@ void CTableScene::DrawSoloPanel() {
     // A sheet without it (an artist's own picture) keeps its two rows.
     if (!QRect(QPoint(0, 0), desk.SheetSize()).contains(source))
         return;
-    const QRectF target(SoloPanel::kLeft * m_layout.unitX(), SoloPanel::kTop * m_layout.unitY(),
-                        source.width() * m_layout.unitX(), source.height() * m_layout.unitY());
+    const QRectF target(SoloPanel::kLeft * m_layout.UnitX(), SoloPanel::kTop * m_layout.UnitY(),
+                        source.width() * m_layout.UnitX(), source.height() * m_layout.UnitY());
     m_draw->Sprites().DrawTexture(desk.Texture(), source, target);
 }
 
@@ -150,19 +150,19 @@ QPointF CTableScene::DrawAimLine(const DeskScene& scene) {
     // Display variant 1 draws a broad band, any other a thin line.
     const double thickness = scene.subtype == 1 ? 2.0 : 0.4;
     m_draw->Strip(line, 0, toPoint(anchor), direction,
-                  {length / frameWidth, thickness * m_layout.height() / kDesignHeight}, kStripTint);
+                  {length / frameWidth, thickness * m_layout.Height() / kDesignHeight}, kStripTint);
     return direction;
 }
 
 void CTableScene::DrawBalls(const DeskScene& scene) {
     render::CPicture& shade = Picture(PictureId::Shade);
-    const QPointF shadowScale(m_layout.shadowWidth() / 32.0, m_layout.shadowHeight() / 32.0);
+    const QPointF shadowScale(m_layout.ShadowWidth() / 32.0, m_layout.ShadowHeight() / 32.0);
     for (int i = 0; i < kBallCount; ++i) {
         const control::SceneBall& ball = scene.balls[static_cast<std::size_t>(i)];
         if (!ball.shown)
             continue;
         const CSceneLayout::Point shadow =
-            m_layout.shadowTopLeft(OnScreen(ball.position.x, ball.position.y), ball.placedByHand);
+            m_layout.ShadowTopLeft(OnScreen(ball.position.x, ball.position.y), ball.placedByHand);
         m_draw->Picture(shade, 0, QPointF(shadow.x, shadow.y), shadowScale, kShadowTint);
         if (!m_sphere)
             continue;
@@ -185,7 +185,7 @@ void CTableScene::DrawScoreList(const DeskScene& scene) {
     render::CPicture& list = Picture(PictureId::List);
     const PixelBox frame = G::Frame();
     m_draw->Picture(list, 0, QPointF(frame.left, frame.top),
-                    {frame.width() / 64.0, frame.height() / 64.0}, kListTint);
+                    {frame.Width() / 64.0, frame.Height() / 64.0}, kListTint);
     if (!scene.scoreList.verdict.empty()) {
         DrawPlate(G::Verdict());
         m_draw->TextGbk(*m_verdictFace, scene.scoreList.verdict, toRect(G::Verdict()), kTextColour);
@@ -200,13 +200,13 @@ void CTableScene::DrawScoreList(const DeskScene& scene) {
     for (int k = 0; k < G::kColumns - 1; ++k) {
         const PixelBox rule = G::VerticalRule(k);
         m_draw->Picture(ver, 0, QPointF(rule.left, rule.top),
-                        {rule.width() / 2.0, rule.height() / 18.0});
+                        {rule.Width() / 2.0, rule.Height() / 18.0});
     }
     render::CPicture& hor = Picture(PictureId::HorizontalRule);
     for (int k = 0; k < G::kItemRows; ++k) {
         const PixelBox rule = G::HorizontalRule(k);
         m_draw->Picture(hor, 0, QPointF(rule.left, rule.top),
-                        {rule.width() / 18.0, rule.height() / 2.0});
+                        {rule.Width() / 18.0, rule.Height() / 2.0});
     }
     const int rows = std::clamp(scene.scoreList.rowCount, 0, G::kItemRows);
     for (int n = 0; n < rows; ++n) {
@@ -222,14 +222,14 @@ void CTableScene::DrawScoreList(const DeskScene& scene) {
 
 void CTableScene::DrawPowerBar(const DeskScene& scene) {
     if (ownTurn(scene) && IsAiming(scene.status))
-        m_draw->Fill(toRect(m_layout.powerBar()), kPowerBarColour);
+        m_draw->Fill(toRect(m_layout.PowerBar()), kPowerBarColour);
     if (scene.power <= 0 || !IsAiming(scene.status))
         return;
-    const PixelBox fill = m_layout.powerFill(scene.power);
+    const PixelBox fill = m_layout.PowerFill(scene.power);
     if (fill.empty())
         return;
     m_draw->Picture(Picture(PictureId::PowerFill), 0, QPointF(fill.left, fill.top),
-                    {fill.width() / 32.0, fill.height() / 32.0});
+                    {fill.Width() / 32.0, fill.Height() / 32.0});
 }
 
 void CTableScene::DrawBanner(const DeskScene& scene) {
@@ -240,7 +240,7 @@ void CTableScene::DrawBanner(const DeskScene& scene) {
         // A ball's radius on the screen and a little room round it.
         const int radius =
             static_cast<int>(std::ceil(OnScreen(kBallRadius, 0).x - OnScreen(0, 0).x)) +
-            m_layout.sx(4);
+            m_layout.Sx(4);
         for (const control::SceneBall& ball : scene.balls)
             if (ball.shown)
                 covered.push_back(ballBox(OnScreen(ball.position.x, ball.position.y), radius));
@@ -265,22 +265,22 @@ void CTableScene::DrawPlate(const PixelBox& box) {
 }
 
 void CTableScene::DrawPlayerPanel(const DeskScene& scene) {
-    const QPointF unit(m_layout.unitX(), m_layout.unitY());
+    const QPointF unit(m_layout.UnitX(), m_layout.UnitY());
     render::CPicture& marks = Picture(PictureId::Marks);
     // The local side's row (for a watcher the seat he watches).
-    m_draw->Shade(toRect(m_layout.panelRow(0)), kOwnRowTint);
+    m_draw->Shade(toRect(m_layout.PanelRow(0)), kOwnRowTint);
     for (int loc = 0; loc < (scene.solo ? 1 : 2); ++loc) {
         const control::ScenePlayer& player = scene.players[static_cast<std::size_t>(loc)];
-        m_draw->TextGbk(*m_label, player.name, toRect(m_layout.nameField(loc)), kTextColour);
-        m_draw->TextGbk(*m_label, decimal(player.score), toRect(m_layout.scoreField(loc)),
+        m_draw->TextGbk(*m_label, player.name, toRect(m_layout.NameField(loc)), kTextColour);
+        m_draw->TextGbk(*m_label, decimal(player.score), toRect(m_layout.ScoreField(loc)),
                         kTextColour);
-        m_draw->TextGbk(*m_label, decimal(player.chances), toRect(m_layout.chancesField(loc)),
+        m_draw->TextGbk(*m_label, decimal(player.chances), toRect(m_layout.ChancesField(loc)),
                         kTextColour);
         if (!isGroup(scene.myGroup))
             continue;
         // The local player's row carries the own group's mark.
         const int mark = loc == 0 ? scene.myGroup : otherGroup(scene.myGroup);
-        const PixelBox field = m_layout.groupField(loc);
+        const PixelBox field = m_layout.GroupField(loc);
         m_draw->Picture(marks, mark, QPointF(field.left, field.top), unit);
     }
 }
@@ -289,7 +289,7 @@ void CTableScene::DrawTurnClock(const DeskScene& scene) {
     if ((scene.turnLoc != 0 && scene.turnLoc != 1) || scene.clockSeconds <= 0 || scene.solo)
         return;
     render::CPicture& digits = Picture(PictureId::Digits);
-    for (const GlyphPlacement& g : m_layout.clockGlyphs(scene.turnLoc, scene.clockSeconds))
+    for (const GlyphPlacement& g : m_layout.ClockGlyphs(scene.turnLoc, scene.clockSeconds))
         m_draw->Picture(digits, g.frame, QPointF(g.left, g.top),
                         {CSceneLayout::kGlyphScaleX, CSceneLayout::kGlyphScaleY});
 }
@@ -297,16 +297,16 @@ void CTableScene::DrawTurnClock(const DeskScene& scene) {
 void CTableScene::DrawReadyMarks(const DeskScene& scene) {
     if (scene.status != DeskStatus::BeforeGame)
         return;
-    const QPointF unit(m_layout.unitX(), m_layout.unitY());
+    const QPointF unit(m_layout.UnitX(), m_layout.UnitY());
     constexpr int kReadyMark = 2;
     for (int loc = 0; loc < 2; ++loc) {
         if (scene.players[static_cast<std::size_t>(loc)].ready) {
-            const PixelBox field = m_layout.readyField(loc);
+            const PixelBox field = m_layout.ReadyField(loc);
             m_draw->Picture(Picture(PictureId::Marks), kReadyMark, QPointF(field.left, field.top),
                             unit);
         } else if (loc == 0 && !scene.watching) {
             // A watcher cannot agree for the seat he watches.
-            const PixelBox button = m_layout.startButton();
+            const PixelBox button = m_layout.StartButton();
             m_draw->Picture(Picture(PictureId::GameStart), 0, QPointF(button.left, button.top),
                             unit);
         }
@@ -322,10 +322,10 @@ void CTableScene::DrawTarget(const DeskScene& scene, QPointF aimDirection) {
     if (!ball.shown)
         return;
     const ScreenPoint centre = OnScreen(ball.position.x, ball.position.y);
-    const QPointF ring(centre.x - m_layout.sx(16), centre.y - m_layout.sy(16));
-    m_draw->Picture(Picture(PictureId::MaskBall), 0, ring, {m_layout.unitX(), m_layout.unitY()},
+    const QPointF ring(centre.x - m_layout.Sx(16), centre.y - m_layout.Sy(16));
+    m_draw->Picture(Picture(PictureId::MaskBall), 0, ring, {m_layout.UnitX(), m_layout.UnitY()},
                     scene.targetLegal ? 0xFFFFFFFF : kIllegalTargetTint);
-    const QRect numberRect(int(ring.x()), int(ring.y()), m_layout.sx(32), m_layout.sy(32));
+    const QRect numberRect(int(ring.x()), int(ring.y()), m_layout.Sx(32), m_layout.Sy(32));
     m_draw->TextGbk(*m_label, decimal(target + 1), numberRect, kTextColour);
 
     if (!scene.arrow.shown || scene.subtype != 1)
@@ -343,7 +343,7 @@ void CTableScene::DrawTarget(const DeskScene& scene, QPointF aimDirection) {
     if (cosine < -1e-9)
         return;
     m_draw->Strip(Picture(PictureId::Arrow), 0, toPoint(centre), direction,
-                  {2.0 * m_layout.unitX(), 2.0 * m_layout.unitY()}, kStripTint);
+                  {2.0 * m_layout.UnitX(), 2.0 * m_layout.UnitY()}, kStripTint);
 }
 
 void CTableScene::DrawPocketLights(const DeskScene& scene) {
@@ -352,7 +352,7 @@ void CTableScene::DrawPocketLights(const DeskScene& scene) {
         const control::ScenePocketLight& l = scene.pocketLights[static_cast<std::size_t>(k)];
         if (!l.shown)
             continue;
-        const PixelBox field = m_layout.pocketLightField(k);
+        const PixelBox field = m_layout.PocketLightField(k);
         m_draw->Picture(light, l.frame, QPointF(field.left, field.top),
                         {CSceneLayout::kLightScale, CSceneLayout::kLightScale});
     }

@@ -1,6 +1,6 @@
 #include "FuzzTargets.h"
 
-#include "components/chat/PhraseTable.h"
+#include "components/chat/CPhraseTable.h"
 
 #include <cstdlib>
 

@@ -14,15 +14,15 @@ namespace {
 void requireRoundTrip(const gamerecord::GameRecord& record) {
     const std::vector<std::byte> bytes = gamerecord::Encode(record);
     const gamerecord::ReadResult again = gamerecord::Decode(bytes);
-    if (!again.ok() || gamerecord::Encode(*again.record) != bytes)
+    if (!again.Ok() || gamerecord::Encode(*again.record) != bytes)
         std::abort();
 }
 
 void decode(std::span<const std::byte> bytes) {
     const gamerecord::ReadResult read = gamerecord::Decode(bytes);
-    if (read.ok() == !read.error.empty()) // a record or a reason, never both or neither
+    if (read.Ok() == !read.error.empty()) // a record or a reason, never both or neither
         std::abort();
-    if (read.ok())
+    if (read.Ok())
         requireRoundTrip(*read.record);
 }
 

@@ -96,14 +96,14 @@ int FrameStream(const uint8_t* data, std::size_t size) {
         socket.Push(piece);
         // Now and then let time pass so that the timers join in.
         if (++chunk % 4 == 0)
-            clock.advance(20000);
+            clock.Advance(20000);
         // A reconnect the connection started completes, or fails.
         if (socket.connectPending && chunk % 3 == 0) {
             socket.connectPending = false;
             conn.OnConnect(piece[0] & 1);
         }
     });
-    clock.advance(4 * 45000);
+    clock.Advance(4 * 45000);
     if (conn.State().reconnectCount >= protocol::CTableConnection::kMaxReconnects)
         std::abort();
     checkWhatTheClientDid(socket);

@@ -31,21 +31,21 @@ int32_t arcOf(double angle) {
     return desk::toInterface(angle);
 }
 
-double CAimNoise::uniform() {
+double CAimNoise::Uniform() {
     return (static_cast<double>(m_rng()) + 0.5) / 4294967296.0;
 }
 
-double CAimNoise::gaussian() {
-    const double u = uniform();
-    const double v = uniform();
+double CAimNoise::Gaussian() {
+    const double u = Uniform();
+    const double v = Uniform();
     return std::sqrt(-2.0 * std::log(u)) * std::cos(2 * std::numbers::pi * v);
 }
 
-desk::Strike CAimNoise::apply(const desk::Strike& intended, int level) {
+desk::Strike CAimNoise::Apply(const desk::Strike& intended, int level) {
     // Both draws are made at every level, so a seed's sequence of errors does
     // not depend on which levels played before.
-    const double angleError = gaussian();
-    const double powerError = gaussian();
+    const double angleError = Gaussian();
+    const double powerError = Gaussian();
     const NoiseSpread spread = noiseSpread(level);
     if (spread.angle == 0 && spread.power == 0)
         return intended;

@@ -36,11 +36,11 @@ class CAimNoise {
 public:
     explicit CAimNoise(uint32_t seed) : m_rng(seed) {}
     // The strike a player of `level` actually plays when he means `intended`.
-    desk::Strike apply(const desk::Strike& intended, int level);
+    desk::Strike Apply(const desk::Strike& intended, int level);
 
 private:
-    double uniform(); // (0, 1)
-    double gaussian();
+    double Uniform(); // (0, 1)
+    double Gaussian();
 
     std::mt19937 m_rng;
 };

@@ -14,19 +14,19 @@ referee::CTablePosition positionOf(const ShotRequest& request, const ShotChoice&
 CShotBrain::CShotBrain(const BrainSettings& settings)
     : m_settings(settings), m_noise(settings.seed) {}
 
-ShotChoice CShotBrain::choose(const ShotRequest& request) {
+ShotChoice CShotBrain::Choose(const ShotRequest& request) {
     CShotSearch search(m_engine, request, m_settings.simulationBudget);
-    const Candidate best = search.run();
+    const Candidate best = search.Run();
 
     ShotChoice choice;
     choice.placement = best.placement;
     choice.planned = best.strike;
-    choice.strike = m_noise.apply(best.strike, m_settings.level);
+    choice.strike = m_noise.Apply(best.strike, m_settings.level);
     choice.target = best.target;
     choice.pocket = best.pocket;
     choice.score = best.score;
     choice.expected = best.forecast;
-    choice.simulations = search.simulations();
+    choice.simulations = search.Simulations();
     return choice;
 }
 

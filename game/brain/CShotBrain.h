@@ -75,9 +75,9 @@ class CShotBrain {
 public:
     explicit CShotBrain(const BrainSettings& settings = {});
 
-    ShotChoice choose(const ShotRequest& request);
+    ShotChoice Choose(const ShotRequest& request);
 
-    const BrainSettings& settings() const { return m_settings; }
+    const BrainSettings& Settings() const { return m_settings; }
 
 private:
     BrainSettings m_settings;

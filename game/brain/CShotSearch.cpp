@@ -79,46 +79,46 @@ CShotSearch::CShotSearch(desk::CShotEngine& engine, const ShotRequest& request, 
       m_nGroup(request.isBreak ? desk::kOpenTable : desk::normalGroup(request.myGroup)),
       m_nBudget(std::max(budget, 1)) {
     // A cue ball that is not on the table can only be played from the hand.
-    if (!m_request.isBreak && !m_table.onTable(desk::kCueBall))
+    if (!m_request.isBreak && !m_table.OnTable(desk::kCueBall))
         m_request.ballInHand = true;
 }
 
-CShotSearch::Trial CShotSearch::simulate(const desk::Strike& strike,
+CShotSearch::Trial CShotSearch::Simulate(const desk::Strike& strike,
                                          const std::optional<CueSpot>& placement, int track) {
     ++m_nSimulations;
     referee::CTablePosition from = m_request.position;
     if (placement)
         from.PlaceCueBall({placement->x, placement->y});
     from.Prepare(m_engine);
-    m_engine.setMyGroup(m_nGroup);
+    m_engine.SetMyGroup(m_nGroup);
 
     Trial t;
-    const Vec2 start = track >= 0 ? m_table.at(track) : Vec2{};
+    const Vec2 start = track >= 0 ? m_table.At(track) : Vec2{};
     desk::CShotEngine::StepObserver observer;
     if (track >= 0) {
         observer = [&](const desk::StepReport&) {
             if (t.targetDirection || t.targetPotted)
                 return;
-            if (m_engine.judge().m_bGone[track] != 0) {
+            if (m_engine.Judge().m_bGone[track] != 0) {
                 t.targetPotted = true;
                 return;
             }
-            const desk::Vec3 p = m_engine.ball(track).position;
+            const desk::Vec3 p = m_engine.Ball(track).position;
             const Vec2 moved = Vec2{p.x, p.y} - start;
             if (length(moved) >= kTrackDistance)
                 t.targetDirection = moved;
         };
     }
-    t.outcome = m_engine.runShot(strike, observer);
+    t.outcome = m_engine.RunShot(strike, observer);
     if (track >= 0 && t.outcome.judge.m_bGone[track] != 0)
         t.targetPotted = true;
     t.forecast =
         forecastShot(from.Statuses(), m_nGroup, m_request.isBreak, t.outcome, m_request.chances);
-    t.score = scoreOf(t.forecast, t.outcome);
+    t.score = ScoreOf(t.forecast, t.outcome);
     return t;
 }
 
-double CShotSearch::scoreOf(const Forecast& f, const desk::ShotOutcome& o) const {
+double CShotSearch::ScoreOf(const Forecast& f, const desk::ShotOutcome& o) const {
     if (f.wins)
         return kWinScore;
     if (f.loses)
@@ -129,7 +129,7 @@ double CShotSearch::scoreOf(const Forecast& f, const desk::ShotOutcome& o) const
         return kFoulScore;
 
     const TableState after = tableStateFrom(o.balls);
-    const Vec2 cue = after.at(desk::kCueBall);
+    const Vec2 cue = after.At(desk::kCueBall);
     if (f.keepsTurn && f.ownPotted > 0) {
         return kPotScore + kExtraPotScore * std::max(f.ownPotted - 1, 0) +
                kPositionScore * bestEase(after, cue, f.groupAfter);
@@ -145,7 +145,7 @@ double CShotSearch::scoreOf(const Forecast& f, const desk::ShotOutcome& o) const
     return kOpponentChanceScore * bestEase(after, cue, desk::otherGroup(f.groupAfter));
 }
 
-void CShotSearch::consider(const Candidate& c, const Trial& t) {
+void CShotSearch::Consider(const Candidate& c, const Trial& t) {
     if (t.score <= m_best.score)
         return;
     m_best = c;
@@ -155,30 +155,30 @@ void CShotSearch::consider(const Candidate& c, const Trial& t) {
 
 // ---- the break -------------------------------------------------------------
 
-void CShotSearch::searchBreak() {
-    const Vec2 cue = m_table.at(desk::kCueBall);
+void CShotSearch::SearchBreak() {
+    const Vec2 cue = m_table.At(desk::kCueBall);
     int apex = -1;
     for (int b = 0; b < desk::kObjectBallCount; ++b)
-        if (m_table.onTable(b) &&
-            (apex < 0 || length(m_table.at(b) - cue) < length(m_table.at(apex) - cue)))
+        if (m_table.OnTable(b) &&
+            (apex < 0 || length(m_table.At(b) - cue) < length(m_table.At(apex) - cue)))
             apex = b;
     if (apex < 0) {
-        searchSafety(std::nullopt, cue);
+        SearchSafety(std::nullopt, cue);
         return;
     }
     // Full power at the apex, slightly off centre either way and with a
     // little draw, so the cue ball comes back out of the pack.
-    const double base = angleOf(m_table.at(apex) - cue);
+    const double base = angleOf(m_table.At(apex) - cue);
     static constexpr std::array<double, 5> kOffsets{0.0, 0.004, -0.004, 0.009, -0.009};
     static constexpr std::array<int32_t, 2> kTips{0, -300000};
     for (int32_t tip : kTips) {
         for (double off : kOffsets) {
-            if (!budgetLeft())
+            if (!BudgetLeft())
                 return;
             Candidate c;
             c.strike = {arcOf(base + off), kMaxSpeed, tip};
             c.target = apex;
-            consider(c, simulate(c.strike, std::nullopt, -1));
+            Consider(c, Simulate(c.strike, std::nullopt, -1));
         }
     }
 }
@@ -186,10 +186,10 @@ void CShotSearch::searchBreak() {
 // ---- planned pots ------------------------------------------------------------
 
 std::vector<ShotPlan>
-CShotSearch::proposals(std::vector<std::optional<CueSpot>>& placements) const {
+CShotSearch::Proposals(std::vector<std::optional<CueSpot>>& placements) const {
     placements.clear();
     if (!m_request.ballInHand) {
-        std::vector<ShotPlan> plans = plansFrom(m_table, m_table.at(desk::kCueBall), m_nGroup);
+        std::vector<ShotPlan> plans = plansFrom(m_table, m_table.At(desk::kCueBall), m_nGroup);
         placements.assign(plans.size(), std::nullopt);
         return plans;
     }
@@ -208,8 +208,8 @@ CShotSearch::proposals(std::vector<std::optional<CueSpot>>& placements) const {
         if (!isTarget(table, m_nGroup, b))
             continue;
         for (const PocketAim& aim : aimPoints()) {
-            const Vec2 d = normalized(aim.point - table.at(b));
-            const Vec2 ghost = table.at(b) - d * (2 * desk::kBallRadius);
+            const Vec2 d = normalized(aim.point - table.At(b));
+            const Vec2 ghost = table.At(b) - d * (2 * desk::kBallRadius);
             std::optional<Entry> best;
             for (double dist : kDistances) {
                 for (double cut : kCuts) {
@@ -240,23 +240,23 @@ CShotSearch::proposals(std::vector<std::optional<CueSpot>>& placements) const {
 // the first correction from the ghost-ball geometry (a cue angle change of δ
 // turns the object ball by about −δ × cue distance / (2 cos cut)), then by
 // the secant through the last two trials. Stops once the target drops.
-CShotSearch::Refined CShotSearch::refine(const ShotPlan& plan,
+CShotSearch::Refined CShotSearch::Refine(const ShotPlan& plan,
                                          const std::optional<CueSpot>& placement, int32_t speed,
                                          double startAngle, int maxTrials) {
-    const double wanted = angleOf(plan.aim - m_table.at(plan.target));
+    const double wanted = angleOf(plan.aim - m_table.At(plan.target));
     const double gain = plan.cueDistance / (2.0 * std::max(std::cos(plan.cut), 0.2));
     double a = startAngle;
     double prevA = 0;
     double prevE = 0;
     bool havePrev = false;
-    for (int n = 0; n < maxTrials && budgetLeft(); ++n) {
+    for (int n = 0; n < maxTrials && BudgetLeft(); ++n) {
         Candidate c;
         c.strike = {arcOf(a), speed, 0};
         c.placement = placement;
         c.target = plan.target;
         c.pocket = plan.pocket;
-        const Trial t = simulate(c.strike, placement, plan.target);
-        consider(c, t);
+        const Trial t = Simulate(c.strike, placement, plan.target);
+        Consider(c, t);
         if (t.targetPotted)
             return {a, true};
         if (t.outcome.judge.m_nFirst_Touch != plan.target || !t.targetDirection)
@@ -281,9 +281,9 @@ CShotSearch::Refined CShotSearch::refine(const ShotPlan& plan,
     return {a, false};
 }
 
-void CShotSearch::searchPlans() {
+void CShotSearch::SearchPlans() {
     std::vector<std::optional<CueSpot>> placements;
-    const std::vector<ShotPlan> plans = proposals(placements);
+    const std::vector<ShotPlan> plans = Proposals(placements);
 
     struct Working {
         std::size_t index;
@@ -303,9 +303,9 @@ void CShotSearch::searchPlans() {
             continue;
         const double before = m_best.score;
         const int32_t speed = planSpeed(plans[i]);
-        Refined r = refine(plans[i], placements[i], speed, plans[i].cueAngle, kRefineTrials);
+        Refined r = Refine(plans[i], placements[i], speed, plans[i].cueAngle, kRefineTrials);
         if (r.onLine) // on line but short or rattled: once more with more pace
-            r = refine(plans[i], placements[i], scaledSpeed(speed, 1.6), r.angle, 2);
+            r = Refine(plans[i], placements[i], scaledSpeed(speed, 1.6), r.angle, 2);
         if (r.potted)
             working.push_back({i, r.angle, m_best.score > before ? m_best.score : 0.0});
         if (m_best.forecast.wins)
@@ -323,20 +323,20 @@ void CShotSearch::searchPlans() {
         const std::optional<CueSpot>& place = placements[working[w].index];
         const int32_t base = planSpeed(plan);
         for (double k : kPowerSteps) {
-            if (!budgetLeft())
+            if (!BudgetLeft())
                 return;
-            refine(plan, place, scaledSpeed(base, k), working[w].angle, 2);
+            Refine(plan, place, scaledSpeed(base, k), working[w].angle, 2);
         }
         if (plan.cut < kStraightEnough) {
             for (int32_t tip : kTips) {
-                if (!budgetLeft())
+                if (!BudgetLeft())
                     return;
                 Candidate c;
                 c.strike = {arcOf(working[w].angle), base, tip};
                 c.placement = place;
                 c.target = plan.target;
                 c.pocket = plan.pocket;
-                consider(c, simulate(c.strike, place, -1));
+                Consider(c, Simulate(c.strike, place, -1));
             }
         }
     }
@@ -344,7 +344,7 @@ void CShotSearch::searchPlans() {
 
 // ---- when nothing pots -------------------------------------------------------
 
-CueSpot CShotSearch::fallbackPlacement() const {
+CueSpot CShotSearch::FallbackPlacement() const {
     // The spot with the most open lines to a ball that may be hit first.
     const std::vector<Vec2> spots = placementGrid(m_table);
     if (spots.empty()) {
@@ -357,7 +357,7 @@ CueSpot CShotSearch::fallbackPlacement() const {
         int lines = 0;
         for (int b = 0; b < desk::kObjectBallCount; ++b)
             if (isTarget(m_table, m_nGroup, b) &&
-                pathClear(m_table, spots[s], m_table.at(b), desk::kCueBall, b))
+                pathClear(m_table, spots[s], m_table.At(b), desk::kCueBall, b))
                 ++lines;
         if (lines > bestLines) {
             bestLines = lines;
@@ -367,7 +367,7 @@ CueSpot CShotSearch::fallbackPlacement() const {
     return spotAt(spots[best]);
 }
 
-void CShotSearch::searchSafety(const std::optional<CueSpot>& placement, Vec2 cue) {
+void CShotSearch::SearchSafety(const std::optional<CueSpot>& placement, Vec2 cue) {
     const int limit = std::max(m_nBudget, m_nSimulations) + kSafetyReserve;
     auto tryStrike = [&](double angle, int32_t speed, int target) {
         if (m_nSimulations >= limit)
@@ -376,7 +376,7 @@ void CShotSearch::searchSafety(const std::optional<CueSpot>& placement, Vec2 cue
         c.strike = {arcOf(angle), speed, 0};
         c.placement = placement;
         c.target = target;
-        consider(c, simulate(c.strike, placement, -1));
+        Consider(c, Simulate(c.strike, placement, -1));
         return true;
     };
 
@@ -385,7 +385,7 @@ void CShotSearch::searchSafety(const std::optional<CueSpot>& placement, Vec2 cue
         if (isTarget(m_table, m_nGroup, b))
             targets.push_back(b);
     std::stable_sort(targets.begin(), targets.end(), [&](int a, int b) {
-        return length(m_table.at(a) - cue) < length(m_table.at(b) - cue);
+        return length(m_table.At(a) - cue) < length(m_table.At(b) - cue);
     });
     // Where the cue ball's line passes a target's centre, in radii: full,
     // half-ball either side, then finer in between and thin. A contact is
@@ -394,7 +394,7 @@ void CShotSearch::searchSafety(const std::optional<CueSpot>& placement, Vec2 cue
     static constexpr std::array<double, 3> kFirstContacts{0.0, 1.2, -1.2};
     static constexpr std::array<double, 4> kMoreContacts{0.6, -0.6, 1.7, -1.7};
     auto direct = [&](int b, double contact, int32_t speed) {
-        const Vec2 t = m_table.at(b);
+        const Vec2 t = m_table.At(b);
         const Vec2 u = normalized(t - cue);
         const Vec2 n{-u.y, u.x};
         const Vec2 atContact = t - u * std::sqrt(4.0 - contact * contact) + n * contact;
@@ -415,7 +415,7 @@ void CShotSearch::searchSafety(const std::optional<CueSpot>& placement, Vec2 cue
         for (int b = 0; b < desk::kObjectBallCount && m_best.score <= kFoulScore; ++b) {
             if (!isTarget(m_table, m_nGroup, b))
                 continue;
-            const Vec2 t = m_table.at(b);
+            const Vec2 t = m_table.At(b);
             const std::array<Vec2, 4> mirrors{
                 Vec2{2 * kRailMinX - t.x, t.y}, Vec2{2 * kRailMaxX - t.x, t.y},
                 Vec2{t.x, 2 * kRailMinY - t.y}, Vec2{t.x, 2 * kRailMaxY - t.y}};
@@ -450,26 +450,26 @@ void CShotSearch::searchSafety(const std::optional<CueSpot>& placement, Vec2 cue
             return;
 }
 
-Candidate CShotSearch::run() {
+Candidate CShotSearch::Run() {
     if (m_request.isBreak) {
-        searchBreak();
+        SearchBreak();
         return m_best;
     }
-    searchPlans();
+    SearchPlans();
     if (m_best.score < 0 && !m_best.forecast.wins) {
         std::optional<CueSpot> place;
-        Vec2 cue = m_table.at(desk::kCueBall);
+        Vec2 cue = m_table.At(desk::kCueBall);
         if (m_request.ballInHand) {
             // Keep the placement of the best plan if it at least avoided a
             // foul; otherwise pick a spot with open lines.
             place = m_best.placement && m_best.score > kFoulScore ? *m_best.placement
-                                                                  : fallbackPlacement();
+                                                                  : FallbackPlacement();
             cue = worldOf(*place);
         }
-        searchSafety(place, cue);
+        SearchSafety(place, cue);
     }
     if (m_request.ballInHand && !m_best.placement)
-        m_best.placement = fallbackPlacement();
+        m_best.placement = FallbackPlacement();
     return m_best;
 }
 

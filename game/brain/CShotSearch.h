@@ -29,8 +29,8 @@ public:
     // `engine` must be idle, as left by a finished shot.
     CShotSearch(desk::CShotEngine& engine, const ShotRequest& request, int budget);
 
-    Candidate run();
-    int simulations() const { return m_nSimulations; }
+    Candidate Run();
+    int Simulations() const { return m_nSimulations; }
 
 private:
     struct Trial {
@@ -46,18 +46,18 @@ private:
         bool onLine = false; // the target ran at the pocket but did not drop
     };
 
-    bool budgetLeft() const { return m_nSimulations < m_nBudget; }
-    Trial simulate(const desk::Strike& strike, const std::optional<CueSpot>& placement, int track);
-    void consider(const Candidate& c, const Trial& t);
-    double scoreOf(const Forecast& f, const desk::ShotOutcome& o) const;
+    bool BudgetLeft() const { return m_nSimulations < m_nBudget; }
+    Trial Simulate(const desk::Strike& strike, const std::optional<CueSpot>& placement, int track);
+    void Consider(const Candidate& c, const Trial& t);
+    double ScoreOf(const Forecast& f, const desk::ShotOutcome& o) const;
 
-    void searchBreak();
-    std::vector<ShotPlan> proposals(std::vector<std::optional<CueSpot>>& placements) const;
-    Refined refine(const ShotPlan& plan, const std::optional<CueSpot>& placement, int32_t speed,
+    void SearchBreak();
+    std::vector<ShotPlan> Proposals(std::vector<std::optional<CueSpot>>& placements) const;
+    Refined Refine(const ShotPlan& plan, const std::optional<CueSpot>& placement, int32_t speed,
                    double startAngle, int maxTrials);
-    void searchPlans();
-    void searchSafety(const std::optional<CueSpot>& placement, Vec2 cue);
-    CueSpot fallbackPlacement() const;
+    void SearchPlans();
+    void SearchSafety(const std::optional<CueSpot>& placement, Vec2 cue);
+    CueSpot FallbackPlacement() const;
 
     desk::CShotEngine& m_engine;
     ShotRequest m_request;

@@ -9,14 +9,14 @@ constexpr double kSafety = 0.01;
 desk::BallCentres centresOf(const TableState& table) {
     desk::BallCentres c;
     for (int i = 0; i < desk::kObjectBallCount; ++i)
-        c[static_cast<std::size_t>(i)] = {table.at(i).x, table.at(i).y};
+        c[static_cast<std::size_t>(i)] = {table.At(i).x, table.At(i).y};
     return c;
 }
 
 } // namespace
 
 bool isLegalPlacement(const TableState& table, Vec2 at, const desk::CViewGeometry& view) {
-    return desk::cuePlacementArea(view).contains(at.x, at.y) &&
+    return desk::cuePlacementArea(view).Contains(at.x, at.y) &&
            desk::clearOfBalls(centresOf(table), {at.x, at.y});
 }
 
@@ -24,7 +24,7 @@ bool isSafePlacement(const TableState& table, Vec2 at) {
     const desk::Rect a = desk::cuePlacementArea();
     const desk::Rect inner{a.left + kSafety, a.right - kSafety, a.bottom + kSafety,
                            a.top - kSafety};
-    return inner.contains(at.x, at.y) &&
+    return inner.Contains(at.x, at.y) &&
            desk::clearOfBalls(centresOf(table), {at.x, at.y}, kSafety);
 }
 

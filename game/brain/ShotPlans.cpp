@@ -27,7 +27,7 @@ const std::array<PocketAim, 6>& pocketAims() {
         const desk::CTableLayout layout;
         std::array<PocketAim, 6> out{};
         for (int k = 0; k < desk::kPocketCount; ++k) {
-            const desk::Rect& z = layout.pocketZone(k);
+            const desk::Rect& z = layout.PocketZone(k);
             out[static_cast<std::size_t>(k)] = {
                 k, {(z.left + z.right) / 2, (z.bottom + z.top) / 2}, k == 1 || k == 4};
         }
@@ -40,7 +40,7 @@ const std::vector<PocketAim>& aimPoints() {
     // Across the mouth: perpendicular to the line from the table's centre.
     static const std::vector<PocketAim> points = [] {
         constexpr double kAcross = 0.7;
-        const desk::Rect& r = desk::CTableLayout::playingRect();
+        const desk::Rect& r = desk::CTableLayout::PlayingRect();
         const Vec2 centre{(r.left + r.right) / 2, (r.bottom + r.top) / 2};
         std::vector<PocketAim> out;
         for (const PocketAim& a : pocketAims()) {
@@ -60,9 +60,9 @@ const std::vector<PocketAim>& aimPoints() {
 
 bool pathClear(const TableState& table, Vec2 a, Vec2 b, int ignoreA, int ignoreB) {
     for (int i = 0; i < desk::kBallCount; ++i) {
-        if (i == ignoreA || i == ignoreB || !table.onTable(i))
+        if (i == ignoreA || i == ignoreB || !table.OnTable(i))
             continue;
-        if (distanceToSegment(table.at(i), a, b) < kClearance)
+        if (distanceToSegment(table.At(i), a, b) < kClearance)
             return false;
     }
     return true;
@@ -74,7 +74,7 @@ ShotPlan planShot(const TableState& table, Vec2 cue, int target, const PocketAim
     p.pocket = aim.pocket;
     p.cue = cue;
     p.aim = aim.point;
-    const Vec2 t = table.at(target);
+    const Vec2 t = table.At(target);
     const Vec2 toPocket = aim.point - t;
     p.objectDistance = length(toPocket);
     const Vec2 d = normalized(toPocket);

@@ -51,7 +51,7 @@ bool isOwnBall(int group, int ball) {
 }
 
 bool isTarget(const TableState& table, int group, int ball) {
-    if (ball < 0 || ball >= desk::kObjectBallCount || !table.onTable(ball))
+    if (ball < 0 || ball >= desk::kObjectBallCount || !table.OnTable(ball))
         return false;
     if (!desk::isGroup(group))
         return ball != desk::kBlackBall;

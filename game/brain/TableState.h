@@ -50,10 +50,10 @@ struct TableState {
     std::array<Vec2, desk::kBallCount> position{};
     desk::BallStatuses status{};
 
-    bool onTable(int ball) const {
+    bool OnTable(int ball) const {
         return status[static_cast<std::size_t>(ball)] == desk::kOnTable;
     }
-    Vec2 at(int ball) const { return position[static_cast<std::size_t>(ball)]; }
+    Vec2 At(int ball) const { return position[static_cast<std::size_t>(ball)]; }
 };
 
 TableState tableStateFrom(const desk::SphereRecords& records);

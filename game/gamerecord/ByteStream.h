@@ -16,23 +16,23 @@ namespace gamerecord {
 
 class CByteWriter {
 public:
-    void u8(uint8_t v) { m_bytes.push_back(std::byte{v}); }
-    void u16(uint16_t v) { put(v, 2); }
-    void i16(int16_t v) { put(static_cast<uint16_t>(v), 2); }
-    void u32(uint32_t v) { put(v, 4); }
-    void i32(int32_t v) { put(static_cast<uint32_t>(v), 4); }
-    void i64(int64_t v) { put(static_cast<uint64_t>(v), 8); }
-    void flag(bool v) { u8(v ? 1 : 0); }
+    void U8(uint8_t v) { m_bytes.push_back(std::byte{v}); }
+    void U16(uint16_t v) { Put(v, 2); }
+    void I16(int16_t v) { Put(static_cast<uint16_t>(v), 2); }
+    void U32(uint32_t v) { Put(v, 4); }
+    void I32(int32_t v) { Put(static_cast<uint32_t>(v), 4); }
+    void I64(int64_t v) { Put(static_cast<uint64_t>(v), 8); }
+    void Flag(bool v) { U8(v ? 1 : 0); }
     // One length byte, then the text cut to whole GBK characters.
-    void text(std::string_view gbk);
-    void balls(const desk::SphereRecords& balls);
-    void patchU32(std::size_t at, uint32_t v);
+    void Text(std::string_view gbk);
+    void Balls(const desk::SphereRecords& balls);
+    void PatchU32(std::size_t at, uint32_t v);
 
     std::size_t size() const { return m_bytes.size(); }
-    std::vector<std::byte>& bytes() { return m_bytes; }
+    std::vector<std::byte>& Bytes() { return m_bytes; }
 
 private:
-    void put(uint64_t v, int width) {
+    void Put(uint64_t v, int width) {
         for (int i = 0; i < width; ++i)
             m_bytes.push_back(static_cast<std::byte>((v >> (8 * i)) & 0xFFu));
     }
@@ -44,21 +44,21 @@ class CByteReader {
 public:
     explicit CByteReader(std::span<const std::byte> bytes) : m_bytes(bytes) {}
 
-    uint8_t u8() { return static_cast<uint8_t>(get(1)); }
-    uint16_t u16() { return static_cast<uint16_t>(get(2)); }
-    int16_t i16() { return static_cast<int16_t>(u16()); }
-    uint32_t u32() { return static_cast<uint32_t>(get(4)); }
-    int32_t i32() { return static_cast<int32_t>(u32()); }
-    int64_t i64() { return static_cast<int64_t>(get(8)); }
+    uint8_t U8() { return static_cast<uint8_t>(get(1)); }
+    uint16_t U16() { return static_cast<uint16_t>(get(2)); }
+    int16_t I16() { return static_cast<int16_t>(U16()); }
+    uint32_t U32() { return static_cast<uint32_t>(get(4)); }
+    int32_t I32() { return static_cast<int32_t>(U32()); }
+    int64_t I64() { return static_cast<int64_t>(get(8)); }
     // A flag byte other than 0 or 1 marks the file as damaged.
-    bool flag();
-    std::string text();
-    desk::SphereRecords balls();
+    bool Flag();
+    std::string Text();
+    desk::SphereRecords Balls();
 
-    bool failed() const { return m_bFailed; }
-    void fail() { m_bFailed = true; }
-    std::size_t left() const { return m_bytes.size() - m_nAt; }
-    std::size_t at() const { return m_nAt; }
+    bool Failed() const { return m_bFailed; }
+    void Fail() { m_bFailed = true; }
+    std::size_t Left() const { return m_bytes.size() - m_nAt; }
+    std::size_t At() const { return m_nAt; }
 
 private:
     uint64_t get(std::size_t width);

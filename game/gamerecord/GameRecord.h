@@ -145,7 +145,7 @@ std::vector<std::byte> Encode(const GameRecord& record);
 struct ReadResult {
     std::optional<GameRecord> record;
     std::string error; // English, for logs and the tools; empty on success
-    bool ok() const { return record.has_value(); }
+    bool Ok() const { return record.has_value(); }
 };
 
 ReadResult Decode(std::span<const std::byte> bytes);

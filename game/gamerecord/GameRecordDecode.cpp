@@ -19,7 +19,7 @@ std::string layout::TooLargeError(uint64_t bytes) {
 }
 
 uint64_t CByteReader::get(std::size_t width) {
-    if (m_bFailed || left() < width) {
+    if (m_bFailed || Left() < width) {
         m_bFailed = true;
         return 0;
     }
@@ -30,16 +30,16 @@ uint64_t CByteReader::get(std::size_t width) {
     return v;
 }
 
-bool CByteReader::flag() {
-    const uint8_t v = u8();
+bool CByteReader::Flag() {
+    const uint8_t v = U8();
     if (v > 1)
         m_bFailed = true;
     return v == 1;
 }
 
-std::string CByteReader::text() {
-    const std::size_t n = u8();
-    if (m_bFailed || left() < n) {
+std::string CByteReader::Text() {
+    const std::size_t n = U8();
+    if (m_bFailed || Left() < n) {
         m_bFailed = true;
         return {};
     }
@@ -50,24 +50,24 @@ std::string CByteReader::text() {
     return s;
 }
 
-desk::SphereRecords CByteReader::balls() {
+desk::SphereRecords CByteReader::Balls() {
     desk::SphereRecords out{};
-    if (left() < layout::kBallsBytes) {
+    if (Left() < layout::kBallsBytes) {
         m_bFailed = true;
         return out;
     }
     for (SphereRecord& r : out) {
-        r.index = i16();
-        r.reserved0 = i16();
-        r.m_nX = i32();
-        r.m_nY = i32();
-        r.m_nZ = i32();
-        r.m_nStatus = i16();
-        r.reserved1 = i16();
+        r.index = I16();
+        r.reserved0 = I16();
+        r.m_nX = I32();
+        r.m_nY = I32();
+        r.m_nZ = I32();
+        r.m_nStatus = I16();
+        r.reserved1 = I16();
         // By index: a packed record's array may sit unaligned, so no
         // reference may bind to it.
         for (std::size_t i = 0; i < std::extent_v<decltype(SphereRecord::rotation)>; ++i)
-            r.rotation[i] = i32();
+            r.rotation[i] = I32();
     }
     return out;
 }
@@ -81,170 +81,170 @@ class CDecoder {
 public:
     explicit CDecoder(std::span<const std::byte> body) : m_in(body) {}
 
-    std::optional<GameRecord> record();
-    const std::string& error() const { return m_sError; }
+    std::optional<GameRecord> Record();
+    const std::string& Error() const { return m_sError; }
 
 private:
-    bool refuse(std::string why) {
+    bool Refuse(std::string why) {
         if (m_sError.empty())
             m_sError = "damaged record: " + std::move(why);
         return false;
     }
     // A count within its limit whose items, at their smallest, fit the bytes left.
-    bool countFits(std::size_t count, std::size_t limit, std::size_t minBytes,
+    bool CountFits(std::size_t count, std::size_t limit, std::size_t minBytes,
                    const std::string& what);
-    bool readPerson(Person& p);
-    bool readHand(Hand& hand, const std::string& where);
-    bool readEvent(Event& event, const std::string& where);
+    bool ReadPerson(Person& p);
+    bool ReadHand(Hand& hand, const std::string& where);
+    bool ReadEvent(Event& event, const std::string& where);
 
     CByteReader m_in;
     std::string m_sError;
 };
 
-bool CDecoder::countFits(std::size_t count, std::size_t limit, std::size_t minBytes,
+bool CDecoder::CountFits(std::size_t count, std::size_t limit, std::size_t minBytes,
                          const std::string& what) {
-    if (m_in.failed())
-        return refuse(what + ": the count runs past the end");
+    if (m_in.Failed())
+        return Refuse(what + ": the count runs past the end");
     if (count > limit)
-        return refuse(what + ": " + std::to_string(count) + " is more than the limit of " +
+        return Refuse(what + ": " + std::to_string(count) + " is more than the limit of " +
                       std::to_string(limit));
-    if (count > m_in.left() / minBytes)
-        return refuse(what + ": " + std::to_string(count) + " cannot fit in the " +
-                      std::to_string(m_in.left()) + " bytes left");
+    if (count > m_in.Left() / minBytes)
+        return Refuse(what + ": " + std::to_string(count) + " cannot fit in the " +
+                      std::to_string(m_in.Left()) + " bytes left");
     return true;
 }
 
-bool CDecoder::readPerson(Person& p) {
-    p.id = m_in.u32();
-    p.seat = m_in.i16();
-    p.status = m_in.i16();
-    p.userName = m_in.text();
-    p.nickName = m_in.text();
-    return !m_in.failed();
+bool CDecoder::ReadPerson(Person& p) {
+    p.id = m_in.U32();
+    p.seat = m_in.I16();
+    p.status = m_in.I16();
+    p.userName = m_in.Text();
+    p.nickName = m_in.Text();
+    return !m_in.Failed();
 }
 
-bool CDecoder::readEvent(Event& event, const std::string& where) {
-    const uint8_t kind = m_in.u8();
+bool CDecoder::ReadEvent(Event& event, const std::string& where) {
+    const uint8_t kind = m_in.U8();
     switch (static_cast<EventKind>(kind)) {
     case EventKind::Shot: {
         Shot s;
-        s.shooter = m_in.i16();
-        s.isBreak = m_in.flag();
-        s.strike.arc = m_in.i32();
-        s.strike.speed = m_in.i32();
-        s.strike.x = m_in.i32();
-        s.strike.y = m_in.i32();
-        s.strike.z = m_in.i32();
-        s.beginStatus = m_in.i16();
-        if (m_in.flag()) {
+        s.shooter = m_in.I16();
+        s.isBreak = m_in.Flag();
+        s.strike.arc = m_in.I32();
+        s.strike.speed = m_in.I32();
+        s.strike.x = m_in.I32();
+        s.strike.y = m_in.I32();
+        s.strike.z = m_in.I32();
+        s.beginStatus = m_in.I16();
+        if (m_in.Flag()) {
             Report r;
-            r.balls = m_in.balls();
-            r.firstPocketed = m_in.i16();
-            r.cushionBalls = m_in.i16();
-            r.touchedNothing = m_in.i16();
-            r.touchedMyself = m_in.i16();
-            r.noCushion = m_in.i16();
+            r.balls = m_in.Balls();
+            r.firstPocketed = m_in.I16();
+            r.cushionBalls = m_in.I16();
+            r.touchedNothing = m_in.I16();
+            r.touchedMyself = m_in.I16();
+            r.noCushion = m_in.I16();
             s.report = r;
         }
-        s.verdict.balls = m_in.balls();
-        s.verdict.nextSeat = m_in.u16();
-        s.verdict.chances = m_in.i16();
-        s.verdict.status = m_in.i16();
-        s.verdict.foul = m_in.i16();
-        s.verdict.solidsSeat = m_in.u16();
-        s.verdict.stripesSeat = m_in.u16();
-        s.msFromHandStart = m_in.u32();
+        s.verdict.balls = m_in.Balls();
+        s.verdict.nextSeat = m_in.U16();
+        s.verdict.chances = m_in.I16();
+        s.verdict.status = m_in.I16();
+        s.verdict.foul = m_in.I16();
+        s.verdict.solidsSeat = m_in.U16();
+        s.verdict.stripesSeat = m_in.U16();
+        s.msFromHandStart = m_in.U32();
         event = std::move(s);
         break;
     }
     case EventKind::Placement: {
         Placement p;
-        p.seat = m_in.i16();
-        p.x = m_in.i32();
-        p.y = m_in.i32();
-        p.z = m_in.i32();
+        p.seat = m_in.I16();
+        p.x = m_in.I32();
+        p.y = m_in.I32();
+        p.z = m_in.I32();
         event = p;
         break;
     }
     case EventKind::TimeOut: {
         TimeOut t;
-        t.seat = m_in.i16();
-        t.placing = m_in.flag();
-        t.nextSeat = m_in.u16();
-        t.chances = m_in.i16();
+        t.seat = m_in.I16();
+        t.placing = m_in.Flag();
+        t.nextSeat = m_in.U16();
+        t.chances = m_in.I16();
         event = t;
         break;
     }
     case EventKind::Rebuild: {
         Rebuild r;
-        r.balls = m_in.balls();
-        r.nextSeat = m_in.u16();
+        r.balls = m_in.Balls();
+        r.nextSeat = m_in.U16();
         event = r;
         break;
     }
     default:
-        if (m_in.failed())
-            return refuse(where + " runs past the end");
-        return refuse(where + " is of unknown kind " + std::to_string(kind));
+        if (m_in.Failed())
+            return Refuse(where + " runs past the end");
+        return Refuse(where + " is of unknown kind " + std::to_string(kind));
     }
-    if (m_in.failed())
-        return refuse(where + " runs past the end or holds a bad flag");
+    if (m_in.Failed())
+        return Refuse(where + " runs past the end or holds a bad flag");
     return true;
 }
 
-bool CDecoder::readHand(Hand& hand, const std::string& where) {
-    hand.breaker = m_in.u16();
-    hand.rack = m_in.balls();
-    const std::size_t events = m_in.u32();
-    if (!countFits(events, kMaxEventsPerHand, layout::kMinEventBytes, where + " events"))
+bool CDecoder::ReadHand(Hand& hand, const std::string& where) {
+    hand.breaker = m_in.U16();
+    hand.rack = m_in.Balls();
+    const std::size_t events = m_in.U32();
+    if (!CountFits(events, kMaxEventsPerHand, layout::kMinEventBytes, where + " events"))
         return false;
     hand.events.resize(events);
     for (std::size_t i = 0; i < events; ++i)
-        if (!readEvent(hand.events[i], where + " event " + std::to_string(i + 1)))
+        if (!ReadEvent(hand.events[i], where + " event " + std::to_string(i + 1)))
             return false;
-    hand.winner = m_in.i16();
-    hand.endReason = m_in.text();
-    if (m_in.flag()) {
+    hand.winner = m_in.I16();
+    hand.endReason = m_in.Text();
+    if (m_in.Flag()) {
         Scores s;
-        s.winner = m_in.u16();
+        s.winner = m_in.U16();
         for (auto* field : {s.score, s.totalScore, s.win, s.lose, s.equal})
             for (int seat = 0; seat < 2; ++seat)
-                field[seat] = m_in.i32();
+                field[seat] = m_in.I32();
         hand.scores = s;
     }
-    if (m_in.failed())
-        return refuse(where + ": its end runs past the end or holds a bad flag");
+    if (m_in.Failed())
+        return Refuse(where + ": its end runs past the end or holds a bad flag");
     return true;
 }
 
-std::optional<GameRecord> CDecoder::record() {
+std::optional<GameRecord> CDecoder::Record() {
     GameRecord r;
-    r.tableId = m_in.u32();
-    r.ownSeat = m_in.i16();
-    r.startedUnixMs = m_in.i64();
-    r.recorder = m_in.text();
-    if (m_in.failed()) {
-        refuse("the game's header runs past the end");
+    r.tableId = m_in.U32();
+    r.ownSeat = m_in.I16();
+    r.startedUnixMs = m_in.I64();
+    r.recorder = m_in.Text();
+    if (m_in.Failed()) {
+        Refuse("the game's header runs past the end");
         return std::nullopt;
     }
-    const std::size_t persons = m_in.u16();
-    if (!countFits(persons, kMaxPersons, layout::kMinPersonBytes, "persons"))
+    const std::size_t persons = m_in.U16();
+    if (!CountFits(persons, kMaxPersons, layout::kMinPersonBytes, "persons"))
         return std::nullopt;
     r.persons.resize(persons);
     for (std::size_t i = 0; i < persons; ++i)
-        if (!readPerson(r.persons[i])) {
-            refuse("person " + std::to_string(i + 1) + " runs past the end");
+        if (!ReadPerson(r.persons[i])) {
+            Refuse("person " + std::to_string(i + 1) + " runs past the end");
             return std::nullopt;
         }
-    const std::size_t hands = m_in.u16();
-    if (!countFits(hands, kMaxHands, layout::kMinHandBytes, "hands"))
+    const std::size_t hands = m_in.U16();
+    if (!CountFits(hands, kMaxHands, layout::kMinHandBytes, "hands"))
         return std::nullopt;
     r.hands.resize(hands);
     for (std::size_t i = 0; i < hands; ++i)
-        if (!readHand(r.hands[i], "hand " + std::to_string(i + 1)))
+        if (!ReadHand(r.hands[i], "hand " + std::to_string(i + 1)))
             return std::nullopt;
-    if (m_in.left() != 0) {
-        refuse(std::to_string(m_in.left()) + " bytes after the last hand");
+    if (m_in.Left() != 0) {
+        Refuse(std::to_string(m_in.Left()) + " bytes after the last hand");
         return std::nullopt;
     }
     return r;
@@ -266,11 +266,11 @@ ReadResult Decode(std::span<const std::byte> bytes) {
                     layout::kMagic.begin()))
         return Fail("not a game record (bad magic)");
     CByteReader header(bytes);
-    header.u32(); // the magic, checked above
-    const uint16_t version = header.u16();
-    header.u16(); // flags: none defined, ignored
-    const uint32_t bodyLength = header.u32();
-    if (header.failed())
+    header.U32(); // the magic, checked above
+    const uint16_t version = header.U16();
+    header.U16(); // flags: none defined, ignored
+    const uint32_t bodyLength = header.U32();
+    if (header.Failed())
         return Fail("truncated record: " + std::to_string(bytes.size()) +
                     " bytes, shorter than its header");
     if (version > kFormatVersion)
@@ -288,14 +288,14 @@ ReadResult Decode(std::span<const std::byte> bytes) {
                     " bytes after its end");
     const auto covered = bytes.first(expected - layout::kTrailerBytes);
     CByteReader trailer(bytes.subspan(covered.size()));
-    if (trailer.u32() != Crc32(covered))
+    if (trailer.U32() != Crc32(covered))
         return Fail("damaged record: checksum mismatch");
 
     CDecoder decoder(bytes.subspan(layout::kHeaderBytes, bodyLength));
     ReadResult out;
-    out.record = decoder.record();
+    out.record = decoder.Record();
     if (!out.record)
-        out.error = decoder.error();
+        out.error = decoder.Error();
     return out;
 }
 

@@ -26,18 +26,18 @@ public:
     CTempFile(const CTempFile&) = delete;
     CTempFile& operator=(const CTempFile&) = delete;
     ~CTempFile() {
-        closeFd();
+        CloseFd();
         if (!m_bKept)
             ::unlink(m_sPath.c_str());
     }
-    int fd() const { return m_nFd; }
-    const std::string& path() const { return m_sPath; }
-    bool closeFd() {
+    int Fd() const { return m_nFd; }
+    const std::string& Path() const { return m_sPath; }
+    bool CloseFd() {
         const int fd = m_nFd;
         m_nFd = -1;
         return fd < 0 || ::close(fd) == 0;
     }
-    void keep() { m_bKept = true; }
+    void Keep() { m_bKept = true; }
 
 private:
     int m_nFd;
@@ -81,14 +81,14 @@ bool WriteFile(const std::filesystem::path& path, const GameRecord& record, std:
     CTempFile file(fd, pattern);
     // mkstemp makes the file private; a record is for anyone who may read the
     // folder. (Asking for the umask would change it for every thread.)
-    ::fchmod(file.fd(), 0644);
-    if (!WriteAll(file.fd(), bytes) || (flush == Flush::ToDisk && ::fsync(file.fd()) != 0))
-        return SetError(error, Describe("cannot write", file.path(), errno));
-    if (!file.closeFd())
-        return SetError(error, Describe("cannot close", file.path(), errno));
-    if (::rename(file.path().c_str(), path.c_str()) != 0)
+    ::fchmod(file.Fd(), 0644);
+    if (!WriteAll(file.Fd(), bytes) || (flush == Flush::ToDisk && ::fsync(file.Fd()) != 0))
+        return SetError(error, Describe("cannot write", file.Path(), errno));
+    if (!file.CloseFd())
+        return SetError(error, Describe("cannot close", file.Path(), errno));
+    if (::rename(file.Path().c_str(), path.c_str()) != 0)
         return SetError(error, Describe("cannot rename the temporary file to", path, errno));
-    file.keep();
+    file.Keep();
     return true;
 }
 

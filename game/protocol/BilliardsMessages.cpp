@@ -27,30 +27,30 @@ constexpr int kRotationEntries = 12;
 
 } // namespace
 
-void CFieldWriter::sphere(const SphereRecord& s) {
-    m_w.i16(s.index);
-    m_w.pad(2);
-    m_w.i32(s.m_nX);
-    m_w.i32(s.m_nY);
-    m_w.i32(s.m_nZ);
-    m_w.i16(s.m_nStatus);
-    m_w.pad(2);
+void CFieldWriter::Sphere(const SphereRecord& s) {
+    m_w.I16(s.index);
+    m_w.Pad(2);
+    m_w.I32(s.m_nX);
+    m_w.I32(s.m_nY);
+    m_w.I32(s.m_nZ);
+    m_w.I16(s.m_nStatus);
+    m_w.Pad(2);
     for (int k = 0; k < kRotationEntries; ++k)
-        m_w.i32(rotationAt(s, k));
+        m_w.I32(rotationAt(s, k));
 }
 
-void CFieldReader::sphere(SphereRecord& s) {
-    s.index = m_r.i16();
-    m_r.skip(2);
+void CFieldReader::Sphere(SphereRecord& s) {
+    s.index = m_r.I16();
+    m_r.Skip(2);
     s.reserved0 = 0;
-    s.m_nX = m_r.i32();
-    s.m_nY = m_r.i32();
-    s.m_nZ = m_r.i32();
-    s.m_nStatus = m_r.i16();
-    m_r.skip(2);
+    s.m_nX = m_r.I32();
+    s.m_nY = m_r.I32();
+    s.m_nZ = m_r.I32();
+    s.m_nStatus = m_r.I16();
+    m_r.Skip(2);
     s.reserved1 = 0;
     for (int k = 0; k < kRotationEntries; ++k)
-        setRotationAt(s, k, m_r.i32());
+        setRotationAt(s, k, m_r.I32());
 }
 
 SphereArray SpheresFromDesk(int num, const SphereRecord* info) {

@@ -20,7 +20,7 @@ struct CGame_Start_Server : CFixedMessage<CGame_Start_Server, msg::Game_Start_Se
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
         for (auto& v : s.m_nValue)
-            io.u16(v);
+            io.U16(v);
     }
 };
 
@@ -29,8 +29,8 @@ struct CAgree_Start : CFixedMessage<CAgree_Start, msg::Agree_Start, 4> {
     uint16_t m_nVersion = kClientVersion; // from the server: kWrongVersion or agreed
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
-        io.u16(s.m_nSeatNo);
-        io.u16(s.m_nVersion);
+        io.U16(s.m_nSeatNo);
+        io.U16(s.m_nVersion);
     }
 };
 
@@ -41,10 +41,10 @@ struct COneHand_Start_Server
     int32_t m_nValue = 0;   // not read by the client
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
-        io.spheres(s.m_Sphere);
-        io.u16(s.m_nSeatNo);
-        io.pad(2);
-        io.i32(s.m_nValue);
+        io.Spheres(s.m_Sphere);
+        io.U16(s.m_nSeatNo);
+        io.Pad(2);
+        io.I32(s.m_nValue);
     }
 };
 
@@ -54,9 +54,9 @@ template <class Derived, uint16_t Type> struct CTurnBody : CFixedMessage<Derived
     int32_t arc = 0;
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
-        io.u16(s.m_nSeatNo);
-        io.pad(2);
-        io.i32(s.arc);
+        io.U16(s.m_nSeatNo);
+        io.Pad(2);
+        io.I32(s.arc);
     }
 };
 struct CTurn_InStart : CTurnBody<CTurn_InStart, msg::Turn_InStart> {};
@@ -74,15 +74,15 @@ template <class Derived, uint16_t Type> struct CCrashBeginBody : CFixedMessage<D
     int16_t m_nStatus = -1;
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
-        io.u16(s.m_nSeatNo);
-        io.pad(2);
-        io.i32(s.arc);
-        io.i32(s.speed);
-        io.i32(s.x);
-        io.i32(s.y);
-        io.i32(s.z);
-        io.i16(s.m_nStatus);
-        io.pad(2);
+        io.U16(s.m_nSeatNo);
+        io.Pad(2);
+        io.I32(s.arc);
+        io.I32(s.speed);
+        io.I32(s.x);
+        io.I32(s.y);
+        io.I32(s.z);
+        io.I16(s.m_nStatus);
+        io.Pad(2);
     }
 };
 struct CCrash_Begin_InStart : CCrashBeginBody<CCrash_Begin_InStart, msg::Crash_Begin_InStart> {};
@@ -100,11 +100,11 @@ struct CCrash_End_InStart : CFixedMessage<CCrash_End_InStart, msg::Crash_End_InS
                                        const JudgeRecord& jg);
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
-        io.u16(s.m_nSeatNo);
-        io.pad(2);
-        io.spheres(s.m_Sphere);
-        io.i16(s.m_nFirst_Gone);
-        io.i16(s.m_nNum_TouchDesk);
+        io.U16(s.m_nSeatNo);
+        io.Pad(2);
+        io.Spheres(s.m_Sphere);
+        io.I16(s.m_nFirst_Gone);
+        io.I16(s.m_nNum_TouchDesk);
     }
 };
 
@@ -119,13 +119,13 @@ struct CCrash_End_InStart_Server
     int16_t iserror = 0;
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
-        io.spheres(s.m_Sphere);
-        io.u16(s.m_nSeatNo);
-        io.i16(s.gan_num);
-        io.u16(s.m_nSeatNo_Mono);
-        io.u16(s.m_nSeatNo_Hua);
-        io.i16(s.m_nStatus);
-        io.i16(s.iserror);
+        io.Spheres(s.m_Sphere);
+        io.U16(s.m_nSeatNo);
+        io.I16(s.gan_num);
+        io.U16(s.m_nSeatNo_Mono);
+        io.U16(s.m_nSeatNo_Hua);
+        io.I16(s.m_nStatus);
+        io.I16(s.iserror);
     }
 };
 
@@ -142,13 +142,13 @@ struct CCrash_End_InPlay : CFixedMessage<CCrash_End_InPlay, msg::Crash_End_InPla
                                       const JudgeRecord& jg);
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
-        io.u16(s.m_nSeatNo);
-        io.pad(2);
-        io.spheres(s.m_Sphere);
-        io.i16(s.m_bIsTouch_Nothing);
-        io.i16(s.m_bIsTouch_MySelf);
-        io.i16(s.m_bIsTouch_No_Desk);
-        io.pad(2);
+        io.U16(s.m_nSeatNo);
+        io.Pad(2);
+        io.Spheres(s.m_Sphere);
+        io.I16(s.m_bIsTouch_Nothing);
+        io.I16(s.m_bIsTouch_MySelf);
+        io.I16(s.m_bIsTouch_No_Desk);
+        io.Pad(2);
     }
 };
 
@@ -161,11 +161,11 @@ struct CCrash_End_InPlay_Server
     int16_t iserror = 0;
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
-        io.spheres(s.m_Sphere);
-        io.u16(s.m_nSeatNo);
-        io.i16(s.gan_num);
-        io.i16(s.m_nStatus);
-        io.i16(s.iserror);
+        io.Spheres(s.m_Sphere);
+        io.U16(s.m_nSeatNo);
+        io.I16(s.gan_num);
+        io.I16(s.m_nStatus);
+        io.I16(s.iserror);
     }
 };
 
@@ -177,11 +177,11 @@ struct CBall_Moving : CFixedMessage<CBall_Moving, msg::Ball_Moving, 16> {
     int32_t z = 0;
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
-        io.u16(s.m_nSeatNo);
-        io.pad(2);
-        io.i32(s.x);
-        io.i32(s.y);
-        io.i32(s.z);
+        io.U16(s.m_nSeatNo);
+        io.Pad(2);
+        io.I32(s.x);
+        io.I32(s.y);
+        io.I32(s.z);
     }
 };
 
@@ -194,13 +194,13 @@ struct CBall_Moved : CFixedMessage<CBall_Moved, msg::Ball_Moved, 20> {
     int16_t m_nStatus = -1;
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
-        io.u16(s.m_nSeatNo);
-        io.pad(2);
-        io.i32(s.x);
-        io.i32(s.y);
-        io.i32(s.z);
-        io.i16(s.m_nStatus);
-        io.pad(2);
+        io.U16(s.m_nSeatNo);
+        io.Pad(2);
+        io.I32(s.x);
+        io.I32(s.y);
+        io.I32(s.z);
+        io.I16(s.m_nStatus);
+        io.Pad(2);
     }
 };
 
@@ -210,8 +210,8 @@ struct CGuo_InMoving : CFixedMessage<CGuo_InMoving, msg::Guo_InMoving, 4> {
     uint16_t m_nValue = 0;
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
-        io.u16(s.m_nSeatNo);
-        io.u16(s.m_nValue);
+        io.U16(s.m_nSeatNo);
+        io.U16(s.m_nValue);
     }
 };
 
@@ -221,9 +221,9 @@ struct CGuo_InMoving_Server : CFixedMessage<CGuo_InMoving_Server, msg::Guo_InMov
     int16_t num = 0;             // chances of the next player
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
-        io.u16(s.m_nSeatNo);
-        io.u16(s.m_nSeatNo_Next);
-        io.i16(s.num);
+        io.U16(s.m_nSeatNo);
+        io.U16(s.m_nSeatNo_Next);
+        io.I16(s.num);
     }
 };
 
@@ -233,9 +233,9 @@ struct CGuo_InPlay : CFixedMessage<CGuo_InPlay, msg::Guo_InPlay, 8> {
     int32_t m_nValue = 0;
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
-        io.u16(s.m_nSeatNo);
-        io.pad(2);
-        io.i32(s.m_nValue);
+        io.U16(s.m_nSeatNo);
+        io.Pad(2);
+        io.I32(s.m_nValue);
     }
 };
 
@@ -246,11 +246,11 @@ struct CGuo_InPlay_Server : CFixedMessage<CGuo_InPlay_Server, msg::Guo_InPlay_Se
     int16_t num = 0;
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
-        io.u16(s.m_nSeatNo);
-        io.pad(2);
-        io.i32(s.m_nValue);
-        io.u16(s.m_nSeatNo_Next);
-        io.i16(s.num);
+        io.U16(s.m_nSeatNo);
+        io.Pad(2);
+        io.I32(s.m_nValue);
+        io.U16(s.m_nSeatNo_Next);
+        io.I16(s.num);
     }
 };
 
@@ -264,11 +264,11 @@ struct CScore_List_Server : CFixedMessage<CScore_List_Server, msg::Score_List_Se
     int32_t m_nEqual[2] = {};
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
-        io.u16(s.m_nWinner);
-        io.pad(2);
+        io.U16(s.m_nWinner);
+        io.Pad(2);
         for (auto* pair : {&s.m_nScore, &s.m_nTotalScore, &s.m_nWin, &s.m_nLose, &s.m_nEqual}) {
-            io.i32((*pair)[0]);
-            io.i32((*pair)[1]);
+            io.I32((*pair)[0]);
+            io.I32((*pair)[1]);
         }
     }
 };
@@ -281,11 +281,11 @@ struct CRecover_Idle : CFixedMessage<CRecover_Idle, msg::Recover_Idle, 10> {
     int16_t m_nAgreed[2] = {}; // 1 = agreed to start
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
-        io.u16(s.m_nValue);
-        io.i16(s.m_nScore[0]);
-        io.i16(s.m_nScore[1]);
-        io.i16(s.m_nAgreed[0]);
-        io.i16(s.m_nAgreed[1]);
+        io.U16(s.m_nValue);
+        io.I16(s.m_nScore[0]);
+        io.I16(s.m_nScore[1]);
+        io.I16(s.m_nAgreed[0]);
+        io.I16(s.m_nAgreed[1]);
     }
 };
 
@@ -297,12 +297,12 @@ struct CRecoverHead {
     uint16_t m_nNext = 0; // seat to play
 
     template <class S, class IO> static void HeadFields(S& s, IO& io) {
-        io.u16(s.m_nValue);
-        io.i16(s.m_nScore[0]);
-        io.i16(s.m_nScore[1]);
-        io.pad(2);
-        io.spheres(s.m_Sphere);
-        io.u16(s.m_nNext);
+        io.U16(s.m_nValue);
+        io.I16(s.m_nScore[0]);
+        io.I16(s.m_nScore[1]);
+        io.Pad(2);
+        io.Spheres(s.m_Sphere);
+        io.U16(s.m_nNext);
     }
 };
 
@@ -314,11 +314,11 @@ struct CRecoverShot {
     int32_t z = 0;
 
     template <class S, class IO> static void ShotFields(S& s, IO& io) {
-        io.i32(s.arc);
-        io.i32(s.speed);
-        io.i32(s.x);
-        io.i32(s.y);
-        io.i32(s.z);
+        io.I32(s.arc);
+        io.I32(s.speed);
+        io.I32(s.x);
+        io.I32(s.y);
+        io.I32(s.z);
     }
 };
 
@@ -329,8 +329,8 @@ struct CRecover_Turn_OnKai : CFixedMessage<CRecover_Turn_OnKai, msg::Recover_Tur
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
         HeadFields(s, io);
-        io.i16(s.num);
-        io.i32(s.m_nValue2);
+        io.I16(s.num);
+        io.I32(s.m_nValue2);
     }
 };
 
@@ -339,7 +339,7 @@ struct CRecover_Crash_OnKai : CFixedMessage<CRecover_Crash_OnKai, msg::Recover_C
                               CRecoverShot {
     template <class S, class IO> static void Fields(S& s, IO& io) {
         HeadFields(s, io);
-        io.pad(2);
+        io.Pad(2);
         ShotFields(s, io);
     }
 };
@@ -353,10 +353,10 @@ struct CRecover_Turn_OnPlay : CFixedMessage<CRecover_Turn_OnPlay, msg::Recover_T
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
         HeadFields(s, io);
-        io.i16(s.num);
-        io.i32(s.m_nValue2);
-        io.u16(s.m_nSeatNo_Mono);
-        io.u16(s.m_nSeatNo_Hua);
+        io.I16(s.num);
+        io.I32(s.m_nValue2);
+        io.U16(s.m_nSeatNo_Mono);
+        io.U16(s.m_nSeatNo_Hua);
     }
 };
 
@@ -369,10 +369,10 @@ struct CRecover_Crash_OnPlay
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
         HeadFields(s, io);
-        io.pad(2);
+        io.Pad(2);
         ShotFields(s, io);
-        io.u16(s.m_nSeatNo_Mono);
-        io.u16(s.m_nSeatNo_Hua);
+        io.U16(s.m_nSeatNo_Mono);
+        io.U16(s.m_nSeatNo_Hua);
     }
 };
 
@@ -382,9 +382,9 @@ struct CRecover_Moving : CFixedMessage<CRecover_Moving, msg::Recover_Moving, 110
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
         HeadFields(s, io);
-        io.u16(s.m_nSeatNo_Mono);
-        io.u16(s.m_nSeatNo_Hua);
-        io.pad(2);
+        io.U16(s.m_nSeatNo_Mono);
+        io.U16(s.m_nSeatNo_Hua);
+        io.Pad(2);
     }
 };
 

@@ -22,14 +22,14 @@ void CTableConnection::SetHandlers(IMessageHandler* table, IMessageHandler* chat
     m_handlers[2] = billiards;
 }
 
-void CTableConnection::reArm(int id, int ms) {
+void CTableConnection::ReArm(int id, int ms) {
     m_timers.KillTimer(id);
     m_timers.SetTimer(id, ms);
 }
 
 // ---- connecting ----------------------------------------------------------------
 
-void CTableConnection::chooseProxy() {
+void CTableConnection::ChooseProxy() {
     const auto& s = m_settings;
     if (s.proxyKind == 0)
         m_socket.SetProxy(ProxyHttpConnect, s.proxyAddress, s.proxyPort);
@@ -50,7 +50,7 @@ void CTableConnection::Connect() {
         return;
     m_socket.Close();
     if (m_settings.useProxy)
-        chooseProxy();
+        ChooseProxy();
     m_bAttemptCounted = false;
     // The first attempt starts the receive watchdog: an attempt that nobody
     // answers, and never even fails, is a failed one when it fires. Later
@@ -59,12 +59,12 @@ void CTableConnection::Connect() {
         !m_timers.IsActive(kLoginWatchdogTimer))
         m_timers.SetTimer(kReceiveWatchdogTimer, kWatchdogMs);
     if (!m_socket.Connect(m_settings.address, m_settings.port))
-        connectFailed();
+        ConnectFailed();
 }
 
 void CTableConnection::OnConnect(short result) {
     if (result != 1) {
-        connectFailed();
+        ConnectFailed();
         return;
     }
     m_socket.SetTimeoutValue(kSocketTimeoutMs);
@@ -101,7 +101,7 @@ void CTableConnection::SendDetect() {
 }
 
 void CTableConnection::ReArmKeepAlive() {
-    reArm(kKeepAliveTimer, kKeepAliveMs);
+    ReArm(kKeepAliveTimer, kKeepAliveMs);
 }
 
 bool CTableConnection::RequestExit(const CExit_Request& m) {
@@ -119,23 +119,23 @@ bool CTableConnection::RequestExit(const CExit_Request& m) {
 // ---- receiving -----------------------------------------------------------------
 
 void CTableConnection::OnReceive(const uint8_t* data, long count) {
-    reArm(kReceiveWatchdogTimer, kWatchdogMs);
+    ReArm(kReceiveWatchdogTimer, kWatchdogMs);
     if (!data || count <= 0) {
         // Nothing to read: a component that delivers less than it was asked
         // for is broken, and the stream with it.
-        networkFailure();
+        NetworkFailure();
         return;
     }
     const std::span<const uint8_t> bytes(data, std::size_t(count));
     if (m_state.phase == ReceivePhase::Header)
-        receiveHeader(bytes);
+        ReceiveHeader(bytes);
     else
-        receiveBody(bytes);
+        ReceiveBody(bytes);
 }
 
-void CTableConnection::receiveHeader(std::span<const uint8_t> bytes) {
+void CTableConnection::ReceiveHeader(std::span<const uint8_t> bytes) {
     if (bytes.size() != kHeaderSize) {
-        networkFailure();
+        NetworkFailure();
         return;
     }
     const MessageHeader header = MessageHeader::Decode(bytes.first<kHeaderSize>());
@@ -143,7 +143,7 @@ void CTableConnection::receiveHeader(std::span<const uint8_t> bytes) {
     // arbitrary amount, or read a trailer that is not there: the stream is
     // corrupt, which is what a digest failure means too.
     if (!IsValidLength(header.length)) {
-        networkFailure();
+        NetworkFailure();
         return;
     }
     m_state.pendingType = header.type;
@@ -152,7 +152,7 @@ void CTableConnection::receiveHeader(std::span<const uint8_t> bytes) {
         if (header.seq > m_state.lastSeq)
             m_state.lastSeq = header.seq;
         else
-            sequenceFailure();
+            SequenceFailure();
     }
     if (header.length == 0) {
         m_socket.ReceiveBytes(kHeaderSize);
@@ -162,22 +162,22 @@ void CTableConnection::receiveHeader(std::span<const uint8_t> bytes) {
     m_state.phase = ReceivePhase::Body;
 }
 
-void CTableConnection::receiveBody(std::span<const uint8_t> payload) {
+void CTableConnection::ReceiveBody(std::span<const uint8_t> payload) {
     m_state.phase = ReceivePhase::Header;
     if (payload.size() != m_state.pendingLength) {
-        networkFailure();
+        NetworkFailure();
         return;
     }
     const uint16_t type = m_state.pendingType;
     if (!IsTrailerExempt(type) && !KeyedTrailerMatches(payload, m_state.lastSeq, Key())) {
-        networkFailure();
+        NetworkFailure();
         return;
     }
-    dispatch(type, payload.first(payload.size() - kTrailerSize));
+    Dispatch(type, payload.first(payload.size() - kTrailerSize));
     m_socket.ReceiveBytes(kHeaderSize);
 }
 
-void CTableConnection::dispatch(uint16_t type, std::span<const uint8_t> body) {
+void CTableConnection::Dispatch(uint16_t type, std::span<const uint8_t> body) {
     // A body too short for its message's layout is dropped here, so no
     // handler ever reads one.
     if (body.size() < ServerMinBody(type))
@@ -187,25 +187,25 @@ void CTableConnection::dispatch(uint16_t type, std::span<const uint8_t> body) {
     if (type == msg::Connection_Key_Server) {
         CConnection_Key_Server m;
         if (m.Parse(body))
-            setUpConnection(m);
+            SetUpConnection(m);
     }
     for (IMessageHandler* handler : m_handlers)
         if (handler && handler->HandleMessage(type, body))
             break;
 }
 
-void CTableConnection::setUpConnection(const CConnection_Key_Server& m) {
+void CTableConnection::SetUpConnection(const CConnection_Key_Server& m) {
     m_bAwaitingKey = false;
     m_sender.SetKey(m.m_nKey);
     m_sender.SetCounter(m.m_nSendCounter);
     m_state.lastSeq = m.m_nLastSeq;
     SendDetect();
-    reArm(kReceiveWatchdogTimer, kWatchdogMs);
+    ReArm(kReceiveWatchdogTimer, kWatchdogMs);
 }
 
 // ---- failures ------------------------------------------------------------------
 
-bool CTableConnection::countFailedAttempt() {
+bool CTableConnection::CountFailedAttempt() {
     if (!m_bAttemptCounted)
         ++m_state.reconnectCount;
     m_bAttemptCounted = true;
@@ -215,25 +215,25 @@ bool CTableConnection::countFailedAttempt() {
 
 // Refused, an unknown host, or no answer in time: the attempt counts as
 // failed now, and the next one comes with the watchdog, as after silence.
-void CTableConnection::connectFailed() {
+void CTableConnection::ConnectFailed() {
     if (m_state.ended)
         return;
-    if (countFailedAttempt()) {
+    if (CountFailedAttempt()) {
         m_reporter.ShowTimedDialog(texts::ConnectFailed(), kConnectFailedMs);
         return;
     }
     m_timers.KillTimer(kKeepAliveTimer);
-    giveUp(kReceiveWatchdogTimer);
+    GiveUp(kReceiveWatchdogTimer);
 }
 
-void CTableConnection::networkFailure() {
+void CTableConnection::NetworkFailure() {
     m_state.phase = ReceivePhase::Header;
     m_reporter.ShowModalMessage(texts::NetworkFault());
     m_socket.Close();
     Connect();
 }
 
-void CTableConnection::sequenceFailure() {
+void CTableConnection::SequenceFailure() {
     m_socket.Close();
     m_timers.KillTimer(kKeepAliveTimer);
     ++m_state.reconnectCount;
@@ -257,7 +257,7 @@ void CTableConnection::LeaveTable() {
     m_reporter.CloseTable();
 }
 
-void CTableConnection::giveUp(int timerId) {
+void CTableConnection::GiveUp(int timerId) {
     m_state.reconnectCount = 0;
     m_state.ended = true;
     m_timers.KillTimer(timerId);
@@ -277,16 +277,16 @@ void CTableConnection::OnTimer(int id) {
         break;
     case kReceiveWatchdogTimer:
         m_timers.KillTimer(kKeepAliveTimer);
-        if (countFailedAttempt())
+        if (CountFailedAttempt())
             Connect(); // the watchdog keeps running
         else
-            giveUp(id);
+            GiveUp(id);
         break;
     case kPlayerWatchdogTimer:
-        watchdogExpired(id, kWatchdogMs);
+        WatchdogExpired(id, kWatchdogMs);
         break;
     case kLoginWatchdogTimer:
-        watchdogExpired(id, kLoginWatchdogMs);
+        WatchdogExpired(id, kLoginWatchdogMs);
         break;
     case kExitRequestTimer:
         m_timers.KillTimer(id);
@@ -297,12 +297,12 @@ void CTableConnection::OnTimer(int id) {
     }
 }
 
-void CTableConnection::watchdogExpired(int id, int periodMs) {
-    if (countFailedAttempt()) {
+void CTableConnection::WatchdogExpired(int id, int periodMs) {
+    if (CountFailedAttempt()) {
         Connect();
-        reArm(id, periodMs);
+        ReArm(id, periodMs);
     } else {
-        giveUp(id);
+        GiveUp(id);
     }
 }
 
@@ -326,7 +326,7 @@ void CTableConnection::ApplyPersonState(const CPerson_State_Server& m, bool abou
 void CTableConnection::ApplyGameAbort() {
     m_timers.KillTimer(kPlayerWatchdogTimer);
     m_timers.KillTimer(kLoginWatchdogTimer);
-    reArm(kReceiveWatchdogTimer, kWatchdogMs);
+    ReArm(kReceiveWatchdogTimer, kWatchdogMs);
 }
 
 } // namespace protocol

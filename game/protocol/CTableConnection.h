@@ -128,20 +128,20 @@ public:
 
 private:
     void OnTimer(int id) override;
-    void receiveHeader(std::span<const uint8_t> bytes);
-    void receiveBody(std::span<const uint8_t> payload);
-    void dispatch(uint16_t type, std::span<const uint8_t> body);
-    void setUpConnection(const CConnection_Key_Server& m);
-    void sequenceFailure();
-    void networkFailure();
+    void ReceiveHeader(std::span<const uint8_t> bytes);
+    void ReceiveBody(std::span<const uint8_t> payload);
+    void Dispatch(uint16_t type, std::span<const uint8_t> body);
+    void SetUpConnection(const CConnection_Key_Server& m);
+    void SequenceFailure();
+    void NetworkFailure();
     // One failed attempt raises the reconnect count once, however many ways
     // it is found to have failed; false when it was the last one allowed.
-    bool countFailedAttempt();
-    void connectFailed();
-    void watchdogExpired(int id, int periodMs);
-    void giveUp(int timerId);
-    void chooseProxy();
-    void reArm(int id, int ms);
+    bool CountFailedAttempt();
+    void ConnectFailed();
+    void WatchdogExpired(int id, int periodMs);
+    void GiveUp(int timerId);
+    void ChooseProxy();
+    void ReArm(int id, int ms);
 
     platform::IQevSock& m_socket;
     IConnectionReporter& m_reporter;

@@ -45,10 +45,10 @@ std::vector<uint8_t> CChat_Line::Build() const {
     copy.SetText(m_sText); // the length field always tells the truth
     CFieldWriter w;
     fixedFields(static_cast<const CChat_Line&>(copy), w);
-    auto& out = w.writer();
-    out.bytes({reinterpret_cast<const uint8_t*>(copy.m_sText.data()), copy.m_sText.size()});
-    out.u8(0);
-    return w.take();
+    auto& out = w.Writer();
+    out.Bytes({reinterpret_cast<const uint8_t*>(copy.m_sText.data()), copy.m_sText.size()});
+    out.U8(0);
+    return w.Take();
 }
 
 bool CChat_Line::Parse(std::span<const uint8_t> body) {
@@ -62,7 +62,7 @@ bool CChat_Line::Parse(std::span<const uint8_t> body) {
     if (!text.empty())
         text = text.first(text.size() - 1);
     m_sText = cutText({reinterpret_cast<const char*>(text.data()), text.size()}, kChatMaxText);
-    return r.ok();
+    return r.Ok();
 }
 
 } // namespace protocol

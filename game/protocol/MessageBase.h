@@ -28,22 +28,22 @@ inline constexpr std::size_t kSphereArrayWireSize = kSphereWireSize * kSphereRec
 // Writes fields to a body.
 class CFieldWriter {
 public:
-    void u16(uint16_t v) { m_w.u16(v); }
-    void i16(int16_t v) { m_w.i16(v); }
-    void u32(uint32_t v) { m_w.u32(v); }
-    void i32(int32_t v) { m_w.i32(v); }
-    void pad(std::size_t n) { m_w.pad(n); }
-    template <std::size_t N> void text(const char (&field)[N]) {
-        m_w.text(platform::gbk::fieldText(field), N);
+    void U16(uint16_t v) { m_w.U16(v); }
+    void I16(int16_t v) { m_w.I16(v); }
+    void U32(uint32_t v) { m_w.U32(v); }
+    void I32(int32_t v) { m_w.I32(v); }
+    void Pad(std::size_t n) { m_w.Pad(n); }
+    template <std::size_t N> void Text(const char (&field)[N]) {
+        m_w.Text(platform::gbk::fieldText(field), N);
     }
-    void sphere(const SphereRecord& s);
-    void spheres(const SphereArray& a) {
+    void Sphere(const SphereRecord& s);
+    void Spheres(const SphereArray& a) {
         for (const auto& s : a)
-            sphere(s);
+            Sphere(s);
     }
 
-    platform::CBodyWriter& writer() { return m_w; }
-    std::vector<uint8_t> take() { return m_w.take(); }
+    platform::CBodyWriter& Writer() { return m_w; }
+    std::vector<uint8_t> Take() { return m_w.Take(); }
 
 private:
     platform::CBodyWriter m_w;
@@ -53,22 +53,22 @@ private:
 class CFieldReader {
 public:
     explicit CFieldReader(std::span<const uint8_t> body) : m_r(body) {}
-    void u16(uint16_t& v) { v = m_r.u16(); }
-    void i16(int16_t& v) { v = m_r.i16(); }
-    void u32(uint32_t& v) { v = m_r.u32(); }
-    void i32(int32_t& v) { v = m_r.i32(); }
-    void pad(std::size_t n) { m_r.skip(n); }
+    void U16(uint16_t& v) { v = m_r.U16(); }
+    void I16(int16_t& v) { v = m_r.I16(); }
+    void U32(uint32_t& v) { v = m_r.U32(); }
+    void I32(int32_t& v) { v = m_r.I32(); }
+    void Pad(std::size_t n) { m_r.Skip(n); }
     // A fixed text field of N bytes; the copy is always terminated even when
     // the sender filled the field to the last byte.
-    template <std::size_t N> void text(char (&field)[N]) { m_r.text(field, N); }
-    void sphere(SphereRecord& s);
-    void spheres(SphereArray& a) {
+    template <std::size_t N> void Text(char (&field)[N]) { m_r.Text(field, N); }
+    void Sphere(SphereRecord& s);
+    void Spheres(SphereArray& a) {
         for (auto& s : a)
-            sphere(s);
+            Sphere(s);
     }
 
-    platform::CBodyReader& reader() { return m_r; }
-    bool ok() const { return m_r.ok(); }
+    platform::CBodyReader& Reader() { return m_r; }
+    bool Ok() const { return m_r.Ok(); }
 
 private:
     platform::CBodyReader m_r;
@@ -84,7 +84,7 @@ template <class Derived, uint16_t Type, std::size_t BodySize> struct CFixedMessa
     std::vector<uint8_t> Build() const {
         CFieldWriter w;
         Derived::Fields(static_cast<const Derived&>(*this), w);
-        return w.take();
+        return w.Take();
     }
 
     bool Parse(std::span<const uint8_t> body) {
@@ -92,7 +92,7 @@ template <class Derived, uint16_t Type, std::size_t BodySize> struct CFixedMessa
             return false;
         CFieldReader r(body.first(kBodySize));
         Derived::Fields(static_cast<Derived&>(*this), r);
-        return r.ok();
+        return r.Ok();
     }
 };
 

@@ -21,7 +21,7 @@ template <class R> std::vector<uint8_t> buildRecords(const std::vector<R>& recor
     CFieldWriter w;
     for (const R& r : records)
         BuildRecord(r, w);
-    return w.take();
+    return w.Take();
 }
 
 template <class R> bool parseRecords(std::span<const uint8_t> body, std::vector<R>& out) {
@@ -39,7 +39,7 @@ template <class R> bool parseRecords(std::span<const uint8_t> body, std::vector<
 template <class R> std::vector<uint8_t> buildOne(const R& r) {
     CFieldWriter w;
     BuildRecord(r, w);
-    return w.take();
+    return w.Take();
 }
 
 } // namespace

@@ -106,7 +106,7 @@ template <class R> bool ParseRecord(R& r, std::span<const uint8_t> bytes) {
         return false;
     CFieldReader in(bytes.first(R::kSize));
     R::Fields(r, in);
-    return in.ok();
+    return in.Ok();
 }
 
 template <class R> void BuildRecord(const R& r, CFieldWriter& out) {

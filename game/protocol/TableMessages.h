@@ -20,13 +20,13 @@ struct CTable_Login : CFixedMessage<CTable_Login, msg::Table_Login, 16> {
     int16_t m_nSubType = 0;
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
-        io.u32(s.m_nPersonId);
-        io.u16(s.m_nDeskNo);
-        io.u16(s.m_nSeatNo);
-        io.i16(s.m_nWatchNo);
-        io.i16(s.m_nServiceType);
-        io.i16(s.m_nGameType);
-        io.i16(s.m_nSubType);
+        io.U32(s.m_nPersonId);
+        io.U16(s.m_nDeskNo);
+        io.U16(s.m_nSeatNo);
+        io.I16(s.m_nWatchNo);
+        io.I16(s.m_nServiceType);
+        io.I16(s.m_nGameType);
+        io.I16(s.m_nSubType);
     }
 };
 
@@ -36,9 +36,9 @@ struct CPerson_State_Server : CFixedMessage<CPerson_State_Server, msg::Person_St
     int16_t m_nState = 0; // connection state
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
-        io.u32(s.m_nPersonId);
-        io.i16(s.m_nEndFlag);
-        io.i16(s.m_nState);
+        io.U32(s.m_nPersonId);
+        io.I16(s.m_nEndFlag);
+        io.I16(s.m_nState);
     }
 };
 
@@ -49,11 +49,11 @@ struct CGame_Abort_Server : CFixedMessage<CGame_Abort_Server, msg::Game_Abort_Se
     uint32_t m_nPersonId = 0;
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
-        io.i16(s.m_nValue);
-        io.i16(s.m_nMode);
-        io.i16(s.m_nKind);
-        io.pad(2);
-        io.u32(s.m_nPersonId);
+        io.I16(s.m_nValue);
+        io.I16(s.m_nMode);
+        io.I16(s.m_nKind);
+        io.Pad(2);
+        io.U32(s.m_nPersonId);
     }
 };
 
@@ -62,9 +62,9 @@ struct CNo_Server : CFixedMessage<CNo_Server, msg::No_Server, 8> {
     int16_t m_nValue2 = 0; // not read by the client
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
-        io.u32(s.m_nValue);
-        io.i16(s.m_nValue2);
-        io.pad(2);
+        io.U32(s.m_nValue);
+        io.I16(s.m_nValue2);
+        io.Pad(2);
     }
 };
 
@@ -74,9 +74,9 @@ struct CLeave_Seat : CFixedMessage<CLeave_Seat, msg::Leave_Seat, 8> {
     uint16_t m_nSeatNo = 0; // server seat
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
-        io.u32(s.m_nPersonId);
-        io.u16(s.m_nSeatNo);
-        io.pad(2);
+        io.U32(s.m_nPersonId);
+        io.U16(s.m_nSeatNo);
+        io.Pad(2);
     }
 };
 
@@ -91,16 +91,16 @@ struct CConnection_Key_Server
     uint32_t m_nLastSeq = 0;
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
-        io.u32(s.m_nValue);
-        io.i16(s.m_nValue2);
-        io.pad(2);
-        io.u32(s.m_nKey);
-        io.i16(s.m_nValue3);
-        io.pad(2);
-        io.u32(s.m_nSendCounter);
-        io.i16(s.m_nValue4);
-        io.pad(2);
-        io.u32(s.m_nLastSeq);
+        io.U32(s.m_nValue);
+        io.I16(s.m_nValue2);
+        io.Pad(2);
+        io.U32(s.m_nKey);
+        io.I16(s.m_nValue3);
+        io.Pad(2);
+        io.U32(s.m_nSendCounter);
+        io.I16(s.m_nValue4);
+        io.Pad(2);
+        io.U32(s.m_nLastSeq);
     }
 };
 
@@ -115,9 +115,9 @@ struct CPerson_Offline_Server
     int16_t m_nValue[2] = {}; // not read by the client
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
-        io.u32(s.m_nPersonId);
-        io.i16(s.m_nValue[0]);
-        io.i16(s.m_nValue[1]);
+        io.U32(s.m_nPersonId);
+        io.I16(s.m_nValue[0]);
+        io.I16(s.m_nValue[1]);
     }
 };
 
@@ -128,9 +128,9 @@ struct CExit_Game : CFixedMessage<CExit_Game, msg::Exit_Game, 8> {
     int16_t m_nForce = 0;   // 1 when leaving by force
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
-        io.u32(s.m_nPersonId);
-        io.u16(s.m_nSeatNo);
-        io.i16(s.m_nForce);
+        io.U32(s.m_nPersonId);
+        io.U16(s.m_nSeatNo);
+        io.I16(s.m_nForce);
     }
 };
 
@@ -141,9 +141,9 @@ struct CGame_End_Server : CFixedMessage<CGame_End_Server, msg::Exit_Game, 8> {
     int16_t m_nReason = 0;
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
-        io.i32(s.m_nPersonId);
-        io.i16(s.m_nValue);
-        io.i16(s.m_nReason);
+        io.I32(s.m_nPersonId);
+        io.I16(s.m_nValue);
+        io.I16(s.m_nReason);
     }
 };
 
@@ -155,11 +155,11 @@ struct CExit_Watch : CFixedMessage<CExit_Watch, msg::Exit_Watch, 12> {
     int16_t m_nValue = 0;
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
-        io.u32(s.m_nPersonId);
-        io.u16(s.m_nSeatNo);
-        io.i16(s.m_nWatchNo);
-        io.i16(s.m_nValue);
-        io.pad(2);
+        io.U32(s.m_nPersonId);
+        io.U16(s.m_nSeatNo);
+        io.I16(s.m_nWatchNo);
+        io.I16(s.m_nValue);
+        io.Pad(2);
     }
 };
 
@@ -169,10 +169,10 @@ struct CPerson_Leave_Server : CFixedMessage<CPerson_Leave_Server, msg::Exit_Watc
     int16_t m_nValue[3] = {}; // not read by the client
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
-        io.u32(s.m_nPersonId);
+        io.U32(s.m_nPersonId);
         for (auto& v : s.m_nValue)
-            io.i16(v);
-        io.pad(2);
+            io.I16(v);
+        io.Pad(2);
     }
 };
 
@@ -182,9 +182,9 @@ struct CExit_Request : CFixedMessage<CExit_Request, msg::Exit_Request, 8> {
     int16_t m_nValue = 1;
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
-        io.u32(s.m_nPersonId);
-        io.u16(s.m_nSeatNo);
-        io.i16(s.m_nValue);
+        io.U32(s.m_nPersonId);
+        io.U16(s.m_nSeatNo);
+        io.I16(s.m_nValue);
     }
 };
 
@@ -196,12 +196,12 @@ struct CExit_Answer : CFixedMessage<CExit_Answer, msg::Exit_Answer, 16> {
     int16_t m_nAnswer = 0; // 0 agreed, 1 refused or timed out
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
-        io.u32(s.m_nPersonId);
-        io.i16(s.m_nSeatNo);
-        io.pad(2);
-        io.u32(s.m_nAskerId);
-        io.i16(s.m_nAskerSeatNo);
-        io.i16(s.m_nAnswer);
+        io.U32(s.m_nPersonId);
+        io.I16(s.m_nSeatNo);
+        io.Pad(2);
+        io.U32(s.m_nAskerId);
+        io.I16(s.m_nAskerSeatNo);
+        io.I16(s.m_nAnswer);
     }
 };
 
@@ -211,11 +211,11 @@ struct CExit_Refused_Server : CFixedMessage<CExit_Refused_Server, msg::Exit_Refu
     int16_t m_nValue2 = 0; // not read by the client
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
-        io.i16(s.m_nValue);
-        io.pad(2);
-        io.u32(s.m_nPersonId);
-        io.i16(s.m_nValue2);
-        io.pad(2);
+        io.I16(s.m_nValue);
+        io.Pad(2);
+        io.U32(s.m_nPersonId);
+        io.I16(s.m_nValue2);
+        io.Pad(2);
     }
 };
 
@@ -231,17 +231,17 @@ struct CMagic_Action : CFixedMessage<CMagic_Action, msg::Magic_Action, 228> {
     char m_sText[200] = {}; // at most 199 bytes and a zero
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
-        io.u16(s.m_nSeatNo);
-        io.pad(2);
-        io.i32(s.m_nKind);
-        io.u32(s.m_nItemId);
-        io.i16(s.m_nToAll);
-        io.pad(2);
-        io.u32(s.m_nSenderId);
-        io.i32(s.m_nTargetId);
-        io.i16(s.m_nValue);
-        io.i16(s.m_nTextLength);
-        io.text(s.m_sText);
+        io.U16(s.m_nSeatNo);
+        io.Pad(2);
+        io.I32(s.m_nKind);
+        io.U32(s.m_nItemId);
+        io.I16(s.m_nToAll);
+        io.Pad(2);
+        io.U32(s.m_nSenderId);
+        io.I32(s.m_nTargetId);
+        io.I16(s.m_nValue);
+        io.I16(s.m_nTextLength);
+        io.Text(s.m_sText);
     }
 
     // Sets the text (GBK, cut to whole characters) and its length field.
@@ -256,13 +256,13 @@ struct CMagic_Action_Failed_Server
     int16_t m_nKind = 0;        // failure kind
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
-        io.i16(s.m_nValue);
-        io.pad(2);
-        io.u32(s.m_nPersonId);
-        io.u32(s.m_nValue2[0]);
-        io.u32(s.m_nValue2[1]);
-        io.i16(s.m_nKind);
-        io.pad(2);
+        io.I16(s.m_nValue);
+        io.Pad(2);
+        io.U32(s.m_nPersonId);
+        io.U32(s.m_nValue2[0]);
+        io.U32(s.m_nValue2[1]);
+        io.I16(s.m_nKind);
+        io.Pad(2);
     }
 };
 
@@ -272,9 +272,9 @@ struct CPlay_Time_Server : CFixedMessage<CPlay_Time_Server, msg::Play_Time_Serve
     uint32_t m_nValue = 0; // not read by the client
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
-        io.u16(s.m_nSeatNo);
-        io.i16(s.m_nKind);
-        io.u32(s.m_nValue);
+        io.U16(s.m_nSeatNo);
+        io.I16(s.m_nKind);
+        io.U32(s.m_nValue);
     }
 };
 
@@ -283,10 +283,10 @@ struct CReferee_Leave_Server : CFixedMessage<CReferee_Leave_Server, msg::Referee
     int16_t m_nValue[3] = {}; // not read by the client
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
-        io.u32(s.m_nRefereeId);
+        io.U32(s.m_nRefereeId);
         for (auto& v : s.m_nValue)
-            io.i16(v);
-        io.pad(2);
+            io.I16(v);
+        io.Pad(2);
     }
 };
 

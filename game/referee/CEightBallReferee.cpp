@@ -59,9 +59,9 @@ struct Pocketed {
             }
         }
     }
-    bool any() const { return count > 0; }
-    bool black() const { return ball[kBlackBall]; }
-    bool ofGroup(int group) const {
+    bool Any() const { return count > 0; }
+    bool Black() const { return ball[kBlackBall]; }
+    bool OfGroup(int group) const {
         for (int i = 0; i < kObjectBallCount; ++i)
             if (ball[i] && desk::groupOf(i) == group)
                 return true;
@@ -131,11 +131,11 @@ int CEightBallReferee::Fouls(int seat) const {
     return validSeat(seat) ? m_fouls[seat] : 0;
 }
 
-bool CEightBallReferee::groupCleared(int seat) const {
+bool CEightBallReferee::GroupCleared(int seat) const {
     return GroupOf(seat) != desk::kOpenTable && BallsLeft(seat) == 0;
 }
 
-Verdict CEightBallReferee::verdictFor(int shooter) const {
+Verdict CEightBallReferee::VerdictFor(int shooter) const {
     Verdict v;
     v.shooter = shooter;
     v.nextSeat = shooter;
@@ -146,7 +146,7 @@ Verdict CEightBallReferee::verdictFor(int shooter) const {
     return v;
 }
 
-void CEightBallReferee::passTurn(Verdict& v, int chances, int16_t status) {
+void CEightBallReferee::PassTurn(Verdict& v, int chances, int16_t status) {
     m_nToPlay = other(v.shooter);
     m_nChances = chances;
     v.nextSeat = m_nToPlay;
@@ -154,7 +154,7 @@ void CEightBallReferee::passTurn(Verdict& v, int chances, int16_t status) {
     v.nextStatus = status;
 }
 
-void CEightBallReferee::endGame(Verdict& v, int winner) {
+void CEightBallReferee::EndGame(Verdict& v, int winner) {
     v.winner = winner;
     v.nextSeat = kNoSeat;
     v.chances = 0;
@@ -162,7 +162,7 @@ void CEightBallReferee::endGame(Verdict& v, int winner) {
     m_phase = Phase::Over;
 }
 
-void CEightBallReferee::assignGroups(int seat, int group, Verdict& v) {
+void CEightBallReferee::AssignGroups(int seat, int group, Verdict& v) {
     m_group[seat] = group;
     m_group[other(seat)] = desk::otherGroup(group);
     v.groupsDecided = true;
@@ -174,13 +174,13 @@ Verdict CEightBallReferee::Break(const ShotFacts& facts) {
     if (m_phase != Phase::Break)
         return {};
     const int shooter = m_nToPlay;
-    Verdict v = verdictFor(shooter);
+    Verdict v = VerdictFor(shooter);
     const Pocketed down(m_statuses, facts.after);
     const bool cueDown = facts.after[kCueBall] == kPocketedThisShot;
 
     // The black on the break is no win and no loss: the same player breaks
     // a new rack.
-    if (down.black()) {
+    if (down.Black()) {
         v.rerack = true;
         v.chances = kChancesOnTurn;
         v.nextStatus = DeskStatus::NoInput;
@@ -191,22 +191,22 @@ Verdict CEightBallReferee::Break(const ShotFacts& facts) {
     m_statuses = facts.after;
     if (cueDown)
         v.foul = Foul::CueBallPocketed;
-    else if (!down.any() && facts.cushionBalls < 4)
+    else if (!down.Any() && facts.cushionBalls < 4)
         v.foul = Foul::WeakBreak;
 
     if (v.IsFoul()) {
         ++m_fouls[shooter];
-        passTurn(v, kChancesAfterFoul, cueDown ? DeskStatus::BallInHand : DeskStatus::Aiming);
-    } else if (down.any()) {
+        PassTurn(v, kChancesAfterFoul, cueDown ? DeskStatus::BallInHand : DeskStatus::Aiming);
+    } else if (down.Any()) {
         // The breaker takes the group of the first ball that went down; a
         // first-pocketed index that names no ball pocketed in this shot
         // cannot be right, and the lowest pocketed ball stands in for it.
         int first = facts.firstPocketed;
         if (first < 0 || first >= kObjectBallCount || first == kBlackBall || !down.ball[first])
             first = down.lowest;
-        assignGroups(shooter, desk::groupOf(first), v);
+        AssignGroups(shooter, desk::groupOf(first), v);
     } else {
-        passTurn(v, kChancesOnTurn, DeskStatus::Aiming);
+        PassTurn(v, kChancesOnTurn, DeskStatus::Aiming);
     }
     m_phase = v.nextStatus == DeskStatus::BallInHand ? Phase::BallInHand : Phase::Aim;
     return v;
@@ -217,12 +217,12 @@ Verdict CEightBallReferee::Shot(const ShotFacts& facts) {
         return {};
     const int shooter = m_nToPlay;
     const int group = m_group[shooter];
-    Verdict v = verdictFor(shooter);
+    Verdict v = VerdictFor(shooter);
     const Pocketed down(m_statuses, facts.after);
     const bool cueDown = facts.after[kCueBall] == kPocketedThisShot;
     // Whether the black was the legal ball is decided by the table before
     // the shot: sinking the last own ball and the black together loses.
-    const bool cleared = groupCleared(shooter);
+    const bool cleared = GroupCleared(shooter);
 
     if (facts.touchedNothing)
         v.foul = Foul::TouchedNothing;
@@ -230,30 +230,30 @@ Verdict CEightBallReferee::Shot(const ShotFacts& facts) {
         v.foul = Foul::WrongFirstBall;
     else if (cueDown)
         v.foul = Foul::CueBallPocketed;
-    else if (group != desk::kOpenTable && down.ofGroup(desk::otherGroup(group)))
+    else if (group != desk::kOpenTable && down.OfGroup(desk::otherGroup(group)))
         v.foul = Foul::OpponentBall;
-    else if (!down.any() && facts.noCushion)
+    else if (!down.Any() && facts.noCushion)
         v.foul = Foul::NoCushion;
 
     m_statuses = facts.after;
     if (v.IsFoul())
         ++m_fouls[shooter];
 
-    if (down.black()) {
-        endGame(v, !v.IsFoul() && cleared ? shooter : other(shooter));
+    if (down.Black()) {
+        EndGame(v, !v.IsFoul() && cleared ? shooter : other(shooter));
         return v;
     }
     if (v.IsFoul()) {
-        passTurn(v, kChancesAfterFoul, cueDown ? DeskStatus::BallInHand : DeskStatus::Aiming);
-    } else if (group == desk::kOpenTable && down.any()) {
-        assignGroups(shooter, desk::groupOf(down.lowest), v);
-    } else if (group != desk::kOpenTable && down.ofGroup(group)) {
+        PassTurn(v, kChancesAfterFoul, cueDown ? DeskStatus::BallInHand : DeskStatus::Aiming);
+    } else if (group == desk::kOpenTable && down.Any()) {
+        AssignGroups(shooter, desk::groupOf(down.lowest), v);
+    } else if (group != desk::kOpenTable && down.OfGroup(group)) {
         // A pot of an own ball: the turn goes on and costs no chance.
     } else if (m_nChances > 1) {
         --m_nChances;
         v.chances = m_nChances;
     } else {
-        passTurn(v, kChancesOnTurn, DeskStatus::Aiming);
+        PassTurn(v, kChancesOnTurn, DeskStatus::Aiming);
     }
     m_phase = v.nextStatus == DeskStatus::BallInHand ? Phase::BallInHand : Phase::Aim;
     return v;
@@ -263,7 +263,7 @@ Verdict CEightBallReferee::TimeOut() {
     if (m_phase != Phase::Aim && m_phase != Phase::BallInHand && m_phase != Phase::Break)
         return {};
     const int shooter = m_nToPlay;
-    Verdict v = verdictFor(shooter);
+    Verdict v = VerdictFor(shooter);
     v.foul = Foul::TimeOut;
     ++m_fouls[shooter];
     // The position stays as it is: a player who had the cue ball in hand
@@ -272,7 +272,7 @@ Verdict CEightBallReferee::TimeOut() {
     const int16_t status = m_phase == Phase::BallInHand ? DeskStatus::BallInHand
                            : m_phase == Phase::Break    ? DeskStatus::BreakAiming
                                                         : DeskStatus::Aiming;
-    passTurn(v, kChancesAfterFoul, status);
+    PassTurn(v, kChancesAfterFoul, status);
     if (m_phase == Phase::Break) {
         m_nBreaker = m_nToPlay;
         m_nChances = kChancesOnTurn;

@@ -118,11 +118,11 @@ public:
     int Fouls(int seat) const;
 
 private:
-    Verdict verdictFor(int shooter) const;
-    void passTurn(Verdict& v, int chances, int16_t status);
-    void endGame(Verdict& v, int winner);
-    void assignGroups(int seat, int group, Verdict& v);
-    bool groupCleared(int seat) const;
+    Verdict VerdictFor(int shooter) const;
+    void PassTurn(Verdict& v, int chances, int16_t status);
+    void EndGame(Verdict& v, int winner);
+    void AssignGroups(int seat, int group, Verdict& v);
+    bool GroupCleared(int seat) const;
 
     Phase m_phase = Phase::Idle;
     int m_nBreaker = 0;

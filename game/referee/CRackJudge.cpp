@@ -12,8 +12,8 @@ void CRackJudge::TableRebuilt() {
 }
 
 CheckResult CRackJudge::PlaceCueBall(const CuePlacement& at) {
-    const CheckResult check = CheckCuePlacement(m_position.records(), at.x, at.y);
-    if (check.ok()) {
+    const CheckResult check = CheckCuePlacement(m_position.Records(), at.x, at.y);
+    if (check.Ok()) {
         m_position.PlaceCueBall(at);
         m_referee.CueBallPlaced();
     }

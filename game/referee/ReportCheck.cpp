@@ -45,7 +45,7 @@ CheckResult problem(ReportProblem p, int ball = -1) {
 bool inPocket(double x, double y) {
     static const desk::CTableLayout layout;
     for (int k = 0; k < desk::kPocketCount; ++k) {
-        const desk::Rect& z = layout.pocketZone(k);
+        const desk::Rect& z = layout.PocketZone(k);
         if (x >= z.left - kPocketTolerance && x <= z.right + kPocketTolerance &&
             y >= z.bottom - kPocketTolerance && y <= z.top + kPocketTolerance)
             return true;
@@ -54,7 +54,7 @@ bool inPocket(double x, double y) {
 }
 
 bool onTable(double x, double y) {
-    const desk::Rect& r = desk::CTableLayout::playingRect();
+    const desk::Rect& r = desk::CTableLayout::PlayingRect();
     return x >= r.left - kCushionMargin && x <= r.right + kCushionMargin &&
            y >= r.bottom - kCushionMargin && y <= r.top + kCushionMargin;
 }
@@ -118,7 +118,7 @@ CheckResult CheckBalls(const desk::BallStatuses& before, const desk::SphereRecor
         if (before[k] == kOnTable && s == kPocketedEarlier)
             return problem(ReportProblem::BadStatus, i);
         if (s != kOnTable) {
-            const desk::WorldPoint slot = view.traySlot(i);
+            const desk::WorldPoint slot = view.TraySlot(i);
             if (std::abs(int64_t(r.m_nX) - desk::toInterface(slot.x)) > kTrayXTolerance ||
                 std::fabs(world(r.m_nY) - slot.y) > kTrayYTolerance)
                 return problem(ReportProblem::NotInTray, i);

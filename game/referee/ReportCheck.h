@@ -29,7 +29,7 @@ const char* ReportProblemName(ReportProblem problem);
 struct CheckResult {
     ReportProblem problem = ReportProblem::None;
     int ball = -1; // the ball concerned, −1 when none
-    bool ok() const { return problem == ReportProblem::None; }
+    bool Ok() const { return problem == ReportProblem::None; }
 };
 
 // The balls of a report against the statuses before the shot.

@@ -71,13 +71,13 @@ JudgedReport JudgeReport(desk::CShotEngine& engine, const CTablePosition& positi
     const JudgeRecord& r = replay.judge;
     bool sameValues = false;
     if (report.isBreak) {
-        if (j.check.ok())
+        if (j.check.Ok())
             j.check =
                 CheckBreakJudge(before, report.balls, report.firstPocketed, report.cushionBalls);
         sameValues =
             report.firstPocketed == r.m_nFirst_Gone && report.cushionBalls == r.m_nNum_TouchDesk;
     } else {
-        if (j.check.ok())
+        if (j.check.Ok())
             j.check = CheckShotJudge(before, report.balls, report.touchedNothing,
                                      report.touchedMyself, report.noCushion);
         sameValues = report.touchedNothing == r.m_bIsTouch_Nothing &&
@@ -85,7 +85,7 @@ JudgedReport JudgeReport(desk::CShotEngine& engine, const CTablePosition& positi
                      report.noCushion == r.m_bIsTouch_No_Desk;
     }
     j.identical = sameValues && SameOutcome(report.balls, replay.balls);
-    if (!j.check.ok()) {
+    if (!j.check.Ok()) {
         j.balls = replay.balls;
         j.facts = FactsOf(replay);
         return j;

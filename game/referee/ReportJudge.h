@@ -33,7 +33,7 @@ struct JudgedReport {
     CheckResult check;            // why the report was refused, if it was
     bool identical = false;       // the report matched the replay to the bit
     desk::SphereRecords replay{}; // the balls of the server's own replay
-    bool replaced() const { return !check.ok(); }
+    bool Replaced() const { return !check.Ok(); }
 };
 
 JudgedReport JudgeReport(desk::CShotEngine& engine, const CTablePosition& position,

@@ -47,24 +47,24 @@ desk::BallStatuses CTablePosition::Statuses() const {
 
 void CTablePosition::Prepare(desk::CShotEngine& engine) const {
     if (m_kind == Kind::Rack) {
-        engine.placeRack(m_records);
+        engine.PlaceRack(m_records);
     } else {
         // The end of the previous shot: the world rebuilt and every body put
         // to rest. An engine that just ran a shot is already there; a fresh
         // one gets there the same way (its shot record is empty, so no
         // status changes).
-        engine.finishShot();
-        engine.placeFromRecords(m_records);
+        engine.FinishShot();
+        engine.PlaceFromRecords(m_records);
     }
     if (m_cue)
-        engine.placeCueBall(desk::fromInterface(m_cue->x), desk::fromInterface(m_cue->y), true);
+        engine.PlaceCueBall(desk::fromInterface(m_cue->x), desk::fromInterface(m_cue->y), true);
 }
 
 desk::ShotOutcome ReplayShot(desk::CShotEngine& engine, const CTablePosition& position,
                              int shooterGroup, const desk::Strike& strike) {
     position.Prepare(engine);
-    engine.setMyGroup(shooterGroup);
-    return engine.runShot(strike);
+    engine.SetMyGroup(shooterGroup);
+    return engine.RunShot(strike);
 }
 
 } // namespace referee

@@ -39,13 +39,13 @@ public:
     void PlaceCueBall(const CuePlacement& at);
     void ClearCuePlacement() { m_cue.reset(); }
 
-    Kind kind() const { return m_kind; }
+    Kind Kind() const { return m_kind; }
     // Whether a desk that rebuilds its table from DisplayRecords() (a
     // position message) is brought to this very state: only a rack or a
     // rebuilt table without a cue ball placed since.
     bool RebuildsAlike() const { return m_kind == Kind::Rack && !m_cue; }
-    const desk::SphereRecords& records() const { return m_records; }
-    const std::optional<CuePlacement>& cuePlacement() const { return m_cue; }
+    const desk::SphereRecords& Records() const { return m_records; }
+    const std::optional<CuePlacement>& CuePlacement() const { return m_cue; }
     // The records as every desk holds them: a placed cue ball at its place
     // and on the table. What position messages carry.
     desk::SphereRecords DisplayRecords() const;

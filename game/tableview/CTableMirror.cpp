@@ -29,7 +29,7 @@ CTableMirror::CTableMirror(uint32_t personId, int seat, bool watcher) : m_nPerso
 CTakeResult CTableMirror::Take(uint16_t type, std::span<const uint8_t> body) {
     CTakeResult result;
     if (GroupOf(type) != MessageGroup::Billiards) {
-        takeTable(type, body);
+        TakeTable(type, body);
         return result;
     }
     // Recovery messages are the only ones a returning desk takes before it
@@ -38,14 +38,14 @@ CTakeResult CTableMirror::Take(uint16_t type, std::span<const uint8_t> body) {
         result.skipped = true;
         return result;
     }
-    takeBilliards(type, body, result);
+    TakeBilliards(type, body, result);
     return result;
 }
 
 const desk::ShotOutcome& CTableMirror::Strike(const desk::Strike& strike, bool isBreak) {
     m_view.deskStatus = isBreak ? DeskStatus::BreakInFlight : DeskStatus::InFlight;
     m_bOwnStrike = true;
-    simulate(m_view.mySeat, strike, false);
+    Simulate(m_view.mySeat, strike, false);
     return m_pending->outcome;
 }
 
@@ -54,7 +54,7 @@ void CTableMirror::Agreed() {
         m_view.agreed[m_view.mySeat] = true;
 }
 
-void CTableMirror::takeTable(uint16_t type, std::span<const uint8_t> body) {
+void CTableMirror::TakeTable(uint16_t type, std::span<const uint8_t> body) {
     DispatchFromServer(type, body,
                        Overloaded{
                            [&](const CPerson_State_Server& m) {
@@ -69,7 +69,7 @@ void CTableMirror::takeTable(uint16_t type, std::span<const uint8_t> body) {
                        });
 }
 
-void CTableMirror::takeBilliards(uint16_t type, std::span<const uint8_t> body,
+void CTableMirror::TakeBilliards(uint16_t type, std::span<const uint8_t> body,
                                  CTakeResult& result) {
     DispatchFromServer(
         type, body,
@@ -109,17 +109,17 @@ void CTableMirror::takeBilliards(uint16_t type, std::span<const uint8_t> body,
                     m_view.deskStatus = DeskStatus::Aiming;
             },
             [&](const CCrash_Begin_InStart& m) {
-                onStrikeEcho(m.m_nSeatNo, m.m_nStatus, {m.arc, m.speed, m.z});
+                OnStrikeEcho(m.m_nSeatNo, m.m_nStatus, {m.arc, m.speed, m.z});
             },
             [&](const CCrash_Begin_InPlay& m) {
-                onStrikeEcho(m.m_nSeatNo, m.m_nStatus, {m.arc, m.speed, m.z});
+                OnStrikeEcho(m.m_nSeatNo, m.m_nStatus, {m.arc, m.speed, m.z});
             },
             [&](const CCrash_End_InStart_Server& m) {
-                setGroups(SeatFromWire(m.m_nSeatNo_Mono), SeatFromWire(m.m_nSeatNo_Hua));
-                onVerdict(m.m_Sphere, m.m_nSeatNo, m.gan_num, m.m_nStatus, result);
+                SetGroups(SeatFromWire(m.m_nSeatNo_Mono), SeatFromWire(m.m_nSeatNo_Hua));
+                OnVerdict(m.m_Sphere, m.m_nSeatNo, m.gan_num, m.m_nStatus, result);
             },
             [&](const CCrash_End_InPlay_Server& m) {
-                onVerdict(m.m_Sphere, m.m_nSeatNo, m.gan_num, m.m_nStatus, result);
+                OnVerdict(m.m_Sphere, m.m_nSeatNo, m.gan_num, m.m_nStatus, result);
             },
             [&](const CBall_Moved& m) {
                 m_view.deskStatus = m.m_nStatus;
@@ -157,45 +157,45 @@ void CTableMirror::takeBilliards(uint16_t type, std::span<const uint8_t> body,
                 result.turnMayChange = true;
             },
             [&](const CRecover_Turn_OnKai& m) {
-                onRecovery(m, DeskStatus::BreakAiming, m.num, std::nullopt, std::nullopt, nullptr,
+                OnRecovery(m, DeskStatus::BreakAiming, m.num, std::nullopt, std::nullopt, nullptr,
                            result);
             },
             [&](const CRecover_Crash_OnKai& m) {
-                onRecovery(m, DeskStatus::BreakInFlight, m_view.chances, std::nullopt, std::nullopt,
+                OnRecovery(m, DeskStatus::BreakInFlight, m_view.chances, std::nullopt, std::nullopt,
                            &m, result);
             },
             [&](const CRecover_Turn_OnPlay& m) {
-                onRecovery(m, DeskStatus::Aiming, m.num, SeatFromWire(m.m_nSeatNo_Mono),
+                OnRecovery(m, DeskStatus::Aiming, m.num, SeatFromWire(m.m_nSeatNo_Mono),
                            SeatFromWire(m.m_nSeatNo_Hua), nullptr, result);
             },
             [&](const CRecover_Crash_OnPlay& m) {
-                onRecovery(m, DeskStatus::InFlight, m_view.chances, SeatFromWire(m.m_nSeatNo_Mono),
+                OnRecovery(m, DeskStatus::InFlight, m_view.chances, SeatFromWire(m.m_nSeatNo_Mono),
                            SeatFromWire(m.m_nSeatNo_Hua), &m, result);
             },
             [&](const CRecover_Moving& m) {
-                onRecovery(m, DeskStatus::BallInHand, m_view.chances,
+                OnRecovery(m, DeskStatus::BallInHand, m_view.chances,
                            SeatFromWire(m.m_nSeatNo_Mono), SeatFromWire(m.m_nSeatNo_Hua), nullptr,
                            result);
             },
         });
 }
 
-void CTableMirror::onStrikeEcho(uint16_t seat, int16_t status, const desk::Strike& strike) {
+void CTableMirror::OnStrikeEcho(uint16_t seat, int16_t status, const desk::Strike& strike) {
     m_view.deskStatus = status;
     const bool own = seat == m_view.mySeat && !m_view.watcher;
     if (!(own && m_bOwnStrike))
-        simulate(seat, strike, false);
+        Simulate(seat, strike, false);
     m_bOwnStrike = false;
 }
 
-void CTableMirror::setGroups(int solids, int stripes) {
+void CTableMirror::SetGroups(int solids, int stripes) {
     m_view.solidsSeat = solids;
     m_view.stripesSeat = stripes;
     // The desk's own group: the watched seat's for a watcher.
     m_view.myGroup = m_view.GroupOfSeat(m_view.mySeat);
 }
 
-void CTableMirror::onVerdict(const SphereArray& wire, int seat, int chances, int16_t status,
+void CTableMirror::OnVerdict(const SphereArray& wire, int seat, int chances, int16_t status,
                              CTakeResult& result) {
     const desk::SphereRecords balls = toRecords(wire);
     if (m_pending) {
@@ -216,13 +216,13 @@ void CTableMirror::onVerdict(const SphereArray& wire, int seat, int chances, int
     result.turnMayChange = true;
 }
 
-void CTableMirror::onRecovery(const CRecoverHead& head, int16_t status, int chances,
+void CTableMirror::OnRecovery(const CRecoverHead& head, int16_t status, int chances,
                               std::optional<int> solids, std::optional<int> stripes,
                               const CRecoverShot* shot, CTakeResult& result) {
     // The groups hold whatever the message came across: the desks learn a
     // group assigned in play from a position message alone.
     if (solids || stripes)
-        setGroups(solids.value_or(referee::kNoSeat), stripes.value_or(referee::kNoSeat));
+        SetGroups(solids.value_or(referee::kNoSeat), stripes.value_or(referee::kNoSeat));
     if (!m_view.interrupted && m_pending && m_pending->own && !m_pending->recovered) {
         // A position message sent before our strike reached the server: the
         // server judges the strike all the same and its verdict follows. The
@@ -243,14 +243,14 @@ void CTableMirror::onRecovery(const CRecoverHead& head, int16_t status, int chan
     m_pending.reset();
     if (shot) {
         // The shot in flight is replayed here; the shooter's desk reports it.
-        simulate(m_view.turnSeat, {shot->arc, shot->speed, shot->z}, true);
+        Simulate(m_view.turnSeat, {shot->arc, shot->speed, shot->z}, true);
         result.ownShotReplayed = m_pending && m_pending->own;
         return;
     }
     result.turnMayChange = true;
 }
 
-void CTableMirror::simulate(int shooter, const desk::Strike& strike, bool recovered) {
+void CTableMirror::Simulate(int shooter, const desk::Strike& strike, bool recovered) {
     PendingShot p;
     p.shooter = shooter;
     p.own = shooter == m_view.mySeat && !m_view.watcher;

@@ -87,16 +87,16 @@ public:
     void End() { m_view.ended = true; }
 
 private:
-    void takeTable(uint16_t type, std::span<const uint8_t> body);
-    void takeBilliards(uint16_t type, std::span<const uint8_t> body, CTakeResult& result);
-    void onStrikeEcho(uint16_t seat, int16_t status, const desk::Strike& strike);
-    void onVerdict(const protocol::SphereArray& balls, int seat, int chances, int16_t status,
+    void TakeTable(uint16_t type, std::span<const uint8_t> body);
+    void TakeBilliards(uint16_t type, std::span<const uint8_t> body, CTakeResult& result);
+    void OnStrikeEcho(uint16_t seat, int16_t status, const desk::Strike& strike);
+    void OnVerdict(const protocol::SphereArray& balls, int seat, int chances, int16_t status,
                    CTakeResult& result);
-    void onRecovery(const protocol::CRecoverHead& head, int16_t status, int chances,
+    void OnRecovery(const protocol::CRecoverHead& head, int16_t status, int chances,
                     std::optional<int> solids, std::optional<int> stripes,
                     const protocol::CRecoverShot* shot, CTakeResult& result);
-    void simulate(int shooter, const desk::Strike& strike, bool recovered);
-    void setGroups(int solids, int stripes);
+    void Simulate(int shooter, const desk::Strike& strike, bool recovered);
+    void SetGroups(int solids, int stripes);
 
     uint32_t m_nPersonId;
     CTableView m_view;

@@ -75,7 +75,7 @@ const char* describe(ComponentError error) {
     return "unknown error";
 }
 
-QStringList CComponentRegistry::defaultSearchPath() {
+QStringList CComponentRegistry::DefaultSearchPath() {
     QStringList path;
     for (const QString& dir :
          qEnvironmentVariable(kPathVariable).split(QLatin1Char(':'), Qt::SkipEmptyParts))
@@ -86,16 +86,16 @@ QStringList CComponentRegistry::defaultSearchPath() {
     return path;
 }
 
-CComponentRegistry::CComponentRegistry() : CComponentRegistry(defaultSearchPath()) {}
+CComponentRegistry::CComponentRegistry() : CComponentRegistry(DefaultSearchPath()) {}
 
 CComponentRegistry::CComponentRegistry(QStringList searchPath)
     : m_searchPath(std::move(searchPath)) {
-    rescan();
+    Rescan();
 }
 
 CComponentRegistry::~CComponentRegistry() = default;
 
-void CComponentRegistry::rescan() {
+void CComponentRegistry::Rescan() {
     m_components.clear();
     for (const QString& dirPath : m_searchPath) {
         const QDir dir(dirPath);
@@ -104,20 +104,20 @@ void CComponentRegistry::rescan() {
             if (!QLibrary::isLibrary(name))
                 continue;
             auto info = readRegistration(dir.absoluteFilePath(name));
-            if (info && findClass(info->classId) == nullptr)
+            if (info && FindClass(info->classId) == nullptr)
                 m_components.push_back(std::move(*info));
         }
     }
 }
 
-const ComponentInfo* CComponentRegistry::findClass(const QUuid& classId) const {
+const ComponentInfo* CComponentRegistry::FindClass(const QUuid& classId) const {
     for (const ComponentInfo& info : m_components)
         if (info.classId == classId)
             return &info;
     return nullptr;
 }
 
-const ComponentInfo* CComponentRegistry::findProgId(QStringView progId) const {
+const ComponentInfo* CComponentRegistry::FindProgId(QStringView progId) const {
     if (progId.isEmpty())
         return nullptr;
     for (const ComponentInfo& info : m_components)
@@ -127,7 +127,7 @@ const ComponentInfo* CComponentRegistry::findProgId(QStringView progId) const {
     return nullptr;
 }
 
-ComponentError CComponentRegistry::checkTypeLib(const QUuid& libId, int major, int minor) const {
+ComponentError CComponentRegistry::CheckTypeLib(const QUuid& libId, int major, int minor) const {
     bool known = false;
     for (const ComponentInfo& info : m_components) {
         if (info.typeLibId != libId)
@@ -139,9 +139,9 @@ ComponentError CComponentRegistry::checkTypeLib(const QUuid& libId, int major, i
     return known ? ComponentError::WrongVersion : ComponentError::NotRegistered;
 }
 
-CComponentRegistry::Created CComponentRegistry::createControl(const QUuid& classId,
+CComponentRegistry::Created CComponentRegistry::CreateControl(const QUuid& classId,
                                                               QWidget* parent) {
-    const ComponentInfo* info = findClass(classId);
+    const ComponentInfo* info = FindClass(classId);
     if (info == nullptr)
         return {nullptr, ComponentError::NotRegistered};
 

@@ -58,7 +58,7 @@ public:
 
     // The directories of kPathVariable, then <application dir>/../plugins
     // (only when an application object exists).
-    static QStringList defaultSearchPath();
+    static QStringList DefaultSearchPath();
 
     // Scans defaultSearchPath().
     CComponentRegistry();
@@ -69,21 +69,21 @@ public:
 
     // Reads the metadata of every plugin in the search path again. Libraries
     // already loaded stay loaded.
-    void rescan();
+    void Rescan();
 
-    const QStringList& searchPath() const { return m_searchPath; }
-    const std::vector<ComponentInfo>& components() const { return m_components; }
+    const QStringList& SearchPath() const { return m_searchPath; }
+    const std::vector<ComponentInfo>& Components() const { return m_components; }
 
-    const ComponentInfo* findClass(const QUuid& classId) const;
+    const ComponentInfo* FindClass(const QUuid& classId) const;
     // Either ProgID, without regard to case.
-    const ComponentInfo* findProgId(QStringView progId) const;
+    const ComponentInfo* FindProgId(QStringView progId) const;
 
     // Whether type library `libId` is registered in a version that serves
     // major.minor: the same major version and a minor version at least as
     // high. None when it is, else NotRegistered or WrongVersion.
-    ComponentError checkTypeLib(const QUuid& libId, int major, int minor) const;
-    bool isTypeLibRegistered(const QUuid& libId, int major, int minor) const {
-        return checkTypeLib(libId, major, minor) == ComponentError::None;
+    ComponentError CheckTypeLib(const QUuid& libId, int major, int minor) const;
+    bool IsTypeLibRegistered(const QUuid& libId, int major, int minor) const {
+        return CheckTypeLib(libId, major, minor) == ComponentError::None;
     }
 
     struct Created {
@@ -93,7 +93,7 @@ public:
     };
     // Loads the class's library if needed and creates the control as a child
     // of `parent`. With a null parent the caller owns the widget.
-    Created createControl(const QUuid& classId, QWidget* parent);
+    Created CreateControl(const QUuid& classId, QWidget* parent);
 
 private:
     QStringList m_searchPath;

@@ -51,7 +51,7 @@ std::string_view unquote(std::string_view v) {
 
 } // namespace
 
-CIniFile CIniFile::parse(std::string_view text) {
+CIniFile CIniFile::Parse(std::string_view text) {
     CIniFile file;
     file.m_loaded = true;
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
@@ -87,17 +87,17 @@ CIniFile CIniFile::parse(std::string_view text) {
     return file;
 }
 
-CIniFile CIniFile::load(const std::filesystem::path& path) {
+CIniFile CIniFile::Load(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return {};
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad())
         return {};
-    return parse(text);
+    return Parse(text);
 }
 
-const std::string* CIniFile::find(std::string_view section, std::string_view key) const {
+const std::string* CIniFile::Find(std::string_view section, std::string_view key) const {
     for (const Section& s : m_sections) {
         if (!equalNoCase(s.name, section))
             continue;
@@ -110,22 +110,22 @@ const std::string* CIniFile::find(std::string_view section, std::string_view key
     return nullptr;
 }
 
-std::string CIniFile::getString(std::string_view section, std::string_view key,
+std::string CIniFile::GetString(std::string_view section, std::string_view key,
                                 std::string_view def, std::size_t bufferSize) const {
-    const std::string* value = find(section, key);
+    const std::string* value = Find(section, key);
     return std::string(boundedText(value ? std::string_view(*value) : def, bufferSize));
 }
 
-int CIniFile::getInt(std::string_view section, std::string_view key) const {
-    return decimalValue(getString(section, key, "", kIniIntBuffer));
+int CIniFile::GetInt(std::string_view section, std::string_view key) const {
+    return decimalValue(GetString(section, key, "", kIniIntBuffer));
 }
 
-std::string CIniFile::getText(std::string_view section, std::string_view key) const {
-    return getString(section, key, "", kIniTextBuffer);
+std::string CIniFile::GetText(std::string_view section, std::string_view key) const {
+    return GetString(section, key, "", kIniTextBuffer);
 }
 
-std::optional<IniPair> CIniFile::getPair(std::string_view section, std::string_view key) const {
-    const std::string text = getString(section, key, "", kIniPairBuffer);
+std::optional<IniPair> CIniFile::GetPair(std::string_view section, std::string_view key) const {
+    const std::string text = GetString(section, key, "", kIniPairBuffer);
     const std::size_t comma = text.find(',');
     if (comma == std::string::npos)
         return std::nullopt;
@@ -133,8 +133,8 @@ std::optional<IniPair> CIniFile::getPair(std::string_view section, std::string_v
     return IniPair{decimalValue(view.substr(0, comma)), decimalValue(view.substr(comma + 1))};
 }
 
-IniRect CIniFile::getRect(std::string_view section, std::string_view key) const {
-    const std::string text = getString(section, key, "", kIniRectBuffer);
+IniRect CIniFile::GetRect(std::string_view section, std::string_view key) const {
+    const std::string text = GetString(section, key, "", kIniRectBuffer);
     std::string_view rest(text);
     int parts[4] = {0, 0, 0, 0};
     for (int& part : parts) {
@@ -150,7 +150,7 @@ IniRect CIniFile::getRect(std::string_view section, std::string_view key) const 
 std::string readPrivateProfileString(std::string_view section, std::string_view key,
                                      std::string_view def, std::size_t bufferSize,
                                      const std::filesystem::path& path) {
-    return CIniFile::load(path).getString(section, key, def, bufferSize);
+    return CIniFile::Load(path).GetString(section, key, def, bufferSize);
 }
 
 } // namespace platform

@@ -48,28 +48,28 @@ public:
     CIniFile() = default;
 
     // Reads a file. A missing or unreadable file gives an empty CIniFile.
-    static CIniFile load(const std::filesystem::path& path);
-    static CIniFile parse(std::string_view text);
+    static CIniFile Load(const std::filesystem::path& path);
+    static CIniFile Parse(std::string_view text);
 
     // True when the file was read (even if it held nothing).
-    bool isLoaded() const { return m_loaded; }
+    bool IsLoaded() const { return m_loaded; }
 
     // The value of section/key, or `def` when there is none, cut to a buffer
     // of `bufferSize` bytes (at most bufferSize − 1, whole characters only).
-    std::string getString(std::string_view section, std::string_view key, std::string_view def,
+    std::string GetString(std::string_view section, std::string_view key, std::string_view def,
                           std::size_t bufferSize) const;
 
     // Catalogue helpers, each with its buffer size and default.
     // Integer: decimal value of the text (10-byte buffer); empty or missing is 0.
-    int getInt(std::string_view section, std::string_view key) const;
+    int GetInt(std::string_view section, std::string_view key) const;
     // Text: at most 254 bytes; missing is empty.
-    std::string getText(std::string_view section, std::string_view key) const;
+    std::string GetText(std::string_view section, std::string_view key) const;
     // Pair "a,b" (12-byte buffer): the numbers before and after the first
     // comma. A value without a comma, and so a missing key, is absent.
-    std::optional<IniPair> getPair(std::string_view section, std::string_view key) const;
+    std::optional<IniPair> GetPair(std::string_view section, std::string_view key) const;
     // Rectangle "left,top,right,bottom" (25-byte buffer), split at the commas
     // in that order; a part that is not there is 0, a missing key all zeros.
-    IniRect getRect(std::string_view section, std::string_view key) const;
+    IniRect GetRect(std::string_view section, std::string_view key) const;
 
 private:
     struct Section {
@@ -77,7 +77,7 @@ private:
         std::vector<std::pair<std::string, std::string>> entries;
     };
 
-    const std::string* find(std::string_view section, std::string_view key) const;
+    const std::string* Find(std::string_view section, std::string_view key) const;
 
     std::vector<Section> m_sections;
     bool m_loaded = false;

@@ -107,7 +107,7 @@ MsgResult MessageBox(QWidget* parent, const QString& text, const QString& captio
                      MsgButtons buttons) {
     const MessageBoxCall call{parent, text, caption, icon, buttons};
     if (g_hook != nullptr)
-        return g_hook->handle(call);
+        return g_hook->Handle(call);
 
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
         std::fprintf(stderr, "%s%s%s\n", qPrintable(caption), caption.isEmpty() ? "" : ": ",
@@ -141,7 +141,7 @@ CScopedMessageBoxHook::~CScopedMessageBoxHook() {
     g_hook = m_previous;
 }
 
-MsgResult CScopedMessageBoxHook::handle(const MessageBoxCall& call) {
+MsgResult CScopedMessageBoxHook::Handle(const MessageBoxCall& call) {
     m_calls.push_back(call);
     if (m_callback)
         m_callback(call);

@@ -55,20 +55,20 @@ public:
     CScopedMessageBoxHook& operator=(const CScopedMessageBoxHook&) = delete;
 
     // Queues the answer for the next unanswered call.
-    void answer(MsgResult result) { m_script.push_back(result); }
+    void Answer(MsgResult result) { m_script.push_back(result); }
     // Runs for every call after it is recorded, e.g. to act like the user
     // while the box would be open (before the script is consulted).
-    void onCall(std::function<void(const MessageBoxCall&)> callback) {
+    void OnCall(std::function<void(const MessageBoxCall&)> callback) {
         m_callback = std::move(callback);
     }
 
-    const std::vector<MessageBoxCall>& calls() const { return m_calls; }
-    std::size_t count() const { return m_calls.size(); }
-    const MessageBoxCall& last() const { return m_calls.back(); }
+    const std::vector<MessageBoxCall>& Calls() const { return m_calls; }
+    std::size_t Count() const { return m_calls.size(); }
+    const MessageBoxCall& Last() const { return m_calls.back(); }
     void clear() { m_calls.clear(); }
 
     // Used by MessageBox().
-    MsgResult handle(const MessageBoxCall& call);
+    MsgResult Handle(const MessageBoxCall& call);
 
 private:
     CScopedMessageBoxHook* m_previous;

@@ -21,14 +21,14 @@ bool CQevSock::IsConnected() const {
     return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
 }
 
-void CQevSock::dropSocket() {
+void CQevSock::DropSocket() {
     m_socket.reset();
     m_bConnecting = false;
     m_timers.KillTimer(kTimeoutTimer);
 }
 
 void CQevSock::Close() {
-    dropSocket();
+    DropSocket();
     m_queue.Clear();
 }
 
@@ -39,11 +39,11 @@ bool CQevSock::Connect(const std::string& address, long port) {
     m_socket.reset(new QTcpSocket);
     m_socket->setProxy(m_proxy);
     QTcpSocket* s = m_socket.get();
-    connect(s, &QTcpSocket::connected, this, &CQevSock::onConnected);
-    connect(s, &QTcpSocket::errorOccurred, this, &CQevSock::onError);
-    connect(s, &QTcpSocket::readyRead, this, &CQevSock::onReadyRead);
+    connect(s, &QTcpSocket::connected, this, &CQevSock::OnConnected);
+    connect(s, &QTcpSocket::errorOccurred, this, &CQevSock::OnError);
+    connect(s, &QTcpSocket::readyRead, this, &CQevSock::OnReadyRead);
     m_bConnecting = true;
-    armTimeout();
+    ArmTimeout();
     s->connectToHost(QString::fromStdString(address), quint16(port));
     return true;
 }
@@ -91,13 +91,13 @@ void CQevSock::SetProxyWithAuth(short kind, const std::string& address, long por
 
 bool CQevSock::ReceiveBytes(long count) {
     m_queue.Request(count);
-    scheduleDelivery();
+    ScheduleDelivery();
     return true;
 }
 
 void CQevSock::SetTimeoutValue(long ms) {
     m_nTimeoutMs = std::max(0L, ms);
-    armTimeout();
+    ArmTimeout();
 }
 
 void CQevSock::Advise(IQevSockEvents* sink) {
@@ -109,7 +109,7 @@ void CQevSock::Unadvise(IQevSockEvents* sink) {
     std::erase(m_sinks, sink);
 }
 
-void CQevSock::armTimeout() {
+void CQevSock::ArmTimeout() {
     if (m_nTimeoutMs > 0 && m_socket)
         m_timers.SetTimer(kTimeoutTimer, int(std::min<long>(m_nTimeoutMs, 0x7FFFFFFF)));
     else
@@ -120,12 +120,12 @@ void CQevSock::OnTimer(int id) {
     if (id != kTimeoutTimer)
         return;
     const bool wasConnecting = m_bConnecting;
-    dropSocket();
+    DropSocket();
     if (wasConnecting)
-        fireConnect(0);
+        FireConnect(0);
 }
 
-void CQevSock::fireConnect(short result) {
+void CQevSock::FireConnect(short result) {
     QPointer<CQevSock> self(this);
     const auto sinks = m_sinks; // a sink may unadvise itself
     for (auto* sink : sinks) {
@@ -135,32 +135,32 @@ void CQevSock::fireConnect(short result) {
     }
 }
 
-void CQevSock::onConnected() {
+void CQevSock::OnConnected() {
     m_bConnecting = false;
-    armTimeout();
-    fireConnect(1);
+    ArmTimeout();
+    FireConnect(1);
 }
 
-void CQevSock::onError() {
+void CQevSock::OnError() {
     if (!m_bConnecting)
         return; // a dropped connection is noticed by the receiver's own watchdog
-    dropSocket();
-    fireConnect(0);
+    DropSocket();
+    FireConnect(0);
 }
 
-void CQevSock::onReadyRead() {
+void CQevSock::OnReadyRead() {
     if (!m_socket)
         return;
     const QByteArray bytes = m_socket->readAll();
     if (bytes.isEmpty())
         return;
-    armTimeout();
+    ArmTimeout();
     m_queue.Append(
         {reinterpret_cast<const uint8_t*>(bytes.constData()), std::size_t(bytes.size())});
-    deliver();
+    Deliver();
 }
 
-void CQevSock::scheduleDelivery() {
+void CQevSock::ScheduleDelivery() {
     // A request made while a delivery runs is served by that delivery's loop;
     // any other goes through the event loop, so the caller never sees
     // OnReceive from inside its own ReceiveBytes call.
@@ -171,12 +171,12 @@ void CQevSock::scheduleDelivery() {
         this,
         [this] {
             m_bDeliveryPosted = false;
-            deliver();
+            Deliver();
         },
         Qt::QueuedConnection);
 }
 
-void CQevSock::deliver() {
+void CQevSock::Deliver() {
     if (m_bDelivering)
         return;
     QPointer<CQevSock> self(this);

@@ -45,14 +45,14 @@ private:
     };
 
     void OnTimer(int id) override;
-    void onConnected();
-    void onError();
-    void onReadyRead();
-    void deliver();
-    void scheduleDelivery();
-    void armTimeout();
-    void dropSocket();
-    void fireConnect(short result);
+    void OnConnected();
+    void OnError();
+    void OnReadyRead();
+    void Deliver();
+    void ScheduleDelivery();
+    void ArmTimeout();
+    void DropSocket();
+    void FireConnect(short result);
 
     std::unique_ptr<QTcpSocket, SocketDeleter> m_socket;
     QNetworkProxy m_proxy{QNetworkProxy::NoProxy};

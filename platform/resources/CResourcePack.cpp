@@ -53,7 +53,7 @@ std::map<int, QByteArray> readStrings(const QString& path) {
 } // namespace
 
 CResourcePack::~CResourcePack() {
-    close();
+    Close();
 }
 
 CResourcePack::CResourcePack(CResourcePack&& other) noexcept
@@ -62,7 +62,7 @@ CResourcePack::CResourcePack(CResourcePack&& other) noexcept
 
 CResourcePack& CResourcePack::operator=(CResourcePack&& other) noexcept {
     if (this != &other) {
-        close();
+        Close();
         m_filePath = std::exchange(other.m_filePath, {});
         m_root = std::exchange(other.m_root, {});
         m_strings = std::exchange(other.m_strings, {});
@@ -70,7 +70,7 @@ CResourcePack& CResourcePack::operator=(CResourcePack&& other) noexcept {
     return *this;
 }
 
-void CResourcePack::close() {
+void CResourcePack::Close() {
     if (!m_root.isEmpty())
         QResource::unregisterResource(m_filePath, m_root);
     m_root.clear();
@@ -78,7 +78,7 @@ void CResourcePack::close() {
     m_strings.clear();
 }
 
-CResourcePack CResourcePack::openFile(const QString& path) {
+CResourcePack CResourcePack::OpenFile(const QString& path) {
     CResourcePack pack;
     if (!QFile::exists(path))
         return pack;
@@ -91,10 +91,10 @@ CResourcePack CResourcePack::openFile(const QString& path) {
     return pack;
 }
 
-CResourcePack CResourcePack::open(const QString& fileName, const QStringList& dirs) {
+CResourcePack CResourcePack::Open(const QString& fileName, const QStringList& dirs) {
     for (const QString& dir : dirs) {
-        CResourcePack pack = openFile(dir + QLatin1Char('/') + fileName);
-        if (pack.isLoaded())
+        CResourcePack pack = OpenFile(dir + QLatin1Char('/') + fileName);
+        if (pack.IsLoaded())
             return pack;
     }
     return {};
@@ -117,7 +117,7 @@ int CResourcePack::LoadNumber(int id, std::size_t bufferSize) const {
     return decimalValue(std::string_view(text.constData(), std::size_t(text.size())));
 }
 
-QString CResourcePack::entryPath(const char* folder, const QString& name,
+QString CResourcePack::EntryPath(const char* folder, const QString& name,
                                  std::initializer_list<const char*> extensions) const {
     if (m_root.isEmpty() || !isPlainName(name))
         return {};
@@ -134,12 +134,12 @@ QString CResourcePack::entryPath(const char* folder, const QString& name,
 }
 
 QImage CResourcePack::LoadBitmap(const QString& name) const {
-    const QString path = entryPath("bitmap", name, {"bmp", "png"});
+    const QString path = EntryPath("bitmap", name, {"bmp", "png"});
     return path.isEmpty() ? QImage() : QImage(path);
 }
 
 QIcon CResourcePack::LoadIcon(const QString& name) const {
-    const QString path = entryPath("icon", name, {"ico", "png"});
+    const QString path = EntryPath("icon", name, {"ico", "png"});
     if (path.isEmpty())
         return {};
     // Read every image now: a QIcon made from the path would read the file
@@ -156,7 +156,7 @@ QIcon CResourcePack::LoadIcon(const QString& name) const {
 }
 
 QByteArray CResourcePack::LoadWave(const QString& name) const {
-    const QString path = entryPath("wave", name, {"wav"});
+    const QString path = EntryPath("wave", name, {"wav"});
     if (path.isEmpty())
         return {};
     QFile file(path);
@@ -164,7 +164,7 @@ QByteArray CResourcePack::LoadWave(const QString& name) const {
 }
 
 QUrl CResourcePack::WaveUrl(const QString& name) const {
-    const QString path = entryPath("wave", name, {"wav"});
+    const QString path = EntryPath("wave", name, {"wav"});
     return path.isEmpty() ? QUrl() : QUrl(QStringLiteral("qrc") + path);
 }
 

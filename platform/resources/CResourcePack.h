@@ -40,12 +40,12 @@ public:
     // Opens "<dir>/<fileName>" for each dir in turn (so an empty dir means
     // "/<fileName>") and keeps the first that is a valid pack; fileName may
     // hold sub-folders ("room/heada.rcc"). No pack when none is.
-    static CResourcePack open(const QString& fileName, const QStringList& dirs);
-    static CResourcePack openFile(const QString& path);
+    static CResourcePack Open(const QString& fileName, const QStringList& dirs);
+    static CResourcePack OpenFile(const QString& path);
 
-    bool isLoaded() const { return !m_root.isEmpty(); }
+    bool IsLoaded() const { return !m_root.isEmpty(); }
     // The file the pack came from; empty when not loaded.
-    const QString& filePath() const { return m_filePath; }
+    const QString& FilePath() const { return m_filePath; }
 
     // String resource `id` as GBK bytes; empty when missing.
     QByteArray LoadString(int id) const;
@@ -68,9 +68,9 @@ public:
 
 private:
     // ":/<root>/<folder>/<name>.<ext>" of the first entry that exists.
-    QString entryPath(const char* folder, const QString& name,
+    QString EntryPath(const char* folder, const QString& name,
                       std::initializer_list<const char*> extensions) const;
-    void close();
+    void Close();
 
     QString m_filePath;
     QString m_root; // "/pack<N>", empty when not loaded

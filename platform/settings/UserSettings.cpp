@@ -17,7 +17,7 @@ constexpr const char* kDefaultValueName = "Default";
 CUserSettingsKey::CUserSettingsKey(QString organisation, QString application)
     : m_organisation(std::move(organisation)), m_application(std::move(application)) {}
 
-std::optional<std::string> CUserSettingsKey::queryDefault(std::size_t bufferSize) const {
+std::optional<std::string> CUserSettingsKey::QueryDefault(std::size_t bufferSize) const {
     const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, m_organisation,
                              m_application);
     if (settings.status() != QSettings::NoError)
@@ -33,7 +33,7 @@ std::optional<std::string> CUserSettingsKey::queryDefault(std::size_t bufferSize
     return text;
 }
 
-bool CUserSettingsKey::setDefault(const QString& text) const {
+bool CUserSettingsKey::SetDefault(const QString& text) const {
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, m_organisation,
                        m_application);
     settings.setValue(kDefaultValueName, text);
@@ -50,13 +50,13 @@ QString userDataFolder() {
 
 int readSoundSetting() {
     const auto text =
-        CUserSettingsKey(kSoundOrganisation, kSoundApplication).queryDefault(kSoundValueBuffer);
+        CUserSettingsKey(kSoundOrganisation, kSoundApplication).QueryDefault(kSoundValueBuffer);
     return text ? decimalValue(*text) : 1;
 }
 
 bool writeSoundSetting(int value) {
     return CUserSettingsKey(kSoundOrganisation, kSoundApplication)
-        .setDefault(QString::number(value));
+        .SetDefault(QString::number(value));
 }
 
 } // namespace platform

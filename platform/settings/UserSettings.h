@@ -27,10 +27,10 @@ public:
 
     // The unnamed value as text when it exists, is text and fits a buffer of
     // `bufferSize` bytes with its terminator; otherwise nothing.
-    std::optional<std::string> queryDefault(std::size_t bufferSize) const;
+    std::optional<std::string> QueryDefault(std::size_t bufferSize) const;
     // Writes the unnamed value, creating the file and its folder as needed.
     // False when it cannot be stored.
-    bool setDefault(const QString& text) const;
+    bool SetDefault(const QString& text) const;
 
 private:
     QString m_organisation;

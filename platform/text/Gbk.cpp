@@ -23,20 +23,20 @@ class Converter {
 public:
     Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
     ~Converter() {
-        if (valid())
+        if (Valid())
             iconv_close(m_cd);
     }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
-    bool valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+    bool Valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
 
     // Converts `in`; on an invalid, unmappable or incomplete sequence writes
     // `bad` and resumes after it (one byte, or one whole UTF-8 sequence when
     // the input is UTF-8, so each character GBK cannot hold costs one `bad`).
-    std::string run(std::string_view in, std::string_view bad, bool utf8Input) {
+    std::string Run(std::string_view in, std::string_view bad, bool utf8Input) {
         std::string out;
-        if (!valid())
+        if (!Valid())
             return out;
         iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
         out.reserve(in.size() * 2 + 8);
@@ -84,11 +84,11 @@ Converter& fromUtf8Converter() {
 } // namespace
 
 std::string toUtf8(std::string_view gbk) {
-    return toUtf8Converter().run(gbk, "\xEF\xBF\xBD", false);
+    return toUtf8Converter().Run(gbk, "\xEF\xBF\xBD", false);
 }
 
 std::string fromUtf8(std::string_view utf8) {
-    return fromUtf8Converter().run(utf8, "?", true);
+    return fromUtf8Converter().Run(utf8, "?", true);
 }
 
 QString toUnicode(std::string_view gbk) {

@@ -12,9 +12,9 @@ namespace platform {
 class ITimerBackend {
 public:
     virtual ~ITimerBackend() = default;
-    virtual void start(CWindowTimers* timers, int id, int intervalMs) = 0;
-    virtual void stop(CWindowTimers* timers, int id) = 0;
-    virtual void detach(CWindowTimers* timers) = 0;
+    virtual void Start(CWindowTimers* timers, int id, int intervalMs) = 0;
+    virtual void Stop(CWindowTimers* timers, int id) = 0;
+    virtual void Detach(CWindowTimers* timers) = 0;
 };
 
 // ---- event-loop backend ---------------------------------------------------
@@ -25,24 +25,24 @@ class QtTimerBackend final : public QObject, public ITimerBackend {
 public:
     explicit QtTimerBackend(CWindowTimers* timers) : m_timers(timers) {}
 
-    void start(CWindowTimers*, int id, int intervalMs) override {
-        stop(nullptr, id);
+    void Start(CWindowTimers*, int id, int intervalMs) override {
+        Stop(nullptr, id);
         m_qtIds[id] = startTimer(std::max(intervalMs, 0), Qt::PreciseTimer);
     }
-    void stop(CWindowTimers*, int id) override {
+    void Stop(CWindowTimers*, int id) override {
         if (auto it = m_qtIds.find(id); it != m_qtIds.end()) {
             killTimer(it->second);
             m_qtIds.erase(it);
         }
     }
-    void detach(CWindowTimers*) override {
+    void Detach(CWindowTimers*) override {
         for (const auto& [id, qtId] : m_qtIds)
             killTimer(qtId);
         m_qtIds.clear();
         m_timers = nullptr;
     }
 
-    bool inEvent() const { return m_bInEvent; }
+    bool InEvent() const { return m_bInEvent; }
 
 protected:
     void timerEvent(QTimerEvent* event) override {
@@ -78,17 +78,17 @@ struct CManualTimerDriver::State final : ITimerBackend {
     uint64_t nextOrder = 0;
     std::map<std::pair<CWindowTimers*, int>, Entry> entries;
 
-    void start(CWindowTimers* timers, int id, int intervalMs) override {
+    void Start(CWindowTimers* timers, int id, int intervalMs) override {
         const int interval = std::max(intervalMs, 1);
         entries[{timers, id}] = Entry{now + interval, nextOrder++, interval};
     }
-    void stop(CWindowTimers* timers, int id) override { entries.erase({timers, id}); }
-    void detach(CWindowTimers* timers) override {
+    void Stop(CWindowTimers* timers, int id) override { entries.erase({timers, id}); }
+    void Detach(CWindowTimers* timers) override {
         std::erase_if(entries, [timers](const auto& e) { return e.first.first == timers; });
     }
 
     // The entry due first, or entries.end().
-    auto earliest() {
+    auto Earliest() {
         return std::min_element(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
             return std::tie(a.second.deadline, a.second.order) <
                    std::tie(b.second.deadline, b.second.order);
@@ -96,8 +96,8 @@ struct CManualTimerDriver::State final : ITimerBackend {
     }
 
     // Fires the earliest timer if it falls due by `limit`.
-    bool fireOne(int64_t limit) {
-        auto it = earliest();
+    bool FireOne(int64_t limit) {
+        auto it = Earliest();
         if (it == entries.end() || it->second.deadline > limit)
             return false;
         auto [timers, id] = it->first;
@@ -122,26 +122,26 @@ CManualTimerDriver::~CManualTimerDriver() {
         g_driver = nullptr;
 }
 
-CManualTimerDriver* CManualTimerDriver::current() {
+CManualTimerDriver* CManualTimerDriver::Current() {
     return g_driver;
 }
 
-void CManualTimerDriver::advance(int64_t ms) {
+void CManualTimerDriver::Advance(int64_t ms) {
     const int64_t target = m_state->now + std::max<int64_t>(ms, 0);
-    while (m_state->fireOne(target)) {
+    while (m_state->FireOne(target)) {
     }
     m_state->now = target;
 }
 
-bool CManualTimerDriver::fireNext() {
-    return m_state->fireOne(std::numeric_limits<int64_t>::max());
+bool CManualTimerDriver::FireNext() {
+    return m_state->FireOne(std::numeric_limits<int64_t>::max());
 }
 
-int64_t CManualTimerDriver::now() const {
+int64_t CManualTimerDriver::Now() const {
     return m_state->now;
 }
 
-int CManualTimerDriver::activeCount() const {
+int CManualTimerDriver::ActiveCount() const {
     return int(m_state->entries.size());
 }
 
@@ -151,12 +151,12 @@ CWindowTimers::CWindowTimers(ITimerOwner& owner) : m_owner(owner) {}
 
 CWindowTimers::~CWindowTimers() {
     if (m_backend)
-        m_backend->detach(this);
+        m_backend->Detach(this);
 }
 
 void CWindowTimers::SetTimer(int id, int intervalMs) {
     if (!m_backend) {
-        if (auto* driver = CManualTimerDriver::current())
+        if (auto* driver = CManualTimerDriver::Current())
             m_backend = std::shared_ptr<ITimerBackend>(driver->m_state, driver->m_state.get());
         else
             m_backend =
@@ -164,20 +164,20 @@ void CWindowTimers::SetTimer(int id, int intervalMs) {
                     // The owner may be destroyed inside its own OnTimer, while Qt
                     // is still delivering the backend's event: let the loop delete it.
                     auto* qt = static_cast<QtTimerBackend*>(b);
-                    if (qt->inEvent())
+                    if (qt->InEvent())
                         qt->deleteLater();
                     else
                         delete qt;
                 });
     }
     m_intervals[id] = intervalMs;
-    m_backend->start(this, id, intervalMs);
+    m_backend->Start(this, id, intervalMs);
 }
 
 void CWindowTimers::KillTimer(int id) {
     m_intervals.erase(id);
     if (m_backend)
-        m_backend->stop(this, id);
+        m_backend->Stop(this, id);
 }
 
 void CWindowTimers::KillAll() {

@@ -56,14 +56,14 @@ public:
     CManualTimerDriver& operator=(const CManualTimerDriver&) = delete;
 
     // Moves the clock forward by ms, firing every timer that falls due.
-    void advance(int64_t ms);
+    void Advance(int64_t ms);
     // Moves the clock to the next deadline and fires what is due there;
     // false when no timer runs.
-    bool fireNext();
-    int64_t now() const;
-    int activeCount() const;
+    bool FireNext();
+    int64_t Now() const;
+    int ActiveCount() const;
 
-    static CManualTimerDriver* current();
+    static CManualTimerDriver* Current();
 
     struct State;
 

@@ -7,56 +7,56 @@
 
 namespace platform {
 
-bool CBodyReader::take(std::size_t n) {
-    if (m_bFailed || n > remaining()) {
+bool CBodyReader::Take(std::size_t n) {
+    if (m_bFailed || n > Remaining()) {
         m_bFailed = true;
         return false;
     }
     return true;
 }
 
-uint8_t CBodyReader::u8() {
-    if (!take(1))
+uint8_t CBodyReader::U8() {
+    if (!Take(1))
         return 0;
     return m_body[m_nPos++];
 }
 
-uint16_t CBodyReader::u16() {
-    if (!take(2))
+uint16_t CBodyReader::U16() {
+    if (!Take(2))
         return 0;
     const auto v = uint16_t(readBigEndian(m_body.data() + m_nPos, 2));
     m_nPos += 2;
     return v;
 }
 
-uint32_t CBodyReader::u32() {
-    if (!take(4))
+uint32_t CBodyReader::U32() {
+    if (!Take(4))
         return 0;
     const uint32_t v = readBigEndian(m_body.data() + m_nPos, 4);
     m_nPos += 4;
     return v;
 }
 
-void CBodyReader::skip(std::size_t n) {
-    if (take(n))
+void CBodyReader::Skip(std::size_t n) {
+    if (Take(n))
         m_nPos += n;
 }
 
-std::span<const uint8_t> CBodyReader::bytes(std::size_t n) {
-    if (!take(n))
+std::span<const uint8_t> CBodyReader::Bytes(std::size_t n) {
+    if (!Take(n))
         return {};
     auto out = m_body.subspan(m_nPos, n);
     m_nPos += n;
     return out;
 }
 
-std::string CBodyReader::text(std::size_t n) {
-    const auto field = bytes(n);
+std::string CBodyReader::Text(std::size_t n) {
+    const auto field = Bytes(n);
     return std::string(gbk::fieldText(reinterpret_cast<const char*>(field.data()), field.size()));
 }
 
-void CBodyReader::copyText(char* dst, std::size_t dstSize, std::size_t fieldSize) {
-    const auto field = bytes(fieldSize);
+void CBodyReader::CopyText(char* dst, std::size_t dstSize, std::size_t fieldSize) {
+    const auto field = Bytes(fieldSize);
     gbk::copyToField(dst, dstSize,
                      gbk::fieldText(reinterpret_cast<const char*>(field.data()), field.size()));
 }

@@ -19,64 +19,64 @@ using test_support::gbkRun;
 
 template <std::size_t N> struct CGolden {
     std::array<std::byte, N> bytes{};
-    void u16(std::size_t at, uint32_t v) { put(at, v, 2); }
-    void u32(std::size_t at, uint32_t v) { put(at, v, 4); }
-    void text(std::size_t at, const std::string& s) {
+    void U16(std::size_t at, uint32_t v) { Put(at, v, 2); }
+    void U32(std::size_t at, uint32_t v) { Put(at, v, 4); }
+    void Text(std::size_t at, const std::string& s) {
         std::memcpy(bytes.data() + at, s.data(), s.size());
     }
-    void put(std::size_t at, uint32_t v, int n) {
+    void Put(std::size_t at, uint32_t v, int n) {
         for (int i = 0; i < n; ++i)
             bytes[at + std::size_t(i)] = std::byte((v >> (8 * i)) & 0xFF);
     }
-    std::span<const std::byte> span() const { return bytes; }
+    std::span<const std::byte> Span() const { return bytes; }
 };
 
 CGolden<284> goldenPerson() {
     CGolden<284> g;
-    g.u32(0, 0xA1B2C3D4);
-    g.text(4, gbkRun(16) + "x"); // 33 bytes and the terminator
-    g.text(38, gbkRun(17));      // 34 bytes, no terminator
-    g.u16(72, 1);
-    g.u16(74, 1);
-    g.u16(76, 0x8001);
-    g.u16(78, 0xFFFE); // −2
-    g.u16(80, 1);
-    g.u16(82, 7);
-    g.u32(84, 123456);
-    g.u32(88, 0xFFFFFF85); // −123
-    g.u16(92, 42);
-    g.u16(94, 0xEEEE); // padding is carried, not read
-    g.u32(96, 0x0100007F);
-    g.u32(100, 0x0200A8C0);
-    g.u16(104, 3);
-    g.u32(108, 1000);
-    g.u32(112, 10);
-    g.u32(116, 500);
-    g.u32(120, 5);
-    g.u16(124, 1);
-    g.u32(128, 450);
-    g.u32(132, 30);
-    g.u32(136, 20);
-    g.u32(140, 2);
-    g.u16(144, 4);
-    g.u32(148, 77);
-    g.u16(152, 5);
-    g.u16(154, 12);
-    g.u16(156, 1);
-    g.u16(158, 0xFFFF);
-    g.text(160, "signature");
-    g.text(200, "d-remark");
-    g.text(220, "c-remark");
-    g.text(240, gbkRun(10)); // school name: 20 bytes, no terminator
-    g.text(260, "level");
-    g.u16(280, 1);
-    g.u16(282, 0);
+    g.U32(0, 0xA1B2C3D4);
+    g.Text(4, gbkRun(16) + "x"); // 33 bytes and the terminator
+    g.Text(38, gbkRun(17));      // 34 bytes, no terminator
+    g.U16(72, 1);
+    g.U16(74, 1);
+    g.U16(76, 0x8001);
+    g.U16(78, 0xFFFE); // −2
+    g.U16(80, 1);
+    g.U16(82, 7);
+    g.U32(84, 123456);
+    g.U32(88, 0xFFFFFF85); // −123
+    g.U16(92, 42);
+    g.U16(94, 0xEEEE); // padding is carried, not read
+    g.U32(96, 0x0100007F);
+    g.U32(100, 0x0200A8C0);
+    g.U16(104, 3);
+    g.U32(108, 1000);
+    g.U32(112, 10);
+    g.U32(116, 500);
+    g.U32(120, 5);
+    g.U16(124, 1);
+    g.U32(128, 450);
+    g.U32(132, 30);
+    g.U32(136, 20);
+    g.U32(140, 2);
+    g.U16(144, 4);
+    g.U32(148, 77);
+    g.U16(152, 5);
+    g.U16(154, 12);
+    g.U16(156, 1);
+    g.U16(158, 0xFFFF);
+    g.Text(160, "signature");
+    g.Text(200, "d-remark");
+    g.Text(220, "c-remark");
+    g.Text(240, gbkRun(10)); // school name: 20 bytes, no terminator
+    g.Text(260, "level");
+    g.U16(280, 1);
+    g.U16(282, 0);
     return g;
 }
 
 TEST(LobbyRecords, PersonReadsEveryFieldAtItsOffset) {
     const auto g = goldenPerson();
-    const auto p = recordFromBytes<PERSON>(g.span());
+    const auto p = recordFromBytes<PERSON>(g.Span());
     ASSERT_TRUE(p);
     EXPECT_EQ(p->id, 0xA1B2C3D4u);
     EXPECT_EQ(std::string(p->username), gbkRun(16) + "x");
@@ -175,23 +175,23 @@ TEST(LobbyRecords, OnlyTheExactSizeIsARecord) {
 
 TEST(LobbyRecords, TextRunsToItsZeroOrToTheEndOfTheRecord) {
     CGolden<100> g;
-    g.text(0, "abc");
-    g.text(4, "hidden");
-    EXPECT_EQ(recordText(*recordFromBytes<GAMESTR>(g.span())), "abc");
+    g.Text(0, "abc");
+    g.Text(4, "hidden");
+    EXPECT_EQ(recordText(*recordFromBytes<GAMESTR>(g.Span())), "abc");
 
     CGolden<100> full;
-    full.text(0, std::string(100, 'z'));
-    EXPECT_EQ(recordText(*recordFromBytes<GAMESTR>(full.span())), std::string(100, 'z'));
+    full.Text(0, std::string(100, 'z'));
+    EXPECT_EQ(recordText(*recordFromBytes<GAMESTR>(full.Span())), std::string(100, 'z'));
 
     CGolden<500> big;
-    big.text(0, gbkRun(250));
-    EXPECT_EQ(recordText(*recordFromBytes<BIG_GAMESTR>(big.span())), gbkRun(250));
+    big.Text(0, gbkRun(250));
+    EXPECT_EQ(recordText(*recordFromBytes<BIG_GAMESTR>(big.Span())), gbkRun(250));
 }
 
 TEST(LobbyRecords, ChatTextFormatDefaults) {
     CGolden<44> g;
-    g.text(8, "\xCB\xCE\xCC\xE5"); // 宋体
-    g.u16(32, 9);
+    g.Text(8, "\xCB\xCE\xCC\xE5"); // 宋体
+    g.U16(32, 9);
     const CHAT_TEXT_FORMAT f = billiards::defaultChatTextFormat();
     EXPECT_EQ(std::memcmp(&f, g.bytes.data(), sizeof f), 0);
 }

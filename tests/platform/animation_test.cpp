@@ -27,7 +27,7 @@ struct TickLog : ITimerOwner {
 
 class AnimationImage : public ::testing::Test {
 protected:
-    QString gif(const char* name, std::vector<int> delaysCs) {
+    QString Gif(const char* name, std::vector<int> delaysCs) {
         std::vector<assetgen::GifFrame> frames;
         const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(0, 255, 0)};
         for (std::size_t i = 0; i < delaysCs.size(); ++i)
@@ -54,7 +54,7 @@ TEST_F(AnimationImage, DelaysInHundredthsBecomeMilliseconds) {
         {{5, 10}, {50, 100}}, {{7, 3, 20}, {70, 30, 200}}, {{12}, {}}, // one frame: still
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(picture.Load(gif("a.gif", c.cs)));
+        ASSERT_TRUE(picture.Load(Gif("a.gif", c.cs)));
         EXPECT_EQ(picture.FrameCount(), static_cast<int>(c.cs.size()));
         EXPECT_EQ(picture.Delays(), c.ms);
         EXPECT_EQ(picture.Size(), QSize(8, 6));
@@ -63,23 +63,23 @@ TEST_F(AnimationImage, DelaysInHundredthsBecomeMilliseconds) {
 
 TEST_F(AnimationImage, StepsThroughTheFramesWithTheirDelaysAndLoops) {
     log.picture = &picture;
-    ASSERT_TRUE(picture.Load(gif("b.gif", {5, 10})));
+    ASSERT_TRUE(picture.Load(Gif("b.gif", {5, 10})));
     picture.Start();
     EXPECT_EQ(picture.ActiveFrame(), 0);
     EXPECT_EQ(timers.Interval(kTimer), 50);
     EXPECT_EQ(picture.CurrentFrame().pixel(0, 0), qRgb(255, 0, 0));
 
-    clock.advance(49);
+    clock.Advance(49);
     EXPECT_EQ(picture.ActiveFrame(), 0);
-    clock.advance(1);
+    clock.Advance(1);
     EXPECT_EQ(picture.ActiveFrame(), 1);
     EXPECT_EQ(timers.Interval(kTimer), 100);
     EXPECT_EQ(picture.CurrentFrame().pixel(0, 0), qRgb(0, 0, 255));
 
-    clock.advance(100); // past the last frame: back to the first
+    clock.Advance(100); // past the last frame: back to the first
     EXPECT_EQ(picture.ActiveFrame(), 0);
     EXPECT_EQ(timers.Interval(kTimer), 50);
-    clock.advance(50);
+    clock.Advance(50);
     EXPECT_EQ(picture.ActiveFrame(), 1);
     EXPECT_EQ(log.ticks, (std::vector<int>{230, 230, 230}));
 }

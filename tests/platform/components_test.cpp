@@ -33,12 +33,12 @@ public:
     explicit PluginFolder(std::initializer_list<const char*> plugins) {
         EXPECT_TRUE(m_dir.isValid());
         for (const char* name : plugins)
-            EXPECT_TRUE(QFile::copy(builtPlugin(name), path(name))) << name;
+            EXPECT_TRUE(QFile::copy(builtPlugin(name), Path(name))) << name;
     }
-    QString path(const char* name) const {
+    QString Path(const char* name) const {
         return m_dir.filePath(QStringLiteral("libtest_plugin_%1.so").arg(QLatin1String(name)));
     }
-    QString dir() const { return m_dir.path(); }
+    QString Dir() const { return m_dir.path(); }
 
 private:
     QTemporaryDir m_dir;
@@ -48,17 +48,17 @@ TEST(ComponentRegistry, RegistersPluginsFromTheirMetadata) {
     PluginFolder folder{"TestWidget", "Refusing", "Malformed", "Foreign"};
     {
         // Something that only looks like a library.
-        QFile junk(folder.dir() + QStringLiteral("/libjunk.so"));
+        QFile junk(folder.Dir() + QStringLiteral("/libjunk.so"));
         ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
         junk.write("\x7f"
                    "ELF but not really");
     }
-    const CComponentRegistry registry({folder.dir(), QStringLiteral("/nonexistent/plugins")});
-    ASSERT_EQ(registry.components().size(), 2u);
+    const CComponentRegistry registry({folder.Dir(), QStringLiteral("/nonexistent/plugins")});
+    ASSERT_EQ(registry.Components().size(), 2u);
 
-    const platform::ComponentInfo* info = registry.findClass(kWidgetClass);
+    const platform::ComponentInfo* info = registry.FindClass(kWidgetClass);
     ASSERT_NE(info, nullptr);
-    EXPECT_EQ(info->filePath, folder.path("TestWidget"));
+    EXPECT_EQ(info->filePath, folder.Path("TestWidget"));
     EXPECT_EQ(info->progId, QStringLiteral("Test.Widget.1"));
     EXPECT_EQ(info->versionIndependentProgId, QStringLiteral("Test.Widget"));
     EXPECT_EQ(info->windowName, QStringLiteral("Test.Widget"));
@@ -68,17 +68,17 @@ TEST(ComponentRegistry, RegistersPluginsFromTheirMetadata) {
     EXPECT_EQ(info->typeLibMajor, 1);
     EXPECT_EQ(info->typeLibMinor, 6);
 
-    EXPECT_EQ(registry.findProgId(u"test.widget"), info);
-    EXPECT_EQ(registry.findProgId(u"TEST.WIDGET.1"), info);
-    EXPECT_EQ(registry.findProgId(u"Test.Refusing")->classId, kRefusingClass);
-    EXPECT_EQ(registry.findProgId(u"Test.Malformed.1"), nullptr);
-    EXPECT_EQ(registry.findProgId(u""), nullptr);
-    EXPECT_EQ(registry.findClass(QUuid::createUuid()), nullptr);
+    EXPECT_EQ(registry.FindProgId(u"test.widget"), info);
+    EXPECT_EQ(registry.FindProgId(u"TEST.WIDGET.1"), info);
+    EXPECT_EQ(registry.FindProgId(u"Test.Refusing")->classId, kRefusingClass);
+    EXPECT_EQ(registry.FindProgId(u"Test.Malformed.1"), nullptr);
+    EXPECT_EQ(registry.FindProgId(u""), nullptr);
+    EXPECT_EQ(registry.FindClass(QUuid::createUuid()), nullptr);
 }
 
 TEST(ComponentRegistry, TypeLibraryVersionsFollowMajorAndMinimumMinor) {
     PluginFolder folder{"TestWidget", "Refusing"};
-    const CComponentRegistry registry({folder.dir()});
+    const CComponentRegistry registry({folder.Dir()});
     struct Case {
         QUuid lib;
         int major;
@@ -97,29 +97,29 @@ TEST(ComponentRegistry, TypeLibraryVersionsFollowMajorAndMinimumMinor) {
         {QUuid(), 1, 0, ComponentError::NotRegistered},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(registry.checkTypeLib(c.lib, c.major, c.minor), c.expected)
+        EXPECT_EQ(registry.CheckTypeLib(c.lib, c.major, c.minor), c.expected)
             << c.lib.toString().toStdString() << ' ' << c.major << '.' << c.minor;
-        EXPECT_EQ(registry.isTypeLibRegistered(c.lib, c.major, c.minor),
+        EXPECT_EQ(registry.IsTypeLibRegistered(c.lib, c.major, c.minor),
                   c.expected == ComponentError::None);
     }
     // Answering needed none of the libraries.
-    EXPECT_FALSE(QPluginLoader(folder.path("TestWidget")).isLoaded());
-    EXPECT_FALSE(QPluginLoader(folder.path("Refusing")).isLoaded());
+    EXPECT_FALSE(QPluginLoader(folder.Path("TestWidget")).isLoaded());
+    EXPECT_FALSE(QPluginLoader(folder.Path("Refusing")).isLoaded());
 }
 
 TEST(ComponentRegistry, CreatesTheControlInsideItsParent) {
     PluginFolder folder{"TestWidget"};
-    CComponentRegistry registry({folder.dir()});
+    CComponentRegistry registry({folder.Dir()});
     QWidget host;
-    const auto created = registry.createControl(kWidgetClass, &host);
+    const auto created = registry.CreateControl(kWidgetClass, &host);
     ASSERT_TRUE(created) << platform::describe(created.error);
     EXPECT_EQ(created.error, ComponentError::None);
     EXPECT_EQ(created.control->objectName(), QStringLiteral("TestWidget"));
     EXPECT_EQ(created.control->parentWidget(), &host);
-    EXPECT_TRUE(QPluginLoader(folder.path("TestWidget")).isLoaded());
+    EXPECT_TRUE(QPluginLoader(folder.Path("TestWidget")).isLoaded());
 
     // A second control comes from the library already loaded.
-    const auto second = registry.createControl(kWidgetClass, &host);
+    const auto second = registry.CreateControl(kWidgetClass, &host);
     ASSERT_TRUE(second);
     EXPECT_NE(second.control, created.control);
     EXPECT_EQ(host.findChildren<QWidget*>().size(), 2);
@@ -127,43 +127,43 @@ TEST(ComponentRegistry, CreatesTheControlInsideItsParent) {
 
 TEST(ComponentRegistry, ReportsEachWayCreationFails) {
     PluginFolder folder{"TestWidget", "Refusing"};
-    CComponentRegistry registry({folder.dir()});
+    CComponentRegistry registry({folder.Dir()});
     QWidget host;
 
-    auto created = registry.createControl(QUuid::createUuid(), &host);
+    auto created = registry.CreateControl(QUuid::createUuid(), &host);
     EXPECT_FALSE(created);
     EXPECT_EQ(created.error, ComponentError::NotRegistered);
 
-    created = registry.createControl(kRefusingClass, &host);
+    created = registry.CreateControl(kRefusingClass, &host);
     EXPECT_FALSE(created);
     EXPECT_EQ(created.error, ComponentError::NoControl);
 
     // The library was registered but is gone when the control is wanted.
-    ASSERT_TRUE(QFile::remove(folder.path("TestWidget")));
-    created = registry.createControl(kWidgetClass, &host);
+    ASSERT_TRUE(QFile::remove(folder.Path("TestWidget")));
+    created = registry.CreateControl(kWidgetClass, &host);
     EXPECT_FALSE(created);
     EXPECT_EQ(created.error, ComponentError::LoadFailed);
     EXPECT_TRUE(host.findChildren<QWidget*>().isEmpty());
 
     // A rescan forgets it.
-    registry.rescan();
-    EXPECT_EQ(registry.findClass(kWidgetClass), nullptr);
-    EXPECT_EQ(registry.checkTypeLib(kWidgetLib, 1, 6), ComponentError::NotRegistered);
+    registry.Rescan();
+    EXPECT_EQ(registry.FindClass(kWidgetClass), nullptr);
+    EXPECT_EQ(registry.CheckTypeLib(kWidgetLib, 1, 6), ComponentError::NotRegistered);
 }
 
 TEST(ComponentRegistry, EarlierFoldersInThePathWin) {
     PluginFolder first{"TestWidget"};
     PluginFolder second{"TestWidget", "Refusing"};
-    const CComponentRegistry registry({first.dir(), second.dir()});
-    ASSERT_EQ(registry.components().size(), 2u);
-    EXPECT_EQ(registry.findClass(kWidgetClass)->filePath, first.path("TestWidget"));
-    EXPECT_EQ(registry.findClass(kRefusingClass)->filePath, second.path("Refusing"));
+    const CComponentRegistry registry({first.Dir(), second.Dir()});
+    ASSERT_EQ(registry.Components().size(), 2u);
+    EXPECT_EQ(registry.FindClass(kWidgetClass)->filePath, first.Path("TestWidget"));
+    EXPECT_EQ(registry.FindClass(kRefusingClass)->filePath, second.Path("Refusing"));
 }
 
 TEST(ComponentRegistry, EnvironmentFoldersComeBeforeThePluginsBesideTheProgram) {
     const QByteArray saved = qgetenv(CComponentRegistry::kPathVariable);
     qputenv(CComponentRegistry::kPathVariable, "/opt/a::/opt/b");
-    const QStringList path = CComponentRegistry::defaultSearchPath();
+    const QStringList path = CComponentRegistry::DefaultSearchPath();
     qputenv(CComponentRegistry::kPathVariable, saved);
 
     ASSERT_EQ(path.size(), 3);

@@ -43,7 +43,7 @@ constexpr std::string_view kCatalogue =
     "defaultavatarmale=male.gif\n";
 
 TEST(IniFile, ReadsValuesWithTheCatalogueSemantics) {
-    const CIniFile ini = CIniFile::parse(kCatalogue);
+    const CIniFile ini = CIniFile::Parse(kCatalogue);
     struct Case {
         const char* section;
         const char* key;
@@ -72,65 +72,65 @@ TEST(IniFile, ReadsValuesWithTheCatalogueSemantics) {
         {"type0", "item0name", "", 2, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ini.getString(c.section, c.key, c.def, c.buffer), c.expected)
+        EXPECT_EQ(ini.GetString(c.section, c.key, c.def, c.buffer), c.expected)
             << "[" << c.section << "] " << c.key << " buffer " << c.buffer;
 }
 
 TEST(IniFile, GbkTrailBytesAreNotCaseFolded) {
     // 0xB0 0x41 and 0xB0 0x61 are two different GBK characters whose trail
     // bytes look like 'A' and 'a'.
-    const CIniFile ini = CIniFile::parse("[s]\n\xB0\x41=upper\nK=v\n");
-    EXPECT_EQ(ini.getString("s", "\xB0\x41", "none", 255), "upper");
-    EXPECT_EQ(ini.getString("s", "\xB0\x61", "none", 255), "none");
-    EXPECT_EQ(ini.getString("S", "k", "none", 255), "v");
+    const CIniFile ini = CIniFile::Parse("[s]\n\xB0\x41=upper\nK=v\n");
+    EXPECT_EQ(ini.GetString("s", "\xB0\x41", "none", 255), "upper");
+    EXPECT_EQ(ini.GetString("s", "\xB0\x61", "none", 255), "none");
+    EXPECT_EQ(ini.GetString("S", "k", "none", 255), "v");
 }
 
 TEST(IniFile, IntegerValuesUseATenByteBuffer) {
-    const CIniFile ini = CIniFile::parse(kCatalogue);
-    EXPECT_EQ(ini.getInt("public", "typecount"), 2);
-    EXPECT_EQ(ini.getInt("type0", "item0ID"), 123456789); // 12 digits cut to 9
-    EXPECT_EQ(ini.getInt("type0", "item1ID"), -42);       // stops at the first non-digit
-    EXPECT_EQ(ini.getInt("type0", "item2ID"), 0);
-    EXPECT_EQ(ini.getInt("type0", "missing"), 0);
-    EXPECT_EQ(ini.getInt("type0", "item0price"), 12);
+    const CIniFile ini = CIniFile::Parse(kCatalogue);
+    EXPECT_EQ(ini.GetInt("public", "typecount"), 2);
+    EXPECT_EQ(ini.GetInt("type0", "item0ID"), 123456789); // 12 digits cut to 9
+    EXPECT_EQ(ini.GetInt("type0", "item1ID"), -42);       // stops at the first non-digit
+    EXPECT_EQ(ini.GetInt("type0", "item2ID"), 0);
+    EXPECT_EQ(ini.GetInt("type0", "missing"), 0);
+    EXPECT_EQ(ini.GetInt("type0", "item0price"), 12);
 }
 
 TEST(IniFile, TextValuesHoldAtMost254Bytes) {
     const std::string longValue(300, 'x');
-    const CIniFile ini = CIniFile::parse("[s]\nk=" + longValue + "\n");
-    EXPECT_EQ(ini.getText("s", "k"), std::string(254, 'x'));
-    EXPECT_EQ(ini.getText("s", "none"), "");
+    const CIniFile ini = CIniFile::Parse("[s]\nk=" + longValue + "\n");
+    EXPECT_EQ(ini.GetText("s", "k"), std::string(254, 'x'));
+    EXPECT_EQ(ini.GetText("s", "none"), "");
 }
 
 TEST(IniFile, PairsNeedACommaToCount) {
-    const CIniFile ini = CIniFile::parse(kCatalogue);
-    EXPECT_EQ(ini.getPair("PUBLIC", "AvactOrigionSize"), (IniPair{120, 160}));
-    EXPECT_EQ(ini.getPair("type0", "item1showsize"), (IniPair{200, 150}));
-    EXPECT_EQ(ini.getPair("type0", "item0showsize"), std::nullopt);    // "400", no comma
-    EXPECT_EQ(ini.getPair("type0", "item3showsize"), std::nullopt);    // missing
-    EXPECT_EQ(ini.getPair("type0", "item2showsize"), (IniPair{0, 0})); // "," alone
+    const CIniFile ini = CIniFile::Parse(kCatalogue);
+    EXPECT_EQ(ini.GetPair("PUBLIC", "AvactOrigionSize"), (IniPair{120, 160}));
+    EXPECT_EQ(ini.GetPair("type0", "item1showsize"), (IniPair{200, 150}));
+    EXPECT_EQ(ini.GetPair("type0", "item0showsize"), std::nullopt);    // "400", no comma
+    EXPECT_EQ(ini.GetPair("type0", "item3showsize"), std::nullopt);    // missing
+    EXPECT_EQ(ini.GetPair("type0", "item2showsize"), (IniPair{0, 0})); // "," alone
     // The 12-byte buffer cuts "1234567,123456" to "1234567,123".
-    const CIniFile cut = CIniFile::parse("[s]\nk=1234567,123456\nnocomma=12345678901,2\n");
-    EXPECT_EQ(cut.getPair("s", "k"), (IniPair{1234567, 123}));
-    EXPECT_EQ(cut.getPair("s", "nocomma"), std::nullopt); // the comma falls beyond the buffer
+    const CIniFile cut = CIniFile::Parse("[s]\nk=1234567,123456\nnocomma=12345678901,2\n");
+    EXPECT_EQ(cut.GetPair("s", "k"), (IniPair{1234567, 123}));
+    EXPECT_EQ(cut.GetPair("s", "nocomma"), std::nullopt); // the comma falls beyond the buffer
 }
 
 TEST(IniFile, RectanglesSplitInOrderAndDefaultToZero) {
-    const CIniFile ini = CIniFile::parse(kCatalogue);
-    EXPECT_EQ(ini.getRect("PUBLIC", "AvactCoreRect"), (IniRect{10, 20, 110, 150}));
-    EXPECT_EQ(ini.getRect("PUBLIC", "ShortRect"), (IniRect{5, 6, 0, 0}));
-    EXPECT_EQ(ini.getRect("PUBLIC", "none"), (IniRect{}));
+    const CIniFile ini = CIniFile::Parse(kCatalogue);
+    EXPECT_EQ(ini.GetRect("PUBLIC", "AvactCoreRect"), (IniRect{10, 20, 110, 150}));
+    EXPECT_EQ(ini.GetRect("PUBLIC", "ShortRect"), (IniRect{5, 6, 0, 0}));
+    EXPECT_EQ(ini.GetRect("PUBLIC", "none"), (IniRect{}));
     // 31 characters cut to 24: "1000000,2000000,3000000," leaves the last part empty.
-    EXPECT_EQ(ini.getRect("PUBLIC", "LongRect"), (IniRect{1000000, 2000000, 3000000, 0}));
+    EXPECT_EQ(ini.GetRect("PUBLIC", "LongRect"), (IniRect{1000000, 2000000, 3000000, 0}));
 }
 
 TEST(IniFile, MissingFileGivesEveryDefault) {
-    const CIniFile ini = CIniFile::load("/nonexistent/dir/actionconfig.ini");
-    EXPECT_FALSE(ini.isLoaded());
-    EXPECT_EQ(ini.getInt("PUBLIC", "typecount"), 0);
-    EXPECT_EQ(ini.getString("PUBLIC", "x", "dflt", 255), "dflt");
-    EXPECT_EQ(ini.getPair("PUBLIC", "AvactOrigionSize"), std::nullopt);
-    EXPECT_EQ(ini.getRect("PUBLIC", "AvactCoreRect"), (IniRect{}));
+    const CIniFile ini = CIniFile::Load("/nonexistent/dir/actionconfig.ini");
+    EXPECT_FALSE(ini.IsLoaded());
+    EXPECT_EQ(ini.GetInt("PUBLIC", "typecount"), 0);
+    EXPECT_EQ(ini.GetString("PUBLIC", "x", "dflt", 255), "dflt");
+    EXPECT_EQ(ini.GetPair("PUBLIC", "AvactOrigionSize"), std::nullopt);
+    EXPECT_EQ(ini.GetRect("PUBLIC", "AvactCoreRect"), (IniRect{}));
     EXPECT_EQ(platform::readPrivateProfileString("a", "b", "dflt", 3, "/nonexistent.ini"), "df");
 }
 
@@ -143,9 +143,9 @@ TEST(IniFile, LoadsFromDisk) {
         std::ofstream out(path, std::ios::binary);
         out << kCatalogue;
     }
-    const CIniFile ini = CIniFile::load(path);
-    EXPECT_TRUE(ini.isLoaded());
-    EXPECT_EQ(ini.getInt("PUBLIC", "TypeCount"), 2);
+    const CIniFile ini = CIniFile::Load(path);
+    EXPECT_TRUE(ini.IsLoaded());
+    EXPECT_EQ(ini.GetInt("PUBLIC", "TypeCount"), 2);
     EXPECT_EQ(platform::readPrivateProfileString("Type0", "Item1ShowSize", "", 12, path),
               "200,150");
     std::remove(path);

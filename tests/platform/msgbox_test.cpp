@@ -23,21 +23,21 @@ TEST(MessageBoxHook, RecordsEveryCallInsteadOfShowingIt) {
     EXPECT_EQ(MessageBox(nullptr, QStringLiteral("Failed to create device"),
                          QStringLiteral("D3D9 Application"), MsgIcon::Error),
               MsgResult::Ok);
-    ASSERT_EQ(hook.count(), 2u);
-    EXPECT_EQ(hook.calls()[0].parent, &parent);
-    EXPECT_EQ(hook.calls()[0].text, QStringLiteral("组件版本不符,请重新下载游戏"));
-    EXPECT_TRUE(hook.calls()[0].caption.isEmpty());
-    EXPECT_EQ(hook.calls()[0].icon, MsgIcon::None);
-    EXPECT_EQ(hook.last().caption, QStringLiteral("D3D9 Application"));
-    EXPECT_EQ(hook.last().icon, MsgIcon::Error);
-    EXPECT_EQ(hook.last().buttons, MsgButtons::Ok);
+    ASSERT_EQ(hook.Count(), 2u);
+    EXPECT_EQ(hook.Calls()[0].parent, &parent);
+    EXPECT_EQ(hook.Calls()[0].text, QStringLiteral("组件版本不符,请重新下载游戏"));
+    EXPECT_TRUE(hook.Calls()[0].caption.isEmpty());
+    EXPECT_EQ(hook.Calls()[0].icon, MsgIcon::None);
+    EXPECT_EQ(hook.Last().caption, QStringLiteral("D3D9 Application"));
+    EXPECT_EQ(hook.Last().icon, MsgIcon::Error);
+    EXPECT_EQ(hook.Last().buttons, MsgButtons::Ok);
     EXPECT_EQ(QApplication::topLevelWidgets().size(), 1); // only `parent`
 }
 
 TEST(MessageBoxHook, AnswersFromTheScriptThenWithTheDefaultButton) {
     CScopedMessageBoxHook hook;
-    hook.answer(MsgResult::No);
-    hook.answer(MsgResult::Cancel);
+    hook.Answer(MsgResult::No);
+    hook.Answer(MsgResult::Cancel);
     EXPECT_EQ(MessageBox(nullptr, QStringLiteral("a"), {}, MsgIcon::Question, MsgButtons::YesNo),
               MsgResult::No);
     EXPECT_EQ(MessageBox(nullptr, QStringLiteral("b"), {}, MsgIcon::None, MsgButtons::OkCancel),
@@ -55,31 +55,31 @@ TEST(MessageBoxHook, AnswersFromTheScriptThenWithTheDefaultButton) {
     for (const Case& c : defaults)
         EXPECT_EQ(MessageBox(nullptr, QStringLiteral("c"), {}, MsgIcon::None, c.buttons),
                   c.expected);
-    EXPECT_EQ(hook.count(), 8u);
+    EXPECT_EQ(hook.Count(), 8u);
 }
 
 TEST(MessageBoxHook, NestedHooksAnswerNewestFirstAndRestoreOnExit) {
     CScopedMessageBoxHook outer;
     {
         CScopedMessageBoxHook inner;
-        inner.answer(MsgResult::No);
+        inner.Answer(MsgResult::No);
         EXPECT_EQ(
             MessageBox(nullptr, QStringLiteral("inner"), {}, MsgIcon::None, MsgButtons::YesNo),
             MsgResult::No);
-        EXPECT_EQ(inner.count(), 1u);
+        EXPECT_EQ(inner.Count(), 1u);
     }
     MessageBox(nullptr, QStringLiteral("outer"));
-    ASSERT_EQ(outer.count(), 1u);
-    EXPECT_EQ(outer.last().text, QStringLiteral("outer"));
+    ASSERT_EQ(outer.Count(), 1u);
+    EXPECT_EQ(outer.Last().text, QStringLiteral("outer"));
 }
 
 TEST(MessageBoxHook, CallbackSeesTheCallWhileTheBoxWouldBeOpen) {
     CScopedMessageBoxHook hook;
     int seen = 0;
-    hook.onCall([&](const platform::MessageBoxCall& call) {
+    hook.OnCall([&](const platform::MessageBoxCall& call) {
         ++seen;
         EXPECT_EQ(call.text, QStringLiteral("x"));
-        EXPECT_EQ(hook.count(), 1u);
+        EXPECT_EQ(hook.Count(), 1u);
     });
     MessageBox(nullptr, QStringLiteral("x"));
     EXPECT_EQ(seen, 1);
@@ -90,9 +90,9 @@ TEST(MessageBoxHook, GbkTextsAreConvertedForTheBox) {
     const std::string text = platform::gbk::fromUtf8("GetSeatNoFromLoc: 无效loc:5");
     const std::string caption = platform::gbk::fromUtf8("台球");
     platform::MessageBoxGbk(nullptr, text, caption, MsgIcon::Warning);
-    EXPECT_EQ(hook.last().text, QStringLiteral("GetSeatNoFromLoc: 无效loc:5"));
-    EXPECT_EQ(hook.last().caption, QStringLiteral("台球"));
-    EXPECT_EQ(hook.last().icon, MsgIcon::Warning);
+    EXPECT_EQ(hook.Last().text, QStringLiteral("GetSeatNoFromLoc: 无效loc:5"));
+    EXPECT_EQ(hook.Last().caption, QStringLiteral("台球"));
+    EXPECT_EQ(hook.Last().icon, MsgIcon::Warning);
 }
 
 // Without a hook the box is a real QMessageBox; a zero-delay timer plays the

@@ -12,12 +12,12 @@ namespace {
 using platform::CResourcePack;
 
 CResourcePack openTestPack() {
-    return CResourcePack::openFile(QStringLiteral(TEST_PACK));
+    return CResourcePack::OpenFile(QStringLiteral(TEST_PACK));
 }
 
 TEST(ResourcePack, ReadsNumberedStringsAsGbk) {
     const CResourcePack pack = openTestPack();
-    ASSERT_TRUE(pack.isLoaded());
+    ASSERT_TRUE(pack.IsLoaded());
     EXPECT_EQ(pack.LoadString(101), "16777215");
     EXPECT_EQ(pack.LoadString(147), "image");
     EXPECT_EQ(pack.LoadString(1311), platform::gbk::fromUnicode(QStringLiteral("宋体头像")));
@@ -80,8 +80,8 @@ TEST(ResourcePack, MissingEntriesAndPacksGiveNothing) {
     const CResourcePack pack = openTestPack();
     const CResourcePack none;
     const CResourcePack absent =
-        CResourcePack::openFile(QStringLiteral("/nonexistent/billiardres01.rcc"));
-    EXPECT_FALSE(absent.isLoaded());
+        CResourcePack::OpenFile(QStringLiteral("/nonexistent/billiardres01.rcc"));
+    EXPECT_FALSE(absent.IsLoaded());
     for (const CResourcePack* p : {&pack, &none, &absent}) {
         EXPECT_TRUE(p->LoadBitmap(QStringLiteral("IDB_TITLE2")).isNull());
         EXPECT_TRUE(p->LoadIcon(QStringLiteral("IDI_EXIT")).isNull());
@@ -103,7 +103,7 @@ TEST(ResourcePack, PacksAreIndependentAndUnregisterWhenClosed) {
     const QIcon icon = first.LoadIcon(QStringLiteral("CAPTION_CLOSE"));
     {
         const CResourcePack second = openTestPack();
-        ASSERT_TRUE(second.isLoaded());
+        ASSERT_TRUE(second.IsLoaded());
         EXPECT_EQ(second.LoadString(101), "16777215");
     }
     EXPECT_EQ(first.LoadString(101), "16777215");
@@ -111,8 +111,8 @@ TEST(ResourcePack, PacksAreIndependentAndUnregisterWhenClosed) {
 
     const QUrl url = first.WaveUrl(QStringLiteral("IDW_FAIL"));
     CResourcePack moved = std::move(first);
-    EXPECT_FALSE(first.isLoaded());
-    EXPECT_TRUE(moved.isLoaded());
+    EXPECT_FALSE(first.IsLoaded());
+    EXPECT_TRUE(moved.IsLoaded());
     EXPECT_TRUE(QFile::exists(QStringLiteral(":") + url.path()));
     moved = CResourcePack();
     EXPECT_FALSE(QFile::exists(QStringLiteral(":") + url.path()));
@@ -136,21 +136,21 @@ TEST(ResourcePack, OpensTheFirstValidPackAlongTheFolders) {
         QFile::copy(QStringLiteral(TEST_PACK), program.filePath(QStringLiteral("picture11.rcc"))));
 
     CResourcePack pack =
-        CResourcePack::open(QStringLiteral("billiardres01.rcc"), {empty.path(), program.path()});
-    EXPECT_EQ(pack.filePath(), program.filePath(QStringLiteral("billiardres01.rcc")));
-    pack = CResourcePack::open(QStringLiteral("picture11.rcc"), {game.path(), program.path()});
-    EXPECT_EQ(pack.filePath(),
+        CResourcePack::Open(QStringLiteral("billiardres01.rcc"), {empty.path(), program.path()});
+    EXPECT_EQ(pack.FilePath(), program.filePath(QStringLiteral("billiardres01.rcc")));
+    pack = CResourcePack::Open(QStringLiteral("picture11.rcc"), {game.path(), program.path()});
+    EXPECT_EQ(pack.FilePath(),
               program.filePath(QStringLiteral("picture11.rcc"))); // the broken one is passed over
-    pack = CResourcePack::open(QStringLiteral("room/heada.rcc"), {program.path()});
+    pack = CResourcePack::Open(QStringLiteral("room/heada.rcc"), {program.path()});
     EXPECT_EQ(pack.LoadString(1), "3");
 
     ASSERT_TRUE(
         QFile::copy(QStringLiteral(TEST_PACK), game.filePath(QStringLiteral("billiardres01.rcc"))));
-    pack = CResourcePack::open(QStringLiteral("billiardres01.rcc"), {game.path(), program.path()});
-    EXPECT_EQ(pack.filePath(), game.filePath(QStringLiteral("billiardres01.rcc")));
+    pack = CResourcePack::Open(QStringLiteral("billiardres01.rcc"), {game.path(), program.path()});
+    EXPECT_EQ(pack.FilePath(), game.filePath(QStringLiteral("billiardres01.rcc")));
 
-    pack = CResourcePack::open(QStringLiteral("billiardres11.rcc"), {game.path(), program.path()});
-    EXPECT_FALSE(pack.isLoaded());
+    pack = CResourcePack::Open(QStringLiteral("billiardres11.rcc"), {game.path(), program.path()});
+    EXPECT_FALSE(pack.IsLoaded());
     EXPECT_EQ(pack.LoadNumber(101, 19), 0);
 }
 

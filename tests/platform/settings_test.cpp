@@ -13,25 +13,25 @@ namespace {
 // $XDG_CONFIG_HOME would.
 class UserSettings : public ::testing::Test {
 protected:
-    void SetUp() override { useFreshHome(); }
+    void SetUp() override { UseFreshHome(); }
 
-    void useFreshHome() {
+    void UseFreshHome() {
         m_home = std::make_unique<QTemporaryDir>();
         ASSERT_TRUE(m_home->isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_home->path());
     }
 
-    QString filePath() const { return m_home->filePath(QStringLiteral("vorlan/insound.conf")); }
+    QString FilePath() const { return m_home->filePath(QStringLiteral("vorlan/insound.conf")); }
 
-    void writeFile(const QByteArray& content) const {
+    void WriteFile(const QByteArray& content) const {
         QDir(m_home->path()).mkpath(QStringLiteral("vorlan"));
-        QFile file(filePath());
+        QFile file(FilePath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(content);
     }
 
-    QByteArray readFile() const {
-        QFile file(filePath());
+    QByteArray ReadFile() const {
+        QFile file(FilePath());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
@@ -40,13 +40,13 @@ protected:
 
 TEST_F(UserSettings, MissingValueMeansSoundOn) {
     EXPECT_EQ(platform::readSoundSetting(), 1);
-    writeFile("[General]\nOther=0\n");
+    WriteFile("[General]\nOther=0\n");
     EXPECT_EQ(platform::readSoundSetting(), 1);
 }
 
 TEST_F(UserSettings, WritesTheDecimalTextAndReadsItBack) {
     ASSERT_TRUE(platform::writeSoundSetting(0));
-    EXPECT_TRUE(readFile().contains("Default=0")) << readFile().constData();
+    EXPECT_TRUE(ReadFile().contains("Default=0")) << ReadFile().constData();
     EXPECT_EQ(platform::readSoundSetting(), 0);
     ASSERT_TRUE(platform::writeSoundSetting(1));
     EXPECT_EQ(platform::readSoundSetting(), 1);
@@ -71,8 +71,8 @@ TEST_F(UserSettings, StoredTextIsReadAsADecimalNumberWithinTwentyBytes) {
     for (const Case& c : cases) {
         // A fresh folder per case: QSettings caches a file it has read until
         // its size or time stamp changes, and these files differ in neither.
-        useFreshHome();
-        writeFile(c.content);
+        UseFreshHome();
+        WriteFile(c.content);
         EXPECT_EQ(platform::readSoundSetting(), c.expected) << c.content.constData();
     }
 }
@@ -87,9 +87,9 @@ TEST_F(UserSettings, UnreadableFileMeansSoundOnAndCannotBeWritten) {
 
 TEST_F(UserSettings, KeysAreSeparatePerApplication) {
     const platform::CUserSettingsKey other(QStringLiteral("vorlan"), QStringLiteral("other"));
-    ASSERT_TRUE(other.setDefault(QStringLiteral("0")));
-    EXPECT_EQ(other.queryDefault(20), std::optional<std::string>("0"));
-    EXPECT_EQ(other.queryDefault(1), std::nullopt);
+    ASSERT_TRUE(other.SetDefault(QStringLiteral("0")));
+    EXPECT_EQ(other.QueryDefault(20), std::optional<std::string>("0"));
+    EXPECT_EQ(other.QueryDefault(1), std::nullopt);
     EXPECT_EQ(platform::readSoundSetting(), 1);
 }
 

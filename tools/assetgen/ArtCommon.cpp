@@ -9,7 +9,7 @@ namespace assetgen {
 
 QPointF toScreen(double x, double y) {
     static const desk::CViewGeometry design(desk::kDesignWidth, desk::kDesignHeight);
-    const desk::ScreenPoint p = design.worldToScreen(x, y);
+    const desk::ScreenPoint p = design.WorldToScreen(x, y);
     return {p.x, p.y};
 }
 

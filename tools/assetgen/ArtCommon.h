@@ -17,7 +17,7 @@ namespace assetgen {
 // World units to design pixels of the 800 × 600 screen, as the desk's view
 // geometry maps them.
 QPointF toScreen(double x, double y);
-inline const double kPixelsPerUnit = 800.0 / desk::CViewGeometry::visibleWidth();
+inline const double kPixelsPerUnit = 800.0 / desk::CViewGeometry::VisibleWidth();
 
 // Pictures drawn with alpha become sheets for the colour key: BMP sheets get
 // opaque black where nothing was drawn; PNG sheets keep their alpha. Drawn

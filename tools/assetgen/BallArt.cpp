@@ -54,7 +54,7 @@ QVector3D direction(double u, double v) {
 struct DesignFrame {
     QVector3D right, up, towards;
 
-    static DesignFrame start() {
+    static DesignFrame Start() {
         const desk::Rotation& r = desk::startOrientation();
         // Rᵀ a for world axis a is row a of the rows the engine keeps.
         auto ballFrame = [&r](int axis) {
@@ -63,7 +63,7 @@ struct DesignFrame {
         };
         return {ballFrame(0), ballFrame(1), ballFrame(2)};
     }
-    QVector3D toDesign(QVector3D d) const {
+    QVector3D ToDesign(QVector3D d) const {
         return {QVector3D::dotProduct(d, right), QVector3D::dotProduct(d, up),
                 QVector3D::dotProduct(d, towards)};
     }
@@ -144,7 +144,7 @@ QRgb shade(int index, const QImage& glyph, const DesignFrame& frame, QVector3D d
         }
         return colour.rgb();
     }
-    const QVector3D e = frame.toDesign(d);
+    const QVector3D e = frame.ToDesign(d);
     // One disc faces the camera, the other the cloth; the far one reads
     // upright once the ball has rolled half over about the screen's up axis.
     const double towards = std::abs(e.z());
@@ -165,7 +165,7 @@ QRgb shade(int index, const QImage& glyph, const DesignFrame& frame, QVector3D d
 
 QImage drawBall(int index) {
     const QImage glyph = numberGlyph(index + 1);
-    const DesignFrame frame = DesignFrame::start();
+    const DesignFrame frame = DesignFrame::Start();
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     constexpr int kSamples = 3;
     for (int y = 0; y < kHeight; ++y) {

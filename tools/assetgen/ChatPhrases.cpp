@@ -1,6 +1,6 @@
 #include "tools/assetgen/ChatPhrases.h"
 
-#include "components/chat/PhraseTable.h"
+#include "components/chat/CPhraseTable.h"
 #include "platform/text/Gbk.h"
 
 #include <QDir>

@@ -42,29 +42,29 @@ uint8_t paletteIndex(QRgb p) {
 class CBitWriter {
 public:
     explicit CBitWriter(QByteArray& out) : m_out(out) {}
-    void put(int code, int bits) {
+    void Put(int code, int bits) {
         m_nBuffer |= static_cast<uint32_t>(code) << m_nBits;
         m_nBits += bits;
         while (m_nBits >= 8) {
-            byte(static_cast<uint8_t>(m_nBuffer & 0xFF));
+            Byte(static_cast<uint8_t>(m_nBuffer & 0xFF));
             m_nBuffer >>= 8;
             m_nBits -= 8;
         }
     }
-    void finish() {
+    void Finish() {
         if (m_nBits > 0)
-            byte(static_cast<uint8_t>(m_nBuffer & 0xFF));
-        flushBlock();
+            Byte(static_cast<uint8_t>(m_nBuffer & 0xFF));
+        FlushBlock();
         m_out.append('\0');
     }
 
 private:
-    void byte(uint8_t b) {
+    void Byte(uint8_t b) {
         m_block[m_nBlock++] = b;
         if (m_nBlock == 255)
-            flushBlock();
+            FlushBlock();
     }
-    void flushBlock() {
+    void FlushBlock() {
         if (m_nBlock == 0)
             return;
         m_out.append(static_cast<char>(m_nBlock));
@@ -86,7 +86,7 @@ void lzw(QByteArray& out, const std::vector<uint8_t>& pixels) {
     std::vector<int16_t> table(4096 * 256, -1);
     int codeSize = 9;
     int maxCode = kEnd;
-    bits.put(kClear, codeSize);
+    bits.Put(kClear, codeSize);
     int prefix = pixels.empty() ? 0 : pixels.front();
     for (std::size_t i = 1; i < pixels.size(); ++i) {
         const int k = pixels[i];
@@ -96,21 +96,21 @@ void lzw(QByteArray& out, const std::vector<uint8_t>& pixels) {
             prefix = entry;
             continue;
         }
-        bits.put(prefix, codeSize);
+        bits.Put(prefix, codeSize);
         entry = static_cast<int16_t>(++maxCode);
         if (maxCode >= (1 << codeSize))
             ++codeSize;
         if (maxCode == 4095) {
-            bits.put(kClear, codeSize);
+            bits.Put(kClear, codeSize);
             std::fill(table.begin(), table.end(), int16_t(-1));
             codeSize = 9;
             maxCode = kEnd;
         }
         prefix = k;
     }
-    bits.put(prefix, codeSize);
-    bits.put(kEnd, codeSize);
-    bits.finish();
+    bits.Put(prefix, codeSize);
+    bits.Put(kEnd, codeSize);
+    bits.Finish();
 }
 
 void u16(QByteArray& out, int v) {

@@ -470,9 +470,11 @@ QStringList generateHallContent(const QString& hallDir, const QString& resourceD
          [&] { return dialogButton(QString::fromUtf8("离开"), red.lighter(130)); }},
     };
     res.mkpath(QStringLiteral("skin"));
+    // The bindings are captured by name: clang 14 (clang-tidy's) cannot
+    // capture a structured binding.
     for (const auto& [name, draw] : skin)
         if (!add(res.filePath(QStringLiteral("skin/") + QLatin1String(name)),
-                 [&](const QString& p) { return draw().save(p, "PNG"); }))
+                 [&draw = draw](const QString& p) { return draw().save(p, "PNG"); }))
             return written;
     // The server names m<n>.gif for men and f<n>.gif for women.
     for (int n = 0; n < kHeadPictures; ++n) {

@@ -220,17 +220,19 @@ QStringList generateSkinPacks(const QString& packDir, const QString& resourceDir
         if (!add(QStringLiteral("strings.json"),
                  [&](const QString& p) { return writeFile(p, json); }))
             return fail(root.filePath(QStringLiteral("strings.json")));
+        // The bindings are captured by name: clang 14 (clang-tidy's) cannot
+        // capture a structured binding.
         for (const auto& [name, image] : pack.bitmaps)
             if (!add(QStringLiteral("bitmap/") + name + QStringLiteral(".png"),
-                     [&](const QString& p) { return writePng(p, image); }))
+                     [&image = image](const QString& p) { return writePng(p, image); }))
                 return fail(root.filePath(name));
         for (const auto& [name, image] : pack.icons)
             if (!add(QStringLiteral("icon/") + name + QStringLiteral(".png"),
-                     [&](const QString& p) { return writePng(p, image); }))
+                     [&image = image](const QString& p) { return writePng(p, image); }))
                 return fail(root.filePath(name));
         for (const auto& [name, wave] : pack.waves)
             if (!add(QStringLiteral("wave/") + name + QStringLiteral(".wav"),
-                     [&](const QString& p) { return writeFile(p, wave); }))
+                     [&wave = wave](const QString& p) { return writeFile(p, wave); }))
                 return fail(root.filePath(name));
         QByteArray qrc = "<RCC>\n  <qresource prefix=\"/\">\n";
         for (const QString& entry : entries)

@@ -29,7 +29,7 @@ Samples silence(double seconds) {
 class CNoise {
 public:
     explicit CNoise(std::uint32_t seed) : m_state(seed) {}
-    double next() {
+    double Next() {
         m_state = m_state * 1664525u + 1013904223u;
         return double(m_state >> 8) / double(1u << 24) * 2.0 - 1.0;
     }
@@ -53,7 +53,7 @@ void addBurst(Samples& s, double start, double amplitude, double decay, double s
     double low = 0;
     for (std::size_t i = std::size_t(start * kRate); i < s.size(); ++i) {
         const double t = double(i) / kRate - start;
-        low = low * smooth + noise.next() * (1 - smooth);
+        low = low * smooth + noise.Next() * (1 - smooth);
         s[i] += amplitude * std::exp(-t / decay) * low;
     }
 }

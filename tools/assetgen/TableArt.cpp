@@ -104,12 +104,12 @@ QPainterPath clothPath() {
 QPolygonF rubber(const RailShape& rail) {
     const int behind = int(std::ceil(kRubberDepth));
     QPolygonF world;
-    world << rail.jawAt(rail.first, kRubberDepth);
+    world << rail.JawAt(rail.first, kRubberDepth);
     for (int k = behind - 1; k >= 0; --k)
         world << rail.first[std::size_t(k)];
     for (int k = 0; k < behind; ++k)
         world << rail.second[std::size_t(k)];
-    world << rail.jawAt(rail.second, kRubberDepth);
+    world << rail.JawAt(rail.second, kRubberDepth);
     return onScreen(world);
 }
 
@@ -276,7 +276,7 @@ void paintHeadString(QPainter& painter) {
 void paintSpots(QPainter& painter) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(255, 255, 255, 110));
-    const desk::Rect& play = desk::CTableLayout::playingRect();
+    const desk::Rect& play = desk::CTableLayout::PlayingRect();
     const desk::BallPosition foot = desk::footSpot();
     const double spotY = toScreen(foot.x, foot.y).y();
     // The head spot sits on the drawn head string.

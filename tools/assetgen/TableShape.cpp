@@ -71,10 +71,10 @@ TableShape build() {
             rail.second[k] = face[1];
         }
     }
-    const desk::Rect& play = desk::CTableLayout::playingRect();
+    const desk::Rect& play = desk::CTableLayout::PlayingRect();
     const QPointF middle((play.left + play.right) / 2, (play.bottom + play.top) / 2);
     for (int k = 0; k < desk::kPocketCount; ++k) {
-        const desk::Rect& z = layout.pocketZone(k);
+        const desk::Rect& z = layout.PocketZone(k);
         PocketShape& pocket = shape.pockets[static_cast<std::size_t>(k)];
         pocket.zone = QRectF(QPointF(z.left, z.bottom), QPointF(z.right, z.top));
         pocket.hole = pocket.zone.adjusted(-kHoleMargin, -kHoleMargin, kHoleMargin, kHoleMargin);
@@ -106,7 +106,7 @@ TableShape build() {
 
 } // namespace
 
-QPointF RailShape::jawAt(const std::array<QPointF, kLayers>& end, double depth) const {
+QPointF RailShape::JawAt(const std::array<QPointF, kLayers>& end, double depth) const {
     const int i = std::clamp(int(std::floor(depth)), 0, kLayers - 2);
     const double t = depth - i;
     const QPointF a = end[static_cast<std::size_t>(i)];

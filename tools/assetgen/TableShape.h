@@ -28,7 +28,7 @@ struct RailShape {
 
     // The point `depth` units behind the nose on the jaw of one end (the jaw
     // being the line through that end's corners, one unit apart in depth).
-    QPointF jawAt(const std::array<QPointF, kLayers>& end, double depth) const;
+    QPointF JawAt(const std::array<QPointF, kLayers>& end, double depth) const;
 };
 
 struct PocketShape {

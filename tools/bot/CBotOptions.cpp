@@ -4,7 +4,7 @@
 
 namespace bot {
 
-using cmdline::number;
+using cmdline::Number;
 
 std::string BotUsage() {
     return "usage: billiards-bot --server HOST:PORT --id N --desk D --seat S [--watch]\n"
@@ -40,43 +40,43 @@ bool ParseBotOptions(const std::vector<std::string>& args, CBotOptions& o, std::
         long long n = 0;
         if (a == "--server") {
             std::uint16_t port = 0;
-            if (!cmdline::serverAddress(v, o.settings.host, port, error))
+            if (!cmdline::ServerAddress(v, o.settings.host, port, error))
                 return false;
             o.settings.port = port;
             haveServer = true;
         } else if (a == "--id") {
-            if (!number(v, 1, 0xFFFFFFFFLL, n)) {
+            if (!Number(v, 1, 0xFFFFFFFFLL, n)) {
                 error = "bad id: " + v;
                 return false;
             }
             o.settings.id = static_cast<uint32_t>(n);
             haveId = true;
         } else if (a == "--desk") {
-            if (!number(v, 0, 65535, n)) {
+            if (!Number(v, 0, 65535, n)) {
                 error = "bad desk: " + v;
                 return false;
             }
             o.settings.desk = static_cast<uint16_t>(n);
         } else if (a == "--seat") {
-            if (!number(v, 0, 1, n)) {
+            if (!Number(v, 0, 1, n)) {
                 error = "bad seat: " + v;
                 return false;
             }
             o.settings.seat = static_cast<uint16_t>(n);
         } else if (a == "--level") {
-            if (!number(v, 1, 5, n)) {
+            if (!Number(v, 1, 5, n)) {
                 error = "bad level: " + v;
                 return false;
             }
             o.level = static_cast<int>(n);
         } else if (a == "--games") {
-            if (!number(v, 0, 1000000, n)) {
+            if (!Number(v, 0, 1000000, n)) {
                 error = "bad number of games: " + v;
                 return false;
             }
             o.games = static_cast<int>(n);
         } else if (a == "--seed") {
-            if (!number(v, 0, 0xFFFFFFFFLL, n)) {
+            if (!Number(v, 0, 0xFFFFFFFFLL, n)) {
                 error = "bad seed: " + v;
                 return false;
             }
@@ -87,7 +87,7 @@ bool ParseBotOptions(const std::vector<std::string>& args, CBotOptions& o, std::
         }
         return true;
     };
-    if (!cmdline::walkOptions(args, isSwitch, option, o.help, error))
+    if (!cmdline::WalkOptions(args, isSwitch, option, o.help, error))
         return false;
     if (o.help)
         return true;

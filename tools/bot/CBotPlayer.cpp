@@ -16,7 +16,7 @@ int64_t nowUs() {
 } // namespace
 
 CBotPlayer::CBotPlayer(CBotClient& client, Chooser chooser)
-    : m_client(client), m_choose(std::move(chooser)), m_worker([this] { work(); }) {}
+    : m_client(client), m_choose(std::move(chooser)), m_worker([this] { Work(); }) {}
 
 CBotPlayer::~CBotPlayer() {
     {
@@ -27,7 +27,7 @@ CBotPlayer::~CBotPlayer() {
     m_worker.join();
 }
 
-void CBotPlayer::work() {
+void CBotPlayer::Work() {
     for (;;) {
         ShotRequest r;
         {
@@ -40,11 +40,11 @@ void CBotPlayer::work() {
         }
         const ShotChoice choice = m_choose(r);
         QMetaObject::invokeMethod(
-            &m_context, [this, choice] { thought(choice); }, Qt::QueuedConnection);
+            &m_context, [this, choice] { Thought(choice); }, Qt::QueuedConnection);
     }
 }
 
-ShotRequest CBotPlayer::request(Task task) const {
+ShotRequest CBotPlayer::Request(Task task) const {
     const tableview::CTableView& view = m_client.View();
     const bool isBreak = task == Task::Break;
     ShotRequest r;
@@ -58,16 +58,16 @@ ShotRequest CBotPlayer::request(Task task) const {
 
 void CBotPlayer::Break() {
     m_placed.reset();
-    want(Task::Break);
+    Want(Task::Break);
 }
 
 void CBotPlayer::PlaceCueBall() {
     m_placed.reset();
-    want(Task::Place);
+    Want(Task::Place);
 }
 
 void CBotPlayer::Shoot() {
-    const auto& placed = m_client.View().position.cuePlacement();
+    const auto& placed = m_client.View().position.CuePlacement();
     if (m_placed && placed && placed->x == m_placed->placement->x &&
         placed->y == m_placed->placement->y && !m_thinking) {
         const desk::Strike strike = m_placed->strike;
@@ -76,27 +76,27 @@ void CBotPlayer::Shoot() {
         return;
     }
     m_placed.reset();
-    want(Task::Shoot);
+    Want(Task::Shoot);
 }
 
-void CBotPlayer::want(Task task) {
+void CBotPlayer::Want(Task task) {
     m_wanted = Turn{task, m_client.TurnSerial()};
     if (!m_thinking)
-        think();
+        Think();
 }
 
-void CBotPlayer::think() {
+void CBotPlayer::Think() {
     m_thinking = m_wanted;
     m_wanted.reset();
     m_nThinkStartUs = nowUs();
     {
         const std::lock_guard lock(m_mutex);
-        m_job = request(m_thinking->task);
+        m_job = Request(m_thinking->task);
     }
     m_wake.notify_one();
 }
 
-void CBotPlayer::thought(const ShotChoice& choice) {
+void CBotPlayer::Thought(const ShotChoice& choice) {
     m_nThinkingUs += nowUs() - m_nThinkStartUs;
     ++m_nChosen;
     const Turn turn = *m_thinking;
@@ -104,17 +104,17 @@ void CBotPlayer::thought(const ShotChoice& choice) {
     if (m_wanted) {
         // A newer turn was asked for meanwhile.
         ++m_nStale;
-        think();
+        Think();
         return;
     }
     if (turn.serial != m_client.TurnSerial() || m_client.View().ended) {
         ++m_nStale;
         return;
     }
-    play(turn.task, choice);
+    Play(turn.task, choice);
 }
 
-void CBotPlayer::play(Task task, const ShotChoice& choice) {
+void CBotPlayer::Play(Task task, const ShotChoice& choice) {
     switch (task) {
     case Task::Break:
         m_client.Break(choice.strike);

@@ -58,12 +58,12 @@ private:
         uint64_t serial; // the client's turn serial when it was asked
     };
 
-    void want(Task task);
-    void think();
-    void work(); // the brain's thread
-    void thought(const ShotChoice& choice);
-    void play(Task task, const ShotChoice& choice);
-    ShotRequest request(Task task) const;
+    void Want(Task task);
+    void Think();
+    void Work(); // the brain's thread
+    void Thought(const ShotChoice& choice);
+    void Play(Task task, const ShotChoice& choice);
+    ShotRequest Request(Task task) const;
 
     CBotClient& m_client;
     Chooser m_choose;

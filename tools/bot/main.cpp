@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     settings.seed = options.seed;
     brain::CShotBrain brain(settings);
     bot::CBotPlayer player(client,
-                           [&brain](const brain::ShotRequest& r) { return brain.choose(r); });
+                           [&brain](const brain::ShotRequest& r) { return brain.Choose(r); });
     bool leaving = false;
     auto& cb = client.Callbacks();
     cb.log = [](const QString& line) {

@@ -4,7 +4,7 @@
 
 namespace cmdline {
 
-bool walkOptions(const std::vector<std::string>& args,
+bool WalkOptions(const std::vector<std::string>& args,
                  const std::function<bool(const std::string&)>& isSwitch,
                  const std::function<bool(const std::string&, const std::string&)>& option,
                  bool& help, std::string& error) {
@@ -26,17 +26,17 @@ bool walkOptions(const std::vector<std::string>& args,
     return true;
 }
 
-bool number(const std::string& text, long long lo, long long hi, long long& out) {
+bool Number(const std::string& text, long long lo, long long hi, long long& out) {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return !text.empty() && ec == std::errc{} && ptr == end && out >= lo && out <= hi;
 }
 
-bool serverAddress(const std::string& text, std::string& host, std::uint16_t& port,
+bool ServerAddress(const std::string& text, std::string& host, std::uint16_t& port,
                    std::string& error) {
     const auto colon = text.rfind(':');
     long long n = 0;
-    if (colon == std::string::npos || colon == 0 || !number(text.substr(colon + 1), 1, 65535, n)) {
+    if (colon == std::string::npos || colon == 0 || !Number(text.substr(colon + 1), 1, 65535, n)) {
         error = "bad server address: " + text;
         return false;
     }

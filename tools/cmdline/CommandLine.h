@@ -15,18 +15,18 @@ namespace cmdline {
 // goes to `option`, which sets the caller's error text when it refuses it (an
 // unknown name included). False at the first refusal, or a missing value
 // (`error` set).
-bool walkOptions(
+bool WalkOptions(
     const std::vector<std::string>& args,
     const std::function<bool(const std::string& name)>& isSwitch,
     const std::function<bool(const std::string& name, const std::string& value)>& option,
     bool& help, std::string& error);
 
 // A whole decimal number from `lo` to `hi`, nothing before or after it.
-bool number(const std::string& text, long long lo, long long hi, long long& out);
+bool Number(const std::string& text, long long lo, long long hi, long long& out);
 
 // "HOST:PORT": split at the last ':', the host not empty, the port 1-65535;
 // false with `error` set otherwise.
-bool serverAddress(const std::string& text, std::string& host, std::uint16_t& port,
+bool ServerAddress(const std::string& text, std::string& host, std::uint16_t& port,
                    std::string& error);
 
 } // namespace cmdline

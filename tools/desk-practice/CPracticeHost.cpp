@@ -118,11 +118,11 @@ void CPracticeHost::AgreeStart() {
     });
 }
 
-void CPracticeHost::End_OnStart(int, desk::SphereRecordSpan info, const JudgeRecord&) {
+void CPracticeHost::EndOnStart(int, desk::SphereRecordSpan info, const JudgeRecord&) {
     OnShotResult(info);
 }
 
-void CPracticeHost::End_OnPlay(int, desk::SphereRecordSpan info, const JudgeRecord&) {
+void CPracticeHost::EndOnPlay(int, desk::SphereRecordSpan info, const JudgeRecord&) {
     OnShotResult(info);
 }
 
@@ -166,11 +166,11 @@ void CPracticeHost::Moved(int32_t x, int32_t y, int32_t z) {
 }
 
 void CPracticeHost::Guo() {
-    QTimer::singleShot(0, this, [this] { m_desk.Guo_InPlay(kLocSelf, kLocSelf, kOneChance); });
+    QTimer::singleShot(0, this, [this] { m_desk.GuoInPlay(kLocSelf, kLocSelf, kOneChance); });
 }
 
-void CPracticeHost::Guo_Moving() {
-    QTimer::singleShot(0, this, [this] { m_desk.Guo_InMoving(kLocSelf, kLocSelf, kOneChance); });
+void CPracticeHost::GuoMoving() {
+    QTimer::singleShot(0, this, [this] { m_desk.GuoInMoving(kLocSelf, kLocSelf, kOneChance); });
 }
 
 } // namespace practice

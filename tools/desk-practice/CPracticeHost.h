@@ -66,11 +66,11 @@ public:
 
     // ---- _IDeskEvents ---------------------------------------------------
     void AgreeStart() override;
-    void End_OnStart(int num, desk::SphereRecordSpan info, const JudgeRecord& jginfo) override;
-    void End_OnPlay(int num, desk::SphereRecordSpan info, const JudgeRecord& jginfo) override;
+    void EndOnStart(int num, desk::SphereRecordSpan info, const JudgeRecord& jginfo) override;
+    void EndOnPlay(int num, desk::SphereRecordSpan info, const JudgeRecord& jginfo) override;
     void Moved(int32_t x, int32_t y, int32_t z) override;
     void Guo() override;
-    void Guo_Moving() override;
+    void GuoMoving() override;
 
 private:
     void OnShotResult(desk::SphereRecordSpan info);

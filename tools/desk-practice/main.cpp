@@ -236,13 +236,13 @@ int main(int argc, char** argv) {
     // The desk exactly as the program gets it: registered type library,
     // control created by class id.
     platform::CComponentRegistry registry;
-    if (!registry.isTypeLibRegistered(desk::kDeskTypeLibId, desk::kDeskTypeLibMajor,
+    if (!registry.IsTypeLibRegistered(desk::kDeskTypeLibId, desk::kDeskTypeLibMajor,
                                       desk::kDeskTypeLibMinor)) {
         platform::MessageBox(nullptr, QString::fromUtf8(platform::kComponentMismatchText));
-        return fail(QStringLiteral("no Bexlo desk in ") + registry.searchPath().join(u':'));
+        return fail(QStringLiteral("no Bexlo desk in ") + registry.SearchPath().join(u':'));
     }
     CPracticeWindow window(parser.value(shotsOption));
-    const auto created = registry.createControl(desk::kDeskClassId, &window);
+    const auto created = registry.CreateControl(desk::kDeskClassId, &window);
     desk::IDesk* desk = desk::deskOf(created.control);
     if (desk == nullptr)
         return fail(QStringLiteral("the desk control could not be made: ") +
@@ -255,6 +255,6 @@ int main(int argc, char** argv) {
     window.show();
     host.Start();
     // BILLIARDS_AUTOPILOT=1: the table plays itself, through the pointer.
-    autopilot::CAutopilot::attachIfEnabled(created.control, *desk, 0);
+    autopilot::CAutopilot::AttachIfEnabled(created.control, *desk, 0);
     return QApplication::exec();
 }

@@ -1,7 +1,7 @@
 #include "RackFile.h"
 
-#include "desk/model/Units.h"
 #include "desk/model/CViewGeometry.h"
+#include "desk/model/Units.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -73,8 +73,8 @@ bool parseRack(const std::string& json, desk::SphereRecords& out, std::string& e
     }
 
     // Positions must lie within what the window shows of the world.
-    const double halfW = desk::CViewGeometry::visibleWidth() / 2 * desk::kInterfaceScale;
-    const double halfH = desk::CViewGeometry::visibleHeight() / 2 * desk::kInterfaceScale;
+    const double halfW = desk::CViewGeometry::VisibleWidth() / 2 * desk::kInterfaceScale;
+    const double halfH = desk::CViewGeometry::VisibleHeight() / 2 * desk::kInterfaceScale;
     constexpr double kInt32Min = std::numeric_limits<int32_t>::min();
     constexpr double kInt32Max = std::numeric_limits<int32_t>::max();
 

@@ -1,7 +1,7 @@
 // desk-sim: runs one shot of the desk simulation without a window and prints
 // the result as JSON. Bad input gets one error line on stderr and exit code 2.
 
-#include "Options.h"
+#include "CSimOptions.h"
 #include "RackFile.h"
 #include "ResultJson.h"
 #include "desk/model/StandardRack.h"
@@ -25,12 +25,12 @@ int fail(const std::string& message) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    desksim::Options options;
+    desksim::CSimOptions options;
     std::string error;
-    if (!desksim::parseOptions(args, options, error))
-        return fail(error + " (" + desksim::usage() + ")");
+    if (!desksim::ParseSimOptions(args, options, error))
+        return fail(error + " (" + desksim::SimUsage() + ")");
     if (options.help) {
-        std::fputs(desksim::help(), stdout);
+        std::fputs(desksim::SimHelp(), stdout);
         return 0;
     }
 
@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
     }
 
     desk::CShotEngine engine;
-    engine.setMyGroup(options.group);
-    engine.placeRack(rack);
+    engine.SetMyGroup(options.group);
+    engine.PlaceRack(rack);
 
     std::vector<desksim::TraceStep> trace;
     desk::CShotEngine::StepObserver onStep;
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
         onStep = [&](const desk::StepReport&) {
             desksim::TraceStep step{};
             for (int i = 0; i < desk::kBallCount; ++i) {
-                const desk::Vec3 p = engine.ball(i).position;
+                const desk::Vec3 p = engine.Ball(i).position;
                 step[static_cast<std::size_t>(i)] = {desk::toInterface(p.x),
                                                      desk::toInterface(p.y)};
             }
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
         };
     }
     const desk::ShotOutcome result =
-        engine.runShot({options.arc, options.speed, options.tip}, onStep);
+        engine.RunShot({options.arc, options.speed, options.tip}, onStep);
     const std::string json = desksim::resultJson(result.balls, result.judge, result.steps,
                                                  options.trace ? &trace : nullptr);
     std::fwrite(json.data(), 1, json.size(), stdout);

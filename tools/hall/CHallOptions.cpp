@@ -10,7 +10,7 @@ namespace hall {
 
 namespace {
 
-using cmdline::number;
+using cmdline::Number;
 
 // A UTF-8 text that must fit a record of `recordSize` bytes once in GBK.
 bool fitsRecord(const std::string& utf8, int recordSize, const std::string& what,
@@ -41,7 +41,7 @@ bool parseProxy(const std::string& v, CHallProxy& proxy, std::string& error) {
     const std::vector<std::string> parts = split(v, ':', 5);
     long long port = 0;
     if ((parts.size() != 3 && parts.size() != 5) || parts[1].empty() ||
-        !number(parts[2], 1, 65535, port)) {
+        !Number(parts[2], 1, 65535, port)) {
         error = "bad proxy (TYPE:HOST:PORT[:USER:PASS]): " + v;
         return false;
     }
@@ -70,7 +70,7 @@ bool parseProxy(const std::string& v, CHallProxy& proxy, std::string& error) {
 
 } // namespace
 
-std::string hallUsage() {
+std::string HallUsage() {
     return "usage: billiards-hall --server HOST:PORT --me ID [--seat S] [--watch]\n"
            "                      [--persons FILE.json]\n"
            "                      [--proxy TYPE:HOST:PORT[:USER:PASS]] [--sound on|off]\n"
@@ -122,7 +122,7 @@ std::string hallUsage() {
            "The bus is the session bus of DBUS_SESSION_BUS_ADDRESS.\n";
 }
 
-bool parseHallOptions(const std::vector<std::string>& args, CHallOptions& o, std::string& error) {
+bool ParseHallOptions(const std::vector<std::string>& args, CHallOptions& o, std::string& error) {
     bool haveServer = false;
     bool haveMe = false;
     bool watch = false;
@@ -140,31 +140,31 @@ bool parseHallOptions(const std::vector<std::string>& args, CHallOptions& o, std
     const auto option = [&](const std::string& a, const std::string& v) {
         long long n = 0;
         if (a == "--server") {
-            if (!cmdline::serverAddress(v, o.host, o.port, error) ||
+            if (!cmdline::ServerAddress(v, o.host, o.port, error) ||
                 !fitsRecord(o.host, kGameStrSize, "the server host", error))
                 return false;
             haveServer = true;
         } else if (a == "--me" || a == "--other") {
-            if (!number(v, 1, 0xFFFFFFFFLL, n)) {
+            if (!Number(v, 1, 0xFFFFFFFFLL, n)) {
                 error = "bad id: " + v;
                 return false;
             }
             (a == "--me" ? o.me : o.other) = static_cast<std::uint32_t>(n);
             haveMe = haveMe || a == "--me";
         } else if (a == "--seat") {
-            if (!number(v, 0, 1, n)) {
+            if (!Number(v, 0, 1, n)) {
                 error = "bad seat (0 or 1): " + v;
                 return false;
             }
             o.seat = static_cast<int>(n);
         } else if (a == "--desk" || a == "--room") {
-            if (!number(v, 0, 32767, n)) {
+            if (!Number(v, 0, 32767, n)) {
                 error = "bad " + a.substr(2) + " (0-32767): " + v;
                 return false;
             }
             (a == "--desk" ? o.desk : o.roomId) = static_cast<int>(n);
         } else if (a == "--wait") {
-            if (!number(v, 1, 600, n)) {
+            if (!Number(v, 1, 600, n)) {
                 error = "bad wait (1-600 seconds): " + v;
                 return false;
             }
@@ -191,7 +191,7 @@ bool parseHallOptions(const std::vector<std::string>& args, CHallOptions& o, std
         } else if (a == "--invite") {
             const auto colon = v.rfind(':');
             if (colon == std::string::npos || colon == 0 ||
-                !number(v.substr(colon + 1), INT32_MIN, INT32_MAX, n)) {
+                !Number(v.substr(colon + 1), INT32_MIN, INT32_MAX, n)) {
                 error = "bad invitation (NAME:ID): " + v;
                 return false;
             }
@@ -220,7 +220,7 @@ bool parseHallOptions(const std::vector<std::string>& args, CHallOptions& o, std
         }
         return true;
     };
-    if (!cmdline::walkOptions(args, isSwitch, option, o.help, error))
+    if (!cmdline::WalkOptions(args, isSwitch, option, o.help, error))
         return false;
     if (o.help)
         return true;
@@ -245,7 +245,7 @@ bool parseHallOptions(const std::vector<std::string>& args, CHallOptions& o, std
     return true;
 }
 
-std::uint32_t otherPlayer(const CHallOptions& options) {
+std::uint32_t OtherPlayer(const CHallOptions& options) {
     if (options.other != 0)
         return options.other;
     // Two halls started as "--me 11 --seat 0" and "--me 12 --seat 1" must

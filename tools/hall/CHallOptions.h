@@ -63,12 +63,12 @@ struct CHallOptions {
 
 // Reads the arguments after the program name; false with `error` set on bad
 // input. Texts that travel in records are checked against their record here.
-bool parseHallOptions(const std::vector<std::string>& args, CHallOptions& options,
+bool ParseHallOptions(const std::vector<std::string>& args, CHallOptions& options,
                       std::string& error);
-std::string hallUsage();
+std::string HallUsage();
 
 // The other player of the generated table: `other` when given, else me + 1
 // (me − 1 for the largest id).
-std::uint32_t otherPlayer(const CHallOptions& options);
+std::uint32_t OtherPlayer(const CHallOptions& options);
 
 } // namespace hall

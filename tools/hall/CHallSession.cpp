@@ -26,7 +26,7 @@ CHallSession::~CHallSession() {
         m_log(QStringLiteral("the program did not end within 5 s after leaving the bus"));
 }
 
-bool CHallSession::bringUp(const QString& program, int waitMs, std::string& error) {
+bool CHallSession::BringUp(const QString& program, int waitMs, std::string& error) {
     if (!m_bus.isConnected()) {
         error = "no session bus: " + m_bus.lastError().message().toStdString();
         return false;
@@ -47,10 +47,10 @@ bool CHallSession::bringUp(const QString& program, int waitMs, std::string& erro
     else
         m_log(QStringLiteral("the bus cannot start %1 (%2); starting %3 -Embedding")
                   .arg(service(), started.error().message(), program));
-    return startProgram(program, waitMs, error);
+    return StartProgram(program, waitMs, error);
 }
 
-bool CHallSession::startProgram(const QString& program, int waitMs, std::string& error) {
+bool CHallSession::StartProgram(const QString& program, int waitMs, std::string& error) {
     const QFileInfo file(program);
     if (!file.isFile() || !file.isExecutable()) {
         error = "no program to start: " + program.toStdString() +
@@ -97,13 +97,13 @@ bool CHallSession::startProgram(const QString& program, int waitMs, std::string&
     return true;
 }
 
-bool CHallSession::subscribe(std::string& error) {
+bool CHallSession::Subscribe(std::string& error) {
     if (m_bSubscribed)
         return true;
     m_watcher = std::make_unique<QDBusServiceWatcher>(service(), m_bus,
                                                       QDBusServiceWatcher::WatchForUnregistration);
     connect(m_watcher.get(), &QDBusServiceWatcher::serviceUnregistered, this,
-            &CHallSession::programGone);
+            &CHallSession::ProgramGone);
     if (!m_bus.connect(service(), QLatin1String(kObjectPath), QLatin1String(kInterfaceName),
                        QStringLiteral("AgreeOrNot"), this, SLOT(onAgreeOrNot(short, short, int)))) {
         error = "cannot subscribe to AgreeOrNot: " + m_bus.lastError().message().toStdString();
@@ -113,8 +113,8 @@ bool CHallSession::subscribe(std::string& error) {
     return true;
 }
 
-bool CHallSession::send(const std::vector<HallCall>& calls, std::string& error) {
-    if (!subscribe(error))
+bool CHallSession::Send(const std::vector<HallCall>& calls, std::string& error) {
+    if (!Subscribe(error))
         return false;
     for (const HallCall& c : calls) {
         QDBusMessage message = QDBusMessage::createMethodCall(

@@ -34,23 +34,24 @@ public:
     // Makes sure the program is on the bus: already there, started by the
     // bus, or started here as `program -Embedding` and waited for up to
     // `waitMs`. False with `error` set when it does not appear.
-    bool bringUp(const QString& program, int waitMs, std::string& error);
+    bool BringUp(const QString& program, int waitMs, std::string& error);
 
     // Subscribes to the program's events and its leaving, then sends `calls`
     // in order, each waiting for its reply. False at the first call that
     // fails, with `error` naming it.
-    bool send(const std::vector<HallCall>& calls, std::string& error);
+    bool Send(const std::vector<HallCall>& calls, std::string& error);
 
 signals:
     // The program left the bus (its name has no owner any more).
-    void programGone();
+    void ProgramGone();
 
 private slots:
+    // NOLINTNEXTLINE(readability-identifier-naming): reached by name through SLOT()
     void onAgreeOrNot(short roomno, short isagree, int joinedId);
 
 private:
-    bool startProgram(const QString& program, int waitMs, std::string& error);
-    bool subscribe(std::string& error);
+    bool StartProgram(const QString& program, int waitMs, std::string& error);
+    bool Subscribe(std::string& error);
 
     QDBusConnection m_bus;
     LineSink m_events;

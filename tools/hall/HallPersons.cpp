@@ -33,7 +33,7 @@ bool setFromJson(CPersonRecord& record, const PersonField& field, const QJsonVal
                                    std::to_string(field.size - 1));
             return false;
         }
-        record.setText(field, gbk);
+        record.SetText(field, gbk);
         return true;
     }
     const double number = value.toDouble(std::nan(""));
@@ -44,7 +44,7 @@ bool setFromJson(CPersonRecord& record, const PersonField& field, const QJsonVal
                                " to " + std::to_string(fieldMax(field.type)));
         return false;
     }
-    return record.setNumber(field, static_cast<long long>(number));
+    return record.SetNumber(field, static_cast<long long>(number));
 }
 
 } // namespace
@@ -95,9 +95,9 @@ bool parsePersons(const QByteArray& json, const CPersonRecord& base,
             if (!setFromJson(record, *field, it.value(), index, error))
                 return false;
         }
-        if (!ids.insert(record.number(person::id)).second) {
+        if (!ids.insert(record.Number(person::id)).second) {
             error = fieldError(index, "id",
-                               std::to_string(record.number(person::id)) + " is listed twice");
+                               std::to_string(record.Number(person::id)) + " is listed twice");
             return false;
         }
         persons.push_back(record);
@@ -129,24 +129,24 @@ bool loadPersonsFile(const QString& path, const CPersonRecord& base,
 
 CPersonRecord basePerson(int desk) {
     CPersonRecord r;
-    r.setNumber(person::deskno, desk);
-    r.setNumber(person::seatno, -1);
-    r.setNumber(person::watchno, -1);
-    r.setNumber(person::status, protocol::PersonState::AtSeat);
+    r.SetNumber(person::deskno, desk);
+    r.SetNumber(person::seatno, -1);
+    r.SetNumber(person::watchno, -1);
+    r.SetNumber(person::status, protocol::PersonState::AtSeat);
     return r;
 }
 
 CPersonRecord generatedPerson(std::uint32_t id, int desk, int seat) {
     const TablePerson account = server::GeneratedPerson(id);
     CPersonRecord r = basePerson(desk);
-    r.setNumber(person::id, account.id);
-    r.setText(person::username, platform::gbk::fieldText(account.username));
-    r.setText(person::nickname, platform::gbk::fieldText(account.nickname));
-    r.setNumber(person::sex, account.sex);
-    r.setNumber(person::headpicid, account.headpicid);
-    r.setNumber(person::link_num, account.link_num);
-    r.setNumber(person::is_permit_watch, account.is_permit_watch);
-    r.setNumber(person::seatno, seat);
+    r.SetNumber(person::id, account.id);
+    r.SetText(person::username, platform::gbk::fieldText(account.username));
+    r.SetText(person::nickname, platform::gbk::fieldText(account.nickname));
+    r.SetNumber(person::sex, account.sex);
+    r.SetNumber(person::headpicid, account.headpicid);
+    r.SetNumber(person::link_num, account.link_num);
+    r.SetNumber(person::is_permit_watch, account.is_permit_watch);
+    r.SetNumber(person::seatno, seat);
     return r;
 }
 
@@ -154,8 +154,8 @@ std::vector<CPersonRecord> defaultPersons(std::uint32_t me, std::uint32_t other,
                                           bool watch) {
     CPersonRecord own = generatedPerson(me, desk, seat);
     if (watch) {
-        own.setNumber(person::status, protocol::PersonState::Watcher);
-        own.setNumber(person::watchno, 0);
+        own.SetNumber(person::status, protocol::PersonState::Watcher);
+        own.SetNumber(person::watchno, 0);
         return {own};
     }
     return {own, generatedPerson(other, desk, 1 - seat)};

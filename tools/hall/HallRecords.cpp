@@ -50,7 +50,7 @@ long long fieldMax(FieldType type) {
 
 CPersonRecord::CPersonRecord() : m_bytes(kPersonSize, '\0') {}
 
-bool CPersonRecord::setNumber(const PersonField& field, long long value) {
+bool CPersonRecord::SetNumber(const PersonField& field, long long value) {
     if (field.type == FieldType::Text || value < fieldMin(field.type) ||
         value > fieldMax(field.type))
         return false;
@@ -62,13 +62,13 @@ bool CPersonRecord::setNumber(const PersonField& field, long long value) {
     return true;
 }
 
-void CPersonRecord::setText(const PersonField& field, std::string_view gbk) {
+void CPersonRecord::SetText(const PersonField& field, std::string_view gbk) {
     if (field.type != FieldType::Text)
         return;
     platform::gbk::copyToField(m_bytes.data() + field.offset, std::size_t(field.size), gbk);
 }
 
-long long CPersonRecord::number(const PersonField& field) const {
+long long CPersonRecord::Number(const PersonField& field) const {
     const uchar* at = reinterpret_cast<const uchar*>(m_bytes.constData()) + field.offset;
     switch (field.type) {
     case FieldType::U32:
@@ -85,7 +85,7 @@ long long CPersonRecord::number(const PersonField& field) const {
     return 0;
 }
 
-std::string CPersonRecord::text(const PersonField& field) const {
+std::string CPersonRecord::Text(const PersonField& field) const {
     if (field.type != FieldType::Text)
         return {};
     return std::string(

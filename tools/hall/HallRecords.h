@@ -144,13 +144,13 @@ public:
     CPersonRecord();
 
     // False, changing nothing, when the value does not fit the field's type.
-    bool setNumber(const PersonField& field, long long value);
+    bool SetNumber(const PersonField& field, long long value);
     // Copies GBK text bounded to the field and terminated (see above).
-    void setText(const PersonField& field, std::string_view gbk);
+    void SetText(const PersonField& field, std::string_view gbk);
 
-    long long number(const PersonField& field) const;
-    std::string text(const PersonField& field) const;
-    const QByteArray& bytes() const { return m_bytes; }
+    long long Number(const PersonField& field) const;
+    std::string Text(const PersonField& field) const;
+    const QByteArray& Bytes() const { return m_bytes; }
 
 private:
     QByteArray m_bytes;

@@ -49,14 +49,14 @@ std::vector<QString> defaultLevelNames() {
 bool tablePersons(const CHallOptions& o, std::vector<CPersonRecord>& persons, std::string& error) {
     if (o.personsFile.empty()) {
         persons =
-            defaultPersons(o.me, otherPlayer(o), o.desk, o.seat, o.watch == WatchStyle::Watch);
+            defaultPersons(o.me, OtherPlayer(o), o.desk, o.seat, o.watch == WatchStyle::Watch);
         return true;
     }
     std::vector<CPersonRecord> loaded;
     if (!loadPersonsFile(QString::fromStdString(o.personsFile), basePerson(o.desk), loaded, error))
         return false;
     for (const CPersonRecord& p : loaded)
-        if (p.number(person::id) == o.me) {
+        if (p.Number(person::id) == o.me) {
             persons = std::move(loaded);
             return true;
         }
@@ -68,7 +68,7 @@ bool tableCalls(const CHallOptions& o, const std::vector<CPersonRecord>& persons
                 const QString& resourceDir, std::vector<HallCall>& calls, std::string& error) {
     const CPersonRecord* me = nullptr;
     for (const CPersonRecord& p : persons)
-        if (p.number(person::id) == o.me)
+        if (p.Number(person::id) == o.me)
             me = &p;
     if (me == nullptr) {
         error = "no person with the own id " + std::to_string(o.me);
@@ -90,9 +90,9 @@ bool tableCalls(const CHallOptions& o, const std::vector<CPersonRecord>& persons
         out.push_back({QLatin1String(method), std::move(args)});
     };
     for (const CPersonRecord& p : persons)
-        call("AddPerson", {ay(p.bytes())});
+        call("AddPerson", {ay(p.Bytes())});
     call("SetMyID", {i(o.me)});
-    call("SetMe", {ay(gameStr(me->text(person::username)))});
+    call("SetMe", {ay(gameStr(me->Text(person::username)))});
     call("SetSeatNum", {n(kSeatCount)});
     // Ports travel as a signed short: those above 32767 go over negative.
     call("SetGameSockIp", {ay(gameStr(o.host)), n(static_cast<qint16>(o.port))});

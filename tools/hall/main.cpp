@@ -1,8 +1,8 @@
 // billiards-hall: the lobby's part in starting a table, from the command
-// line. See hallUsage() or --help.
+// line. See HallUsage() or --help.
 
-#include "game/gamerecord/GameRecord.h"
 #include "billiards/recordstore/RecordStore.h"
+#include "game/gamerecord/GameRecord.h"
 #include "platform/settings/UserSettings.h"
 #include "tools/hall/CGameFolderPath.h"
 #include "tools/hall/CHallOptions.h"
@@ -75,12 +75,12 @@ int main(int argc, char** argv) {
         args.emplace_back(argv[k]);
     hall::CHallOptions options;
     std::string error;
-    if (!hall::parseHallOptions(args, options, error)) {
-        std::fprintf(stderr, "billiards-hall: %s\n\n%s", error.c_str(), hall::hallUsage().c_str());
+    if (!hall::ParseHallOptions(args, options, error)) {
+        std::fprintf(stderr, "billiards-hall: %s\n\n%s", error.c_str(), hall::HallUsage().c_str());
         return 2;
     }
     if (options.help) {
-        std::fputs(hall::hallUsage().c_str(), stdout);
+        std::fputs(hall::HallUsage().c_str(), stdout);
         return 0;
     }
     if (options.listRecords) {
@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
     if (options.watch == hall::WatchStyle::Review) {
         const gamerecord::ReadResult read =
             gamerecord::ReadFile(std::filesystem::path(options.reviewFile));
-        if (!read.ok()) {
+        if (!read.Ok()) {
             unreadable = "cannot show " + options.reviewFile + ": " + read.error;
             log(QString::fromStdString(unreadable));
         }
@@ -157,12 +157,12 @@ int main(int argc, char** argv) {
 
     hall::CHallSession session(
         QDBusConnection::sessionBus(), [](const QString& line) { printLine(stdout, line); }, log);
-    QObject::connect(&session, &hall::CHallSession::programGone, &app, [&] {
+    QObject::connect(&session, &hall::CHallSession::ProgramGone, &app, [&] {
         log(QStringLiteral("the program has left the bus"));
         app.quit();
     });
-    if (!session.bringUp(program, options.waitSeconds * 1000, error) ||
-        !session.send(calls, error) || !session.send(hall::openTableCalls(options), error))
+    if (!session.BringUp(program, options.waitSeconds * 1000, error) ||
+        !session.Send(calls, error) || !session.Send(hall::openTableCalls(options), error))
         return fail(error);
     log(QStringLiteral("table handed over; waiting for the program to end"));
     if (QDBusConnection::sessionBus().interface()->isServiceRegistered(

@@ -21,7 +21,7 @@ CClientLink::CClientLink(std::unique_ptr<QTcpSocket> socket, ILinkOwner& owner, 
     m_sPeer = m_socket->peerAddress().toString() + QLatin1Char(':') +
               QString::number(m_socket->peerPort());
     m_socket->setReadBufferSize(kReadBuffer);
-    QObject::connect(m_socket.get(), &QTcpSocket::readyRead, [this] { onReadyRead(); });
+    QObject::connect(m_socket.get(), &QTcpSocket::readyRead, [this] { OnReadyRead(); });
     QObject::connect(m_socket.get(), &QTcpSocket::disconnected,
                      [this] { Close(QStringLiteral("peer closed")); });
     QObject::connect(m_socket.get(), &QTcpSocket::errorOccurred,
@@ -37,7 +37,7 @@ CClientLink::~CClientLink() {
         CloseGracefully(std::move(m_socket), kCloseMs);
 }
 
-void CClientLink::write(const std::vector<uint8_t>& bytes) {
+void CClientLink::Write(const std::vector<uint8_t>& bytes) {
     if (m_bClosed)
         return;
     if (m_socket->bytesToWrite() + qint64(bytes.size()) > kMaxQueuedBytes) {
@@ -48,7 +48,7 @@ void CClientLink::write(const std::vector<uint8_t>& bytes) {
 }
 
 void CClientLink::SendBody(uint16_t type, std::span<const uint8_t> body) {
-    write(m_sender.Next(type, body, protocol::TrailerKind::Keyed));
+    Write(m_sender.Next(type, body, protocol::TrailerKind::Keyed));
 }
 
 void CClientLink::SendConnectionKey(uint32_t key, uint32_t clientCounter) {
@@ -58,7 +58,7 @@ void CClientLink::SendConnectionKey(uint32_t key, uint32_t clientCounter) {
     m.m_nLastSeq = m_sender.Counter();
     m_sender.SetKey(key);
     const std::vector<uint8_t> body = m.Build();
-    write(protocol::BuildFrame(protocol::msg::Connection_Key_Server, 0, body,
+    Write(protocol::BuildFrame(protocol::msg::Connection_Key_Server, 0, body,
                                protocol::TrailerKind::Keyed, key));
     m_bKeyed = true;
     m_nLastClientSeq = clientCounter;
@@ -84,7 +84,7 @@ void CClientLink::OnTimer(int id) {
         Close(QStringLiteral("silent for %1 ms").arg(m_nWatchdogMs));
 }
 
-bool CClientLink::accept(const protocol::CFrame& frame, QString& why) {
+bool CClientLink::Accept(const protocol::CFrame& frame, QString& why) {
     // Before the key exists only the login may come, with its fixed trailer.
     if (!m_bKeyed) {
         if (frame.header.type != protocol::msg::Table_Login) {
@@ -107,7 +107,7 @@ bool CClientLink::accept(const protocol::CFrame& frame, QString& why) {
     return true;
 }
 
-void CClientLink::onReadyRead() {
+void CClientLink::OnReadyRead() {
     const QByteArray bytes = m_socket->readAll();
     m_decoder.Feed(
         std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
@@ -122,7 +122,7 @@ void CClientLink::onReadyRead() {
         }
         m_timers.SetTimer(kWatchdogTimer, m_nWatchdogMs);
         QString why;
-        if (!accept(frame, why)) {
+        if (!Accept(frame, why)) {
             Close(why);
             return;
         }

@@ -70,9 +70,9 @@ public:
 
 private:
     void OnTimer(int id) override;
-    void onReadyRead();
-    bool accept(const protocol::CFrame& frame, QString& why);
-    void write(const std::vector<uint8_t>& bytes);
+    void OnReadyRead();
+    bool Accept(const protocol::CFrame& frame, QString& why);
+    void Write(const std::vector<uint8_t>& bytes);
 
     std::unique_ptr<QTcpSocket> m_socket;
     ILinkOwner& m_owner;

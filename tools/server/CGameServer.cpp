@@ -13,7 +13,7 @@ CGameServer::CGameServer(const CServerConfig& config)
       m_rng(config.seed != 0 ? config.seed
                              : static_cast<uint32_t>(QDateTime::currentMSecsSinceEpoch())) {
     m_server.setMaxPendingConnections(64);
-    QObject::connect(&m_server, &QTcpServer::newConnection, [this] { onNewConnection(); });
+    QObject::connect(&m_server, &QTcpServer::newConnection, [this] { OnNewConnection(); });
 }
 
 CGameServer::~CGameServer() {
@@ -37,7 +37,7 @@ const CTable* CGameServer::Table(uint16_t desk) const {
     return it == m_tables.end() ? nullptr : it->second.get();
 }
 
-void CGameServer::onNewConnection() {
+void CGameServer::OnNewConnection() {
     while (QTcpSocket* raw = m_server.nextPendingConnection()) {
         std::unique_ptr<QTcpSocket> socket(raw);
         socket->setParent(nullptr);
@@ -59,7 +59,7 @@ void CGameServer::onNewConnection() {
 
 void CGameServer::OnLinkFrame(CClientLink& link, const protocol::CFrame& frame) {
     if (!link.LoggedIn()) {
-        login(link, frame);
+        Login(link, frame);
         return;
     }
     if (frame.header.type == protocol::msg::Table_Login) {
@@ -71,7 +71,7 @@ void CGameServer::OnLinkFrame(CClientLink& link, const protocol::CFrame& frame) 
         it->second->OnFrame(link, frame);
 }
 
-void CGameServer::login(CClientLink& link, const protocol::CFrame& frame) {
+void CGameServer::Login(CClientLink& link, const protocol::CFrame& frame) {
     protocol::CTable_Login login;
     if (frame.header.type != protocol::msg::Table_Login || !login.Parse(frame.body)) {
         link.Close(QStringLiteral("no valid login"));
@@ -115,19 +115,19 @@ void CGameServer::OnLinkClosed(CClientLink& link, const QString& reason) {
         if (it != m_tables.end())
             it->second->OnLinkClosed(link);
     }
-    scheduleCollect();
+    ScheduleCollect();
 }
 
-void CGameServer::scheduleCollect() {
+void CGameServer::ScheduleCollect() {
     if (m_bCollectPosted)
         return;
     m_bCollectPosted = true;
     // Links and tables go after the current event: callers up the stack may
     // still hold them.
-    QTimer::singleShot(0, &m_server, [this] { collect(); });
+    QTimer::singleShot(0, &m_server, [this] { Collect(); });
 }
 
-void CGameServer::collect() {
+void CGameServer::Collect() {
     m_bCollectPosted = false;
     std::erase_if(m_links, [](const auto& entry) { return entry.second->Closed(); });
     std::erase_if(m_tables, [](const auto& entry) { return entry.second->Idle(); });

@@ -52,12 +52,12 @@ private:
     CServerStats& Counters() override { return m_stats; }
     uint32_t Random() override { return static_cast<uint32_t>(m_rng()); }
     desk::CShotEngine& Engine() override { return m_engine; }
-    void TableEnded() override { scheduleCollect(); }
+    void TableEnded() override { ScheduleCollect(); }
 
-    void onNewConnection();
-    void login(CClientLink& link, const protocol::CFrame& frame);
-    void collect();
-    void scheduleCollect();
+    void OnNewConnection();
+    void Login(CClientLink& link, const protocol::CFrame& frame);
+    void Collect();
+    void ScheduleCollect();
 
     CServerConfig m_config;
     QTcpServer m_server;

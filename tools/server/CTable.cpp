@@ -92,7 +92,7 @@ void CTable::OnFrame(ITableLink& link, const CFrame& frame) {
     if (seat < 0 && m_context.Roster().WatcherOf(link) < 0 &&
         m_context.Roster().RefereeOf(link) < 0)
         return;
-    const DispatchResult r = dispatch(link, frame, seat);
+    const DispatchResult r = Dispatch(link, frame, seat);
     if (r == DispatchResult::Malformed) {
         link.Close(QStringLiteral("malformed message %1").arg(type));
     } else if (r != DispatchResult::Taken) {
@@ -101,7 +101,7 @@ void CTable::OnFrame(ITableLink& link, const CFrame& frame) {
     }
 }
 
-DispatchResult CTable::dispatch(ITableLink& link, const CFrame& frame, int seat) {
+DispatchResult CTable::Dispatch(ITableLink& link, const CFrame& frame, int seat) {
     using Shot = CTableShots::Shot;
     const uint16_t type = frame.header.type;
     // Game messages come from players only; a watcher's or a referee's are declined after

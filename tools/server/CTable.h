@@ -74,7 +74,7 @@ private:
 
     // Hands a message to the part it concerns: NotTaken when the sender may
     // not send it.
-    protocol::DispatchResult dispatch(ITableLink& link, const protocol::CFrame& frame, int seat);
+    protocol::DispatchResult Dispatch(ITableLink& link, const protocol::CFrame& frame, int seat);
 
     CTableContext m_context;
     CTableShots m_shots{m_context, *this};

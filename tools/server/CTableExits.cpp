@@ -25,10 +25,10 @@ void CTableExits::OnExitGame(int seat) {
     if (m_table.RackInProgress()) {
         // Leaving by force in the middle of a game loses it.
         m_game.FinishGame(1 - seat, who + QStringLiteral(" left"), false);
-        endTable(id, protocol::GameEndReason::Forced,
+        EndTable(id, protocol::GameEndReason::Forced,
                  who + QStringLiteral(" left in the middle of a game"));
     } else {
-        endTable(id, protocol::GameEndReason::Normal, who + QStringLiteral(" left between games"));
+        EndTable(id, protocol::GameEndReason::Normal, who + QStringLiteral(" left between games"));
     }
 }
 
@@ -37,7 +37,7 @@ void CTableExits::OnExitRequest(int seat) {
         return;
     const uint32_t id = m_table.Roster().PersonId(seat);
     if (!m_table.RackInProgress()) {
-        endTable(id, protocol::GameEndReason::Agreed,
+        EndTable(id, protocol::GameEndReason::Agreed,
                  m_table.Who(seat) + QStringLiteral(" asked to leave between games"));
         return;
     }
@@ -65,10 +65,10 @@ void CTableExits::OnExitAnswer(const ITableLink& link, const CExit_Answer& m) {
     m_nExitAsker = -1;
     m_table.Timers().KillTimer(CTableCodes::kExitAnswerTimer);
     if (m.m_nAnswer == 0) {
-        endTable(m_table.Roster().PersonId(asker), protocol::GameEndReason::Agreed,
+        EndTable(m_table.Roster().PersonId(asker), protocol::GameEndReason::Agreed,
                  m_table.Who(asker) + QStringLiteral(" leaves with the other's consent"));
     } else {
-        refuse(asker);
+        Refuse(asker);
         m_table.Log(m_table.Who(seat) + QStringLiteral(" refused to let ") + m_table.Who(asker) +
                     QStringLiteral(" go"));
     }
@@ -76,11 +76,11 @@ void CTableExits::OnExitAnswer(const ITableLink& link, const CExit_Answer& m) {
 
 void CTableExits::OnAnswerTimer() {
     if (m_nExitAsker >= 0)
-        refuse(m_nExitAsker);
+        Refuse(m_nExitAsker);
     m_nExitAsker = -1;
 }
 
-void CTableExits::refuse(int asker) {
+void CTableExits::Refuse(int asker) {
     ITableLink* link = m_table.Roster().Link(asker);
     if (!link)
         return;
@@ -105,9 +105,9 @@ void CTableExits::OnLeaveSeat(int seat) {
         if (!m_table.Roster().AnySeatTaken())
             m_table.Timers().KillTimer(CTableCodes::kStartupTimer);
     } else if (stage == Stage::Agreeing && m_game.GamesPlayed() == 0) {
-        abortStartup(-1, id, m_table.Who(seat) + QStringLiteral(" left before the first game"));
+        AbortStartup(-1, id, m_table.Who(seat) + QStringLiteral(" left before the first game"));
     } else if (m_table.Running() && !m_table.RackInProgress()) {
-        endTable(id, protocol::GameEndReason::Normal,
+        EndTable(id, protocol::GameEndReason::Normal,
                  m_table.Who(seat) + QStringLiteral(" left between games"));
     }
 }
@@ -116,18 +116,18 @@ void CTableExits::OnLeaveSeat(int seat) {
 
 void CTableExits::OnStartupTimer() {
     if (m_table.CurrentStage() == Stage::Waiting)
-        abortStartup(0, 0, QStringLiteral("the second player did not come"));
+        AbortStartup(0, 0, QStringLiteral("the second player did not come"));
 }
 
 void CTableExits::OnGraceTimer(int seat) {
     if (m_table.Running() && !m_table.Roster().Link(seat))
-        endTable(m_table.Roster().PersonId(seat), protocol::GameEndReason::Dropped,
+        EndTable(m_table.Roster().PersonId(seat), protocol::GameEndReason::Dropped,
                  m_table.Who(seat) + QStringLiteral(" did not come back"));
 }
 
 // ---- the end -----------------------------------------------------------------------
 
-void CTableExits::endTable(uint32_t personId, int16_t reason, const QString& why) {
+void CTableExits::EndTable(uint32_t personId, int16_t reason, const QString& why) {
     if (m_table.Ended())
         return;
     m_table.Log(QStringLiteral("table ends, reason %1: ").arg(reason) + why);
@@ -140,7 +140,7 @@ void CTableExits::endTable(uint32_t personId, int16_t reason, const QString& why
     m_table.End(QStringLiteral("table ended"));
 }
 
-void CTableExits::abortStartup(int16_t kind, uint32_t personId, const QString& why) {
+void CTableExits::AbortStartup(int16_t kind, uint32_t personId, const QString& why) {
     m_table.Log(QStringLiteral("start-up broken off: ") + why);
     CGame_Abort_Server abort;
     abort.m_nMode = 0;

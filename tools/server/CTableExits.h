@@ -38,9 +38,9 @@ public:
     void Shutdown();
 
 private:
-    void endTable(uint32_t personId, int16_t reason, const QString& why);
-    void abortStartup(int16_t kind, uint32_t personId, const QString& why);
-    void refuse(int asker);
+    void EndTable(uint32_t personId, int16_t reason, const QString& why);
+    void AbortStartup(int16_t kind, uint32_t personId, const QString& why);
+    void Refuse(int asker);
 
     CTableContext& m_table;
     CTableGame& m_game;

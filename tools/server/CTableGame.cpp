@@ -71,10 +71,10 @@ void CTableGame::OnAgree(int seat, const CAgree_Start& m) {
 void CTableGame::StartRack(int breaker) {
     const uint32_t seed = m_table.Host().Random();
     m_shots.StartRack(breaker, desk::standardRack(seed));
-    m_table.Recorder().StartHand(m_table.Roster(), breaker, m_shots.Position().records());
+    m_table.Recorder().StartHand(m_table.Roster(), breaker, m_shots.Position().Records());
     m_table.SetStage(Stage::Break);
     COneHand_Start_Server m;
-    m.m_Sphere = m_shots.Position().records();
+    m.m_Sphere = m_shots.Position().Records();
     m.m_nSeatNo = static_cast<uint16_t>(breaker);
     m.m_nValue = static_cast<int32_t>(seed);
     m_table.Send().ToAll(m);
@@ -88,8 +88,8 @@ void CTableGame::FinishGame(int winner, const QString& why, bool playOn) {
     m_scores.RecordGame(winner);
     ++m_nGames;
     ++m_table.Host().Counters().games;
-    recordScores();
-    m_table.Recorder().EndHand(winner, why, sendScoreList(winner));
+    RecordScores();
+    m_table.Recorder().EndHand(winner, why, SendScoreList(winner));
     m_table.Log(QStringLiteral("game %1 over (").arg(m_nGames) + why + QStringLiteral("): ") +
                 m_table.Who(winner) +
                 QStringLiteral(" wins; totals %1 : %2")
@@ -100,7 +100,7 @@ void CTableGame::FinishGame(int winner, const QString& why, bool playOn) {
         NewGame();
 }
 
-void CTableGame::recordScores() {
+void CTableGame::RecordScores() {
     for (int s = 0; s < 2; ++s) {
         // The accounts carry the totals into the next table.
         TablePerson& account = m_table.Host().Accounts().Person(m_table.Roster().PersonId(s));
@@ -114,7 +114,7 @@ void CTableGame::recordScores() {
     }
 }
 
-gamerecord::Scores CTableGame::sendScoreList(int winner) {
+gamerecord::Scores CTableGame::SendScoreList(int winner) {
     CScore_List_Server m;
     m.m_nWinner = static_cast<uint16_t>(winner < 0 ? 0 : winner);
     for (int s = 0; s < 2; ++s) {

@@ -36,9 +36,9 @@ public:
     void FinishGame(int winner, const QString& why, bool playOn = true);
 
 private:
-    void recordScores();
+    void RecordScores();
     // The list as sent, for the record.
-    gamerecord::Scores sendScoreList(int winner);
+    gamerecord::Scores SendScoreList(int winner);
 
     CTableContext& m_table;
     CTableShots& m_shots;

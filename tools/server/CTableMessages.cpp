@@ -37,7 +37,7 @@ void CTableMessages::OnMagic(ITableLink& link, CMagic_Action m) {
         refuse(1); // watchers have no seat to act from
         return;
     }
-    int64_t& last = clockOf(seat).lastMagicMs;
+    int64_t& last = ClockOf(seat).lastMagicMs;
     const int64_t now = m_clock.elapsed();
     if (last >= 0 && now - last < m_table.Limits().magicIntervalMs) {
         refuse(3);
@@ -51,7 +51,7 @@ void CTableMessages::OnMagic(ITableLink& link, CMagic_Action m) {
 }
 
 void CTableMessages::ArmPlayTime(int seat) {
-    SeatClock& c = clockOf(seat);
+    SeatClock& c = ClockOf(seat);
     c.playing.start();
     const int64_t limits[2] = {m_table.Limits().playTimeNotice1Ms,
                                m_table.Limits().playTimeNotice2Ms};
@@ -67,7 +67,7 @@ void CTableMessages::ArmPlayTime(int seat) {
 }
 
 void CTableMessages::PausePlayTime(int seat) {
-    SeatClock& c = clockOf(seat);
+    SeatClock& c = ClockOf(seat);
     if (c.playing.isValid())
         c.playedMs += c.playing.elapsed();
     c.playing.invalidate();
@@ -75,7 +75,7 @@ void CTableMessages::PausePlayTime(int seat) {
 }
 
 void CTableMessages::OnPlayTimeTimer(int seat) {
-    SeatClock& c = clockOf(seat);
+    SeatClock& c = ClockOf(seat);
     if (!m_table.Roster().Link(seat) || !m_table.Running() || c.noticesSent >= 2)
         return;
     // The timer ran exactly for what was left to the limit.
@@ -91,7 +91,7 @@ void CTableMessages::OnPlayTimeTimer(int seat) {
 }
 
 void CTableMessages::ForgetSeat(int seat) {
-    clockOf(seat) = SeatClock{};
+    ClockOf(seat) = SeatClock{};
 }
 
 } // namespace server

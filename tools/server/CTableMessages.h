@@ -35,7 +35,7 @@ private:
         int noticesSent = 0;
         int64_t lastMagicMs = -1;
     };
-    SeatClock& clockOf(int seat) { return m_seats[static_cast<std::size_t>(seat)]; }
+    SeatClock& ClockOf(int seat) { return m_seats[static_cast<std::size_t>(seat)]; }
 
     CTableContext& m_table;
     SeatClock m_seats[2];

@@ -22,13 +22,13 @@ gamerecord::Person PersonOf(const TablePerson& p) {
 CTableRecorder::CTableRecorder(const QString& folder, uint16_t desk)
     : m_folder(folder.toStdString()), m_nDesk(desk) {}
 
-bool CTableRecorder::handOpen() const {
+bool CTableRecorder::HandOpen() const {
     return m_record && m_bHandOpen;
 }
 
 // table<desk>-<UTC start>-<n>.bgrec: sorted by desk and time; n keeps two
 // records of one desk started within a second apart.
-void CTableRecorder::newFile() {
+void CTableRecorder::NewFile() {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const std::string stem = QStringLiteral("table%1-%2-")
                                  .arg(m_nDesk)
@@ -46,7 +46,7 @@ void CTableRecorder::newFile() {
     m_record->recorder = "server";
 }
 
-void CTableRecorder::addPersons(const CTableRoster& roster) {
+void CTableRecorder::AddPersons(const CTableRoster& roster) {
     const auto add = [this](const TablePerson& p) {
         auto& persons = m_record->persons;
         const bool known = std::any_of(persons.begin(), persons.end(),
@@ -70,19 +70,19 @@ void CTableRecorder::StartHand(const CTableRoster& roster, int breaker,
     const bool gameEnded =
         m_record && !m_bHandOpen && !m_record->hands.empty() && m_record->hands.back().winner >= 0;
     if (!m_record || gameEnded || m_record->hands.size() >= gamerecord::kMaxHands)
-        newFile();
-    addPersons(roster);
+        NewFile();
+    AddPersons(roster);
     gamerecord::Hand hand;
     hand.breaker = static_cast<uint16_t>(breaker);
     hand.rack = rack;
     m_record->hands.push_back(std::move(hand));
     m_bHandOpen = true;
     m_handStart = std::chrono::steady_clock::now();
-    save(gamerecord::Flush::ToDisk);
+    Save(gamerecord::Flush::ToDisk);
 }
 
 void CTableRecorder::Add(gamerecord::Event event) {
-    if (!handOpen())
+    if (!HandOpen())
         return;
     std::vector<gamerecord::Event>& events = m_record->hands.back().events;
     if (events.size() >= gamerecord::kMaxEventsPerHand)
@@ -94,22 +94,22 @@ void CTableRecorder::Add(gamerecord::Event event) {
             std::clamp<int64_t>(ms.count(), 0, std::numeric_limits<uint32_t>::max()));
     }
     events.push_back(std::move(event));
-    save(gamerecord::Flush::ToSystem);
+    Save(gamerecord::Flush::ToSystem);
 }
 
 void CTableRecorder::EndHand(int winner, const QString& why,
                              const std::optional<gamerecord::Scores>& scores) {
-    if (!handOpen())
+    if (!HandOpen())
         return;
     gamerecord::Hand& hand = m_record->hands.back();
     hand.winner = static_cast<int16_t>(winner);
     hand.endReason = platform::gbk::fromUnicodeStd(why);
     hand.scores = scores;
     m_bHandOpen = false;
-    save(gamerecord::Flush::ToDisk);
+    Save(gamerecord::Flush::ToDisk);
 }
 
-void CTableRecorder::save(gamerecord::Flush flush) {
+void CTableRecorder::Save(gamerecord::Flush flush) {
     std::string error;
     if (gamerecord::WriteFile(m_file, *m_record, &error, flush)) {
         m_bWriteFailed = false;

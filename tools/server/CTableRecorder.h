@@ -37,11 +37,11 @@ public:
     const std::filesystem::path& File() const { return m_file; }
 
 private:
-    bool handOpen() const;
-    void newFile();
-    void addPersons(const CTableRoster& roster);
+    bool HandOpen() const;
+    void NewFile();
+    void AddPersons(const CTableRoster& roster);
     // Every change is written; a hand's start and end also reach the disk.
-    void save(gamerecord::Flush flush);
+    void Save(gamerecord::Flush flush);
 
     std::filesystem::path m_folder;
     uint16_t m_nDesk;

@@ -18,11 +18,11 @@ CTableRecovery::CTableRecovery(CTableContext& table, const CTableGame& game, CTa
 
 // ---- who gets a table when ------------------------------------------------------------
 
-bool CTableRecovery::isWaiting(const ITableLink* link) const {
+bool CTableRecovery::IsWaiting(const ITableLink* link) const {
     return std::find(m_waiting.begin(), m_waiting.end(), link) != m_waiting.end();
 }
 
-CTableRecovery::Delivery CTableRecovery::delivery(const ITableLink* newcomer) const {
+CTableRecovery::Delivery CTableRecovery::Delivery(const ITableLink* newcomer) const {
     switch (m_table.CurrentStage()) {
     case Stage::Waiting:
     case Stage::Ended:
@@ -46,14 +46,14 @@ CTableRecovery::Delivery CTableRecovery::delivery(const ITableLink* newcomer) co
         return Delivery::Everybody;
     const int mover = m_shots.ToPlay();
     const ITableLink* moverLink = mover >= 0 ? m_table.Roster().Link(mover) : nullptr;
-    const bool strikeMayCross = moverLink && moverLink != newcomer && !isWaiting(moverLink);
+    const bool strikeMayCross = moverLink && moverLink != newcomer && !IsWaiting(moverLink);
     return strikeMayCross ? Delivery::Wait : Delivery::Everybody;
 }
 
 void CTableRecovery::BringIn(ITableLink& link) {
-    switch (delivery(&link)) {
+    switch (Delivery(&link)) {
     case Delivery::Alone:
-        sendTo(&link);
+        SendTo(&link);
         return;
     case Delivery::Everybody:
         ResyncAll();
@@ -61,7 +61,7 @@ void CTableRecovery::BringIn(ITableLink& link) {
     case Delivery::Wait:
         break;
     }
-    if (!isWaiting(&link))
+    if (!IsWaiting(&link))
         m_waiting.push_back(&link);
     // A returning player drops the live game messages since his person
     // state; a watcher is told to.
@@ -82,11 +82,11 @@ void CTableRecovery::BringInWaiting() {
         m_waiting.clear();
         return;
     }
-    switch (delivery(nullptr)) {
+    switch (Delivery(nullptr)) {
     case Delivery::Alone: {
         const std::vector<ITableLink*> waiting = std::exchange(m_waiting, {});
         for (ITableLink* link : waiting)
-            sendTo(link);
+            SendTo(link);
         return;
     }
     case Delivery::Everybody:
@@ -105,13 +105,13 @@ void CTableRecovery::ResyncAll() {
     // A position message rebuilds every desk's table the way a new rack
     // does, so the server's position follows suit.
     m_waiting.clear();
-    sendTo(nullptr);
+    SendTo(nullptr);
     m_shots.TableRebuilt();
 }
 
 // ---- the messages ----------------------------------------------------------------------
 
-CRecover_Idle CTableRecovery::idle() const {
+CRecover_Idle CTableRecovery::Idle() const {
     CRecover_Idle m;
     for (int s = 0; s < 2; ++s) {
         m.m_nScore[s] = m_game.ScoreOf(s);
@@ -121,7 +121,7 @@ CRecover_Idle CTableRecovery::idle() const {
 }
 
 // The scores, the balls as the desks show them and the seat to play.
-template <class M> M CTableRecovery::positioned() const {
+template <class M> M CTableRecovery::Positioned() const {
     M m;
     m.m_nScore[0] = m_game.ScoreOf(0);
     m.m_nScore[1] = m_game.ScoreOf(1);
@@ -130,34 +130,34 @@ template <class M> M CTableRecovery::positioned() const {
     return m;
 }
 
-template <class M> void CTableRecovery::addGroups(M& m) const {
+template <class M> void CTableRecovery::AddGroups(M& m) const {
     m.m_nSeatNo_Mono = m_shots.SolidsSeatWire();
     m.m_nSeatNo_Hua = m_shots.StripesSeatWire();
 }
 
-void CTableRecovery::sendTo(ITableLink* only) {
+void CTableRecovery::SendTo(ITableLink* only) {
     CTableBroadcast& send = m_table.Send();
     const auto chances = static_cast<int16_t>(m_shots.Referee().Chances());
     switch (m_table.CurrentStage()) {
     case Stage::Agreeing:
-        send.To(only, idle());
+        send.To(only, Idle());
         break;
     case Stage::Break: {
-        auto m = positioned<CRecover_Turn_OnKai>();
+        auto m = Positioned<CRecover_Turn_OnKai>();
         m.num = chances;
         send.To(only, m);
         break;
     }
     case Stage::Aim: {
-        auto m = positioned<CRecover_Turn_OnPlay>();
+        auto m = Positioned<CRecover_Turn_OnPlay>();
         m.num = chances;
-        addGroups(m);
+        AddGroups(m);
         send.To(only, m);
         break;
     }
     case Stage::BallInHand: {
-        auto m = positioned<CRecover_Moving>();
-        addGroups(m);
+        auto m = Positioned<CRecover_Moving>();
+        AddGroups(m);
         send.To(only, m);
         break;
     }

@@ -50,14 +50,14 @@ public:
 private:
     enum class Delivery { Alone, Everybody, Wait };
     // How a newcomer (or, when null, those waiting) can be given a table now.
-    Delivery delivery(const ITableLink* newcomer) const;
-    bool isWaiting(const ITableLink* link) const;
+    Delivery Delivery(const ITableLink* newcomer) const;
+    bool IsWaiting(const ITableLink* link) const;
     // The recovery message of the current stage to `only`, or to everybody
     // when it is null; nothing while the table waits or has ended.
-    void sendTo(ITableLink* only);
-    protocol::CRecover_Idle idle() const;
-    template <class M> M positioned() const;
-    template <class M> void addGroups(M& m) const;
+    void SendTo(ITableLink* only);
+    protocol::CRecover_Idle Idle() const;
+    template <class M> M Positioned() const;
+    template <class M> void AddGroups(M& m) const;
 
     CTableContext& m_table;
     const CTableGame& m_game;

@@ -10,7 +10,7 @@ namespace server {
 using namespace protocol;
 
 void CTableRoster::Sit(int seat, const TablePerson& account) {
-    Seat& s = at(seat);
+    Seat& s = At(seat);
     s = Seat{};
     s.occupied = true;
     s.person = account;
@@ -22,7 +22,7 @@ void CTableRoster::Sit(int seat, const TablePerson& account) {
 
 int CTableRoster::SeatOf(const ITableLink& link) const {
     for (int s = 0; s < 2; ++s)
-        if (at(s).link == &link)
+        if (At(s).link == &link)
             return s;
     return -1;
 }
@@ -156,7 +156,7 @@ std::string AvatarFileOf(const TablePerson& person) {
 }
 
 QString CTableRoster::Who(int seat) const {
-    const Seat& s = at(seat);
+    const Seat& s = At(seat);
     return QStringLiteral("seat %1 (id %2 %3)").arg(seat).arg(s.person.id).arg(NameOf(s.person));
 }
 

@@ -23,16 +23,16 @@ public:
     explicit CTableRoster(uint16_t desk) : m_nDesk(desk) {}
 
     // --- the seats (0 and 1) ---
-    bool Occupied(int seat) const { return at(seat).occupied; }
+    bool Occupied(int seat) const { return At(seat).occupied; }
     bool AnySeatTaken() const { return m_seats[0].occupied || m_seats[1].occupied; }
-    const TablePerson& Person(int seat) const { return at(seat).person; }
-    TablePerson& Person(int seat) { return at(seat).person; }
-    uint32_t PersonId(int seat) const { return at(seat).person.id; }
-    ITableLink* Link(int seat) const { return at(seat).link; }
-    void SetLink(int seat, ITableLink* link) { at(seat).link = link; }
+    const TablePerson& Person(int seat) const { return At(seat).person; }
+    TablePerson& Person(int seat) { return At(seat).person; }
+    uint32_t PersonId(int seat) const { return At(seat).person.id; }
+    ITableLink* Link(int seat) const { return At(seat).link; }
+    void SetLink(int seat, ITableLink* link) { At(seat).link = link; }
     // Seats the person of `account`: status 4 at this desk and seat.
     void Sit(int seat, const TablePerson& account);
-    void Free(int seat) { at(seat) = Seat{}; }
+    void Free(int seat) { At(seat) = Seat{}; }
     int SeatOf(const ITableLink& link) const;
 
     // --- the watchers ---
@@ -77,8 +77,8 @@ private:
         TablePerson person;
         ITableLink* link = nullptr;
     };
-    Seat& at(int seat) { return m_seats[static_cast<std::size_t>(seat)]; }
-    const Seat& at(int seat) const { return m_seats[static_cast<std::size_t>(seat)]; }
+    Seat& At(int seat) { return m_seats[static_cast<std::size_t>(seat)]; }
+    const Seat& At(int seat) const { return m_seats[static_cast<std::size_t>(seat)]; }
 
     uint16_t m_nDesk;
     Seat m_seats[2];

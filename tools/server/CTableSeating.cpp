@@ -18,7 +18,7 @@ using namespace protocol;
 CTableSeating::CTableSeating(CTableContext& table, const Parts& parts)
     : m_table(table), m_parts(parts) {}
 
-void CTableSeating::greet(ITableLink& link) {
+void CTableSeating::Greet(ITableLink& link) {
     link.SendConnectionKey(m_table.Host().Random() | 1u, m_table.Host().Random() >> 2);
 }
 
@@ -32,14 +32,14 @@ void CTableSeating::Admit(ITableLink& link, const CTable_Login& login) {
     }
     const auto& referees = m_table.Config().referees;
     if (const auto r = referees.find(login.m_nPersonId); r != referees.end())
-        admitReferee(link, login, r->second);
+        AdmitReferee(link, login, r->second);
     else if (login.m_nWatchNo >= 0)
-        admitWatcher(link, login);
+        AdmitWatcher(link, login);
     else
-        admitPlayer(link, login);
+        AdmitPlayer(link, login);
 }
 
-void CTableSeating::admitPlayer(ITableLink& link, const CTable_Login& login) {
+void CTableSeating::AdmitPlayer(ITableLink& link, const CTable_Login& login) {
     CTableRoster& roster = m_table.Roster();
     const int s = login.m_nSeatNo;
     if (roster.Occupied(s) && roster.PersonId(s) != login.m_nPersonId) {
@@ -64,19 +64,19 @@ void CTableSeating::admitPlayer(ITableLink& link, const CTable_Login& login) {
         roster.Sit(s, m_table.Host().Accounts().Person(login.m_nPersonId));
     roster.SetLink(s, &link);
     m_table.Timers().KillTimer(CTableCodes::kGraceTimer + s);
-    greet(link);
+    Greet(link);
     m_table.Send().PersonList(nullptr);
     m_table.Send().AvatarList(nullptr);
     m_table.Send().RefereeList(&link);
 
     if (returning) {
-        welcomeBack(link, s);
+        WelcomeBack(link, s);
         return;
     }
     m_table.Log(m_table.Who(s) + QStringLiteral(" sits down from ") + link.Peer());
     const int other = 1 - s;
     if (roster.Occupied(other) && roster.Link(other)) {
-        startTable();
+        StartTable();
     } else {
         m_table.Send().PersonState(roster.PersonId(s), protocol::PersonState::AtSeat);
         // Somebody new at an empty table has the whole start-up limit; a
@@ -90,7 +90,7 @@ void CTableSeating::admitPlayer(ITableLink& link, const CTable_Login& login) {
     }
 }
 
-void CTableSeating::welcomeBack(ITableLink& link, int seat) {
+void CTableSeating::WelcomeBack(ITableLink& link, int seat) {
     m_table.Log(m_table.Who(seat) + QStringLiteral(" is back (") +
                 QLatin1String(CTableCodes::StageName(m_table.CurrentStage())) + QLatin1Char(')'));
     m_table.Send().PersonState(m_table.Roster().PersonId(seat), protocol::PersonState::Back);
@@ -100,7 +100,7 @@ void CTableSeating::welcomeBack(ITableLink& link, int seat) {
         m_parts.shots.ArmTurnTimer();
 }
 
-void CTableSeating::admitWatcher(ITableLink& link, const CTable_Login& login) {
+void CTableSeating::AdmitWatcher(ITableLink& link, const CTable_Login& login) {
     CTableRoster& roster = m_table.Roster();
     const int earlier = roster.WatcherNamed(login.m_nPersonId);
     if (earlier >= 0) {
@@ -121,7 +121,7 @@ void CTableSeating::admitWatcher(ITableLink& link, const CTable_Login& login) {
                     .arg(login.m_nSeatNo)
                     .arg(link.Peer()));
 
-    greet(link);
+    Greet(link);
     m_table.Send().PersonList(&link);
     m_table.Send().AvatarList(&link);
     m_table.Send().RefereeList(&link);
@@ -134,7 +134,7 @@ void CTableSeating::admitWatcher(ITableLink& link, const CTable_Login& login) {
         m_parts.recovery.BringIn(link);
 }
 
-void CTableSeating::admitReferee(ITableLink& link, const CTable_Login& login, int16_t kind) {
+void CTableSeating::AdmitReferee(ITableLink& link, const CTable_Login& login, int16_t kind) {
     CTableRoster& roster = m_table.Roster();
     const int earlier = roster.RefereeNamed(login.m_nPersonId);
     if (earlier >= 0) {
@@ -154,7 +154,7 @@ void CTableSeating::admitReferee(ITableLink& link, const CTable_Login& login, in
 
     // He learns who is here, the others that he came; he then sees the
     // game as a watcher does.
-    greet(link);
+    Greet(link);
     m_table.Send().PersonList(&link);
     m_table.Send().AvatarList(&link);
     m_table.Send().RefereeList(&link);
@@ -165,7 +165,7 @@ void CTableSeating::admitReferee(ITableLink& link, const CTable_Login& login, in
         m_parts.recovery.BringIn(link);
 }
 
-void CTableSeating::startTable() {
+void CTableSeating::StartTable() {
     m_table.Timers().KillTimer(CTableCodes::kStartupTimer);
     m_parts.game.LoadScores();
     m_table.Log(QStringLiteral("both players are here: ") + m_table.Who(0) + QStringLiteral(", ") +
@@ -187,11 +187,11 @@ void CTableSeating::OnLinkClosed(const ITableLink& link) {
     CTableRoster& roster = m_table.Roster();
     const int w = roster.WatcherOf(link);
     if (w >= 0) {
-        removeWatcher(static_cast<std::size_t>(w), false);
+        RemoveWatcher(static_cast<std::size_t>(w), false);
         return;
     }
     if (const int r = roster.RefereeOf(link); r >= 0) {
-        removeReferee(static_cast<std::size_t>(r), false);
+        RemoveReferee(static_cast<std::size_t>(r), false);
         return;
     }
     const int s = roster.SeatOf(link);
@@ -201,7 +201,7 @@ void CTableSeating::OnLinkClosed(const ITableLink& link) {
     if (m_table.Ended())
         return;
     if (m_table.Running()) {
-        playerDropped(s);
+        PlayerDropped(s);
         return;
     }
     m_table.Log(m_table.Who(s) + QStringLiteral(" left before the game"));
@@ -216,7 +216,7 @@ void CTableSeating::OnLinkClosed(const ITableLink& link) {
         m_nDroppedWhileWaiting = link.PersonId();
 }
 
-void CTableSeating::playerDropped(int seat) {
+void CTableSeating::PlayerDropped(int seat) {
     m_table.Log(m_table.Who(seat) + QStringLiteral(" dropped (") +
                 QLatin1String(CTableCodes::StageName(m_table.CurrentStage())) +
                 QStringLiteral("), waiting %1 ms for him").arg(m_table.Limits().reconnectGraceMs));
@@ -251,7 +251,7 @@ void announceLeave(CTableContext& table, const M& leave, ITableLink* link, bool 
 }
 } // namespace
 
-void CTableSeating::removeWatcher(std::size_t index, bool tellHimToo) {
+void CTableSeating::RemoveWatcher(std::size_t index, bool tellHimToo) {
     const CTableRoster::Watcher w = m_table.Roster().RemoveWatcher(index);
     m_table.Log(QStringLiteral("watcher id %1 left").arg(w.person.id));
     CPerson_Leave_Server leave;
@@ -259,7 +259,7 @@ void CTableSeating::removeWatcher(std::size_t index, bool tellHimToo) {
     announceLeave(m_table, leave, w.link, tellHimToo, QStringLiteral("watcher left"));
 }
 
-void CTableSeating::removeReferee(std::size_t index, bool tellHimToo) {
+void CTableSeating::RemoveReferee(std::size_t index, bool tellHimToo) {
     const CTableRoster::Referee r = m_table.Roster().RemoveReferee(index);
     m_table.Log(QStringLiteral("referee id %1 left").arg(r.record.m_nRefereeId));
     CReferee_Leave_Server leave;
@@ -270,11 +270,11 @@ void CTableSeating::removeReferee(std::size_t index, bool tellHimToo) {
 void CTableSeating::OnExitWatch(const ITableLink& link) {
     const int w = m_table.Roster().WatcherOf(link);
     if (w >= 0) {
-        removeWatcher(static_cast<std::size_t>(w), true);
+        RemoveWatcher(static_cast<std::size_t>(w), true);
         return;
     }
     if (const int r = m_table.Roster().RefereeOf(link); r >= 0) {
-        removeReferee(static_cast<std::size_t>(r), true);
+        RemoveReferee(static_cast<std::size_t>(r), true);
         return;
     }
     const int seat = m_table.Roster().SeatOf(link);

@@ -41,15 +41,15 @@ public:
     void OnExitWatch(const ITableLink& link);
 
 private:
-    void admitPlayer(ITableLink& link, const protocol::CTable_Login& login);
-    void welcomeBack(ITableLink& link, int seat);
-    void admitWatcher(ITableLink& link, const protocol::CTable_Login& login);
-    void admitReferee(ITableLink& link, const protocol::CTable_Login& login, int16_t kind);
-    void greet(ITableLink& link);
-    void startTable();
-    void playerDropped(int seat);
-    void removeWatcher(std::size_t index, bool tellHimToo);
-    void removeReferee(std::size_t index, bool tellHimToo);
+    void AdmitPlayer(ITableLink& link, const protocol::CTable_Login& login);
+    void WelcomeBack(ITableLink& link, int seat);
+    void AdmitWatcher(ITableLink& link, const protocol::CTable_Login& login);
+    void AdmitReferee(ITableLink& link, const protocol::CTable_Login& login, int16_t kind);
+    void Greet(ITableLink& link);
+    void StartTable();
+    void PlayerDropped(int seat);
+    void RemoveWatcher(std::size_t index, bool tellHimToo);
+    void RemoveReferee(std::size_t index, bool tellHimToo);
 
     CTableContext& m_table;
     Parts m_parts;

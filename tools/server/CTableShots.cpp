@@ -110,51 +110,51 @@ void CTableShots::OnStrike(int seat, Shot kind, const CRecoverShot& shot) {
 void CTableShots::OnBreakReport(int seat, const CCrash_End_InStart& m) {
     if (seat != ToPlay() || m_table.CurrentStage() != Stage::BreakFlight)
         return;
-    judgeReport(seat, Shot::Break, billiards::recordmsg::ReportOf(m));
+    JudgeReport(seat, Shot::Break, billiards::recordmsg::ReportOf(m));
 }
 
 void CTableShots::OnShotReport(int seat, const CCrash_End_InPlay& m) {
     if (seat != ToPlay() || m_table.CurrentStage() != Stage::Flight)
         return;
-    judgeReport(seat, Shot::Play, billiards::recordmsg::ReportOf(m));
+    JudgeReport(seat, Shot::Play, billiards::recordmsg::ReportOf(m));
 }
 
-referee::JudgedShot CTableShots::judgeStrike(Shot kind, const referee::ReportedShot* report) {
+referee::JudgedShot CTableShots::JudgeStrike(Shot kind, const referee::ReportedShot* report) {
     return m_judge.Judge(m_table.Host().Engine(), kind == Shot::Break,
                          {m_strike.arc, m_strike.speed, m_strike.z}, report);
 }
 
-void CTableShots::judgeReport(int seat, Shot kind, const gamerecord::Report& received) {
+void CTableShots::JudgeReport(int seat, Shot kind, const gamerecord::Report& received) {
     const referee::ReportedShot report = referee::ReportedOf(received, kind == Shot::Break);
-    const referee::JudgedShot shot = judgeStrike(kind, &report);
+    const referee::JudgedShot shot = JudgeStrike(kind, &report);
     const referee::JudgedReport& j = shot.judged;
     CServerStats& stats = m_table.Host().Counters();
     ++stats.shotsJudged;
     if (!j.identical) {
         ++stats.reportDifferences;
-        if (j.check.ok())
+        if (j.check.Ok())
             m_table.Log(m_table.Who(seat) +
                         QStringLiteral(" report differs from the replay; it stands"));
     }
-    if (j.replaced()) {
+    if (j.Replaced()) {
         ++stats.reportsReplaced;
         m_table.Log(m_table.Who(seat) + QStringLiteral(" reported an impossible shot (") +
                     QString::fromUtf8(referee::ReportProblemName(j.check.problem)) +
                     QStringLiteral(", ball %1): judged from the replay").arg(j.check.ball));
     }
-    judge(kind, shot, &received);
+    Judge(kind, shot, &received);
 }
 
 void CTableShots::JudgeWithReplay(const QString& why) {
     const Shot kind = m_table.CurrentStage() == Stage::BreakFlight ? Shot::Break : Shot::Play;
     const int shooter = ToPlay();
-    const referee::JudgedShot shot = judgeStrike(kind, nullptr);
+    const referee::JudgedShot shot = JudgeStrike(kind, nullptr);
     ++m_table.Host().Counters().shotsJudged;
     m_table.Log(m_table.Who(shooter) + QStringLiteral(": shot judged from the replay: ") + why);
-    judge(kind, shot, nullptr);
+    Judge(kind, shot, nullptr);
 }
 
-void CTableShots::judge(Shot kind, const referee::JudgedShot& j, const gamerecord::Report* report) {
+void CTableShots::Judge(Shot kind, const referee::JudgedShot& j, const gamerecord::Report* report) {
     m_table.Timers().KillTimer(CTableCodes::kFlightTimer);
     const referee::Verdict& v = j.verdict;
     ++m_nShots;
@@ -170,9 +170,9 @@ void CTableShots::judge(Shot kind, const referee::JudgedShot& j, const gamerecor
     const bool rebuild =
         goesOn && ((v.groupsDecided && kind == Shot::Play) || m_listener.NewcomersWaiting());
     const gamerecord::Verdict sent =
-        sendVerdict(kind, v, j.judged.balls, rebuild ? desk::DeskStatus::NoInput : v.nextStatus);
-    logVerdict(kind, v);
-    recordShot(kind, v, report, sent);
+        SendVerdict(kind, v, j.judged.balls, rebuild ? desk::DeskStatus::NoInput : v.nextStatus);
+    LogVerdict(kind, v);
+    RecordShot(kind, v, report, sent);
 
     if (v.GameOver()) {
         m_listener.GameDecided(v.winner, QStringLiteral("the black"));
@@ -185,7 +185,7 @@ void CTableShots::judge(Shot kind, const referee::JudgedShot& j, const gamerecor
         return;
     }
     if (limitReached) {
-        m_listener.GameDecided(shotLimitWinner(), QStringLiteral("shot limit"));
+        m_listener.GameDecided(ShotLimitWinner(), QStringLiteral("shot limit"));
         return;
     }
     m_table.SetStage(v.nextStatus == desk::DeskStatus::BallInHand ? Stage::BallInHand : Stage::Aim);
@@ -194,7 +194,7 @@ void CTableShots::judge(Shot kind, const referee::JudgedShot& j, const gamerecor
     ArmTurnTimer();
 }
 
-gamerecord::Verdict CTableShots::sendVerdict(Shot kind, const referee::Verdict& v,
+gamerecord::Verdict CTableShots::SendVerdict(Shot kind, const referee::Verdict& v,
                                              const desk::SphereRecords& balls, int16_t status) {
     const int16_t error = v.IsFoul() ? 1 : 0;
     const auto next = static_cast<uint16_t>(referee::HandedTo(v));
@@ -224,7 +224,7 @@ gamerecord::Verdict CTableShots::sendVerdict(Shot kind, const referee::Verdict& 
     return sent;
 }
 
-void CTableShots::recordShot(Shot kind, const referee::Verdict& v, const gamerecord::Report* report,
+void CTableShots::RecordShot(Shot kind, const referee::Verdict& v, const gamerecord::Report* report,
                              const gamerecord::Verdict& sent) {
     gamerecord::Shot shot;
     shot.shooter = static_cast<int16_t>(v.shooter);
@@ -238,7 +238,7 @@ void CTableShots::recordShot(Shot kind, const referee::Verdict& v, const gamerec
     m_table.Recorder().Add(std::move(shot));
 }
 
-void CTableShots::logVerdict(Shot kind, const referee::Verdict& v) const {
+void CTableShots::LogVerdict(Shot kind, const referee::Verdict& v) const {
     QString line =
         m_table.Who(v.shooter) + (kind == Shot::Break ? QStringLiteral(" break: ")
                                                       : QStringLiteral(" shot %1: ").arg(m_nShots));
@@ -259,7 +259,7 @@ void CTableShots::logVerdict(Shot kind, const referee::Verdict& v) const {
     m_table.Log(line);
 }
 
-int CTableShots::shotLimitWinner() const {
+int CTableShots::ShotLimitWinner() const {
     // Fewer own balls left wins; then fewer fouls; then the player who did
     // not break, who had the harder start.
     const int left0 = Referee().BallsLeft(0);
@@ -287,7 +287,7 @@ void CTableShots::OnMoved(int seat, const CBall_Moved& m) {
     if (seat != ToPlay() || m_table.CurrentStage() != Stage::BallInHand)
         return;
     const referee::CheckResult check = m_judge.PlaceCueBall({m.x, m.y});
-    if (!check.ok()) {
+    if (!check.Ok()) {
         // The desk only offers legal spots; the placer tries again from the
         // position repeated to everybody.
         m_table.Log(m_table.Who(seat) +
@@ -312,10 +312,10 @@ void CTableShots::OnTimeOut(int seat, bool placing) {
     const Stage stage = m_table.CurrentStage();
     if (placing ? stage != Stage::BallInHand : (stage != Stage::Aim && stage != Stage::Break))
         return;
-    applyTimeOut(placing, m_table.Who(seat) + QStringLiteral(" let the turn clock run out"));
+    ApplyTimeOut(placing, m_table.Who(seat) + QStringLiteral(" let the turn clock run out"));
 }
 
-void CTableShots::applyTimeOut(bool placing, const QString& why) {
+void CTableShots::ApplyTimeOut(bool placing, const QString& why) {
     const referee::Verdict v = m_judge.TimeOut();
     if (v.shooter < 0)
         return;
@@ -349,9 +349,9 @@ void CTableShots::StopClocks() {
 void CTableShots::OnTurnTimer() {
     const Stage stage = m_table.CurrentStage();
     if (stage == Stage::Break || stage == Stage::Aim)
-        applyTimeOut(false, QStringLiteral("turn limit"));
+        ApplyTimeOut(false, QStringLiteral("turn limit"));
     else if (stage == Stage::BallInHand)
-        applyTimeOut(true, QStringLiteral("turn limit"));
+        ApplyTimeOut(true, QStringLiteral("turn limit"));
 }
 
 void CTableShots::OnFlightTimer() {

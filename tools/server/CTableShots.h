@@ -76,17 +76,17 @@ public:
     void OnFlightTimer();
 
 private:
-    void judgeReport(int seat, Shot kind, const gamerecord::Report& received);
-    referee::JudgedShot judgeStrike(Shot kind, const referee::ReportedShot* report);
-    void judge(Shot kind, const referee::JudgedShot& j, const gamerecord::Report* report);
+    void JudgeReport(int seat, Shot kind, const gamerecord::Report& received);
+    referee::JudgedShot JudgeStrike(Shot kind, const referee::ReportedShot* report);
+    void Judge(Shot kind, const referee::JudgedShot& j, const gamerecord::Report* report);
     // The verdict sent to every desk, as the record keeps it.
-    gamerecord::Verdict sendVerdict(Shot kind, const referee::Verdict& v,
+    gamerecord::Verdict SendVerdict(Shot kind, const referee::Verdict& v,
                                     const desk::SphereRecords& balls, int16_t status);
-    void recordShot(Shot kind, const referee::Verdict& v, const gamerecord::Report* report,
+    void RecordShot(Shot kind, const referee::Verdict& v, const gamerecord::Report* report,
                     const gamerecord::Verdict& sent);
-    void logVerdict(Shot kind, const referee::Verdict& v) const;
-    void applyTimeOut(bool placing, const QString& why);
-    int shotLimitWinner() const;
+    void LogVerdict(Shot kind, const referee::Verdict& v) const;
+    void ApplyTimeOut(bool placing, const QString& why);
+    int ShotLimitWinner() const;
 
     CTableContext& m_table;
     IListener& m_listener;

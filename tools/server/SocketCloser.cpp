@@ -18,21 +18,21 @@ public:
 
     void Start(int timeoutMs) {
         if (m_socket->state() != QAbstractSocket::ConnectedState) {
-            finish();
+            Finish();
             return;
         }
         QTcpSocket* s = m_socket.get();
         connect(s, &QTcpSocket::readyRead, this, [s] { s->readAll(); });
-        connect(s, &QTcpSocket::bytesWritten, this, [this] { shutWhenFlushed(); });
-        connect(s, &QTcpSocket::disconnected, this, [this] { finish(); });
-        connect(s, &QAbstractSocket::errorOccurred, this, [this] { finish(); });
-        QTimer::singleShot(timeoutMs, this, [this] { finish(); });
+        connect(s, &QTcpSocket::bytesWritten, this, [this] { ShutWhenFlushed(); });
+        connect(s, &QTcpSocket::disconnected, this, [this] { Finish(); });
+        connect(s, &QAbstractSocket::errorOccurred, this, [this] { Finish(); });
+        QTimer::singleShot(timeoutMs, this, [this] { Finish(); });
         s->readAll();
-        shutWhenFlushed();
+        ShutWhenFlushed();
     }
 
 private:
-    void shutWhenFlushed() {
+    void ShutWhenFlushed() {
         if (m_bShut || m_socket->bytesToWrite() > 0)
             return;
         m_bShut = true;
@@ -40,7 +40,7 @@ private:
         ::shutdown(static_cast<int>(m_socket->socketDescriptor()), SHUT_WR);
     }
 
-    void finish() {
+    void Finish() {
         if (m_bDone)
             return;
         m_bDone = true;

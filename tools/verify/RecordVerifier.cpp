@@ -68,11 +68,11 @@ public:
         for (std::size_t i = 0; i < hand.events.size(); ++i)
             std::visit([this, i](const auto& e) { check(e, static_cast<int>(i) + 1); },
                        hand.events[i]);
-        checkEnd(hand);
+        CheckEnd(hand);
     }
 
 private:
-    void emit(const std::string& where, const std::vector<std::string>& problems) {
+    void Emit(const std::string& where, const std::vector<std::string>& problems) {
         Line line;
         line.mismatch = !problems.empty();
         line.text = where + ": ";
@@ -86,7 +86,7 @@ private:
         }
         m_out.lines.push_back(std::move(line));
     }
-    std::string eventName(const char* kind, int eventNo, int seat) const {
+    std::string EventName(const char* kind, int eventNo, int seat) const {
         return "hand " + std::to_string(m_nHand) + " " + kind + " (event " +
                std::to_string(eventNo) + ", seat " + std::to_string(seat) + ")";
     }
@@ -109,24 +109,24 @@ private:
         const referee::JudgedShot j = m_judge.Judge(
             m_engine, shot.isBreak, {shot.strike.arc, shot.strike.speed, shot.strike.z},
             report ? &*report : nullptr);
-        if (report && j.judged.replaced())
+        if (report && j.judged.Replaced())
             problems.push_back(std::string("the report is impossible (") +
                                referee::ReportProblemName(j.judged.check.problem) +
                                BallConcerned(", ", j.judged.check.ball) + ")");
         else if (report && !j.judged.identical)
             problems.push_back(ReportDifference(report->balls, j.judged.replay));
-        checkBalls(shot, report.has_value() && !j.judged.replaced(), j.judged, problems);
-        checkVerdict(shot.verdict, j.verdict, problems);
+        CheckBalls(shot, report.has_value() && !j.judged.Replaced(), j.judged, problems);
+        CheckVerdict(shot.verdict, j.verdict, problems);
         m_last = j.verdict;
         // The desks go on from what they were sent; so does the check, so
         // that one wrong verdict is reported once.
         m_judge.ContinueAfterShot(shot.verdict.balls);
-        emit("hand " + std::to_string(m_nHand) + " shot " + std::to_string(m_nShot) + " (seat " +
+        Emit("hand " + std::to_string(m_nHand) + " shot " + std::to_string(m_nShot) + " (seat " +
                  std::to_string(shot.shooter) + ")",
              problems);
     }
 
-    void checkBalls(const gamerecord::Shot& shot, bool reportStands,
+    void CheckBalls(const gamerecord::Shot& shot, bool reportStands,
                     const referee::JudgedReport& judged, std::vector<std::string>& problems) const {
         const char* source = reportStands ? "the report" : "the replay";
         const bool lenient = !shot.report && !m_bStrict;
@@ -137,7 +137,7 @@ private:
             problems.push_back(BallName(ball) + " of the verdict differs from " + source);
     }
 
-    void checkVerdict(const gamerecord::Verdict& sent, const referee::Verdict& v,
+    void CheckVerdict(const gamerecord::Verdict& sent, const referee::Verdict& v,
                       std::vector<std::string>& problems) const {
         if (v.shooter < 0) {
             problems.push_back("the rules took no shot here");
@@ -176,11 +176,11 @@ private:
         if (m_judge.Referee().CurrentPhase() != referee::CEightBallReferee::Phase::BallInHand)
             problems.push_back("no ball in hand was due");
         const referee::CheckResult check = m_judge.PlaceCueBall({p.x, p.y});
-        if (!check.ok())
+        if (!check.Ok())
             problems.push_back("the placement is illegal" + BallConcerned(" (", check.ball) +
                                (check.ball >= 0 ? ")" : ""));
         if (!problems.empty())
-            emit(eventName("placement", eventNo, p.seat), problems);
+            Emit(EventName("placement", eventNo, p.seat), problems);
     }
 
     void check(const gamerecord::TimeOut& t, int eventNo) {
@@ -200,7 +200,7 @@ private:
                                    " chance(s), the rules " + std::to_string(v.chances));
         }
         if (!problems.empty())
-            emit(eventName("time-out", eventNo, t.seat), problems);
+            Emit(EventName("time-out", eventNo, t.seat), problems);
     }
 
     void check(const gamerecord::Rebuild& r, int eventNo) {
@@ -213,17 +213,17 @@ private:
                                ", the rules to seat " + std::to_string(m_judge.ToPlay()));
         m_judge.TableRebuilt();
         if (!problems.empty())
-            emit(eventName("rebuild", eventNo, r.nextSeat), problems);
+            Emit(EventName("rebuild", eventNo, r.nextSeat), problems);
     }
 
     // The rules decide a hand only by the black (or re-rack it); a hand ended
     // otherwise (a player left, the shot limit) is not theirs to check.
-    void checkEnd(const Hand& hand) {
+    void CheckEnd(const Hand& hand) {
         if (!m_last || (!m_last->GameOver() && !m_last->rerack))
             return;
         const int winner = m_last->GameOver() ? m_last->winner : -1;
         if (hand.winner != winner)
-            emit("hand " + std::to_string(m_nHand),
+            Emit("hand " + std::to_string(m_nHand),
                  {"the hand records " +
                   std::string(hand.winner < 0
                                   ? "no winner"

@@ -24,7 +24,7 @@ struct Outcome {
     int hands = 0;
     int shots = 0;
     int mismatches = 0;
-    bool ok() const { return mismatches == 0; }
+    bool Ok() const { return mismatches == 0; }
 };
 
 // `engine` may have any history; it is brought into each shot's state.

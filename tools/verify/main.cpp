@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     bool mismatch = false;
     for (const std::string& file : files) {
         const gamerecord::ReadResult read = gamerecord::ReadFile(file);
-        if (!read.ok()) {
+        if (!read.Ok()) {
             std::fprintf(stderr, "billiards-verify: %s: %s\n", file.c_str(), read.error.c_str());
             unreadable = true;
             continue;
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
                 std::printf("%s\n", line.text.c_str());
         }
         std::printf("%s: %d hand(s), %d shot(s), ", file.c_str(), out.hands, out.shots);
-        if (out.ok()) {
+        if (out.Ok()) {
             std::printf("all match\n");
         } else {
             mismatch = true;

@@ -31,7 +31,7 @@ struct CRecordingSoundPlayer : billiards::INamedSoundPlayer {
     std::vector<Played>* played;
     explicit CRecordingSoundPlayer(std::vector<Played>* p) : played(p) {}
     void Play(const platform::CResourcePack& pack, const QString& name) override {
-        played->push_back({pack.filePath(), name});
+        played->push_back({pack.FilePath(), name});
     }
 };
 
@@ -51,7 +51,7 @@ TEST(PlaytableApp, StartsWithTheDocumentedValues) {
     EXPECT_EQ(app.m_bClosing, 0);
     EXPECT_EQ(app.MainFrame(), nullptr);
     EXPECT_EQ(app.StartGame(), nullptr);
-    EXPECT_FALSE(app.m_ResourcePack.isLoaded());
+    EXPECT_FALSE(app.m_ResourcePack.IsLoaded());
     const billiards::CTableSettings& s = app.Settings();
     EXPECT_TRUE(s.m_Persons.empty());
     EXPECT_EQ(s.m_Me, nullptr);
@@ -121,8 +121,8 @@ TEST(PlaytableApp, PacksComeFromTheGameDirectoryThenTheProgramDirectory) {
                                      : c.expectedDir + QStringLiteral("/billiardres01.rcc");
         const QString picture =
             c.expectedDir.isEmpty() ? QString() : c.expectedDir + QStringLiteral("/picture11.rcc");
-        EXPECT_EQ(app.m_ResourcePack.filePath(), resource) << c.gameFile.toStdString();
-        EXPECT_EQ(app.m_PicturePack.filePath(), picture) << c.gameFile.toStdString();
+        EXPECT_EQ(app.m_ResourcePack.FilePath(), resource) << c.gameFile.toStdString();
+        EXPECT_EQ(app.m_PicturePack.FilePath(), picture) << c.gameFile.toStdString();
         EXPECT_EQ(app.m_PicturePack.LoadString(1), c.expectedDir.isEmpty() ? "" : "picture");
     }
 }
@@ -131,14 +131,14 @@ TEST(PlaytableApp, ReloadOpensThePackOfTheCurrentSkin) {
     CPlaytableApp app(environment(kProgramDir));
     app.Settings().m_sDllFileName = (kGameDir + QStringLiteral("/b.so")).toStdString();
     app.InitTable(nullptr);
-    ASSERT_TRUE(app.m_ResourcePack.isLoaded());
+    ASSERT_TRUE(app.m_ResourcePack.IsLoaded());
     app.m_nSkinNo = 7; // no such skin anywhere
     app.ReloadResourcePack();
     EXPECT_EQ(app.ResourcePackName(), QStringLiteral("billiardres71.rcc"));
-    EXPECT_FALSE(app.m_ResourcePack.isLoaded());
+    EXPECT_FALSE(app.m_ResourcePack.IsLoaded());
     app.m_nSkinNo = 0;
     app.ReloadResourcePack();
-    EXPECT_EQ(app.m_ResourcePack.filePath(), kGameDir + QStringLiteral("/billiardres01.rcc"));
+    EXPECT_EQ(app.m_ResourcePack.FilePath(), kGameDir + QStringLiteral("/billiardres01.rcc"));
 }
 
 TEST(PlaytableApp, NamedSoundsPlayFromTheResourcePack) {

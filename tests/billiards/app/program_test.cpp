@@ -127,10 +127,10 @@ protected:
     void SetUp() override {
         ASSERT_EQ(RunProgram({QStringLiteral("-RegServer")}).exitCode, 0);
         m_Bus.emplace(m_Data.path() + QStringLiteral("/dbus-1/services"), Environment());
-        ASSERT_TRUE(m_Bus->isRunning());
+        ASSERT_TRUE(m_Bus->IsRunning());
     }
     void TearDown() override {
-        const qint64 pid = m_Bus->ownerPid(QStringLiteral("Billiards.StartGame"));
+        const qint64 pid = m_Bus->OwnerPid(QStringLiteral("Billiards.StartGame"));
         if (pid > 0)
             ::kill(pid_t(pid), SIGKILL);
         m_Bus.reset();
@@ -156,34 +156,34 @@ protected:
 };
 
 TEST_F(ProgramOnBus, TheBusStartsTheProgramForTheHallsFirstCall) {
-    QDBusConnection hall = m_Bus->connect(QStringLiteral("hall"));
+    QDBusConnection hall = m_Bus->Connect(QStringLiteral("hall"));
     ASSERT_TRUE(hall.isConnected());
     const QDBusMessage r = Call(hall, "SetSeatNum", {QVariant::fromValue(short(2))});
     ASSERT_EQ(r.type(), QDBusMessage::ReplyMessage) << r.errorMessage().toStdString();
     EXPECT_EQ(Call(hall, "ShowWindow").type(), QDBusMessage::ReplyMessage);
-    const qint64 pid = m_Bus->ownerPid(QStringLiteral("Billiards.StartGame"));
+    const qint64 pid = m_Bus->OwnerPid(QStringLiteral("Billiards.StartGame"));
     ASSERT_GT(pid, 0);
     EXPECT_EQ(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)), kProgram);
 }
 
 TEST_F(ProgramOnBus, ASecondProgramLeavesTheFirstOnesTableAlone) {
-    QDBusConnection hall = m_Bus->connect(QStringLiteral("hall"));
+    QDBusConnection hall = m_Bus->Connect(QStringLiteral("hall"));
     ASSERT_EQ(Call(hall, "SetSeatNum", {QVariant::fromValue(short(2))}).type(),
               QDBusMessage::ReplyMessage);
-    const qint64 first = m_Bus->ownerPid(QStringLiteral("Billiards.StartGame"));
+    const qint64 first = m_Bus->OwnerPid(QStringLiteral("Billiards.StartGame"));
     ASSERT_GT(first, 0);
-    const Run second = RunProgram({QStringLiteral("-Embedding")}, m_Bus->address());
+    const Run second = RunProgram({QStringLiteral("-Embedding")}, m_Bus->Address());
     EXPECT_EQ(second.exitCode, 2);
     EXPECT_TRUE(second.err.contains(QStringLiteral("already served by another process")))
         << second.err.toStdString();
-    EXPECT_EQ(m_Bus->ownerPid(QStringLiteral("Billiards.StartGame")), first);
+    EXPECT_EQ(m_Bus->OwnerPid(QStringLiteral("Billiards.StartGame")), first);
     EXPECT_EQ(Call(hall, "ShowWindow").type(), QDBusMessage::ReplyMessage);
 }
 
 TEST_F(ProgramOnBus, EndsOneSecondAfterTheHallLeaves) {
-    QDBusConnection hall = m_Bus->connect(QStringLiteral("hall"));
+    QDBusConnection hall = m_Bus->Connect(QStringLiteral("hall"));
     ASSERT_EQ(Call(hall, "ShowWindow").type(), QDBusMessage::ReplyMessage);
-    const qint64 pid = m_Bus->ownerPid(QStringLiteral("Billiards.StartGame"));
+    const qint64 pid = m_Bus->OwnerPid(QStringLiteral("Billiards.StartGame"));
     ASSERT_GT(pid, 0);
     // Still there while the hall stays.
     test_support::runEventsFor(1500);
@@ -191,7 +191,7 @@ TEST_F(ProgramOnBus, EndsOneSecondAfterTheHallLeaves) {
     QElapsedTimer clock;
     clock.start();
     hall = QDBusConnection(QString()); // the last reference: the connection closes
-    m_Bus->disconnect(QStringLiteral("hall"));
+    m_Bus->Disconnect(QStringLiteral("hall"));
     test_support::waitUntil([&] { return Exited(pid); }, 10000);
     const qint64 ms = clock.elapsed();
     EXPECT_TRUE(Exited(pid));

@@ -51,7 +51,7 @@ class CQuitWatch {
 public:
     explicit CQuitWatch(CServerLifetime& lifetime) {
         m_Clock.start();
-        QObject::connect(&lifetime, &CServerLifetime::quitRequested, [this] {
+        QObject::connect(&lifetime, &CServerLifetime::QuitRequested, [this] {
             if (!m_nAtMs)
                 m_nAtMs = m_Clock.elapsed();
             ++m_nCount;
@@ -161,12 +161,12 @@ TEST(ServerLifetime, TheBusGoingReleasesTheProgram) {
         SCOPED_TRACE(hallCalled ? "a hall had called" : "nobody had called");
         std::optional<test_support::CPrivateBus> privateBus;
         privateBus.emplace(services.path(), QProcessEnvironment::systemEnvironment());
-        ASSERT_TRUE(privateBus->isRunning());
+        ASSERT_TRUE(privateBus->IsRunning());
         const QString name = QStringLiteral("program-%1").arg(hallCalled);
         std::optional<CServerLifetime> lifetime;
-        lifetime.emplace(QDBusConnection::connectToBus(privateBus->address(), name), 100ms, 60s);
+        lifetime.emplace(QDBusConnection::connectToBus(privateBus->Address(), name), 100ms, 60s);
         CQuitWatch watch(*lifetime);
-        QDBusConnection hall = privateBus->connect(QStringLiteral("hall-%1").arg(hallCalled));
+        QDBusConnection hall = privateBus->Connect(QStringLiteral("hall-%1").arg(hallCalled));
         ASSERT_TRUE(hall.isConnected());
         if (hallCalled)
             lifetime->NoteCaller(hall.baseService());

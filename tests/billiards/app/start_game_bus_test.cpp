@@ -142,7 +142,7 @@ protected:
         QDBusConnection::disconnectFromBus(m_sServerName);
     }
 
-    QDBusMessage callOn(const QString& interface, const QString& method, const QVariantList& args) {
+    QDBusMessage CallOn(const QString& interface, const QString& method, const QVariantList& args) {
         QDBusMessage m = QDBusMessage::createMethodCall(
             server.baseService(), QLatin1String(billiards::kStartGamePath), interface, method);
         m.setArguments(args);
@@ -155,16 +155,16 @@ protected:
             loop.exec();
         return pending.reply();
     }
-    QDBusMessage call(const char* method, const QVariantList& args = {}) {
-        return callOn(QLatin1String(billiards::kStartGameInterface), QLatin1String(method), args);
+    QDBusMessage Call(const char* method, const QVariantList& args = {}) {
+        return CallOn(QLatin1String(billiards::kStartGameInterface), QLatin1String(method), args);
     }
-    void expectAccepted(const char* method, const QVariantList& args = {}) {
-        const QDBusMessage r = call(method, args);
+    void ExpectAccepted(const char* method, const QVariantList& args = {}) {
+        const QDBusMessage r = Call(method, args);
         EXPECT_EQ(r.type(), QDBusMessage::ReplyMessage)
             << method << ": " << r.errorMessage().toStdString();
     }
-    void expectRefused(const char* method, const QVariantList& args) {
-        const QDBusMessage r = call(method, args);
+    void ExpectRefused(const char* method, const QVariantList& args) {
+        const QDBusMessage r = Call(method, args);
         EXPECT_EQ(r.type(), QDBusMessage::ErrorMessage) << method;
         EXPECT_EQ(r.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"))
             << method;
@@ -299,14 +299,14 @@ TEST_F(StartGameOverBus, EverySetterFillsItsSettings) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.method);
-        expectAccepted(c.method, c.args);
+        ExpectAccepted(c.method, c.args);
         c.check();
     }
     // The calls that change nothing.
     const std::string before = snapshot(s);
-    expectAccepted("SetChatSockIp", {gs("10.9.9.9"), n(9)});
-    expectAccepted("AddRoomInfo", {n(1), n(3), QVariant::fromValue(QList<short>{1, 2, 3})});
-    expectAccepted("SetListHead", {big("head"), n(4)});
+    ExpectAccepted("SetChatSockIp", {gs("10.9.9.9"), n(9)});
+    ExpectAccepted("AddRoomInfo", {n(1), n(3), QVariant::fromValue(QList<short>{1, 2, 3})});
+    ExpectAccepted("SetListHead", {big("head"), n(4)});
     EXPECT_EQ(snapshot(s), before);
     // Every call was a call of the one client.
     ASSERT_FALSE(callers.empty());
@@ -316,33 +316,33 @@ TEST_F(StartGameOverBus, EverySetterFillsItsSettings) {
 
 TEST_F(StartGameOverBus, PersonsAndTheOwnPerson) {
     const CTableSettings& s = app.Settings();
-    expectAccepted("AddPerson", {person(1, "ann", 0)});
-    expectAccepted("AddPerson", {person(2, "bob", 1, 5)});
-    expectAccepted("AddPerson", {person(3, "ann", 1)});
-    expectAccepted("AddPerson", {person(2, "bob-again", 0)}); // same id: ignored
+    ExpectAccepted("AddPerson", {person(1, "ann", 0)});
+    ExpectAccepted("AddPerson", {person(2, "bob", 1, 5)});
+    ExpectAccepted("AddPerson", {person(3, "ann", 1)});
+    ExpectAccepted("AddPerson", {person(2, "bob-again", 0)}); // same id: ignored
     ASSERT_EQ(s.m_Persons.size(), 3u);
     EXPECT_STREQ(s.m_Persons[1].username, "bob");
     EXPECT_EQ(s.m_Persons[1].status, 5);
     EXPECT_EQ(s.m_Persons[2].status, 4);
 
-    expectAccepted("SetMe", {gs("nobody")});
+    ExpectAccepted("SetMe", {gs("nobody")});
     EXPECT_EQ(s.m_Me, nullptr);
-    expectAccepted("SetMe", {gs("ann")});
+    ExpectAccepted("SetMe", {gs("ann")});
     ASSERT_NE(s.m_Me, nullptr);
     EXPECT_EQ(s.m_Me->id, 3u); // the last of the two
-    expectAccepted("SetMyID", {2});
+    ExpectAccepted("SetMyID", {2});
     EXPECT_EQ(s.m_Me->id, 2u);
-    expectAccepted("SetMyID", {99}); // unknown: unchanged
+    ExpectAccepted("SetMyID", {99}); // unknown: unchanged
     EXPECT_EQ(s.m_Me->id, 2u);
-    expectAccepted("SetMyID", {1});
+    ExpectAccepted("SetMyID", {1});
     EXPECT_EQ(s.m_Me->seatno, 0);
 }
 
 TEST_F(StartGameOverBus, ArraysOfTheWrongSizeAreRefusedWithoutEffect) {
-    expectAccepted("AddPerson", {person(1, "ann")});
-    expectAccepted("SetGameSockIp", {gs("10.0.0.1"), n(7100)});
-    expectAccepted("SetProxy", {gs("1.1.1.1"), n(1), gs("u"), gs("p")});
-    expectAccepted("ShowWindow");
+    ExpectAccepted("AddPerson", {person(1, "ann")});
+    ExpectAccepted("SetGameSockIp", {gs("10.0.0.1"), n(7100)});
+    ExpectAccepted("SetProxy", {gs("1.1.1.1"), n(1), gs("u"), gs("p")});
+    ExpectAccepted("ShowWindow");
     app.SetTableWindow(&hooks);
     const std::string before = snapshot(app.Settings());
     const QByteArray person283 = person(2, "bob").left(283);
@@ -377,7 +377,7 @@ TEST_F(StartGameOverBus, ArraysOfTheWrongSizeAreRefusedWithoutEffect) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.method);
-        expectRefused(c.method, c.args);
+        ExpectRefused(c.method, c.args);
     }
     EXPECT_EQ(snapshot(app.Settings()), before);
     EXPECT_TRUE(hooks.invitations.empty());
@@ -386,16 +386,16 @@ TEST_F(StartGameOverBus, ArraysOfTheWrongSizeAreRefusedWithoutEffect) {
 }
 
 TEST_F(StartGameOverBus, ShowWindowOpensTheFrameOnce) {
-    expectAccepted("SetSeatNum", {n(2)});
+    ExpectAccepted("SetSeatNum", {n(2)});
     EXPECT_EQ(app.MainFrame(), nullptr);
-    expectAccepted("ShowWindow");
+    ExpectAccepted("ShowWindow");
     billiards::CMainFrame* frame = app.MainFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->isVisible());
     EXPECT_TRUE(frame->windowState() & Qt::WindowMaximized);
     EXPECT_EQ(app.StartGame(), &object);
     EXPECT_EQ(app.m_nDefaultWidth, 800); // the table was started
-    expectAccepted("ShowWindow");
+    ExpectAccepted("ShowWindow");
     EXPECT_EQ(app.MainFrame(), frame);
     EXPECT_TRUE(frame->Text().contains(QStringLiteral("Seats per desk: 2")));
     test_support::runEventsFor(50);
@@ -404,7 +404,7 @@ TEST_F(StartGameOverBus, ShowWindowOpensTheFrameOnce) {
 
 TEST_F(StartGameOverBus, AClosingTableClosesTheFrameRightAfterOpeningIt) {
     app.m_bClosing = 1;
-    expectAccepted("ShowWindow");
+    ExpectAccepted("ShowWindow");
     ASSERT_NE(app.MainFrame(), nullptr);
     test_support::runEventsFor(100);
     EXPECT_FALSE(app.MainFrame()->isVisible());
@@ -426,7 +426,7 @@ TEST_F(StartGameOverBus, AgreeOrNotReachesASubscribedClient) {
                                QLatin1String(billiards::kStartGameInterface),
                                QStringLiteral("AgreeOrNot"), &receiver,
                                SLOT(AgreeOrNot(short, short, int))));
-    expectAccepted("AddRoomInfo1", {n(4), n(5), n(-6)});
+    ExpectAccepted("AddRoomInfo1", {n(4), n(5), n(-6)});
     object.FireAgreeOrNot(123456789);
     test_support::waitUntil([&] { return !receiver.received.empty(); });
     ASSERT_EQ(receiver.received.size(), 1u);
@@ -434,17 +434,17 @@ TEST_F(StartGameOverBus, AgreeOrNotReachesASubscribedClient) {
 }
 
 TEST_F(StartGameOverBus, JoinTeamInvitesThroughTheOpenTable) {
-    expectAccepted("Join_Team", {gs("ann"), 5}); // no table yet: nowhere to go
+    ExpectAccepted("Join_Team", {gs("ann"), 5}); // no table yet: nowhere to go
     app.SetTableWindow(&hooks);
     const std::string name = gbk(QStringLiteral("台球手"));
-    expectAccepted("Join_Team", {gs(name), 77});
+    ExpectAccepted("Join_Team", {gs(name), 77});
     ASSERT_EQ(hooks.invitations.size(), 1u);
     EXPECT_EQ(hooks.invitations[0].text,
               name + gbk(QStringLiteral(" 邀请你加入他的团队，你同意吗？")));
     EXPECT_EQ(hooks.invitations[0].limit, 5000);
     EXPECT_EQ(hooks.invitations[0].id, 77);
     // A name filling its whole record is read to the record's end.
-    expectAccepted("Join_Team", {QByteArray(100, 'z'), 78});
+    ExpectAccepted("Join_Team", {QByteArray(100, 'z'), 78});
     ASSERT_EQ(hooks.invitations.size(), 2u);
     EXPECT_EQ(hooks.invitations[1].text.substr(0, 101), std::string(100, 'z') + ' ');
 }
@@ -480,7 +480,7 @@ TEST_F(StartGameOverBus, AdvertisingLines) {
     for (const auto& c : cases) {
         hooks.lines.clear();
         played.clear();
-        expectAccepted("SetAdvMessage", {chatinfo, n(c.size), c.link, big("buy now")});
+        ExpectAccepted("SetAdvMessage", {chatinfo, n(c.size), c.link, big("buy now")});
         ASSERT_EQ(hooks.lines.size(), 1u) << c.size;
         const auto& line = hooks.lines[0];
         EXPECT_TRUE(line.advertising);
@@ -491,20 +491,20 @@ TEST_F(StartGameOverBus, AdvertisingLines) {
     }
     hooks.soundOn = false;
     played.clear();
-    expectAccepted("SetAdvMessage", {chatinfo, n(44), QByteArray(), big("quiet")});
+    ExpectAccepted("SetAdvMessage", {chatinfo, n(44), QByteArray(), big("quiet")});
     EXPECT_TRUE(played.empty());
     EXPECT_EQ(hooks.lines.back().text, "quiet");
 }
 
 TEST_F(StartGameOverBus, InstantMessagesOnlyOnceTheTableIsOpen) {
     app.SetTableWindow(&hooks);
-    expectAccepted("ShowInstantMessage", {1, 2, big("early"), n(5)});
+    ExpectAccepted("ShowInstantMessage", {1, 2, big("early"), n(5)});
     EXPECT_TRUE(hooks.lines.empty());
     EXPECT_TRUE(played.empty());
 
-    expectAccepted("ShowWindow");
+    ExpectAccepted("ShowWindow");
     const std::string longText = gbk(QString(150, QChar(0x53F0))); // 台 × 150: 300 bytes
-    expectAccepted("ShowInstantMessage", {1, 2, big(longText), n(0)});
+    ExpectAccepted("ShowInstantMessage", {1, 2, big(longText), n(0)});
     ASSERT_EQ(hooks.lines.size(), 1u);
     const auto& line = hooks.lines[0];
     EXPECT_FALSE(line.advertising);
@@ -516,7 +516,7 @@ TEST_F(StartGameOverBus, InstantMessagesOnlyOnceTheTableIsOpen) {
     EXPECT_EQ(line.format.m_nFontSize, 9);
     EXPECT_EQ(played, std::vector<QString>{QStringLiteral("IDW_FINDMESSAGE")});
 
-    expectAccepted("ShowInstantMessage", {1, 2, big(std::string(300, 'a')), n(0)});
+    ExpectAccepted("ShowInstantMessage", {1, 2, big(std::string(300, 'a')), n(0)});
     EXPECT_EQ(hooks.lines.back().text, std::string(199, 'a'));
 }
 
@@ -559,7 +559,7 @@ TEST_F(StartGameOverBus, TheBusSeesTheInterfaceOfTheContract) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const std::vector<CMember> contract = membersOf(QString::fromUtf8(file.readAll()));
     ASSERT_EQ(contract.size(), 28u);
-    const QDBusMessage reply = callOn(QStringLiteral("org.freedesktop.DBus.Introspectable"),
+    const QDBusMessage reply = CallOn(QStringLiteral("org.freedesktop.DBus.Introspectable"),
                                       QStringLiteral("Introspect"), {});
     ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage);
     std::vector<CMember> served = membersOf(reply.arguments().value(0).toString());

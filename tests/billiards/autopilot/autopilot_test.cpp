@@ -36,16 +36,16 @@ AutopilotSettings quickHands() {
 
 class AutopilotTest : public desk::test::DeskFixture {
 protected:
-    void attach(AutopilotSettings settings = quickHands()) {
+    void Attach(AutopilotSettings settings = quickHands()) {
         pilot = new CAutopilot(host.widget.get(), desk, 0, settings); // the widget owns it
         pilot->onPlanned = [this](const PlannedTurn& p) { plans.push_back(p); };
     }
-    bool waitFor(const char* event, int count = 1) {
-        return test_support::waitUntil([&] { return host.sink.count(event) >= count; }, 10000);
+    bool WaitFor(const char* event, int count = 1) {
+        return test_support::waitUntil([&] { return host.sink.Count(event) >= count; }, 10000);
     }
     // Whether the desk's arc, speed and tip are the brain's, within what one
     // pixel of each control changes.
-    static void expectPlayed(const desk::test::FiredEvent& e, const PlannedTurn& plan) {
+    static void ExpectPlayed(const desk::test::FiredEvent& e, const PlannedTurn& plan) {
         ASSERT_TRUE(plan.strike);
         const desk::Strike& sent = plan.strike->sent;
         EXPECT_EQ(e.args, (std::vector<int64_t>{sent.arc, sent.speed, 0, 0, sent.tip}));
@@ -60,39 +60,39 @@ protected:
 };
 
 TEST_F(AutopilotTest, BreaksARackThroughThePointer) {
-    rack(0, DeskStatus::BreakAiming);
+    Rack(0, DeskStatus::BreakAiming);
     desk.StartChoice(0);
-    attach();
-    ASSERT_TRUE(waitFor("Begin_OnStart"));
+    Attach();
+    ASSERT_TRUE(WaitFor("Begin_OnStart"));
     ASSERT_EQ(plans.size(), 1u);
     EXPECT_EQ(plans[0].status, DeskStatus::BreakAiming);
-    expectPlayed(*host.sink.last("Begin_OnStart"), plans[0]);
+    ExpectPlayed(*host.sink.Last("Begin_OnStart"), plans[0]);
     // As from a person: StartCrash first, the strike once, nothing else struck.
-    EXPECT_EQ(host.sink.count("StartCrash"), 1);
-    EXPECT_EQ(host.sink.count("Begin_OnPlay"), 0);
-    EXPECT_EQ(scene().status, DeskStatus::BreakInFlight);
+    EXPECT_EQ(host.sink.Count("StartCrash"), 1);
+    EXPECT_EQ(host.sink.Count("Begin_OnPlay"), 0);
+    EXPECT_EQ(Scene().status, DeskStatus::BreakInFlight);
     EXPECT_EQ(pilot->TurnsPlayed(), 1);
 }
 
 TEST_F(AutopilotTest, PlacesTheCueBallInHandThenShoots) {
     const desk::SphereRecords table =
         tableWith(0, 0, {{1, 5, 3}, {9, -8, 6}, {8, 12, -4}, {12, 20, 10}}, desk::kPocketedEarlier);
-    rack(0, DeskStatus::Aiming, table);
+    Rack(0, DeskStatus::Aiming, table);
     desk.EndCrashWithStatus(0, 1, 16, table, 1, DeskStatus::BallInHand);
     host.sink.clear();
-    attach();
+    Attach();
 
-    ASSERT_TRUE(waitFor("Moved"));
+    ASSERT_TRUE(WaitFor("Moved"));
     ASSERT_EQ(plans.size(), 1u);
     ASSERT_TRUE(plans[0].placement);
     ASSERT_TRUE(plans[0].choice.placement);
-    const desk::test::FiredEvent& moved = *host.sink.last("Moved");
+    const desk::test::FiredEvent& moved = *host.sink.Last("Moved");
     const desk::WorldPoint at{desk::fromInterface(static_cast<int32_t>(moved.args[0])),
                               desk::fromInterface(static_cast<int32_t>(moved.args[1]))};
     // Dragged there: the cue ball followed the pointer on the way.
-    EXPECT_GE(host.sink.count("Moving"), 1);
+    EXPECT_GE(host.sink.Count("Moving"), 1);
     // Legal, and where the brain wanted it to one pixel.
-    EXPECT_TRUE(desk::cuePlacementArea().contains(at.x, at.y));
+    EXPECT_TRUE(desk::cuePlacementArea().Contains(at.x, at.y));
     desk::BallCentres balls{};
     for (int i = 0; i < desk::kObjectBallCount; ++i) {
         const auto& r = table[static_cast<std::size_t>(i)];
@@ -102,15 +102,15 @@ TEST_F(AutopilotTest, PlacesTheCueBallInHandThenShoots) {
     EXPECT_TRUE(desk::clearOfBalls(balls, at));
     EXPECT_NEAR(at.x, plans[0].choice.placement->x / 1e6, 0.1);
     EXPECT_NEAR(at.y, plans[0].choice.placement->y / 1e6, 0.1);
-    EXPECT_EQ(scene().status, DeskStatus::NoInput);
+    EXPECT_EQ(Scene().status, DeskStatus::NoInput);
 
     // The server confirms the place; the turn goes on with the shot.
     desk.BallMoved(0, static_cast<int32_t>(moved.args[0]), static_cast<int32_t>(moved.args[1]), 0);
     desk.SetStatus(DeskStatus::Aiming);
-    ASSERT_TRUE(waitFor("Begin_OnPlay"));
+    ASSERT_TRUE(WaitFor("Begin_OnPlay"));
     ASSERT_EQ(plans.size(), 2u);
     EXPECT_EQ(plans[1].status, DeskStatus::Aiming);
-    expectPlayed(*host.sink.last("Begin_OnPlay"), plans[1]);
+    ExpectPlayed(*host.sink.Last("Begin_OnPlay"), plans[1]);
     EXPECT_EQ(pilot->TurnsPlayed(), 2);
 }
 
@@ -131,11 +131,11 @@ TEST_F(AutopilotTest, LeavesOtherTurnsAlone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         desk.SetWatchStyle(c.watching ? 1 : 0);
-        rack(c.loc, c.status);
+        Rack(c.loc, c.status);
         desk.StartChoice(c.loc);
         desk.StartDeal(0); // the local player is ready
         host.sink.clear();
-        attach();
+        Attach();
         test_support::runEventsFor(150);
         EXPECT_TRUE(host.sink.events.empty());
         EXPECT_TRUE(plans.empty());
@@ -146,42 +146,42 @@ TEST_F(AutopilotTest, LeavesOtherTurnsAlone) {
 
 TEST_F(AutopilotTest, AgreesToStartAgainOnlyWhenUnanswered) {
     desk.SetStatus(DeskStatus::BeforeGame);
-    attach();
-    ASSERT_TRUE(waitFor("AgreeStart"));
+    Attach();
+    ASSERT_TRUE(WaitFor("AgreeStart"));
     EXPECT_TRUE(plans.empty());
     // The host has not answered yet: no second click at once...
     test_support::runEventsFor(150);
-    EXPECT_EQ(host.sink.count("AgreeStart"), 1);
+    EXPECT_EQ(host.sink.Count("AgreeStart"), 1);
     // ...but one after a while, as the click may never have reached the
     // server (a table not yet running, a connection lost).
-    ASSERT_TRUE(waitFor("AgreeStart", 2));
+    ASSERT_TRUE(WaitFor("AgreeStart", 2));
     // Answered: the player is ready and the button is not clicked again.
     desk.StartDeal(0);
-    const int answered = host.sink.count("AgreeStart");
+    const int answered = host.sink.Count("AgreeStart");
     test_support::runEventsFor(1500);
-    EXPECT_EQ(host.sink.count("AgreeStart"), answered);
+    EXPECT_EQ(host.sink.Count("AgreeStart"), answered);
     // Up again after a game: one more click.
-    rack(0, DeskStatus::BreakAiming);
+    Rack(0, DeskStatus::BreakAiming);
     desk.StartChoice(0);
-    ASSERT_TRUE(waitFor("Begin_OnStart"));
-    host.waitForShot();
+    ASSERT_TRUE(WaitFor("Begin_OnStart"));
+    host.WaitForShot();
     desk.StartGame();
-    ASSERT_TRUE(waitFor("AgreeStart", answered + 1));
+    ASSERT_TRUE(WaitFor("AgreeStart", answered + 1));
 }
 
 // A turn taken away while the autopilot's hands are on the way (the other
 // player's turn after a time-out): the rest of the gestures is dropped.
 TEST_F(AutopilotTest, StopsWhenTheTurnIsGone) {
-    rack(0, DeskStatus::Aiming, tableWith(0, 0, {{4, 10, 5}}));
+    Rack(0, DeskStatus::Aiming, tableWith(0, 0, {{4, 10, 5}}));
     desk.StartChoice(0);
     AutopilotSettings slow = quickHands();
     slow.stepMs = 40;
-    attach(slow);
+    Attach(slow);
     ASSERT_TRUE(test_support::waitUntil([&] { return !plans.empty(); }, 10000));
-    desk.Guo_InMoving(0, 1, 2); // the turn goes to the other player
+    desk.GuoInMoving(0, 1, 2); // the turn goes to the other player
     test_support::runEventsFor(600);
-    EXPECT_EQ(host.sink.count("Begin_OnPlay"), 0);
-    EXPECT_EQ(host.sink.count("StartCrash"), 0);
+    EXPECT_EQ(host.sink.Count("Begin_OnPlay"), 0);
+    EXPECT_EQ(host.sink.Count("StartCrash"), 0);
     EXPECT_EQ(pilot->TurnsPlayed(), 0);
 }
 
@@ -189,7 +189,7 @@ TEST_F(AutopilotTest, StopsWhenTheTurnIsGone) {
 // the desk until the box is closed, as a person's, and the autopilot closes
 // it after a moment's reading; then it plays its turn.
 TEST_F(AutopilotTest, ClosesAMessageBoxBeforeItTouchesTheDesk) {
-    rack(0, DeskStatus::BreakAiming);
+    Rack(0, DeskStatus::BreakAiming);
     desk.StartChoice(0);
     QMessageBox box(QMessageBox::NoIcon, QString(), QStringLiteral("network fault"),
                     QMessageBox::Ok);
@@ -197,14 +197,14 @@ TEST_F(AutopilotTest, ClosesAMessageBoxBeforeItTouchesTheDesk) {
     box.show();
     AutopilotSettings reading = quickHands();
     reading.thinkMs = 300;
-    attach(reading);
+    Attach(reading);
     QElapsedTimer t;
     t.start();
     ASSERT_TRUE(test_support::waitUntil([&] { return !box.isVisible(); }, 10000));
     EXPECT_GE(t.elapsed(), reading.thinkMs);
     EXPECT_EQ(box.result(), QMessageBox::Ok);
-    EXPECT_EQ(host.sink.count("StartCrash"), 0);
-    ASSERT_TRUE(waitFor("Begin_OnStart"));
+    EXPECT_EQ(host.sink.Count("StartCrash"), 0);
+    ASSERT_TRUE(WaitFor("Begin_OnStart"));
 }
 
 } // namespace

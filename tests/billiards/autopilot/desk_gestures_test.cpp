@@ -31,7 +31,7 @@ double reachAlong(const CInputRegions& regions, int width, desk::ScreenPoint c, 
     while (true) {
         const double x = c.x + std::cos(phi) * (t + 1);
         const double y = c.y + std::sin(phi) * (t + 1);
-        if (x < 0 || y < 0 || x > width - 1 || regions.inPanel(int(y)))
+        if (x < 0 || y < 0 || x > width - 1 || regions.InPanel(int(y)))
             return t;
         t += 1;
     }
@@ -42,7 +42,7 @@ TEST_P(StrikeGesturesTest, ClicksGiveTheNearestValuesTheWindowOffers) {
     const CInputRegions regions(w.width, w.height);
     const desk::CViewGeometry view(w.width, w.height);
     // Cue balls in the middle, near each cushion and in two corners.
-    const desk::Rect& table = desk::CTableLayout::playingRect();
+    const desk::Rect& table = desk::CTableLayout::PlayingRect();
     const double midX = (table.left + table.right) / 2;
     const double midY = (table.bottom + table.top) / 2;
     const double in = 1.2;
@@ -62,7 +62,7 @@ TEST_P(StrikeGesturesTest, ClicksGiveTheNearestValuesTheWindowOffers) {
                          << "cue " << cue.x << "," << cue.y << " arc " << wanted.arc);
 
             // What the desk makes of the aim pixel is what the gestures promise.
-            const desk::ScreenPoint c = view.worldToScreen(cue.x, cue.y);
+            const desk::ScreenPoint c = view.WorldToScreen(cue.x, cue.y);
             const int32_t arc =
                 desk::control::cueArcFor(desk::control::pointerAngle(g.aim.x - c.x, g.aim.y - c.y));
             EXPECT_EQ(arc, g.sent.arc);
@@ -73,24 +73,24 @@ TEST_P(StrikeGesturesTest, ClicksGiveTheNearestValuesTheWindowOffers) {
             EXPECT_LE(double(arcDistance(g.sent.arc, wanted.arc)), 0.75e6 / reach + 50)
                 << "reach " << reach;
             // The aim pixel is over the table part of the window, never on a control.
-            EXPECT_FALSE(regions.inPanel(g.aim.y));
+            EXPECT_FALSE(regions.InPanel(g.aim.y));
             EXPECT_GE(g.aim.x, 0);
             EXPECT_LT(g.aim.x, w.width);
             EXPECT_GE(g.aim.y, 0);
 
-            EXPECT_TRUE(regions.onSpinSelector(g.spin.x, g.spin.y));
-            EXPECT_EQ(regions.tipOffsetAt(g.spin.y), g.sent.tip);
-            const int top = regions.spinSelector().top;
-            const int32_t tipStep = regions.tipOffsetAt(top) - regions.tipOffsetAt(top + 1);
+            EXPECT_TRUE(regions.OnSpinSelector(g.spin.x, g.spin.y));
+            EXPECT_EQ(regions.TipOffsetAt(g.spin.y), g.sent.tip);
+            const int top = regions.SpinSelector().top;
+            const int32_t tipStep = regions.TipOffsetAt(top) - regions.TipOffsetAt(top + 1);
             EXPECT_LE(std::abs(g.sent.tip - wanted.tip), tipStep / 2 + 1);
 
-            EXPECT_TRUE(regions.onPowerBar(g.powerBar.x, g.powerBar.y));
+            EXPECT_TRUE(regions.OnPowerBar(g.powerBar.x, g.powerBar.y));
             desk::control::PowerState power;
-            desk::control::powerBarClick(power, regions.powerBarRow(g.powerBar.y),
-                                         regions.powerBarHeight());
+            desk::control::powerBarClick(power, regions.PowerBarRow(g.powerBar.y),
+                                         regions.PowerBarHeight());
             EXPECT_EQ(desk::control::releasePower(power.power), g.sent.speed);
             EXPECT_LE(std::abs(g.sent.speed - wanted.speed),
-                      desk::control::kFullPower / regions.powerBarHeight() / 2 + 1);
+                      desk::control::kFullPower / regions.PowerBarHeight() / 2 + 1);
         }
     }
 }
@@ -114,15 +114,15 @@ TEST(PlacementPixel, NearestLegalPixelOrNone) {
     const desk::WorldPoint free{area.left + 4, midY - 5};
     const auto p = placementPixelFor(width, height, balls, free);
     ASSERT_TRUE(p);
-    const desk::WorldPoint at = view.screenToWorld(p->x, p->y);
+    const desk::WorldPoint at = view.ScreenToWorld(p->x, p->y);
     EXPECT_LT(std::hypot(at.x - free.x, at.y - free.y), 0.1);
 
     // Touching a ball: pushed off to the nearest pixel two radii away.
     const desk::WorldPoint touching{area.left + 4, midY + 2 * desk::kBallRadius - 0.05};
     const auto q = placementPixelFor(width, height, balls, touching);
     ASSERT_TRUE(q);
-    EXPECT_TRUE(desk::clearOfBalls(balls, view.screenToWorld(q->x, q->y)));
-    EXPECT_TRUE(CInputRegions(width, height).placementArea().contains(q->x, q->y));
+    EXPECT_TRUE(desk::clearOfBalls(balls, view.ScreenToWorld(q->x, q->y)));
+    EXPECT_TRUE(CInputRegions(width, height).PlacementArea().Contains(q->x, q->y));
 
     // Beyond the head string, far from any legal pixel: nothing.
     EXPECT_FALSE(placementPixelFor(width, height, balls, {area.right + 3, midY}));

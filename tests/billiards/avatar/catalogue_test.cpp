@@ -18,8 +18,8 @@ using protocol::PersonState::Watcher;
 
 class HallFixture : public ::testing::Test {
 protected:
-    std::string hall() const { return m_Hall.Path(); }
-    void write(const char* relative, const char* text) {
+    std::string Hall() const { return m_Hall.Path(); }
+    void Write(const char* relative, const char* text) {
         ASSERT_TRUE(m_Hall.Write(relative, text));
     }
     test_support::CTempHall m_Hall;
@@ -42,7 +42,7 @@ TEST(HallFolder, TwoCutsOfTheGameFile) {
 }
 
 TEST_F(HallFixture, ActionsInFileOrderWithTheirKindsAndShowSizes) {
-    write("config/actionconfig.ini",
+    Write("config/actionconfig.ini",
           "[public]\ntypecount=3\n"
           "[TYPE0]\nitemcount=3\n"
           "item0ID=7\nitem0name=kiss\nitem0price=10\nitem0preview=k.png\nitem0swf=k.gif\n"
@@ -52,7 +52,7 @@ TEST_F(HallFixture, ActionsInFileOrderWithTheirKindsAndShowSizes) {
           "[TYPE1]\nitemcount=0\nitem0ID=99\n"
           "[TYPE2]\nitemcount=1\nITEM0id=7\nitem0name=second\n");
     CAction_Manager actions;
-    actions.Init(hall());
+    actions.Init(Hall());
     ASSERT_EQ(actions.Items().size(), 4u);
     struct Case {
         int kind, id, width, height;
@@ -75,8 +75,8 @@ TEST_F(HallFixture, ActionsInFileOrderWithTheirKindsAndShowSizes) {
     }
     const CActionItem& kiss = *actions.Items()[0];
     EXPECT_EQ(kiss.m_sPrice, "10");
-    EXPECT_EQ(kiss.m_sPreviewPath, hall() + "/KvMagicAction/k.png");
-    EXPECT_EQ(kiss.m_sMoviePath, hall() + "/KvMagicAction/k.gif");
+    EXPECT_EQ(kiss.m_sPreviewPath, Hall() + "/KvMagicAction/k.png");
+    EXPECT_EQ(kiss.m_sMoviePath, Hall() + "/KvMagicAction/k.gif");
 
     // Lookup by (kind, ID): the same ID in another section is another action.
     EXPECT_EQ(actions.Find(0, 7), &kiss);
@@ -87,16 +87,16 @@ TEST_F(HallFixture, ActionsInFileOrderWithTheirKindsAndShowSizes) {
 
 TEST_F(HallFixture, MissingOrWildFilesGiveSmallCatalogues) {
     CAction_Manager actions;
-    actions.Init(hall());
+    actions.Init(Hall());
     EXPECT_TRUE(actions.Items().empty());
     CAvact_Manager avatars;
-    avatars.Init(hall());
+    avatars.Init(Hall());
     EXPECT_EQ(avatars.CoreRect(), platform::IniRect{});
     EXPECT_FALSE(avatars.OriginSize());
 
-    write("config/actionconfig.ini", "[PUBLIC]\ntypecount=999999999\n[TYPE0]\nitemcount=-5\n"
+    Write("config/actionconfig.ini", "[PUBLIC]\ntypecount=999999999\n[TYPE0]\nitemcount=-5\n"
                                      "[TYPE1]\nitemcount=999999999\n");
-    actions.Init(hall());
+    actions.Init(Hall());
     EXPECT_EQ(actions.Items().size(), std::size_t(CAction_Manager::kMaxItemsPerType));
 }
 
@@ -123,15 +123,15 @@ std::string path(const CAvact_Adv_Item& item) {
 class AvatarItems : public HallFixture {
 protected:
     void SetUp() override {
-        write("config/avatarconfig.ini", "[PUBLIC]\nAvactOrigionSize=90,160\n"
+        Write("config/avatarconfig.ini", "[PUBLIC]\nAvactOrigionSize=90,160\n"
                                          "AvactCoreRect=1,2,91,162\n"
                                          "defaultavatarmale=male.gif\n"
                                          "defaultavatarfemale=female.gif\n");
-        write("kvshow/m3.gif", "x");
-        avatars.Init(hall());
+        Write("kvshow/m3.gif", "x");
+        avatars.Init(Hall());
     }
-    std::string avatar(const char* file) const { return hall() + "/kvshow/" + file; }
-    const TablePerson* byId(uint32_t id) const {
+    std::string Avatar(const char* file) const { return Hall() + "/kvshow/" + file; }
+    const TablePerson* ById(uint32_t id) const {
         for (const TablePerson* p : persons)
             if (p->id == id)
                 return p;
@@ -177,7 +177,7 @@ TEST_F(AvatarItems, ConnectionSetUpGivesDefaultsToAllButWatchers) {
         const CAvact_Adv_Item* item = avatars.Find(c.p->id);
         ASSERT_EQ(item != nullptr, c.file != nullptr) << c.p->id;
         if (item) {
-            EXPECT_EQ(path(*item), avatar(c.file));
+            EXPECT_EQ(path(*item), Avatar(c.file));
         }
     }
     // Again: still one item per person.
@@ -187,13 +187,13 @@ TEST_F(AvatarItems, ConnectionSetUpGivesDefaultsToAllButWatchers) {
 
 TEST_F(AvatarItems, AvatarListNamesPicturesOfPlayersOnly) {
     const std::function<const TablePerson*(uint32_t)> lookup = [this](uint32_t id) {
-        return byId(id);
+        return ById(id);
     };
     avatars.AddFromAvatarList({record(1, "m3.gif"), record(2, "f9.gif"), record(3, "m3.gif"),
                                record(4, "m3.gif"), record(77, "m3.gif")},
                               lookup);
-    EXPECT_EQ(path(*avatars.Find(1)), avatar("m3.gif"));
-    EXPECT_EQ(path(*avatars.Find(2)), avatar("female.gif")); // no such file: default
+    EXPECT_EQ(path(*avatars.Find(1)), Avatar("m3.gif"));
+    EXPECT_EQ(path(*avatars.Find(2)), Avatar("female.gif")); // no such file: default
     EXPECT_EQ(avatars.Find(3), nullptr);                     // watching
     EXPECT_EQ(avatars.Find(4), nullptr);                     // not at his seat
     EXPECT_EQ(avatars.Items().size(), 2u);
@@ -201,23 +201,23 @@ TEST_F(AvatarItems, AvatarListNamesPicturesOfPlayersOnly) {
     // A second list naming the same person changes nothing; a name that
     // leaves the avatar folder is not followed.
     avatars.AddFromAvatarList({record(1, "f9.gif")}, lookup);
-    EXPECT_EQ(path(*avatars.Find(1)), avatar("m3.gif"));
+    EXPECT_EQ(path(*avatars.Find(1)), Avatar("m3.gif"));
     woman.id = 5;
-    write("m5.gif", "x");
+    Write("m5.gif", "x");
     avatars.AddFromAvatarList({record(5, "../m5.gif")}, lookup);
-    EXPECT_EQ(path(*avatars.Find(5)), avatar("female.gif"));
+    EXPECT_EQ(path(*avatars.Find(5)), Avatar("female.gif"));
 }
 
 TEST_F(AvatarItems, AListReplacesASetUpDefaultInPlaceOnce) {
     const std::function<const TablePerson*(uint32_t)> lookup = [this](uint32_t id) {
-        return byId(id);
+        return ById(id);
     };
     avatars.AddForConnection(persons);
     const CAvact_Adv_Item* shown = avatars.Find(1); // what the board holds
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(avatars.AddFromAvatarList({record(1, "m3.gif")}, lookup));
     EXPECT_EQ(avatars.Find(1), shown);
-    EXPECT_EQ(path(*shown), avatar("m3.gif"));
+    EXPECT_EQ(path(*shown), Avatar("m3.gif"));
     EXPECT_EQ(avatars.Items().size(), 3u);
 
     // A later list, a watcher and a stranger change nothing; nor does the
@@ -225,7 +225,7 @@ TEST_F(AvatarItems, AListReplacesASetUpDefaultInPlaceOnce) {
     EXPECT_FALSE(avatars.AddFromAvatarList(
         {record(1, "f9.gif"), record(3, "m3.gif"), record(77, "m3.gif")}, lookup));
     avatars.AddForConnection(persons);
-    EXPECT_EQ(path(*shown), avatar("m3.gif"));
+    EXPECT_EQ(path(*shown), Avatar("m3.gif"));
     EXPECT_EQ(avatars.Items().size(), 3u);
 }
 

@@ -1,7 +1,9 @@
 // Picking and sending a magic action: the paged grid, the receivers, and
 // what the buttons ask of the table.
-#include "billiards/magic/ActionGrid.h"
-#include "billiards/magic/CActionDialogs.h"
+#include "billiards/magic/CActionGrid.h"
+#include "billiards/magic/CActionSelectDlg.h"
+#include "billiards/magic/CActionWordDlg.h"
+#include "billiards/magic/CImage_Preview.h"
 #include "game/protocol/TableCodes.h"
 #include "platform/text/Gbk.h"
 
@@ -109,7 +111,7 @@ protected:
         dialog.SetTable(&table);
         dialog.Open(&area);
     }
-    CActionWordDlg& word() { return *dialog.WordDialog(); }
+    CActionWordDlg& Word() { return *dialog.WordDialog(); }
 
     FakeTable table;
     QWidget area;
@@ -135,20 +137,20 @@ TEST_F(ActionDialogs, ClicksOutsideTheCellsOrPastTheActionsOpenNothing) {
     for (int page = 0; page < 2; ++page) {
         click(&grid, {243, 10});
         click(&grid, {10, 165});
-        EXPECT_FALSE(word().isVisible()) << page;
+        EXPECT_FALSE(Word().isVisible()) << page;
         dialog.PageButton(1);
     }
     click(&grid, {5, 45}); // page 2, cell 6: past the 30th action
-    EXPECT_FALSE(word().isVisible());
+    EXPECT_FALSE(Word().isVisible());
     click(&grid, {5, 5});
-    EXPECT_TRUE(word().isVisible());
-    EXPECT_EQ(word().Action(), table.actions[24].get());
+    EXPECT_TRUE(Word().isVisible());
+    EXPECT_EQ(Word().Action(), table.actions[24].get());
 }
 
 TEST_F(ActionDialogs, ReceiversWithWatchersMarkedAndTheLastPickedChosen) {
     table.picked = &table.persons[1];
     dialog.ActionClicked(3);
-    QComboBox& receivers = *word().Receivers();
+    QComboBox& receivers = *Word().Receivers();
     ASSERT_EQ(receivers.count(), 4);
     const char* names[] = {"全部", "小美(amy)", "Bob(bob)", "Cat(cat)(旁观)"};
     const int ids[] = {-1, 1, 2, 3};
@@ -159,23 +161,23 @@ TEST_F(ActionDialogs, ReceiversWithWatchersMarkedAndTheLastPickedChosen) {
     EXPECT_EQ(receivers.currentIndex(), 2);
     // A second action while open: the name changes, the receiver stays.
     dialog.ActionClicked(7);
-    EXPECT_EQ(word().Action(), table.actions[7].get());
+    EXPECT_EQ(Word().Action(), table.actions[7].get());
     EXPECT_EQ(receivers.currentIndex(), 2);
     // The dialog sits on the selection dialog, 5 pixels in from its right.
-    EXPECT_EQ(word().frameGeometry().right(), dialog.frameGeometry().right() - 5);
-    EXPECT_EQ(word().frameGeometry().bottom() + 1, dialog.frameGeometry().top());
+    EXPECT_EQ(Word().frameGeometry().right(), dialog.frameGeometry().right() - 5);
+    EXPECT_EQ(Word().frameGeometry().bottom() + 1, dialog.frameGeometry().top());
 }
 
 TEST_F(ActionDialogs, PreviewAndSendTakeTheTrimmedMessage) {
     dialog.ActionClicked(0);
-    word().Message()->setPlainText(QStringLiteral("   "));
-    word().Preview();
-    word().Receivers()->setCurrentIndex(1);
-    word().Message()->setPlainText(QString::fromUtf8("  你好 \n"));
-    word().Preview();
-    EXPECT_TRUE(word().isVisible());
-    word().Send();
-    EXPECT_FALSE(word().isVisible());
+    Word().Message()->setPlainText(QStringLiteral("   "));
+    Word().Preview();
+    Word().Receivers()->setCurrentIndex(1);
+    Word().Message()->setPlainText(QString::fromUtf8("  你好 \n"));
+    Word().Preview();
+    EXPECT_TRUE(Word().isVisible());
+    Word().Send();
+    EXPECT_FALSE(Word().isVisible());
     EXPECT_EQ(table.log, (std::vector<std::string>{"preview -1 100 []", "preview 1 100 [你好]",
                                                    "send 1 0 100 [你好]"}));
     // Sending leaves the selection dialog to the table, which hides it only
@@ -187,7 +189,7 @@ TEST_F(ActionDialogs, TheCloseZoneHidesBothDialogs) {
     dialog.ActionClicked(0);
     click(&dialog, {dialog.width() - 20, 20});
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_FALSE(word().isVisible());
+    EXPECT_FALSE(Word().isVisible());
 }
 
 } // namespace

@@ -70,17 +70,17 @@ TEST_F(MagicWindows, HiddenSevenSecondsAfterTheLastPlay) {
     CMagicActionWindows windows(&area, dir.path());
     windows.PlayAt(1, rose, "");
     CFlashWnd* w = windows.Window(1);
-    clock.advance(5000);
+    clock.Advance(5000);
     windows.PlayAt(1, rose, platform::gbk::fromUtf8("again"));
-    clock.advance(6999);
+    clock.Advance(6999);
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->IsPlaying());
-    clock.advance(1);
+    clock.Advance(1);
     EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(w->IsPlaying());
     // The other loc's timer is its own.
     windows.PlayAt(0, rose, "");
-    clock.advance(7000);
+    clock.Advance(7000);
     EXPECT_FALSE(windows.Window(0)->isVisible());
     EXPECT_EQ(windows.Window(1), w); // made once, kept
 }
@@ -90,7 +90,7 @@ TEST_F(MagicWindows, SameMovieRestartsAndTheMessageIsSetOnlyWhenGiven) {
     windows.PlayAt(0, rose, platform::gbk::fromUtf8("你好"));
     CFlashWnd* w = windows.Window(0);
     EXPECT_EQ(w->Message(), QString::fromUtf8("你好"));
-    clock.advance(100);
+    clock.Advance(100);
     EXPECT_EQ(w->Movie()->ActiveFrame(), 1);
     windows.PlayAt(0, rose, "");
     EXPECT_EQ(w->Movie()->ActiveFrame(), 0);

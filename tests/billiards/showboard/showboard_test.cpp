@@ -31,7 +31,7 @@ protected:
 };
 
 TEST_F(BoardInWindow, MadeFromTheMivoraLibraryInTheTableWindow) {
-    EXPECT_EQ(boxes.count(), 0u);
+    EXPECT_EQ(boxes.Count(), 0u);
     ASSERT_NE(board->Control(), nullptr);
     EXPECT_EQ(board->Control()->parentWidget(), &window);
     EXPECT_EQ(board->Control()->objectName(), QStringLiteral("Mivora.Board"));
@@ -81,8 +81,8 @@ TEST(ShowBoard, AMissingLibraryIsReportedAndGivesNoBoard) {
     QWidget window;
     const auto board = CMjShowBoardImp::Create(&window, &window, QDir::tempPath(), {empty.path()});
     EXPECT_EQ(board, nullptr);
-    ASSERT_EQ(boxes.count(), 1u);
-    EXPECT_EQ(boxes.last().text, QString::fromUtf8("CreateBoard 组件版本不符,请重新下载游戏"));
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, QString::fromUtf8("CreateBoard 组件版本不符,请重新下载游戏"));
 }
 
 TEST(ShowBoard, ImageFolderIsTheGameFolderWhenItHasImages) {

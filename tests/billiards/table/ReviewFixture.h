@@ -60,12 +60,12 @@ public:
     }
     void StartOneHand(int16_t loc, int16_t num, desk::SphereRecordSpan info) override {
         CRecordingDesk::StartOneHand(loc, num, info);
-        place(info);
-        turn(loc, 1);
+        Place(info);
+        Turn(loc, 1);
     }
     void StartOneHandInRecover(int16_t loc, int16_t num, desk::SphereRecordSpan info) override {
         CRecordingDesk::StartOneHandInRecover(loc, num, info);
-        place(info);
+        Place(info);
         position.turnLoc = loc;
     }
     void StartCrash(int16_t loc, int32_t arc, int32_t speed, int32_t x, int32_t y,
@@ -79,25 +79,25 @@ public:
         position.status = status;
         // A verdict leaves a game's score list up; a new rack takes it away.
         const bool scoreList = position.scoreList;
-        place(info);
+        Place(info);
         position.scoreList = scoreList;
-        turn(loc, gan);
+        Turn(loc, gan);
     }
     void BallMoved(int16_t loc, int32_t x, int32_t y, int32_t z) override {
         CRecordingDesk::BallMoved(loc, x, y, z);
         position.balls[0] = {x, y, 0};
     }
-    void Guo_InPlay(int16_t g, int16_t next, int16_t num) override {
-        CRecordingDesk::Guo_InPlay(g, next, num);
-        turn(next, num);
+    void GuoInPlay(int16_t g, int16_t next, int16_t num) override {
+        CRecordingDesk::GuoInPlay(g, next, num);
+        Turn(next, num);
     }
-    void Guo_InMoving(int16_t g, int16_t next, int16_t num) override {
-        CRecordingDesk::Guo_InMoving(g, next, num);
-        turn(next, num);
+    void GuoInMoving(int16_t g, int16_t next, int16_t num) override {
+        CRecordingDesk::GuoInMoving(g, next, num);
+        Turn(next, num);
     }
     void SetChance(int16_t loc, int16_t num) override {
         CRecordingDesk::SetChance(loc, num);
-        turn(loc, num);
+        Turn(loc, num);
     }
     void StartChoice(int16_t loc) override {
         CRecordingDesk::StartChoice(loc);
@@ -124,13 +124,13 @@ public:
     }
 
 private:
-    void place(desk::SphereRecordSpan info) {
+    void Place(desk::SphereRecordSpan info) {
         position.running = false;
         position.scoreList = false;
         for (std::size_t i = 0; i < 16 && i < info.size(); ++i)
             position.balls[i] = {info[i].m_nX, info[i].m_nY, info[i].m_nStatus};
     }
-    void turn(int16_t loc, int16_t chances) {
+    void Turn(int16_t loc, int16_t chances) {
         position.turnLoc = loc;
         position.chances = chances;
     }
@@ -246,8 +246,8 @@ public:
     CListing listing;
     std::vector<int> pauses;
 
-    CPositionDesk& desk() { return desks.positionDesk; }
-    const DeskPosition& position() { return desks.positionDesk.position; }
+    CPositionDesk& Desk() { return desks.positionDesk; }
+    const DeskPosition& Position() { return desks.positionDesk.position; }
 
     void OpenTable() {
         player.reset();
@@ -268,8 +268,8 @@ public:
 
     // The desk's report that it has shown the shot.
     void ShotShown() {
-        ASSERT_NE(desk().sink, nullptr);
-        desk().sink->EndCrash();
+        ASSERT_NE(Desk().sink, nullptr);
+        Desk().sink->EndCrash();
     }
 
     // Forward one step the way a player watching every shot does.

@@ -58,7 +58,7 @@ public:
     protocol::testing::ServerSide server;
     std::unique_ptr<CBilliardImp> table;
 
-    test_support::CRecordingDesk& desk() { return desks.desk; }
+    test_support::CRecordingDesk& Desk() { return desks.desk; }
 
     // A two-seat table: the own player at `mySeat`, the other at the other
     // seat (unless `withOther` is false), a watcher of seat 0.
@@ -93,7 +93,7 @@ public:
     void ClearLogs() {
         socket.ClearLog();
         ui.Clear();
-        desk().calls.clear();
+        Desk().calls.clear();
         desks.calls.clear();
     }
 

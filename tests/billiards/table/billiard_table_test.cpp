@@ -13,7 +13,7 @@ namespace {
 
 class BilliardTableTest : public TableFixture {
 protected:
-    static SphereArray rack(int32_t x0) {
+    static SphereArray Rack(int32_t x0) {
         SphereArray a{};
         for (int i = 0; i < 16; ++i) {
             a[std::size_t(i)].index = int16_t(i);
@@ -33,11 +33,11 @@ TEST_F(BilliardTableTest, CreateChecksTheTypeLibraryAndMakesTheDeskByClassId) {
     EXPECT_EQ(desks.calls, (Calls{"HasTypeLibrary {b101b190-bef8-4b30-861e-e7efa8c1e658} 1.6",
                                   "CreateDesk {3b8d03d5-d47c-493c-bfcd-cce1a3310d0a} Bexlo.Desk",
                                   "ShowSetupButton"}));
-    EXPECT_EQ(desk().calls,
+    EXPECT_EQ(Desk().calls,
               (Calls{"SetResourceDir /opt/billiards", "InitTable 0 624 468 0", "SetSubtype 2",
                      "SetPersonInfo 0 我 0 0", "SetPersonInfo 1 鲍勃 0 0"}));
     EXPECT_EQ(ui.shown, Calls{"connecting:连接服务器，请稍候..@90000"});
-    EXPECT_EQ(desk().sink, &t.DeskEvents());
+    EXPECT_EQ(Desk().sink, &t.DeskEvents());
 }
 
 TEST_F(BilliardTableTest, AWatchersDeskIsSetToWatch) {
@@ -46,11 +46,11 @@ TEST_F(BilliardTableTest, AWatchersDeskIsSetToWatch) {
     settings.m_Me->status = PS::Watcher;
     CBilliardImp t(settings, ui, desks);
     ASSERT_TRUE(t.Create());
-    EXPECT_EQ(desk().calls.back(), "SetWatchStyle 1");
+    EXPECT_EQ(Desk().calls.back(), "SetWatchStyle 1");
     // A watcher's desk events never reach the server.
     t.SetSocket(socket, nullptr);
-    desk().sink->AgreeStart();
-    desk().sink->Begin_OnPlay(1, 2, 3, 4, 5);
+    Desk().sink->AgreeStart();
+    Desk().sink->BeginOnPlay(1, 2, 3, 4, 5);
     EXPECT_TRUE(socket.sent.empty());
 }
 
@@ -110,7 +110,7 @@ TEST_F(BilliardTableTest, ChatBan) {
 
 TEST_F(BilliardTableTest, AWholeGameAsTheBreaker) {
     Open();
-    auto& events = *desk().sink;
+    auto& events = *Desk().sink;
 
     // Start: the own 602 and the server's echoes of both seats.
     events.AgreeStart();
@@ -121,27 +121,27 @@ TEST_F(BilliardTableTest, AWholeGameAsTheBreaker) {
     Receive(agreed);
     Receive(CGame_Start_Server{});
     COneHand_Start_Server hand;
-    hand.m_Sphere = rack(100);
+    hand.m_Sphere = Rack(100);
     hand.m_nSeatNo = 0;
     Receive(hand);
     EXPECT_TRUE(table->GameStarted());
     EXPECT_TRUE(table->HandInProgress());
 
     // The break: aim, strike, the own echo (no replay), the outcome.
-    events.Turn_OnStart(77);
+    events.TurnOnStart(77);
     CTurn_InStart turn;
     turn.m_nSeatNo = 0;
     turn.arc = 77;
     Receive(turn); // own echo: no TurnCue
-    events.Begin_OnStart(1, 2, 3, 4, 5);
+    events.BeginOnStart(1, 2, 3, 4, 5);
     CCrash_Begin_InStart begin;
     begin.m_nSeatNo = 0;
     begin.arc = 1;
     begin.m_nStatus = 2;
     Receive(begin);
-    const SphereArray after = rack(500);
+    const SphereArray after = Rack(500);
     JudgeRecord jg{};
-    events.End_OnStart(16, after, jg);
+    events.EndOnStart(16, after, jg);
     CCrash_End_InStart_Server end;
     end.m_Sphere = after;
     end.m_nSeatNo = 0;
@@ -209,7 +209,7 @@ TEST_F(BilliardTableTest, AWholeGameAsTheBreaker) {
     score.m_nEqual[0] = 2;
     Receive(score);
 
-    EXPECT_EQ(desk().calls, (Calls{"StartDeal 0",
+    EXPECT_EQ(Desk().calls, (Calls{"StartDeal 0",
                                    "StartDeal 1",
                                    "StartGame",
                                    "SetStatus 1",
@@ -239,11 +239,11 @@ TEST_F(BilliardTableTest, AWholeGameAsTheBreaker) {
     EXPECT_EQ(sentEnd.m_Sphere[15].m_nX, 515);
 
     // The score list and the person records.
-    ASSERT_EQ(desk().scoreItems.size(), 2u);
-    EXPECT_STREQ(platform::gbk::toUtf8(desk().scoreItems[0].m_szNickname).c_str(), "我");
-    EXPECT_EQ(desk().scoreItems[0].m_nGameScore, -10);
-    EXPECT_EQ(desk().scoreItems[1].m_nTotalScore, 110);
-    EXPECT_EQ(desk().scoreItems[1].m_nWins, 4);
+    ASSERT_EQ(Desk().scoreItems.size(), 2u);
+    EXPECT_STREQ(platform::gbk::toUtf8(Desk().scoreItems[0].m_szNickname).c_str(), "我");
+    EXPECT_EQ(Desk().scoreItems[0].m_nGameScore, -10);
+    EXPECT_EQ(Desk().scoreItems[1].m_nTotalScore, 110);
+    EXPECT_EQ(Desk().scoreItems[1].m_nWins, 4);
     EXPECT_EQ(settings.m_Me->gamescore, 90);
     EXPECT_EQ(settings.m_Me->losenum, 3);
     EXPECT_EQ(settings.m_Me->equalnum, 2);
@@ -254,22 +254,22 @@ TEST_F(BilliardTableTest, AWholeGameAsTheBreaker) {
 
 TEST_F(BilliardTableTest, DeskEventsBecomeMessages) {
     Open();
-    auto& e = *desk().sink;
-    const SphereArray balls = rack(0);
+    auto& e = *Desk().sink;
+    const SphereArray balls = Rack(0);
     JudgeRecord jg{};
-    e.Turn_OnPlay(5);
-    e.Begin_OnPlay(1, 2, 3, 4, 5);
-    e.End_OnPlay(16, balls, jg);
-    e.End_OnPlay(40, std::span(balls).first(3), jg); // never reads past what it was given
+    e.TurnOnPlay(5);
+    e.BeginOnPlay(1, 2, 3, 4, 5);
+    e.EndOnPlay(16, balls, jg);
+    e.EndOnPlay(40, std::span(balls).first(3), jg); // never reads past what it was given
     e.Moving(1, 2, 3);
     e.Moved(1, 2, 3);
-    e.Guo_Moving();
+    e.GuoMoving();
     e.Guo();
     e.SendDetect();
     e.StartCrash();
     e.EnableAdv(1);
     e.EndCrash();
-    e.End_OnStart_NoSendJg();
+    e.EndOnStartNoSendJg();
     EXPECT_EQ(SentTypes(), (std::vector<uint16_t>{
                                msg::Turn_InPlay, msg::Crash_Begin_InPlay, msg::Crash_End_InPlay,
                                msg::Crash_End_InPlay, msg::Ball_Moving, msg::Ball_Moved,
@@ -290,9 +290,9 @@ TEST_F(BilliardTableTest, ScoreListLeavesASeatWithoutAPlayerUnchanged) {
     CScore_List_Server score;
     score.m_nScore[1] = 99;
     Receive(score);
-    ASSERT_EQ(desk().scoreItems.size(), 2u);
-    EXPECT_EQ(desk().scoreItems[1].m_nGameScore, 0);
-    EXPECT_EQ(desk().scoreItems[1].m_szNickname[0], '\0');
+    ASSERT_EQ(Desk().scoreItems.size(), 2u);
+    EXPECT_EQ(Desk().scoreItems[1].m_nGameScore, 0);
+    EXPECT_EQ(Desk().scoreItems[1].m_szNickname[0], '\0');
 }
 
 TEST_F(BilliardTableTest, VersionFailureEndsTheTable) {
@@ -326,7 +326,7 @@ TEST_F(BilliardTableTest, AnEndedTableStopsItsDesk) {
         // Nothing arrives: the connection tries again and gives up.
         {"connection gave up",
          [&] {
-             clock.advance(protocol::CTableConnection::kWatchdogMs *
+             clock.Advance(protocol::CTableConnection::kWatchdogMs *
                            protocol::CTableConnection::kMaxReconnects);
          }},
     };
@@ -337,7 +337,7 @@ TEST_F(BilliardTableTest, AnEndedTableStopsItsDesk) {
         Open();
         end();
         ASSERT_TRUE(table->IsEnded());
-        EXPECT_EQ(desk().calls, (Calls{"ExitChoice", "SetStatus -1"}));
+        EXPECT_EQ(Desk().calls, (Calls{"ExitChoice", "SetStatus -1"}));
         for (uint16_t type : SentTypes())
             EXPECT_NE(GroupOf(type), MessageGroup::Billiards) << type;
     }
@@ -353,13 +353,13 @@ TEST_F(BilliardTableTest, RecoveryCallsInOrder) {
     CRecover_Turn_OnKai k2;
     k2.m_nScore[0] = 3;
     k2.m_nScore[1] = 4;
-    k2.m_Sphere = rack(10);
+    k2.m_Sphere = Rack(10);
     k2.m_nNext = 1;
     k2.num = 2;
     CRecover_Crash_OnKai k3;
     k3.m_nScore[0] = 3;
     k3.m_nScore[1] = 4;
-    k3.m_Sphere = rack(10);
+    k3.m_Sphere = Rack(10);
     k3.m_nNext = 0;
     k3.arc = 11;
     k3.speed = 12;
@@ -368,20 +368,20 @@ TEST_F(BilliardTableTest, RecoveryCallsInOrder) {
     k3.z = 15;
     CRecover_Turn_OnPlay k4;
     k4.m_nScore[1] = 4;
-    k4.m_Sphere = rack(10);
+    k4.m_Sphere = Rack(10);
     k4.m_nNext = 1;
     k4.num = 1;
     k4.m_nSeatNo_Mono = 1;
     k4.m_nSeatNo_Hua = 0;
     CRecover_Crash_OnPlay k5;
-    k5.m_Sphere = rack(10);
+    k5.m_Sphere = Rack(10);
     k5.m_nNext = 1;
     k5.arc = 21;
     k5.m_nSeatNo_Mono = 0;
     k5.m_nSeatNo_Hua = 1;
     CRecover_Moving k6;
     k6.m_nScore[0] = 8;
-    k6.m_Sphere = rack(10);
+    k6.m_Sphere = Rack(10);
     k6.m_nNext = 0;
     k6.m_nSeatNo_Mono = kNoSeatWire;
     k6.m_nSeatNo_Hua = kNoSeatWire;
@@ -441,11 +441,11 @@ TEST_F(BilliardTableTest, RecoveryCallsInOrder) {
         Open(c.mySeat);
         PersonState(kMe, PS::Back); // back in the running game: interrupted
         ASSERT_TRUE(table->IsInterrupted());
-        desk().calls.clear();
+        Desk().calls.clear();
         ui.Clear();
         socket.requests.clear();
         c.send(*this);
-        EXPECT_EQ(desk().calls, c.calls);
+        EXPECT_EQ(Desk().calls, c.calls);
         EXPECT_FALSE(table->IsInterrupted());
         EXPECT_TRUE(table->GameStarted());
         EXPECT_EQ(table->HandInProgress(), c.hand);
@@ -465,14 +465,14 @@ TEST_F(BilliardTableTest, AWatcherIsRecoveredFromTheWatchedSeat) {
     CRecover_Turn_OnPlay m;
     m.m_nScore[0] = 5;
     m.m_nScore[1] = 6;
-    m.m_Sphere = rack(0);
+    m.m_Sphere = Rack(0);
     m.m_nNext = 1;
     m.m_nSeatNo_Mono = 0;
     m.m_nSeatNo_Hua = 1;
     PersonState(kMe, PS::Back);
-    desk().calls.clear();
+    Desk().calls.clear();
     Receive(m);
-    EXPECT_EQ(desk().calls,
+    EXPECT_EQ(Desk().calls,
               (Calls{"SetStatus 3", "StartOneHandInRecover 0 16 balls x0=0", "SetChance 0 0",
                      "SetStatus 3", "SetMyColor 1", "SetScore 0 6 1 5", "StartChoice 0"}));
 }
@@ -484,7 +484,7 @@ TEST_F(BilliardTableTest, LiveMovesAreDroppedWhileInterrupted) {
     Receive(abort);
     ASSERT_TRUE(table->IsInterrupted());
     COneHand_Start_Server hand;
-    hand.m_Sphere = rack(0);
+    hand.m_Sphere = Rack(0);
     Receive(hand);
     CCrash_Begin_InStart begin;
     begin.m_nSeatNo = 1;
@@ -492,30 +492,30 @@ TEST_F(BilliardTableTest, LiveMovesAreDroppedWhileInterrupted) {
     CCrash_End_InStart_Server end;
     Receive(end);
     Receive(CGame_Start_Server{});
-    EXPECT_TRUE(desk().calls.empty());
+    EXPECT_TRUE(Desk().calls.empty());
     EXPECT_FALSE(table->GameStarted());
     // The position comes from the recovery message; live moves follow it.
     CRecover_Turn_OnKai k2;
-    k2.m_Sphere = rack(0);
+    k2.m_Sphere = Rack(0);
     Receive(k2);
     EXPECT_FALSE(table->IsInterrupted());
-    desk().calls.clear();
+    Desk().calls.clear();
     CTurn_InStart turn;
     turn.m_nSeatNo = 1;
     turn.arc = 3;
     Receive(turn);
-    EXPECT_EQ(desk().calls, (Calls{"SetStatus 1", "TurnCue 1 3"}));
+    EXPECT_EQ(Desk().calls, (Calls{"SetStatus 1", "TurnCue 1 3"}));
 }
 
 TEST_F(BilliardTableTest, WithoutRecoveryTheTableStaysInterrupted) {
     Open();
     PersonState(kMe, PS::Back);
     for (int i = 0; i < 5; ++i) {
-        clock.advance(30000);
+        clock.Advance(30000);
         Receive(CGame_Start_Server{});
     }
     EXPECT_TRUE(table->IsInterrupted());
-    EXPECT_TRUE(desk().calls.empty());
+    EXPECT_TRUE(Desk().calls.empty());
     EXPECT_TRUE(table->Connection()->Timers().IsActive(CTableConnection::kReceiveWatchdogTimer));
 }
 

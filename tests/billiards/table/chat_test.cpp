@@ -4,7 +4,7 @@
 #include "TableFixture.h"
 #include "billiards/table/CChatWrapper.h"
 #include "billiards/table/ChatRules.h"
-#include "components/chat/PhraseTable.h"
+#include "components/chat/CPhraseTable.h"
 
 #include <cstdio>
 #include <filesystem>

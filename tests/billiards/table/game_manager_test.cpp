@@ -157,7 +157,7 @@ TEST_F(GameManagerTest, ReviewNeverTouchesTheSocket) {
     EXPECT_TRUE(parts.socket->calls.empty());
     EXPECT_EQ(manager.ChatPanel(), nullptr);
     EXPECT_EQ(manager.PlayTable()->Connection(), nullptr);
-    EXPECT_EQ(clock.activeCount(), 0);
+    EXPECT_EQ(clock.ActiveCount(), 0);
     EXPECT_TRUE(ui.shown.empty()); // no connecting dialog
     // The desk is set up and stays empty: no hand is dealt.
     for (const auto& call : parts.desks.desk.calls)

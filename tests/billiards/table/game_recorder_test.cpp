@@ -45,8 +45,8 @@ public:
         if (!recorder)
             return {};
         const gr::ReadResult read = gr::ReadFile(QFile::encodeName(recorder->File()).toStdString());
-        EXPECT_TRUE(read.ok()) << read.error;
-        return read.ok() ? *read.record : gr::GameRecord{};
+        EXPECT_TRUE(read.Ok()) << read.error;
+        return read.Ok() ? *read.record : gr::GameRecord{};
     }
 
     // A break by the own seat (with its report), a shot by the other seat
@@ -68,7 +68,7 @@ public:
         JudgeRecord judge{};
         judge.m_nFirst_Gone = 3;
         judge.m_nNum_TouchDesk = 4;
-        desk().sink->End_OnStart(16, reported, judge);
+        Desk().sink->EndOnStart(16, reported, judge);
         CCrash_End_InStart_Server breakVerdict;
         breakVerdict.m_Sphere = tagged(3);
         breakVerdict.m_nSeatNo = 1;

@@ -301,12 +301,12 @@ TEST_F(PlayTableTest, AServerThatCannotBeReachedEndsTheTable) {
         EXPECT_FALSE(table->IsEnded());
         table->Connection()->OnConnect(0);
         if (attempt < 4)
-            clock.advance(45000);
+            clock.Advance(45000);
     }
     ASSERT_FALSE(ui.shown.empty());
     EXPECT_EQ(ui.shown.back(), "end:不能连接服务器，游戏结束");
     EXPECT_TRUE(table->IsEnded());
-    EXPECT_EQ(desk().calls.back(), "SetStatus -1");
+    EXPECT_EQ(Desk().calls.back(), "SetStatus -1");
 }
 
 TEST_F(PlayTableTest, OfflineAndBackPlaySoundsOnlyWithSoundOn) {
@@ -364,7 +364,7 @@ TEST_F(PlayTableTest, ExitRequestsAreSentTwicePerTableAndSpacedBy45Seconds) {
     EXPECT_EQ(SentTypes(), std::vector<uint16_t>{msg::Exit_Request});
     EXPECT_EQ(table->Connection()->Timers().Interval(C::kExitRequestTimer), 45000);
     EXPECT_FALSE(table->CanRequestExit());
-    clock.advance(45000);
+    clock.Advance(45000);
     EXPECT_FALSE(table->Connection()->Timers().IsActive(C::kExitRequestTimer));
     EXPECT_TRUE(table->CanRequestExit());
     table->Exit().RequestExit();
@@ -373,7 +373,7 @@ TEST_F(PlayTableTest, ExitRequestsAreSentTwicePerTableAndSpacedBy45Seconds) {
         return std::count(types.begin(), types.end(), msg::Exit_Request);
     };
     EXPECT_EQ(requests(), 2);
-    clock.advance(45000);
+    clock.Advance(45000);
     EXPECT_FALSE(table->CanRequestExit()); // two sent: never again on this table
     table->Exit().RequestExit();
     EXPECT_EQ(requests(), 2);

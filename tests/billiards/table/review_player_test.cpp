@@ -21,7 +21,7 @@ DeskPosition straightReplayTo(Cursor cursor) {
     while (replay.Where() != cursor && !replay.player->AtEnd())
         replay.Step();
     EXPECT_EQ(replay.Where(), cursor);
-    return replay.position();
+    return replay.Position();
 }
 
 const std::vector<Cursor>& everyCursor() {
@@ -39,8 +39,8 @@ const std::vector<Cursor>& everyCursor() {
 TEST_F(ReviewFixture, OpensOnTheFirstRackWithTheRecordsPlayers) {
     Open();
     EXPECT_EQ(Where(), (Cursor{0, 0}));
-    EXPECT_EQ(position().balls[1][0], 100000 * 1 + 1);
-    EXPECT_EQ(position().turnLoc, 0);
+    EXPECT_EQ(Position().balls[1][0], 100000 * 1 + 1);
+    EXPECT_EQ(Position().turnLoc, 0);
     ASSERT_NE(settings.m_Me, nullptr);
     EXPECT_EQ(settings.m_Me->id, 11u);
     EXPECT_EQ(listing.title, "第 1 局");
@@ -68,7 +68,7 @@ TEST_F(ReviewFixture, WhomTheHallSeatedWatchesTheRecordedPlayers) {
     ASSERT_EQ(settings.m_Me->id, 1u);
     EXPECT_EQ(settings.m_Me->status, protocol::PersonState::Watcher);
     EXPECT_EQ(settings.m_Me->seatno, 0); // the recording seat
-    const auto& calls = desk().calls;
+    const auto& calls = Desk().calls;
     EXPECT_NE(std::find(calls.begin(), calls.end(), "SetPersonInfo 0 安妮 0 0"), calls.end());
     EXPECT_NE(std::find(calls.begin(), calls.end(), "SetPersonInfo 1 鲍勃 0 0"), calls.end());
 }
@@ -78,18 +78,18 @@ TEST_F(ReviewFixture, WhomTheHallSeatedWatchesTheRecordedPlayers) {
 // once the desk has shown it.
 TEST_F(ReviewFixture, AShotIsAnimatedThenJudgedAsLive) {
     Open();
-    desk().calls.clear();
+    Desk().calls.clear();
     player->Next();
     EXPECT_TRUE(player->Animating());
-    EXPECT_EQ(desk().calls,
+    EXPECT_EQ(Desk().calls,
               (std::vector<std::string>{"SetStatus 2", "StartCrash 0 2000 3000000 0 0 0"}));
     EXPECT_EQ(Where(), (Cursor{0, 0}));
-    desk().calls.clear();
+    Desk().calls.clear();
     ShotShown();
     EXPECT_FALSE(player->Animating());
     EXPECT_EQ(Where(), (Cursor{0, 1}));
-    ASSERT_FALSE(desk().calls.empty());
-    EXPECT_EQ(desk().calls[0].rfind("EndCrashWithStatus 0 1 16 balls x0=200000", 0), 0u);
+    ASSERT_FALSE(Desk().calls.empty());
+    EXPECT_EQ(Desk().calls[0].rfind("EndCrashWithStatus 0 1 16 balls x0=200000", 0), 0u);
     EXPECT_EQ(listing.current, 0);
 }
 
@@ -99,7 +99,7 @@ TEST_F(ReviewFixture, NextDuringAShotCutsItShortToItsVerdict) {
     player->Next();
     EXPECT_FALSE(player->Animating());
     EXPECT_EQ(Where(), (Cursor{0, 1}));
-    EXPECT_EQ(position(), straightReplayTo({0, 1}));
+    EXPECT_EQ(Position(), straightReplayTo({0, 1}));
 }
 
 TEST_F(ReviewFixture, PreviousDuringAShotGoesBackToWhereItWasStruck) {
@@ -109,7 +109,7 @@ TEST_F(ReviewFixture, PreviousDuringAShotGoesBackToWhereItWasStruck) {
     player->Previous();
     EXPECT_FALSE(player->Animating());
     EXPECT_EQ(Where(), (Cursor{0, 1}));
-    EXPECT_EQ(position(), straightReplayTo({0, 1}));
+    EXPECT_EQ(Position(), straightReplayTo({0, 1}));
 }
 
 TEST_F(ReviewFixture, AStraightReplayEndsOnTheLastVerdict) {
@@ -117,10 +117,10 @@ TEST_F(ReviewFixture, AStraightReplayEndsOnTheLastVerdict) {
     while (!player->AtEnd())
         Step();
     EXPECT_EQ(Where(), (Cursor{1, 2}));
-    EXPECT_EQ(position().balls[5][0], 100000 * 9 + 5);
-    EXPECT_EQ(position().balls[1][2], 2);
+    EXPECT_EQ(Position().balls[5][0], 100000 * 9 + 5);
+    EXPECT_EQ(Position().balls[1][2], 2);
     // The first hand's win stays on the desk's score.
-    EXPECT_EQ(position().scores, (std::array<int32_t, 2>{1, 0}));
+    EXPECT_EQ(Position().scores, (std::array<int32_t, 2>{1, 0}));
 }
 
 // A whole position is reported once the desk has it, however it was
@@ -131,7 +131,7 @@ TEST_F(ReviewFixture, WholePositionsAreReportedBeforeTheScores) {
     bool scoreListWhenShown = true;
     player->SetPositionShown([&](std::size_t step, const desk::SphereRecords& balls) {
         shown.emplace_back(step, balls[1].m_nX);
-        scoreListWhenShown = position().scoreList;
+        scoreListWhenShown = Position().scoreList;
     });
     player->End();
     player->JumpTo(0, 7);
@@ -153,18 +153,18 @@ TEST_F(ReviewFixture, TheEndOfAHandShowsItsScoresAsTheLiveTableDid) {
     Open();
     player->JumpTo(0, 6);
     Step();
-    EXPECT_TRUE(position().scoreList);
-    EXPECT_EQ(position().balls[1][0], 100000 * 6 + 1);
-    EXPECT_EQ(position().balls[desk::kBlackBall][2], 2);
-    const DeskPosition stepped = position();
+    EXPECT_TRUE(Position().scoreList);
+    EXPECT_EQ(Position().balls[1][0], 100000 * 6 + 1);
+    EXPECT_EQ(Position().balls[desk::kBlackBall][2], 2);
+    const DeskPosition stepped = Position();
     player->Home();
     player->JumpTo(0, 7);
-    EXPECT_EQ(position(), stepped);
+    EXPECT_EQ(Position(), stepped);
     player->End();
     for (int back = 0; back < 3; ++back) // to the next hand's rack, then over it
         player->Previous();
     EXPECT_EQ(Where(), (Cursor{0, 7}));
-    EXPECT_EQ(position(), stepped);
+    EXPECT_EQ(Position(), stepped);
     EXPECT_EQ(table->ScoreList()[0].m_nGameScore, 10);
     EXPECT_EQ(table->ScoreList()[1].m_nTotalScore, 90);
     EXPECT_EQ(platform::gbk::toUtf8(table->ScoreList()[1].m_szNickname), "鲍勃");
@@ -176,7 +176,7 @@ TEST_F(ReviewFixture, EveryJumpMatchesTheStraightReplay) {
     for (const Cursor& c : everyCursor()) {
         SCOPED_TRACE(testing::Message() << "hand " << c.first << " step " << c.second);
         player->JumpTo(c.first, c.second);
-        EXPECT_EQ(position(), straightReplayTo(c));
+        EXPECT_EQ(Position(), straightReplayTo(c));
     }
 }
 
@@ -212,7 +212,7 @@ TEST_F(ReviewFixture, SteppingBackAndForthMatchesTheStraightReplay) {
                 break;
             }
             SCOPED_TRACE(testing::Message() << "sequence " << i << " move " << k);
-            EXPECT_EQ(position(), straightReplayTo(Where()));
+            EXPECT_EQ(Position(), straightReplayTo(Where()));
         }
     }
 }
@@ -220,7 +220,7 @@ TEST_F(ReviewFixture, SteppingBackAndForthMatchesTheStraightReplay) {
 TEST_F(ReviewFixture, PlayingPausesBetweenStepsAtThePaceChosen) {
     Open();
     player->SetPace(2);
-    EXPECT_EQ(desk().calls.back(), "SetPace 2");
+    EXPECT_EQ(Desk().calls.back(), "SetPace 2");
     player->SetPlaying(true);
     EXPECT_TRUE(player->Animating());
     EXPECT_TRUE(pauses.empty());
@@ -263,7 +263,7 @@ TEST_F(ReviewFixture, ARecordWithoutHandsLeavesTheDeskEmpty) {
     player->End();
     player->SetPlaying(true);
     EXPECT_FALSE(player->Playing());
-    for (const std::string& call : desk().calls)
+    for (const std::string& call : Desk().calls)
         EXPECT_EQ(call.find("balls"), std::string::npos) << call;
 }
 
@@ -285,7 +285,7 @@ TEST_F(ReviewLoading, TheTableShowsTheRecordTheReviewFileNameNames) {
     ASSERT_TRUE(table->LoadReview());
     ASSERT_NE(table->Review(), nullptr);
     EXPECT_EQ(table->Review()->HandCount(), 2u);
-    EXPECT_EQ(position().balls[1][0], 100000 + 1);
+    EXPECT_EQ(Position().balls[1][0], 100000 + 1);
     EXPECT_TRUE(ui.shown.empty());
 }
 
@@ -305,7 +305,7 @@ TEST_F(ReviewLoading, ARecordThatCannotBeReadLeavesTheDeskEmptyAndSaysWhy) {
         ui.Clear();
         settings.m_sReviewFileName = Path(name);
         OpenTable();
-        desk().calls.clear();
+        Desk().calls.clear();
         EXPECT_FALSE(table->LoadReview());
         EXPECT_EQ(table->Review(), nullptr);
         // Named, and open until the player closes it (which closes the table).
@@ -313,16 +313,16 @@ TEST_F(ReviewLoading, ARecordThatCannotBeReadLeavesTheDeskEmptyAndSaysWhy) {
         const std::string named = "end:无法打开录像: " + Path(name) + " (";
         EXPECT_EQ(ui.shown[0].rfind(named, 0), 0u) << ui.shown[0];
         EXPECT_GT(ui.shown[0].size(), named.size() + 8);
-        EXPECT_TRUE(desk().calls.empty());
+        EXPECT_TRUE(Desk().calls.empty());
     }
 }
 
 TEST_F(ReviewLoading, WithoutARecordNamedTheDeskStaysEmptyWithoutANotice) {
     OpenTable();
-    desk().calls.clear();
+    Desk().calls.clear();
     EXPECT_FALSE(table->LoadReview());
     EXPECT_TRUE(ui.shown.empty());
-    EXPECT_TRUE(desk().calls.empty());
+    EXPECT_TRUE(Desk().calls.empty());
 }
 
 // A damaged record's texts reach the board as plain texts, however they are

@@ -1,7 +1,7 @@
 // The table's avatars and magic actions: the catalogues read from the hall
 // folder of the game file, the avatars handed to the show board at
 // connection set-up, and an arriving action played and announced.
-#include "billiards/table/ITableComponents.h"
+#include "billiards/table/IShowBoard.h"
 #include "billiards/table/ITableExtras.h"
 #include "game/protocol/PersonMessages.h"
 #include "tests/billiards/table/TableFixture.h"
@@ -49,15 +49,15 @@ struct RecordingMagic : IMagicActions {
 class TableAvatars : public TableFixture {
 protected:
     void SetUp() override {
-        write("config/avatarconfig.ini", "[PUBLIC]\ndefaultavatarmale=m.gif\n"
+        Write("config/avatarconfig.ini", "[PUBLIC]\ndefaultavatarmale=m.gif\n"
                                          "defaultavatarfemale=f.gif\n");
-        write("config/actionconfig.ini", "[PUBLIC]\ntypecount=2\n[TYPE0]\nitemcount=0\n"
+        Write("config/actionconfig.ini", "[PUBLIC]\ntypecount=2\n[TYPE0]\nitemcount=0\n"
                                          "[TYPE1]\nitemcount=1\nitem0ID=5\n"
                                          "item0name=rose\n");
-        settings.m_sDllFileName = hall() + "/game/billiardres01.rcc";
+        settings.m_sDllFileName = Hall() + "/game/billiardres01.rcc";
     }
-    std::string hall() const { return m_Hall.Path(); }
-    void write(const char* relative, const char* text) {
+    std::string Hall() const { return m_Hall.Path(); }
+    void Write(const char* relative, const char* text) {
         ASSERT_TRUE(m_Hall.Write(relative, text));
     }
     void OpenWithParts(int16_t mySeat = 0) {
@@ -71,7 +71,7 @@ protected:
         table->Connect();
         table->Connection()->OnConnect(1);
     }
-    protocol::CMagic_Action action(uint32_t sender, int32_t target, int32_t kind, uint32_t id,
+    protocol::CMagic_Action Action(uint32_t sender, int32_t target, int32_t kind, uint32_t id,
                                    const char* text) {
         protocol::CMagic_Action m;
         m.m_nSenderId = sender;
@@ -98,7 +98,7 @@ TEST_F(TableAvatars, ConnectionSetUpShowsBothPlayersDefaultAvatarsByLoc) {
     EXPECT_EQ(board.calls[1].loc, 1);
     EXPECT_EQ(board.calls[1].nick, "鲍勃");
     // Sex 0 in both records: the female default; the watcher gets none.
-    EXPECT_EQ(board.calls[0].path, hall() + "/kvshow/f.gif");
+    EXPECT_EQ(board.calls[0].path, Hall() + "/kvshow/f.gif");
     EXPECT_EQ(table->Magic().Avatars().Items().size(), 2u);
 
     // A reconnect hands the same items over again, no new ones.
@@ -123,21 +123,21 @@ protocol::CAvatar_List_Server avatarList(std::vector<std::pair<uint32_t, const c
 // whenever a player sits down: the chosen pictures replace the defaults on
 // the board at once.
 TEST_F(TableAvatars, TheAvatarListShowsTheChosenPicturesOverTheDefaults) {
-    write("kvshow/m7.gif", "x");
-    write("kvshow/f8.gif", "x");
-    write("kvshow/m9.gif", "x");
+    Write("kvshow/m7.gif", "x");
+    Write("kvshow/f8.gif", "x");
+    Write("kvshow/m9.gif", "x");
     Seat(0, false);
     OpenWithParts(0);
     socket.Push(server.KeyMessage());
     ASSERT_EQ(board.calls.size(), 1u);
-    EXPECT_EQ(board.calls[0].path, hall() + "/kvshow/f.gif");
+    EXPECT_EQ(board.calls[0].path, Hall() + "/kvshow/f.gif");
 
     // The own player alone; the watcher gets nothing.
     board.calls.clear();
     Receive(avatarList({{kMe, "m7.gif"}, {kWatcher, "m9.gif"}}));
     ASSERT_EQ(board.calls.size(), 1u);
     EXPECT_EQ(board.calls[0].loc, 0);
-    EXPECT_EQ(board.calls[0].path, hall() + "/kvshow/m7.gif");
+    EXPECT_EQ(board.calls[0].path, Hall() + "/kvshow/m7.gif");
 
     // The other player sits down: he is listed, then his picture.
     board.calls.clear();
@@ -152,10 +152,10 @@ TEST_F(TableAvatars, TheAvatarListShowsTheChosenPicturesOverTheDefaults) {
     Receive(persons);
     Receive(avatarList({{kMe, "m9.gif"}, {kOther, "f8.gif"}}));
     ASSERT_EQ(board.calls.size(), 2u);
-    EXPECT_EQ(board.calls[0].path, hall() + "/kvshow/m7.gif"); // his first list's picture stays
+    EXPECT_EQ(board.calls[0].path, Hall() + "/kvshow/m7.gif"); // his first list's picture stays
     EXPECT_EQ(board.calls[1].loc, 1);
     EXPECT_EQ(board.calls[1].nick, "鲍勃");
-    EXPECT_EQ(board.calls[1].path, hall() + "/kvshow/f8.gif");
+    EXPECT_EQ(board.calls[1].path, Hall() + "/kvshow/f8.gif");
 
     // A list that changes nothing is not distributed; a reconnect shows the
     // same pictures.
@@ -164,7 +164,7 @@ TEST_F(TableAvatars, TheAvatarListShowsTheChosenPicturesOverTheDefaults) {
     EXPECT_TRUE(board.calls.empty());
     socket.Push(server.KeyMessage());
     ASSERT_EQ(board.calls.size(), 2u);
-    EXPECT_EQ(board.calls[1].path, hall() + "/kvshow/f8.gif");
+    EXPECT_EQ(board.calls[1].path, Hall() + "/kvshow/f8.gif");
     EXPECT_EQ(table->Magic().Avatars().Items().size(), 2u);
 }
 
@@ -216,7 +216,7 @@ TEST_F(TableAvatars, ArrivingActionPlaysAndIsAnnounced) {
     for (const Case& c : cases) {
         ui.Clear();
         magic.played.clear();
-        Receive(action(c.sender, c.target, c.kind, 5, c.text));
+        Receive(Action(c.sender, c.target, c.kind, 5, c.text));
         EXPECT_EQ(ui.shown, c.shown) << c.sender;
         if (c.loc < 0) {
             EXPECT_TRUE(magic.played.empty());
@@ -229,20 +229,20 @@ TEST_F(TableAvatars, ArrivingActionPlaysAndIsAnnounced) {
 }
 
 TEST_F(TableAvatars, TheAnnouncementHandsTheChatItsSpanAndPicture) {
-    write("config/actionconfig.ini", "[PUBLIC]\ntypecount=2\n[TYPE0]\nitemcount=0\n"
+    Write("config/actionconfig.ini", "[PUBLIC]\ntypecount=2\n[TYPE0]\nitemcount=0\n"
                                      "[TYPE1]\nitemcount=1\nitem0ID=5\nitem0name=rose\n"
                                      "item0preview=rose.png\n");
     OpenWithParts(0);
     socket.Push(server.KeyMessage());
     ui.Clear();
-    Receive(action(kOther, -1, 1, 5, ""));
+    Receive(Action(kOther, -1, 1, 5, ""));
     ASSERT_EQ(ui.magicNotices.size(), 1u);
     const auto& n = ui.magicNotices[0];
     EXPECT_EQ(n.text, "鲍勃(bob) 给 大家发送了一个魔法动作 (rose) ！");
     // Counted in characters: the head "鲍勃(bob) 给 大家发送了一个魔法动作" is 21.
     EXPECT_EQ(n.spanStart, 21);
     EXPECT_EQ(n.spanEnd, 21 + 4 + 5); // " (rose) ！"
-    EXPECT_EQ(n.previewPath, hall() + "/KvMagicAction/rose.png");
+    EXPECT_EQ(n.previewPath, Hall() + "/KvMagicAction/rose.png");
     EXPECT_EQ(ui.shown, std::vector<std::string>{"notice:" + n.text});
 }
 

@@ -77,28 +77,28 @@ struct TimedDialogTest : ::testing::Test {
 
 TEST_F(TimedDialogTest, RunningOutOfTimeIsARefusalGivenOnce) {
     Open(4000);
-    clock.advance(3999);
+    clock.Advance(3999);
     EXPECT_TRUE(answers.empty());
     EXPECT_EQ(dialog.SecondsShown(), 3);
-    clock.advance(1);
+    clock.Advance(1);
     ASSERT_EQ(answers, std::vector<Answer>{Answer::TimedOut});
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_FALSE(dialog.IsAccepted());
     // Nothing runs on: no second answer, no counting.
-    clock.advance(10000);
+    clock.Advance(10000);
     EXPECT_EQ(answers.size(), 1u);
     EXPECT_EQ(dialog.SecondsShown(), 3);
-    EXPECT_EQ(clock.activeCount(), 0);
+    EXPECT_EQ(clock.ActiveCount(), 0);
 }
 
 TEST_F(TimedDialogTest, TheCountStartsAgainWithEachShowing) {
     Open(8000);
-    clock.advance(2500);
+    clock.Advance(2500);
     EXPECT_EQ(dialog.SecondsShown(), 2);
     dialog.Dismiss();
     Open(8000);
     EXPECT_EQ(dialog.SecondsShown(), 0);
-    clock.advance(1000);
+    clock.Advance(1000);
     EXPECT_EQ(dialog.SecondsShown(), 1);
 }
 
@@ -124,7 +124,7 @@ TEST_F(TimedDialogTest, ButtonsAndEscapeAnswer) {
         EXPECT_EQ(answers, std::vector<Answer>{c.expected});
         EXPECT_EQ(dialog.IsAccepted(), c.accepted);
         EXPECT_EQ(dialog.IsRefused(), c.refused);
-        EXPECT_EQ(clock.activeCount(), 0);
+        EXPECT_EQ(clock.ActiveCount(), 0);
         // A click after the answer changes nothing.
         dialog.AgreeButton()->click();
         EXPECT_EQ(answers.size(), 1u);
@@ -152,7 +152,7 @@ TEST_F(TimedDialogTest, TextIsShownAsWrittenNeverAsMarkup) {
 TEST_F(TimedDialogTest, DismissEndsWithoutAnAnswer) {
     Open(4000);
     dialog.Dismiss();
-    clock.advance(5000);
+    clock.Advance(5000);
     EXPECT_TRUE(answers.empty());
 }
 
@@ -226,8 +226,8 @@ TEST(TimedDialogModal, ReturnsTheAnswerOrTheTimeOut) {
         {"disagree", [](CTimedDialog& d) { d.RefuseButton()->click(); }, Answer::Refused},
         {"time out",
          [&](CTimedDialog&) {
-             clock.advance(7999);
-             clock.advance(1);
+             clock.Advance(7999);
+             clock.Advance(1);
          },
          Answer::TimedOut},
     };
@@ -243,7 +243,7 @@ TEST(TimedDialogModal, ReturnsTheAnswerOrTheTimeOut) {
         });
         EXPECT_EQ(dialog.Exec(), c.expected);
         EXPECT_EQ(seconds, c.expected == Answer::TimedOut ? 7 : 0);
-        EXPECT_EQ(clock.activeCount(), 0);
+        EXPECT_EQ(clock.ActiveCount(), 0);
     }
 }
 
@@ -464,7 +464,7 @@ TEST(SkinDialogTest, EveryDialogShowsItsPictures) {
                                    : QString::fromUtf8("<b>小李</b>(lee)要退出,你同意吗?"));
         dialog.SetMessageOnly(messageOnly);
         dialog.ShowModeless(nullptr);
-        clock.advance(2000);
+        clock.Advance(2000);
         if (messageOnly) {
             check(dialog, "timed-message", {});
         } else {

@@ -71,7 +71,7 @@ private:
             else if (act == Act::Refuse || act == Act::Cancel)
                 question->RefuseButton()->click();
             else
-                m_Clock.advance(8000);
+                m_Clock.Advance(8000);
         }
     }
 
@@ -191,7 +191,7 @@ TEST_F(ExitDecisionTest, FlagsAndAnswersToOutcome) {
                 Receive(CGame_Start_Server{});
             for (int k = 0; k < c.requestsMade; ++k) {
                 table->Exit().RequestExit();
-                clock.advance(45000); // the pause after each request
+                clock.Advance(45000); // the pause after each request
             }
             if (c.ended)
                 Receive(CNo_Server{});

@@ -66,8 +66,8 @@ TEST(HeadIcons, PacksAreLoadedUntilTheFirstMissingLetterAndNumberedOn) {
 }
 
 TEST(PersonListShowElements, ReadFromThePicturePack) {
-    const auto pack = platform::CResourcePack::open(QStringLiteral("picture11.rcc"), {kRes});
-    ASSERT_TRUE(pack.isLoaded());
+    const auto pack = platform::CResourcePack::Open(QStringLiteral("picture11.rcc"), {kRes});
+    ASSERT_TRUE(pack.IsLoaded());
     const PersonListShowElements e = loadPersonListShowElements(pack);
     EXPECT_EQ(e.headPrefix, QStringLiteral("head"));
     EXPECT_EQ(e.values[0], pack.LoadNumber(1281, 99));
@@ -81,15 +81,15 @@ TEST(PersonListShowElements, ReadFromThePicturePack) {
 class PersonListWrapperTest : public ::testing::Test {
 protected:
     platform::CResourcePack pictures =
-        platform::CResourcePack::open(QStringLiteral("picture11.rcc"), {kRes});
+        platform::CResourcePack::Open(QStringLiteral("picture11.rcc"), {kRes});
     platform::CResourcePack skin =
-        platform::CResourcePack::open(QStringLiteral("billiardres01.rcc"), {kRes});
+        platform::CResourcePack::Open(QStringLiteral("billiardres01.rcc"), {kRes});
     CTableSettings settings;
     QWidget window;
     CChatPanel chat{&window, new components::chat::CParlet};
     CPersonListView view{&window, new components::personlist::CKvPersonList};
 
-    components::personlist::CKvPersonList& list() {
+    components::personlist::CKvPersonList& List() {
         return *static_cast<components::personlist::CKvPersonList*>(view.Control());
     }
 };
@@ -100,19 +100,19 @@ TEST_F(PersonListWrapperTest, FillsTheColumnsThePersonsWithLevelsAndTheOwnPerson
     settings.m_Persons.AddRecord(person(1, "lee", "小李", 250));
     settings.m_Me = settings.m_Persons.AddRecord(person(2, "me", "我", 0));
     CTablePersonListImp wrapper(view, {&pictures, &skin, &settings, &chat});
-    EXPECT_EQ(list().MenuCommandCount(), 2);
+    EXPECT_EQ(List().MenuCommandCount(), 2);
     wrapper.Activate();
-    ASSERT_EQ(list().RowCount(), 2);
+    ASSERT_EQ(List().RowCount(), 2);
     QStringList titles;
-    for (int c = 0; c < list().Tree()->columnCount(); ++c)
-        titles << list().Tree()->headerItem()->text(c);
+    for (int c = 0; c < List().Tree()->columnCount(); ++c)
+        titles << List().Tree()->headerItem()->text(c);
     EXPECT_EQ(titles.join(u' '),
               QString::fromUtf8("用户名 昵称 性别 会员 游戏积分 胜局数 负局数 平局数"));
     // The level name is worked out into the table's record.
     EXPECT_EQ(std::string(settings.m_Persons[0].level_name), gbk("熟练"));
-    EXPECT_TRUE(list().Tree()->topLevelItem(1)->font(0).bold()); // the own person
+    EXPECT_TRUE(List().Tree()->topLevelItem(1)->font(0).bold()); // the own person
     wrapper.Activate();                                          // shown again: nothing added twice
-    EXPECT_EQ(list().RowCount(), 2);
+    EXPECT_EQ(List().RowCount(), 2);
     // The table reduces head picture numbers by the icons loaded.
     EXPECT_EQ(wrapper.HeadIconCount(), int(loadHeadIcons({kRes}, QStringLiteral("head")).size()));
 }
@@ -128,19 +128,19 @@ TEST_F(PersonListWrapperTest, TheMenuShowsThePersonAsPlainTextAndADoubleClickNam
             shown << a->text();
     });
     wrapper.Activate();
-    QTreeWidgetItem* row = list().Tree()->topLevelItem(0);
+    QTreeWidgetItem* row = List().Tree()->topLevelItem(0);
     ASSERT_NE(row, nullptr);
     window.resize(400, 300);
     view.setGeometry(0, 0, 400, 300);
     window.show();
-    emit list().Tree()->customContextMenuRequested(list().Tree()->visualItemRect(row).center());
+    emit List().Tree()->customContextMenuRequested(List().Tree()->visualItemRect(row).center());
     ASSERT_EQ(shown.size(), 7);
     EXPECT_EQ(shown[0], QString::fromUtf8("魔法动作"));
     EXPECT_EQ(shown[1], QString::fromUtf8("用户名：lee&&co,昵称:小李 &&x,当前状态：游戏"));
     EXPECT_EQ(shown[4], QString::fromUtf8("信用度:0,断线率:0,泡点:0"));
     EXPECT_EQ(shown[6], QString::fromUtf8("身份：Kavo管理员"));
 
-    emit list().Tree()->itemDoubleClicked(row, 0);
+    emit List().Tree()->itemDoubleClicked(row, 0);
     auto* input = static_cast<components::chat::CParlet*>(chat.Control())->Input();
     EXPECT_EQ(input->text(), QString::fromUtf8("小李\t&x："));
 }
@@ -194,7 +194,7 @@ TEST_F(PersonListWrapperTest, EveryPickIsHandedToThePlayTable) {
     wrapper.SetMenuShower([](QMenu&) {});
     wrapper.SetPicks(&picks);
     wrapper.Activate();
-    QTreeWidget* tree = list().Tree();
+    QTreeWidget* tree = List().Tree();
     ASSERT_EQ(tree->topLevelItemCount(), 2);
     QTreeWidgetItem* lee = tree->topLevelItem(0);
     QTreeWidgetItem* me = tree->topLevelItem(1);

@@ -38,7 +38,7 @@ protected:
         if (files.size() != 1)
             return std::nullopt;
         gr::ReadResult read = gr::ReadFile(QFile::encodeName(files[0]).toStdString());
-        EXPECT_TRUE(read.ok()) << read.error;
+        EXPECT_TRUE(read.Ok()) << read.error;
         return read.record;
     }
 

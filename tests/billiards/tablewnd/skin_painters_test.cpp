@@ -67,11 +67,11 @@ bool untouched(const QImage& image) {
 
 TEST(FramePainter, PiecesLandAtTheCornersAndEdgesAreTiledAndCut) {
     CFramePainter frame;
-    frame.setSkin(framePieces(), 0x0000ff); // red in Windows order is 0x0000ff
+    frame.SetSkin(framePieces(), 0x0000ff); // red in Windows order is 0x0000ff
     QImage image = canvas(40, 30);
     {
         QPainter painter(&image);
-        frame.paint(painter, QRect(10, 5, 20, 17));
+        frame.Paint(painter, QRect(10, 5, 20, 17));
     }
     // Corners, relative to (10, 5) in a 20 × 17 frame.
     EXPECT_EQ(at(image, 10, 5), QColor(Qt::red));
@@ -105,29 +105,29 @@ TEST(FramePainter, AnyMissingPieceLeavesTheWholeFrameOut) {
         CFramePieces pieces = framePieces();
         pieces[missing] = QImage();
         CFramePainter frame;
-        frame.setSkin(pieces, 0xffffff);
+        frame.SetSkin(pieces, 0xffffff);
         QImage image = canvas(30, 30);
         {
             QPainter painter(&image);
-            frame.paint(painter, QRect(0, 0, 30, 30));
+            frame.Paint(painter, QRect(0, 0, 30, 30));
         }
         EXPECT_TRUE(untouched(image)) << "piece " << missing;
-        EXPECT_TRUE(frame.cached().isNull());
+        EXPECT_TRUE(frame.Cached().isNull());
     }
 }
 
 TEST(FramePainter, KeepsItsFrameUntilTheSizeChanges) {
     CFramePainter frame;
-    frame.setSkin(framePieces(), 0);
+    frame.SetSkin(framePieces(), 0);
     QImage image = canvas(60, 60);
     QPainter painter(&image);
-    frame.paint(painter, QRect(0, 0, 20, 20));
-    const qint64 first = frame.cached().cacheKey();
-    frame.paint(painter, QRect(30, 30, 20, 20)); // moved, same size
-    EXPECT_EQ(frame.cached().cacheKey(), first);
-    frame.paint(painter, QRect(0, 0, 21, 20));
-    EXPECT_NE(frame.cached().cacheKey(), first);
-    EXPECT_EQ(frame.cached().size(), QSize(21, 20));
+    frame.Paint(painter, QRect(0, 0, 20, 20));
+    const qint64 first = frame.Cached().cacheKey();
+    frame.Paint(painter, QRect(30, 30, 20, 20)); // moved, same size
+    EXPECT_EQ(frame.Cached().cacheKey(), first);
+    frame.Paint(painter, QRect(0, 0, 21, 20));
+    EXPECT_NE(frame.Cached().cacheKey(), first);
+    EXPECT_EQ(frame.Cached().size(), QSize(21, 20));
 }
 
 TEST(BarPainter, HeaderStripTilesBetweenItsEndsAndCentresTheGrip) {

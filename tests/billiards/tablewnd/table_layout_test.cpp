@@ -185,7 +185,7 @@ TEST(PanelSizing, HiddenPanelsTakeTheirHeader) {
 
 class Splitters : public ::testing::Test {
 protected:
-    CTableLayout layOut(int height) {
+    CTableLayout LayOut(int height) {
         return layoutTable(skin, {QRect(0, 0, 1024, height), 220, 22, QSize(800, 600)}, panels);
     }
     CTableSkin skin = typicalSkin(768);
@@ -193,17 +193,17 @@ protected:
 };
 
 TEST_F(Splitters, DraggedHeightsSurviveARelayoutAtTheSameHeightOnly) {
-    CTableLayout layout = layOut(768);
+    CTableLayout layout = LayOut(768);
     applyPanelSplitter(panels, layout, 0, 300); // show board 126..300, person list to 490
     EXPECT_EQ(panels.m_heights, (std::array<int, kPanels>{174, 190, 252}));
-    layout = layOut(768);
+    layout = LayOut(768);
     EXPECT_EQ(layout.m_panels[kPersonList], ltrb(808, 300, 1020, 490));
-    layout = layOut(700); // another height: 210, three twelfths, the rest
+    layout = LayOut(700); // another height: 210, three twelfths, the rest
     EXPECT_EQ(panels.m_heights, (std::array<int, kPanels>{210, 137, 201}));
 }
 
 TEST_F(Splitters, APanelDraggedBelowItsMinimumIsHidden) {
-    const CTableLayout layout = layOut(768);
+    const CTableLayout layout = LayOut(768);
     applyPanelSplitter(panels, layout, 0, 126 + 40);
     EXPECT_FALSE(panels.m_visible[kShowBoard]);
     EXPECT_TRUE(panels.m_visible[kPersonList]);
@@ -219,7 +219,7 @@ TEST_F(Splitters, APanelDraggedBelowItsMinimumIsHidden) {
 
 TEST_F(Splitters, PanelSplittersStopAtTheirLimits) {
     const QRect client(0, 0, 1024, 768);
-    const CTableLayout layout = layOut(768);
+    const CTableLayout layout = LayOut(768);
     const CSplitterRange one = panelSplitterRange(layout, 0, 22, client);
     EXPECT_EQ(one.m_nLow, 126);       // the show board keeps 0 or more
     EXPECT_EQ(one.m_nHigh, 490 - 22); // the person list keeps its header
@@ -235,7 +235,7 @@ TEST_F(Splitters, PanelSplittersStopAtTheirLimits) {
 
 TEST_F(Splitters, TheDragBarStaysOnScreenWhenThePanelsReachBelowIt) {
     skin.m_nPanelSlack = -200; // panels 200 pixels taller than the space
-    const CTableLayout layout = layOut(768);
+    const CTableLayout layout = LayOut(768);
     ASSERT_GT(layout.m_panels[kChat].bottom(), 768);
     EXPECT_EQ(panelSplitterRange(layout, 1, 22, QRect(0, 0, 1024, 768)).m_nHigh, 768 - 6);
 }

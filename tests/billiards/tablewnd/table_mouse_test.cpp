@@ -357,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(
 // from, and what a relayout keeps.
 class PanelToggle : public ::testing::Test {
 protected:
-    CTableLayout layOut(int width, int height) {
+    CTableLayout LayOut(int width, int height) {
         return layoutTable(skin,
                            {QRect(0, 0, width, height), rightColumnWidth(width), 22,
                             width >= 1024 ? QSize(800, 600) : QSize(624, 468)},
@@ -369,7 +369,7 @@ protected:
 };
 
 TEST_F(PanelToggle, CollapsedHeightGoesToTheNextShowingPanelAndComesBack) {
-    layOut(1280, 1024);
+    LayOut(1280, 1024);
     ASSERT_EQ(panels.m_heights, (H{210, 218, 444}));
     togglePanel(panels, kShowBoard, 22);
     EXPECT_EQ(panels.m_heights, (H{22, 406, 444}));
@@ -391,7 +391,7 @@ TEST_F(PanelToggle, CollapsedHeightGoesToTheNextShowingPanelAndComesBack) {
 }
 
 TEST_F(PanelToggle, UnfoldingInReverseOrderGivesEveryHeightBack) {
-    layOut(1280, 1024);
+    LayOut(1280, 1024);
     const H start = panels.m_heights;
     togglePanel(panels, kShowBoard, 22);
     togglePanel(panels, kPersonList, 22); // the list folds with the board's height
@@ -410,12 +410,12 @@ TEST_F(PanelToggle, UnfoldingInReverseOrderGivesEveryHeightBack) {
 }
 
 TEST_F(PanelToggle, SurvivesARelayoutAtTheSameHeightOnly) {
-    layOut(1280, 1024);
+    LayOut(1280, 1024);
     togglePanel(panels, kShowBoard, 22);
-    const CTableLayout same = layOut(1280, 1024);
+    const CTableLayout same = LayOut(1280, 1024);
     EXPECT_EQ(same.m_panels[kShowBoard].height(), 22);
     EXPECT_EQ(same.m_panels[kPersonList].top(), 126 + 22);
-    layOut(1280, 1000); // a new height sizes afresh; the show board stays folded
+    LayOut(1280, 1000); // a new height sizes afresh; the show board stays folded
     EXPECT_EQ(panels.m_heights[kShowBoard], 22);
     EXPECT_EQ(panels.m_heights[kPersonList], (1000 - 152) * 3 / 12);
 }
@@ -423,7 +423,7 @@ TEST_F(PanelToggle, SurvivesARelayoutAtTheSameHeightOnly) {
 TEST_F(PanelToggle, ExpandingTakesOnlyWhatThePanelsBelowCanSpare) {
     panels = initialPanels(800);
     skin.m_nAdvertHeight = 80;                   // a screen 600 high
-    const CTableLayout small = layOut(800, 600); // the person list starts folded
+    const CTableLayout small = LayOut(800, 600); // the person list starts folded
     EXPECT_EQ(small.m_nAvailable, 458);
     ASSERT_EQ(panels.m_heights, (H{210, 22, 226}));
     togglePanel(panels, kPersonList, 22);

@@ -123,7 +123,7 @@ bool allNull(const CFramePieces& pieces) {
 class GeneratedSkin : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_pack = new CResourcePack(CResourcePack::open(QStringLiteral("billiardres01.rcc"),
+        s_pack = new CResourcePack(CResourcePack::Open(QStringLiteral("billiardres01.rcc"),
                                                        {QStringLiteral(BILLIARDS_RESOURCE_DIR)}));
     }
     static void TearDownTestSuite() { delete s_pack; }
@@ -138,7 +138,7 @@ TEST(SkinValues, AreReadInTheirOrder) {
 }
 
 TEST_F(GeneratedSkin, EveryValueLandsInItsMember) {
-    ASSERT_TRUE(s_pack->isLoaded());
+    ASSERT_TRUE(s_pack->IsLoaded());
     const CTableSkin skin = loadTableSkin(*s_pack, QStringLiteral("/opt/billiards"), 768);
     for (int id : kReadOrder)
         EXPECT_EQ(valueById(skin, id), s_pack->LoadNumber(id, 20)) << id;
@@ -149,7 +149,7 @@ TEST_F(GeneratedSkin, EveryValueLandsInItsMember) {
 TEST_F(GeneratedSkin, PicturesAreThereAndTheHeaderIsAsHighAsItsPiece) {
     const CTableSkin skin = loadTableSkin(*s_pack, QString(), 768);
     for (EFrameSet set : {EFrameSet::Window, EFrameSet::Table, EFrameSet::Column})
-        for (const QImage& piece : skin.frame(set))
+        for (const QImage& piece : skin.Frame(set))
             EXPECT_FALSE(piece.isNull());
     for (const QImage& piece : skin.m_header)
         EXPECT_FALSE(piece.isNull());
@@ -160,7 +160,7 @@ TEST_F(GeneratedSkin, PicturesAreThereAndTheHeaderIsAsHighAsItsPiece) {
     for (const QIcon* icon :
          {&skin.m_closeIcon, &skin.m_maxIcon, &skin.m_minIcon, &skin.m_normalIcon})
         EXPECT_FALSE(icon->isNull());
-    EXPECT_EQ(skin.headerHeight(), skin.m_header[0].height());
+    EXPECT_EQ(skin.HeaderHeight(), skin.m_header[0].height());
 }
 
 TEST_F(GeneratedSkin, LaysTheChatOutToTheColumnsBottomOnBothScreens) {
@@ -169,7 +169,7 @@ TEST_F(GeneratedSkin, LaysTheChatOutToTheColumnsBottomOnBothScreens) {
         CPanelState panels = initialPanels(width);
         const QSize desk = width >= 1024 ? QSize(800, 600) : QSize(624, 468);
         const CTableLayout layout = layoutTable(
-            skin, {QRect(0, 0, width, height), rightColumnWidth(width), skin.headerHeight(), desk},
+            skin, {QRect(0, 0, width, height), rightColumnWidth(width), skin.HeaderHeight(), desk},
             panels);
         // Ends exactly there without being cut short.
         const QRect chat = layout.m_components[kChat];
@@ -188,7 +188,7 @@ TEST(EmptySkin, EveryValueIsZeroButTheGripAndTheSmallScreensAdvert) {
     EXPECT_EQ(loadTableSkin(none, QString(), 600).m_nAdvertHeight, 80);
     EXPECT_EQ(loadTableSkin(none, QString(), 601).m_nAdvertHeight, 0);
     for (EFrameSet set : {EFrameSet::Window, EFrameSet::Table, EFrameSet::Column})
-        EXPECT_TRUE(allNull(skin.frame(set)));
+        EXPECT_TRUE(allNull(skin.Frame(set)));
     EXPECT_TRUE(skin.m_header[0].isNull());
-    EXPECT_EQ(skin.headerHeight(), 24);
+    EXPECT_EQ(skin.HeaderHeight(), 24);
 }

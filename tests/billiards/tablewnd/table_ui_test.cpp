@@ -74,7 +74,7 @@ TEST_F(TableUiTest, TheConnectingDialogClosesItselfOrWhenTheServerAdmits) {
     ASSERT_NE(ui.ConnectingDialog(), nullptr);
     EXPECT_EQ(ui.ConnectingDialog()->Text(), QString::fromUtf8("连接服务器，请稍候.."));
     EXPECT_FALSE(ui.ConnectingDialog()->AgreeButton()->isVisibleTo(ui.ConnectingDialog()));
-    clock.advance(90000);
+    clock.Advance(90000);
     EXPECT_EQ(ui.ConnectingDialog(), nullptr);
 
     ui.OpenConnectingDialog(gbk("连接服务器，请稍候.."), 90000);
@@ -82,7 +82,7 @@ TEST_F(TableUiTest, TheConnectingDialogClosesItselfOrWhenTheServerAdmits) {
     ui.CloseConnectingDialog();
     EXPECT_EQ(ui.ConnectingDialog(), nullptr);
     ui.CloseConnectingDialog(); // none open: nothing happens
-    EXPECT_EQ(clock.activeCount(), 0);
+    EXPECT_EQ(clock.ActiveCount(), 0);
 }
 
 TEST_F(TableUiTest, AnExitRequestIsAnsweredOnceAndSilenceIsARefusal) {
@@ -99,7 +99,7 @@ TEST_F(TableUiTest, AnExitRequestIsAnsweredOnceAndSilenceIsARefusal) {
     const Case cases[] = {
         {"agree", [&] { ui.ExitAnswerDialog()->AgreeButton()->click(); }, {true}},
         {"disagree", [&] { ui.ExitAnswerDialog()->RefuseButton()->click(); }, {false}},
-        {"time out", [&] { clock.advance(4000); }, {false}},
+        {"time out", [&] { clock.Advance(4000); }, {false}},
         {"closed by the table", [&] { ui.CloseExitAnswerDialog(); }, {}},
         {"replaced by a new one", [&] { open(); }, {}},
     };
@@ -110,7 +110,7 @@ TEST_F(TableUiTest, AnExitRequestIsAnsweredOnceAndSilenceIsARefusal) {
         open();
         c.act();
         EXPECT_EQ(answers, c.expected);
-        clock.advance(4000); // a replaced dialog never answers late
+        clock.Advance(4000); // a replaced dialog never answers late
         if (std::string(c.name) == "replaced by a new one")
             EXPECT_EQ(answers, std::vector<bool>{false});
         else
@@ -133,16 +133,16 @@ TEST_F(TableUiTest, GameEndingTextsShareOneKeptBoxWhoseOkClosesTheTable) {
 TEST_F(TableUiTest, SystemBoxesGoThroughTheMessageBoxBlock) {
     platform::CScopedMessageBoxHook hook;
     ui.ShowModalMessage(gbk("组件版本不符,请重新下载游戏"));
-    ASSERT_EQ(hook.count(), 1u);
-    EXPECT_EQ(hook.last().text, QString::fromUtf8("组件版本不符,请重新下载游戏"));
-    EXPECT_EQ(hook.last().parent, &window);
+    ASSERT_EQ(hook.Count(), 1u);
+    EXPECT_EQ(hook.Last().text, QString::fromUtf8("组件版本不符,请重新下载游戏"));
+    EXPECT_EQ(hook.Last().parent, &window);
 }
 
 TEST_F(TableUiTest, TimedNoticesCloseThemselves) {
     ui.ShowTimedDialog(gbk("请你打完这一局再退吧！"), 4000);
-    EXPECT_EQ(clock.activeCount(), 2); // the limit and the second count
-    clock.advance(4000);
-    EXPECT_EQ(clock.activeCount(), 0);
+    EXPECT_EQ(clock.ActiveCount(), 2); // the limit and the second count
+    clock.Advance(4000);
+    EXPECT_EQ(clock.ActiveCount(), 0);
 }
 
 TEST_F(TableUiTest, LinesAndNamesFromOthersStayPlainText) {

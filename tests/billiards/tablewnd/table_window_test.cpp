@@ -62,9 +62,9 @@ TEST_F(TableWindowTest, WithoutThePluginsTheTableIsNotMadeAndSaysWhy) {
     EXPECT_EQ(app.TableWindow(), &window.Hall());
     EXPECT_FALSE(window.Start());
     // The person list is made before the desk (a reviewed hand has no chat).
-    ASSERT_EQ(hook.count(), 2u);
-    EXPECT_EQ(hook.calls()[0].text, QString::fromUtf8("创建人员列表错误"));
-    EXPECT_EQ(hook.last().text, QString::fromUtf8("组件版本不符,请重新下载游戏"));
+    ASSERT_EQ(hook.Count(), 2u);
+    EXPECT_EQ(hook.Calls()[0].text, QString::fromUtf8("创建人员列表错误"));
+    EXPECT_EQ(hook.Last().text, QString::fromUtf8("组件版本不符,请重新下载游戏"));
     EXPECT_EQ(window.Parts().DeskHost().DeskWidget(), nullptr);
     // Closing needs no question: there is no table to leave.
     EXPECT_TRUE(window.MayClose());
@@ -93,12 +93,12 @@ TEST_F(TableWindowTest, AJoinTeamInvitationIsShownAtMostOnceAMinute) {
               QString::fromUtf8("lee 邀请你加入他的团队，你同意吗？"));
     CTimedDialog* first = window.Hall().Invitation();
 
-    clock.advance(30000); // the first one timed out long ago: no answer
+    clock.Advance(30000); // the first one timed out long ago: no answer
     app.TableWindow()->ShowJoinTeamInvitation(text, 5000, 78);
     EXPECT_EQ(window.Hall().Invitation(), first);
     EXPECT_TRUE(agreed.empty());
 
-    clock.advance(31000);
+    clock.Advance(31000);
     app.TableWindow()->ShowJoinTeamInvitation(text, 5000, 79);
     ASSERT_NE(window.Hall().Invitation(), nullptr);
     EXPECT_NE(window.Hall().Invitation(), first);
@@ -176,7 +176,7 @@ TEST_F(TableWindowTest, TheDialogsLookComesFromTheSkin) {
     // The packs lie in the game folder the hall names.
     app.Settings().m_sDllFileName = BILLIARDS_RESOURCE_DIR "/billiards.dll";
     app.ReloadResourcePack();
-    ASSERT_TRUE(app.m_ResourcePack.isLoaded());
+    ASSERT_TRUE(app.m_ResourcePack.IsLoaded());
     const CDialogLook look = tableDialogLook(app);
     for (const char* name : {"dlg_bk.png", "ok.png", "off.png", "force_color.png", "cancel.png"})
         EXPECT_FALSE(look.Picture(QLatin1String(name)).isNull()) << name;

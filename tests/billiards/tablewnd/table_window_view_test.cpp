@@ -61,7 +61,7 @@ protected:
         app->Settings().m_nRoomId = 7;
         startGame = std::make_unique<CStartGame>(*app);
         app->InitTable(startGame.get());
-        ASSERT_TRUE(app->m_ResourcePack.isLoaded());
+        ASSERT_TRUE(app->m_ResourcePack.IsLoaded());
         frame = std::make_unique<CMainFrame>(app->Settings());
         window = new CTableWindow(*app, frame.get(), {QStringLiteral(BEXLO_PLUGIN_DIR)});
         frame->setCentralWidget(window);
@@ -69,7 +69,7 @@ protected:
         frame->showMaximized();
         frame->resize(screen.width, screen.height);
         ASSERT_TRUE(window->Start());
-        settle();
+        Settle();
     }
     void TearDown() override {
         frame.reset();
@@ -77,23 +77,23 @@ protected:
         app.reset();
     }
 
-    static void settle() {
+    static void Settle() {
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
     }
     // A pointer event on the table window's own surface.
-    void send(QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    void Send(QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
         QMouseEvent event(type, at, window->mapToGlobal(at), button, buttons, Qt::NoModifier);
         QApplication::sendEvent(window, &event);
     }
-    void click(QPoint at) {
-        send(QEvent::MouseMove, at, Qt::NoButton);
-        send(QEvent::MouseButtonPress, at, Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, at, Qt::NoButton);
-        settle();
+    void Click(QPoint at) {
+        Send(QEvent::MouseMove, at, Qt::NoButton);
+        Send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        Send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+        Settle();
     }
-    QRect placeOf(const QWidget* w) const {
+    QRect PlaceOf(const QWidget* w) const {
         return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
     }
 
@@ -113,8 +113,8 @@ TEST_P(WindowView, PartsLandInTheirRegionsAndTheDeskStaysWhole) {
     // The desk whole and centred in the play table's area.
     const QWidget* desk = window->Parts().DeskHost().DeskWidget();
     ASSERT_NE(desk, nullptr);
-    EXPECT_EQ(placeOf(&window->Parts().DeskHost()), r.m_play);
-    const QRect deskPlace = placeOf(desk);
+    EXPECT_EQ(PlaceOf(&window->Parts().DeskHost()), r.m_play);
+    const QRect deskPlace = PlaceOf(desk);
     EXPECT_EQ(deskPlace.size(), screen.desk);
     EXPECT_TRUE(r.m_play.contains(deskPlace)) << deskPlace.x() << "," << deskPlace.y();
     EXPECT_LE(std::abs(deskPlace.center().x() - r.m_play.center().x()), 1);
@@ -122,20 +122,20 @@ TEST_P(WindowView, PartsLandInTheirRegionsAndTheDeskStaysWhole) {
 
     // The column's parts below their headers, inside the window.
     const QRect client = window->rect();
-    EXPECT_EQ(placeOf(&window->Parts().Chat()), r.m_components[kChat]);
-    EXPECT_TRUE(client.contains(placeOf(&window->Parts().Chat())));
+    EXPECT_EQ(PlaceOf(&window->Parts().Chat()), r.m_components[kChat]);
+    EXPECT_TRUE(client.contains(PlaceOf(&window->Parts().Chat())));
     EXPECT_EQ(window->Parts().Persons().isVisible(), screen.personList);
     if (screen.personList) {
-        EXPECT_EQ(placeOf(&window->Parts().Persons()), r.m_components[kPersonList]);
+        EXPECT_EQ(PlaceOf(&window->Parts().Persons()), r.m_components[kPersonList]);
         EXPECT_EQ(window->Parts().Persons().y(), r.m_headers[kPersonList].bottom() + 1);
     }
-    EXPECT_EQ(placeOf(&window->Parts().Advert()), r.m_advert);
+    EXPECT_EQ(PlaceOf(&window->Parts().Advert()), r.m_advert);
     EXPECT_EQ(r.m_advert.height(), screen.advert);
     EXPECT_GE(r.m_panels[kShowBoard].left(), r.m_play.right());
 
     // The caption buttons at the caption's right, the hot spots clear of
     // the play table and of the caption buttons.
-    const QRect buttons = placeOf(&window->Parts().CaptionButtons());
+    const QRect buttons = PlaceOf(&window->Parts().CaptionButtons());
     EXPECT_EQ(buttons, QRect(screen.width - 8 - 78, 4, 78, 22));
     for (const QRect& spot : {r.m_settingsClick, r.m_exitClick}) {
         EXPECT_TRUE(r.m_table.contains(spot));
@@ -184,23 +184,23 @@ TEST_P(WindowView, ThePictureShowsFramesCaptionAndHeaders) {
 TEST_P(WindowView, HeaderClicksFoldAndUnfoldThePanels) {
     const CTableLayout before = window->Regions();
     const QPoint boardHeader = before.m_headers[kShowBoard].center();
-    click(boardHeader);
+    Click(boardHeader);
     EXPECT_FALSE(window->Panels().m_visible[kShowBoard]);
     const CTableLayout& r = window->Regions();
-    EXPECT_EQ(r.m_panels[kShowBoard].height(), window->Skin().headerHeight());
+    EXPECT_EQ(r.m_panels[kShowBoard].height(), window->Skin().HeaderHeight());
     // The height freed goes to the next showing panel; the chat never runs
     // off the window.
     const std::size_t taker = GetParam().personList ? kPersonList : kChat;
     EXPECT_EQ(r.m_panels[taker].height(), before.m_panels[taker].height() +
                                               before.m_panels[kShowBoard].height() -
-                                              window->Skin().headerHeight());
-    EXPECT_LE(placeOf(&window->Parts().Chat()).bottom(), window->height() - 1);
-    click(boardHeader);
+                                              window->Skin().HeaderHeight());
+    EXPECT_LE(PlaceOf(&window->Parts().Chat()).bottom(), window->height() - 1);
+    Click(boardHeader);
     EXPECT_TRUE(window->Panels().m_visible[kShowBoard]);
     EXPECT_EQ(window->Regions().m_panels, before.m_panels);
 
     // The person list's header, just under the splitter zone's top.
-    click(before.m_headers[kPersonList].center());
+    Click(before.m_headers[kPersonList].center());
     EXPECT_NE(window->Panels().m_visible[kPersonList], GetParam().personList);
     EXPECT_EQ(window->Parts().Persons().isVisible(), window->Panels().m_visible[kPersonList]);
 }
@@ -214,20 +214,20 @@ TEST_P(WindowView, AFoldedPanelHidesItsPart) {
     ASSERT_NE(board, nullptr);
     ASSERT_TRUE(board->isVisible());
     const CTableLayout before = window->Regions();
-    click(before.m_headers[kShowBoard].center());
+    Click(before.m_headers[kShowBoard].center());
     ASSERT_FALSE(window->Panels().m_visible[kShowBoard]);
     EXPECT_FALSE(board->isVisible());
-    click(before.m_headers[kShowBoard].center());
+    Click(before.m_headers[kShowBoard].center());
     EXPECT_TRUE(board->isVisible());
-    EXPECT_EQ(placeOf(board), window->Regions().m_components[kShowBoard]);
+    EXPECT_EQ(PlaceOf(board), window->Regions().m_components[kShowBoard]);
 
     // Splitter one dragged up until the show board is under 41 pixels high.
     const auto drag = [this](QPoint from, QPoint to) {
-        send(QEvent::MouseMove, from, Qt::NoButton);
-        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
-        send(QEvent::MouseMove, to, Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, to, Qt::NoButton);
-        settle();
+        Send(QEvent::MouseMove, from, Qt::NoButton);
+        Send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        Send(QEvent::MouseMove, to, Qt::LeftButton);
+        Send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+        Settle();
     };
     const QRect listHeader = before.m_headers[kPersonList];
     const int boardTop = before.m_panels[kShowBoard].top();
@@ -247,13 +247,13 @@ TEST_P(WindowView, AFoldedPanelHidesItsPart) {
     drag(splitterOne(), QPoint(splitterOne().x(), boardTop + 210));
     EXPECT_TRUE(window->Panels().m_visible[kPersonList]);
     EXPECT_TRUE(window->Parts().Persons().isVisible());
-    EXPECT_EQ(placeOf(&window->Parts().Persons()), window->Regions().m_components[kPersonList]);
+    EXPECT_EQ(PlaceOf(&window->Parts().Persons()), window->Regions().m_components[kPersonList]);
     EXPECT_TRUE(board->isVisible());
 }
 
 TEST_P(WindowView, ACaptionDragMovesTheRestoredFrameByWhatThePointerMoved) {
     frame->showNormal();
-    settle();
+    Settle();
     ASSERT_FALSE(frame->isMaximized());
     const QPoint start = frame->pos();
     const QPoint press(400, 15); // on the caption, left of its buttons
@@ -286,30 +286,30 @@ TEST_P(WindowView, TheFramesTitleIsTheCaption) {
 TEST_P(WindowView, DraggingASplitterShowsTheBarAndKeepsTheBackground) {
     const CTableLayout before = window->Regions();
     const QPoint start = before.m_headers[kChat].center();
-    send(QEvent::MouseMove, start, Qt::NoButton);
+    Send(QEvent::MouseMove, start, Qt::NoButton);
     EXPECT_EQ(window->cursor().shape(), Qt::SizeVerCursor);
-    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    Send(QEvent::MouseButtonPress, start, Qt::LeftButton);
     const qint64 background = window->Buffer().cacheKey();
     const QPoint to = start + QPoint(0, 40);
-    send(QEvent::MouseMove, to, Qt::LeftButton);
+    Send(QEvent::MouseMove, to, Qt::LeftButton);
     ASSERT_TRUE(window->Mouse().Dragging());
     EXPECT_TRUE(window->Parts().SplitterBar().isVisible());
     EXPECT_EQ(window->Parts().SplitterBar().Place().top(), to.y());
     EXPECT_EQ(window->Parts().SplitterBar().height(), 6);
     EXPECT_EQ(window->Buffer().cacheKey(), background); // not repainted while dragging
-    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
-    settle();
+    Send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    Settle();
     EXPECT_FALSE(window->Parts().SplitterBar().isVisible());
     EXPECT_EQ(window->Regions().m_panels[kChat].top(), to.y());
-    EXPECT_EQ(placeOf(&window->Parts().Chat()).top(), to.y() + window->Skin().headerHeight());
+    EXPECT_EQ(PlaceOf(&window->Parts().Chat()).top(), to.y() + window->Skin().HeaderHeight());
 
     // A relayout at the same height keeps the dragged splitter; another
     // height sizes the panels afresh.
     frame->resize(frame->width() + 20, frame->height());
-    settle();
+    Settle();
     EXPECT_EQ(window->Regions().m_panels[kChat].top(), to.y());
     frame->resize(frame->width(), frame->height() + 20);
-    settle();
+    Settle();
     const CTableLayout& after = window->Regions();
     EXPECT_EQ(after.m_panels[kShowBoard].height(), 210);
     if (GetParam().personList) {
@@ -321,19 +321,19 @@ TEST_P(WindowView, TheColumnSplitterKeeps230PixelsWhereTheDeskLeavesRoom) {
     const CTableLayout before = window->Regions();
     const QRect strip = before.m_columnSplitter;
     const QPoint start(strip.center().x(), strip.top() + 300);
-    send(QEvent::MouseMove, start, Qt::NoButton);
+    Send(QEvent::MouseMove, start, Qt::NoButton);
     EXPECT_EQ(window->cursor().shape(), Qt::SizeHorCursor);
-    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
-    send(QEvent::MouseMove, QPoint(window->width() - 10, start.y()), Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, QPoint(window->width() - 10, start.y()), Qt::NoButton);
-    settle();
+    Send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    Send(QEvent::MouseMove, QPoint(window->width() - 10, start.y()), Qt::LeftButton);
+    Send(QEvent::MouseButtonRelease, QPoint(window->width() - 10, start.y()), Qt::NoButton);
+    Settle();
     if (GetParam().width >= 1280) {
         EXPECT_EQ(window->ColumnWidth(), kMinColumnWidth);
     } else { // no place keeps both the 800 or 624 pixels of the desk and 230
              // pixels of column: the column stays
         EXPECT_EQ(window->ColumnWidth(), rightColumnWidth(GetParam().width));
     }
-    EXPECT_EQ(placeOf(window->Parts().DeskHost().DeskWidget()).size(), GetParam().desk);
+    EXPECT_EQ(PlaceOf(window->Parts().DeskHost().DeskWidget()).size(), GetParam().desk);
 }
 
 TEST_P(WindowView, CaptionButtonsMinimiseMaximiseAndRestore) {
@@ -347,7 +347,7 @@ TEST_P(WindowView, CaptionButtonsMinimiseMaximiseAndRestore) {
         QMouseEvent up(QEvent::MouseButtonRelease, at, buttons.mapToGlobal(at), Qt::LeftButton,
                        Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(&buttons, &up);
-        settle();
+        Settle();
     };
     // The frame has no system caption or frame and never gets smaller than
     // the smallest screen the table is laid out for, nor than what shows
@@ -365,7 +365,7 @@ TEST_P(WindowView, CaptionButtonsMinimiseMaximiseAndRestore) {
     press(0);
     EXPECT_TRUE(frame->isMinimized());
     frame->showMaximized();
-    settle();
+    Settle();
     press(2); // close: through the exit decision, which lets a review go
     EXPECT_FALSE(frame->isVisible());
 }
@@ -383,8 +383,8 @@ TEST_P(WindowView, TheExitHotSpotRunsTheExitDecision) {
     frame->installEventFilter(&counter);
     // The text right of the spot is part of it.
     const QRect exit = window->Regions().m_exitClick;
-    click(QPoint(exit.right() - 2, exit.center().y()));
-    settle();
+    Click(QPoint(exit.right() - 2, exit.center().y()));
+    Settle();
     EXPECT_EQ(closeRequests, 1);
     EXPECT_FALSE(frame->isVisible());
     frame->removeEventFilter(&counter);
@@ -394,24 +394,24 @@ TEST_P(WindowView, MessagesReloadTheSkinAndExit) {
     const CTableLayout before = window->Regions();
     EXPECT_FALSE(window->HandleMessage(0x400));
     EXPECT_TRUE(window->HandleMessage(CTableWindow::kMsgReloadSkin));
-    settle();
-    EXPECT_TRUE(app->m_ResourcePack.isLoaded());
+    Settle();
+    EXPECT_TRUE(app->m_ResourcePack.IsLoaded());
     EXPECT_EQ(window->Regions().m_panels, before.m_panels);
     EXPECT_FALSE(window->Skin().m_header[0].isNull());
     EXPECT_TRUE(window->HandleMessage(CTableWindow::kMsgExit));
-    settle();
+    Settle();
     EXPECT_FALSE(frame->isVisible());
 }
 
 TEST_P(WindowView, TheAdvertisementComesOnceFiveSecondsAfterTheStart) {
     CAdvertStrip& advert = window->Parts().Advert();
-    clock.advance(CHallCalls::kAdvertDelayMs - 1);
+    clock.Advance(CHallCalls::kAdvertDelayMs - 1);
     EXPECT_EQ(advert.Navigations(), 0);
-    clock.advance(1);
+    clock.Advance(1);
     EXPECT_EQ(advert.Navigations(), 1);
     EXPECT_EQ(advert.Page(),
               QUrl(QStringLiteral("http://adv.example/table?type=3&subtype=2&roomid=7")));
-    clock.advance(60000);
+    clock.Advance(60000);
     EXPECT_EQ(advert.Navigations(), 1);
 }
 

@@ -43,7 +43,7 @@ QImage paint(CBoard& board) {
 
 TEST(MivoraPlugin, RegisteredByClassIdWithItsTypeLibrary) {
     platform::CComponentRegistry registry(QStringList{QStringLiteral(MIVORA_PLUGIN_DIR)});
-    const platform::ComponentInfo* info = registry.findClass(kBoardClassId);
+    const platform::ComponentInfo* info = registry.FindClass(kBoardClassId);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->classId, QUuid::fromString(u"{7AACDD3B-5F79-4E21-8E9C-17ECD7337132}"));
     EXPECT_EQ(info->progId, QLatin1String("Mivora.Board.1"));
@@ -51,12 +51,12 @@ TEST(MivoraPlugin, RegisteredByClassIdWithItsTypeLibrary) {
     EXPECT_EQ(info->displayName, QLatin1String("Board Class"));
     EXPECT_EQ(info->typeLibName, QLatin1String("MIVORALib"));
     EXPECT_EQ(
-        registry.checkTypeLib(QUuid::fromString(u"{56B2C6FF-236D-40B7-94A6-85384F3FE93B}"), 1, 0),
+        registry.CheckTypeLib(QUuid::fromString(u"{56B2C6FF-236D-40B7-94A6-85384F3FE93B}"), 1, 0),
         platform::ComponentError::None);
-    EXPECT_EQ(registry.checkTypeLib(kBoardTypeLibId, 1, 1), platform::ComponentError::WrongVersion);
+    EXPECT_EQ(registry.CheckTypeLib(kBoardTypeLibId, 1, 1), platform::ComponentError::WrongVersion);
 
     QWidget host;
-    const auto created = registry.createControl(kBoardClassId, &host);
+    const auto created = registry.CreateControl(kBoardClassId, &host);
     ASSERT_TRUE(created);
     EXPECT_EQ(created.control->parentWidget(), &host);
     EXPECT_EQ(created.control->objectName(), QLatin1String("Mivora.Board"));
@@ -72,13 +72,13 @@ TEST(Board, AcceptsEveryShowBoardOperation) {
     QPixmap stored;
     QPixmap picture(4, 4);
     picture.fill(Qt::red);
-    const bool results[] = {s.put_BackColor(0x123456),
-                            s.get_BackColor(&colour),
-                            s.put_ForeColor(0x654321),
-                            s.get_ForeColor(&colour),
-                            s.putref_Picture(&picture),
-                            s.put_Picture(picture),
-                            s.get_Picture(&stored),
+    const bool results[] = {s.PutBackColor(0x123456),
+                            s.GetBackColor(&colour),
+                            s.PutForeColor(0x654321),
+                            s.GetForeColor(&colour),
+                            s.PutrefPicture(&picture),
+                            s.PutPicture(picture),
+                            s.GetPicture(&stored),
                             s.Redraw(),
                             s.Setup(),
                             s.AddString(0, 139, "x"),
@@ -105,8 +105,8 @@ TEST(Board, AcceptsEveryShowBoardOperation) {
                             s.SetTextColor(0xFFFFFF),
                             s.SetSmallCardBitmap(0),
                             s.AddSmallPoke(0, 1),
-                            s.AddPoke_WithTop(0, 1, 1),
-                            s.AddString_WithTop(0, 1, "z", 1),
+                            s.AddPokeWithTop(0, 1, 1),
+                            s.AddStringWithTop(0, 1, "z", 1),
                             s.FocusMe()};
     EXPECT_EQ(std::size(results), 36u);
     for (bool r : results)
@@ -264,9 +264,9 @@ TEST(AvatarWindow, AnimatedPictureStepsOnTimer230) {
     window.DrawAvatar(painter); // the first paint loads the picture
     ASSERT_NE(window.Picture(), nullptr);
     EXPECT_EQ(window.Picture()->ActiveFrame(), 0);
-    clock.advance(50);
+    clock.Advance(50);
     EXPECT_EQ(window.Picture()->ActiveFrame(), 1);
-    clock.advance(100);
+    clock.Advance(100);
     EXPECT_EQ(window.Picture()->ActiveFrame(), 0);
 
     // The table rewrites the item in place when the player's chosen picture
@@ -303,7 +303,7 @@ TEST(Board, PaintAnimatesBothSeatsAvatars) {
         EXPECT_EQ(picture->FrameCount(), 6) << loc;
         EXPECT_EQ(picture->ActiveFrame(), 0) << loc;
     }
-    clock.advance(150);
+    clock.Advance(150);
     for (int loc : {kLocOwn, kLocOther})
         EXPECT_EQ(board.Painter().AvatarWindow(loc)->Picture()->ActiveFrame(), 1) << loc;
 }

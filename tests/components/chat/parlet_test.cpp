@@ -31,12 +31,12 @@ struct Recorder : _IParletEvents {
 
 TEST(ParletPlugin, TheRegistryFindsTheControlByItsClassId) {
     platform::CComponentRegistry registry({QStringLiteral(PARLO_PLUGIN_DIR)});
-    const platform::ComponentInfo* info = registry.findClass(kParletClassId);
+    const platform::ComponentInfo* info = registry.FindClass(kParletClassId);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->windowName, QString::fromLatin1(kParletWindowName));
-    EXPECT_TRUE(registry.isTypeLibRegistered(kParloTypeLibId, kParloTypeLibMajor, 0));
+    EXPECT_TRUE(registry.IsTypeLibRegistered(kParloTypeLibId, kParloTypeLibMajor, 0));
     QWidget parent;
-    const auto created = registry.createControl(kParletClassId, &parent);
+    const auto created = registry.CreateControl(kParletClassId, &parent);
     ASSERT_TRUE(created);
     EXPECT_NE(parletOf(created.control), nullptr);
 }

@@ -62,12 +62,12 @@ protected:
 
 TEST(PersonListPlugin, TheRegistryFindsTheControlByItsClassId) {
     platform::CComponentRegistry registry({QStringLiteral(PERSONLIST_PLUGIN_DIR)});
-    const platform::ComponentInfo* info = registry.findClass(kKvPersonListClassId);
+    const platform::ComponentInfo* info = registry.FindClass(kKvPersonListClassId);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->windowName, QString::fromLatin1(kKvPersonListWindowName));
-    EXPECT_TRUE(registry.isTypeLibRegistered(kKvPersonListTypeLibId, 1, 0));
+    EXPECT_TRUE(registry.IsTypeLibRegistered(kKvPersonListTypeLibId, 1, 0));
     QWidget parent;
-    const auto created = registry.createControl(kKvPersonListClassId, &parent);
+    const auto created = registry.CreateControl(kKvPersonListClassId, &parent);
     ASSERT_TRUE(created);
     EXPECT_NE(personListOf(created.control), nullptr);
 }
@@ -201,14 +201,14 @@ protected:
         list.SetMe(me); // drawn bold, its figures the widest
         list.show();
     }
-    void resize(int width) {
+    void Resize(int width) {
         list.resize(width, 240);
         QApplication::processEvents();
     }
-    int cells(int c) { return static_cast<QAbstractItemView&>(tree()).sizeHintForColumn(c); }
-    QTreeWidget& tree() { return *list.Tree(); }
-    const CTitleHeader& titles() { return static_cast<const CTitleHeader&>(*tree().header()); }
-    int title(int c, int lines) { return titles().TitleWidth(tree().headerItem()->text(c), lines); }
+    int Cells(int c) { return static_cast<QAbstractItemView&>(Tree()).sizeHintForColumn(c); }
+    QTreeWidget& Tree() { return *list.Tree(); }
+    const CTitleHeader& Titles() { return static_cast<const CTitleHeader&>(*Tree().header()); }
+    int Title(int c, int lines) { return Titles().TitleWidth(Tree().headerItem()->text(c), lines); }
 
     CKvPersonList list;
 };
@@ -227,75 +227,75 @@ TEST_F(TableColumns, NamesAndNumbersReadWholeAtEveryTableWidth) {
     for (const Case& k : {Case{152, 800, false}, Case{200, 1024, false}, Case{280, 1280, true},
                           Case{420, 0, true}}) {
         SCOPED_TRACE(k.screen);
-        resize(k.width);
+        Resize(k.width);
         int sum = 0;
-        for (int c = 0; c < tree().columnCount(); ++c) {
+        for (int c = 0; c < Tree().columnCount(); ++c) {
             SCOPED_TRACE(c);
-            const int shown = titles().sectionSize(c);
+            const int shown = Titles().sectionSize(c);
             sum += shown;
-            EXPECT_GE(shown, cells(c)); // "player11", "球手11", every number
+            EXPECT_GE(shown, Cells(c)); // "player11", "球手11", every number
             // A title cut short is whole on the pointer.
-            const bool cut = shown < title(c, titles().Lines());
-            EXPECT_EQ(tree().headerItem()->toolTip(c).isEmpty(), !cut);
+            const bool cut = shown < Title(c, Titles().Lines());
+            EXPECT_EQ(Tree().headerItem()->toolTip(c).isEmpty(), !cut);
             if (k.allShown) {
                 EXPECT_FALSE(cut);
             }
         }
         // The names' title is whole too.
-        EXPECT_GE(titles().sectionSize(0), title(0, 1));
-        EXPECT_GE(titles().sectionSize(1), title(1, 1));
+        EXPECT_GE(Titles().sectionSize(0), Title(0, 1));
+        EXPECT_GE(Titles().sectionSize(1), Title(1, 1));
         // The columns fill the panel; only where they cannot fit it does
         // the view scroll.
-        if (sum <= tree().viewport()->width() + 1) {
-            EXPECT_EQ(sum, tree().viewport()->width());
+        if (sum <= Tree().viewport()->width() + 1) {
+            EXPECT_EQ(sum, Tree().viewport()->width());
         }
-        EXPECT_EQ(tree().horizontalScrollBar()->isVisible(), !k.allShown);
+        EXPECT_EQ(Tree().horizontalScrollBar()->isVisible(), !k.allShown);
         if (k.width >= 420) {
-            EXPECT_EQ(titles().Lines(), 1);
+            EXPECT_EQ(Titles().Lines(), 1);
         }
     }
     // Still sorted by a title click.
-    emit tree().header()->sectionClicked(4);
+    emit Tree().header()->sectionClicked(4);
     EXPECT_EQ(list.RowText(0).section(u'\t', 0, 0), QStringLiteral("player12"));
 }
 
 // The rows take the height the table asks for, however their cells measure.
 TEST_F(TableColumns, RowsAreAsHighAsTheListAsks) {
-    resize(280);
+    Resize(280);
     for (int height : {30, 44}) {
         list.SetRowHeight(height);
         QApplication::processEvents();
-        for (int row = 0; row < tree().topLevelItemCount(); ++row)
-            EXPECT_EQ(tree().visualItemRect(tree().topLevelItem(row)).height(), height) << row;
+        for (int row = 0; row < Tree().topLevelItemCount(); ++row)
+            EXPECT_EQ(Tree().visualItemRect(Tree().topLevelItem(row)).height(), height) << row;
     }
 }
 
 TEST_F(TableColumns, TwoLineTitlesLeaveTheirRoomToTheNames) {
-    resize(420);
-    const int frame = list.width() - tree().viewport()->width();
+    Resize(420);
+    const int frame = list.width() - Tree().viewport()->width();
     // Wide enough for the names and every title on two lines, too narrow
     // for every title on one.
     int twoLines = 0, oneLine = 0;
-    for (int c = 0; c < tree().columnCount(); ++c) {
-        const int least = c < 2 ? std::max(cells(c), title(c, 1))
-                                : std::max(cells(c), titles().minimumSectionSize());
-        twoLines += std::max(least, title(c, 2));
-        oneLine += std::max(least, title(c, 1));
+    for (int c = 0; c < Tree().columnCount(); ++c) {
+        const int least = c < 2 ? std::max(Cells(c), Title(c, 1))
+                                : std::max(Cells(c), Titles().minimumSectionSize());
+        twoLines += std::max(least, Title(c, 2));
+        oneLine += std::max(least, Title(c, 1));
     }
     ASSERT_LT(twoLines + 10, oneLine);
-    resize(twoLines + 10 + frame);
-    ASSERT_EQ(titles().Lines(), 2);
+    Resize(twoLines + 10 + frame);
+    ASSERT_EQ(Titles().Lines(), 2);
     int narrow = 0;
-    for (int c = 2; c < tree().columnCount(); ++c) {
+    for (int c = 2; c < Tree().columnCount(); ++c) {
         SCOPED_TRACE(c);
         // A width between its two-line and its one-line title would only
         // be taken from the names.
-        const int least = std::max({cells(c), title(c, 2), titles().minimumSectionSize()});
-        EXPECT_EQ(titles().sectionSize(c), least);
+        const int least = std::max({Cells(c), Title(c, 2), Titles().minimumSectionSize()});
+        EXPECT_EQ(Titles().sectionSize(c), least);
         narrow += least;
     }
-    EXPECT_EQ(titles().sectionSize(0) + titles().sectionSize(1),
-              tree().viewport()->width() - narrow);
+    EXPECT_EQ(Titles().sectionSize(0) + Titles().sectionSize(1),
+              Tree().viewport()->width() - narrow);
 }
 
 } // namespace

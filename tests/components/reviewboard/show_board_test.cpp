@@ -20,11 +20,11 @@ std::string gbk(const char* utf8) {
 
 TEST(ShowBoardPlugin, TheRegistryFindsTheBoardByItsClassId) {
     platform::CComponentRegistry registry({QStringLiteral(SHOWBOARD_PLUGIN_DIR)});
-    const platform::ComponentInfo* info = registry.findClass(kGameShowBoardClassId);
+    const platform::ComponentInfo* info = registry.FindClass(kGameShowBoardClassId);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->windowName, QString::fromLatin1(kGameShowBoardWindowName));
     QWidget parent;
-    const auto created = registry.createControl(kGameShowBoardClassId, &parent);
+    const auto created = registry.CreateControl(kGameShowBoardClassId, &parent);
     ASSERT_TRUE(created);
     EXPECT_NE(showBoardOf(created.control), nullptr);
 }

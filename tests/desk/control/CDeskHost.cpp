@@ -15,35 +15,35 @@ namespace desk::test {
 
 // ---- sink --------------------------------------------------------------------
 
-std::vector<std::string> CRecordingSink::names() const {
+std::vector<std::string> CRecordingSink::Names() const {
     std::vector<std::string> out;
     for (const FiredEvent& e : events)
         out.push_back(e.name);
     return out;
 }
 
-int CRecordingSink::count(const std::string& name) const {
+int CRecordingSink::Count(const std::string& name) const {
     int n = 0;
     for (const FiredEvent& e : events)
         n += e.name == name;
     return n;
 }
 
-const FiredEvent* CRecordingSink::last(const std::string& name) const {
+const FiredEvent* CRecordingSink::Last(const std::string& name) const {
     for (auto it = events.rbegin(); it != events.rend(); ++it)
         if (it->name == name)
             return &*it;
     return nullptr;
 }
 
-void CRecordingSink::add(std::string name, std::vector<int64_t> args) {
+void CRecordingSink::Add(std::string name, std::vector<int64_t> args) {
     FiredEvent e;
     e.name = std::move(name);
     e.args = std::move(args);
-    add(std::move(e));
+    Add(std::move(e));
 }
 
-void CRecordingSink::add(FiredEvent e) {
+void CRecordingSink::Add(FiredEvent e) {
     e.thread = std::this_thread::get_id();
     events.push_back(std::move(e));
     if (onEvent)
@@ -51,19 +51,19 @@ void CRecordingSink::add(FiredEvent e) {
 }
 
 void CRecordingSink::AgreeStart() {
-    add("AgreeStart");
+    Add("AgreeStart");
 }
-void CRecordingSink::Turn_OnStart(int32_t arc) {
-    add("Turn_OnStart", {arc});
+void CRecordingSink::TurnOnStart(int32_t arc) {
+    Add("Turn_OnStart", {arc});
 }
-void CRecordingSink::Turn_OnPlay(int32_t arc) {
-    add("Turn_OnPlay", {arc});
+void CRecordingSink::TurnOnPlay(int32_t arc) {
+    Add("Turn_OnPlay", {arc});
 }
-void CRecordingSink::Begin_OnStart(int32_t arc, int32_t speed, int32_t x, int32_t y, int32_t z) {
-    add("Begin_OnStart", {arc, speed, x, y, z});
+void CRecordingSink::BeginOnStart(int32_t arc, int32_t speed, int32_t x, int32_t y, int32_t z) {
+    Add("Begin_OnStart", {arc, speed, x, y, z});
 }
-void CRecordingSink::Begin_OnPlay(int32_t arc, int32_t speed, int32_t x, int32_t y, int32_t z) {
-    add("Begin_OnPlay", {arc, speed, x, y, z});
+void CRecordingSink::BeginOnPlay(int32_t arc, int32_t speed, int32_t x, int32_t y, int32_t z) {
+    Add("Begin_OnPlay", {arc, speed, x, y, z});
 }
 
 namespace {
@@ -78,41 +78,41 @@ FiredEvent endEvent(const char* name, int num, SphereRecordSpan info, const Judg
 }
 } // namespace
 
-void CRecordingSink::End_OnStart(int num, SphereRecordSpan info, const JudgeRecord& jginfo) {
-    add(endEvent("End_OnStart", num, info, jginfo));
+void CRecordingSink::EndOnStart(int num, SphereRecordSpan info, const JudgeRecord& jginfo) {
+    Add(endEvent("End_OnStart", num, info, jginfo));
 }
-void CRecordingSink::End_OnPlay(int num, SphereRecordSpan info, const JudgeRecord& jginfo) {
-    add(endEvent("End_OnPlay", num, info, jginfo));
+void CRecordingSink::EndOnPlay(int num, SphereRecordSpan info, const JudgeRecord& jginfo) {
+    Add(endEvent("End_OnPlay", num, info, jginfo));
 }
 void CRecordingSink::Guo() {
-    add("Guo");
+    Add("Guo");
 }
-void CRecordingSink::Guo_Moving() {
-    add("Guo_Moving");
+void CRecordingSink::GuoMoving() {
+    Add("Guo_Moving");
 }
 void CRecordingSink::Moving(int32_t x, int32_t y, int32_t z) {
-    add("Moving", {x, y, z});
+    Add("Moving", {x, y, z});
 }
 void CRecordingSink::Moved(int32_t x, int32_t y, int32_t z) {
-    add("Moved", {x, y, z});
+    Add("Moved", {x, y, z});
 }
 void CRecordingSink::EnableAdv(int16_t isenable) {
-    add("EnableAdv", {isenable});
+    Add("EnableAdv", {isenable});
 }
 void CRecordingSink::EndCrash() {
-    add("EndCrash");
+    Add("EndCrash");
 }
 void CRecordingSink::SendDetect() {
-    add("SendDetect");
+    Add("SendDetect");
 }
 void CRecordingSink::StartCrash() {
-    add("StartCrash");
+    Add("StartCrash");
 }
-void CRecordingSink::End_OnStart_NoSendJg() {
-    add("End_OnStart_NoSendJg");
+void CRecordingSink::EndOnStartNoSendJg() {
+    Add("End_OnStart_NoSendJg");
 }
-void CRecordingSink::End_OnPlay_NoSendJg() {
-    add("End_OnPlay_NoSendJg");
+void CRecordingSink::EndOnPlayNoSendJg() {
+    Add("End_OnPlay_NoSendJg");
 }
 
 // ---- host --------------------------------------------------------------------
@@ -121,7 +121,7 @@ CDeskHost::CDeskHost(int width, int height, bool init)
     : registry(QStringList{QStringLiteral(BEXLO_PLUGIN_DIR)}),
       frames(std::make_shared<control::CRecordingDeskRenderer::CRecord>()),
       sounds(std::make_shared<sound::CRecordingSoundEffects>()) {
-    auto created = registry.createControl(kDeskClassId, nullptr);
+    auto created = registry.CreateControl(kDeskClassId, nullptr);
     widget.reset(created.control);
     desk = deskOf(widget.get());
     site = qobject_cast<control::IDeskSite*>(widget.get());
@@ -129,7 +129,7 @@ CDeskHost::CDeskHost(int width, int height, bool init)
         ADD_FAILURE() << "no desk control: " << platform::describe(created.error);
         return;
     }
-    site->SetRendererFactory(control::CRecordingDeskRenderer::factory(frames));
+    site->SetRendererFactory(control::CRecordingDeskRenderer::Factory(frames));
     site->SetSoundEffects(sounds);
     site->SetShotClock(std::make_shared<CVirtualShotClock>());
     desk->Advise(&sink);
@@ -152,26 +152,26 @@ void sendMouse(QWidget* w, QEvent::Type type, int x, int y, Qt::MouseButton butt
 }
 } // namespace
 
-void CDeskHost::move(int x, int y) {
+void CDeskHost::Move(int x, int y) {
     sendMouse(widget.get(), QEvent::MouseMove, x, y, Qt::NoButton, Qt::NoButton);
 }
 
-void CDeskHost::press(int x, int y) {
+void CDeskHost::Press(int x, int y) {
     sendMouse(widget.get(), QEvent::MouseButtonPress, x, y, Qt::LeftButton, Qt::LeftButton);
 }
 
-void CDeskHost::release(int x, int y) {
+void CDeskHost::Release(int x, int y) {
     sendMouse(widget.get(), QEvent::MouseButtonRelease, x, y, Qt::LeftButton, Qt::NoButton);
 }
 
-void CDeskHost::waitForShot() {
+void CDeskHost::WaitForShot() {
     while (site->IsShotRunning())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-QPoint CDeskHost::pixelAt(double x, double y) const {
-    const control::DeskScene s = scene();
-    const ScreenPoint p = CViewGeometry(s.width, s.height).worldToScreen(x, y);
+QPoint CDeskHost::PixelAt(double x, double y) const {
+    const control::DeskScene s = Scene();
+    const ScreenPoint p = CViewGeometry(s.width, s.height).WorldToScreen(x, y);
     return {static_cast<int>(p.x), static_cast<int>(p.y)};
 }
 
@@ -179,7 +179,7 @@ SphereRecords tableWith(double cx, double cy, std::initializer_list<BallAt> on, 
     const CViewGeometry view;
     SphereRecords records{};
     for (int i = 0; i < kObjectBallCount; ++i) {
-        const WorldPoint tray = view.traySlot(i);
+        const WorldPoint tray = view.TraySlot(i);
         records[static_cast<std::size_t>(i)] =
             makeSphereRecord(i, tray.x, tray.y, kPocketedEarlier, startOrientation());
     }
@@ -200,13 +200,13 @@ void DeskFixture::SetUp() {
     desk.SetPersonInfo(1, &bob);
 }
 
-void DeskFixture::rack(int16_t loc, int16_t status, const SphereRecords& records) {
+void DeskFixture::Rack(int16_t loc, int16_t status, const SphereRecords& records) {
     desk.SetStatus(status);
     desk.StartOneHand(loc, 16, records);
 }
 
-void DeskFixture::rack(int16_t loc, int16_t status) {
-    rack(loc, status, standardRack(7));
+void DeskFixture::Rack(int16_t loc, int16_t status) {
+    Rack(loc, status, standardRack(7));
 }
 
 std::string gbk(const char* utf8) {

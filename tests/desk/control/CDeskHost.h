@@ -42,40 +42,40 @@ public:
     // Runs after each event is recorded, e.g. to answer it as a host would.
     std::function<void(const FiredEvent&)> onEvent;
 
-    std::vector<std::string> names() const;
-    int count(const std::string& name) const;
-    const FiredEvent* last(const std::string& name) const;
+    std::vector<std::string> Names() const;
+    int Count(const std::string& name) const;
+    const FiredEvent* Last(const std::string& name) const;
     void clear() { events.clear(); }
 
     void AgreeStart() override;
-    void Turn_OnStart(int32_t arc) override;
-    void Turn_OnPlay(int32_t arc) override;
-    void Begin_OnStart(int32_t arc, int32_t speed, int32_t x, int32_t y, int32_t z) override;
-    void Begin_OnPlay(int32_t arc, int32_t speed, int32_t x, int32_t y, int32_t z) override;
-    void End_OnStart(int num, SphereRecordSpan info, const JudgeRecord& jginfo) override;
-    void End_OnPlay(int num, SphereRecordSpan info, const JudgeRecord& jginfo) override;
+    void TurnOnStart(int32_t arc) override;
+    void TurnOnPlay(int32_t arc) override;
+    void BeginOnStart(int32_t arc, int32_t speed, int32_t x, int32_t y, int32_t z) override;
+    void BeginOnPlay(int32_t arc, int32_t speed, int32_t x, int32_t y, int32_t z) override;
+    void EndOnStart(int num, SphereRecordSpan info, const JudgeRecord& jginfo) override;
+    void EndOnPlay(int num, SphereRecordSpan info, const JudgeRecord& jginfo) override;
     void Guo() override;
-    void Guo_Moving() override;
+    void GuoMoving() override;
     void Moving(int32_t x, int32_t y, int32_t z) override;
     void Moved(int32_t x, int32_t y, int32_t z) override;
     void EnableAdv(int16_t isenable) override;
     void EndCrash() override;
     void SendDetect() override;
     void StartCrash() override;
-    void End_OnStart_NoSendJg() override;
-    void End_OnPlay_NoSendJg() override;
+    void EndOnStartNoSendJg() override;
+    void EndOnPlayNoSendJg() override;
 
 private:
-    void add(std::string name, std::vector<int64_t> args = {});
-    void add(FiredEvent e);
+    void Add(std::string name, std::vector<int64_t> args = {});
+    void Add(FiredEvent e);
 };
 
 // Shot time that moves only by the worker's own pauses: every step is ahead
 // of the display, so every step is drawn, and nothing sleeps.
 class CVirtualShotClock final : public IShotClock {
 public:
-    int64_t nowMs() override { return m_now; }
-    void sleepMs(int ms) override { m_now += ms; }
+    int64_t NowMs() override { return m_now; }
+    void SleepMs(int ms) override { m_now += ms; }
 
 private:
     std::atomic<int64_t> m_now{1000};
@@ -85,8 +85,8 @@ private:
 // never pauses, so it steps freely while the UI thread does other things.
 class CRunawayShotClock final : public IShotClock {
 public:
-    int64_t nowMs() override { return m_now += 1000; }
-    void sleepMs(int ms) override { m_now += ms; }
+    int64_t NowMs() override { return m_now += 1000; }
+    void SleepMs(int ms) override { m_now += ms; }
 
 private:
     std::atomic<int64_t> m_now{0};
@@ -99,8 +99,8 @@ private:
 class CHeldShotClock final : public IShotClock {
 public:
     explicit CHeldShotClock(int holdAt) : m_holdAt(holdAt) {}
-    int64_t nowMs() override { return m_now; }
-    void sleepMs(int ms) override {
+    int64_t NowMs() override { return m_now; }
+    void SleepMs(int ms) override {
         m_now += ms;
         std::unique_lock lock(m_mutex);
         if (++m_pauses != m_holdAt)
@@ -109,11 +109,11 @@ public:
         m_released.wait(lock, [this] { return m_let; });
         m_held = false;
     }
-    bool held() const {
+    bool Held() const {
         const std::lock_guard lock(m_mutex);
         return m_held;
     }
-    void release() {
+    void Release() {
         {
             const std::lock_guard lock(m_mutex);
             m_let = true;
@@ -146,15 +146,15 @@ public:
     std::shared_ptr<sound::CRecordingSoundEffects> sounds;
 
     // Pointer input in window pixels.
-    void move(int x, int y);
-    void press(int x, int y);
-    void release(int x, int y);
+    void Move(int x, int y);
+    void Press(int x, int y);
+    void Release(int x, int y);
 
     // Runs the UI thread's event loop until no shot runs any more.
-    void waitForShot();
-    control::DeskScene scene() const { return site->CurrentScene(); }
+    void WaitForShot();
+    control::DeskScene Scene() const { return site->CurrentScene(); }
     // The window pixel over a world point (truncated).
-    QPoint pixelAt(double x, double y) const;
+    QPoint PixelAt(double x, double y) const;
 };
 
 // Sixteen records: the object balls given in `on` at their points, every
@@ -174,9 +174,9 @@ protected:
     void SetUp() override;
 
     // A rack dealt to loc in the given status, as the host deals one.
-    void rack(int16_t loc, int16_t status, const SphereRecords& records);
-    void rack(int16_t loc, int16_t status = DeskStatus::BreakAiming);
-    control::DeskScene scene() const { return host.scene(); }
+    void Rack(int16_t loc, int16_t status, const SphereRecords& records);
+    void Rack(int16_t loc, int16_t status = DeskStatus::BreakAiming);
+    control::DeskScene Scene() const { return host.Scene(); }
 
     platform::CManualTimerDriver timers;
     platform::CScopedMessageBoxHook boxes;

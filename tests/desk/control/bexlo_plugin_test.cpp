@@ -17,7 +17,7 @@ platform::CComponentRegistry registryWithBexlo() {
 
 TEST(BexloPlugin, RegisteredByClassIdWithItsIdentity) {
     const auto registry = registryWithBexlo();
-    const platform::ComponentInfo* info = registry.findClass(kDeskClassId);
+    const platform::ComponentInfo* info = registry.FindClass(kDeskClassId);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->classId, QUuid::fromString(u"{3B8D03D5-D47C-493C-BFCD-CCE1A3310D0A}"));
     EXPECT_EQ(info->progId, QLatin1String(kDeskProgId));
@@ -26,23 +26,23 @@ TEST(BexloPlugin, RegisteredByClassIdWithItsIdentity) {
     EXPECT_EQ(info->displayName, QLatin1String("Desk Class"));
     EXPECT_EQ(info->typeLibId, QUuid::fromString(u"{B101B190-BEF8-4B30-861E-E7EFA8C1E658}"));
     EXPECT_EQ(info->typeLibName, QLatin1String("BEXLOLib"));
-    EXPECT_EQ(registry.findProgId(u"bexlo.desk"), info);
+    EXPECT_EQ(registry.FindProgId(u"bexlo.desk"), info);
 }
 
 TEST(BexloPlugin, TypeLibraryOfAnotherVersionIsRefused) {
     const auto registry = registryWithBexlo();
-    EXPECT_EQ(registry.checkTypeLib(kDeskTypeLibId, kDeskTypeLibMajor, kDeskTypeLibMinor),
+    EXPECT_EQ(registry.CheckTypeLib(kDeskTypeLibId, kDeskTypeLibMajor, kDeskTypeLibMinor),
               platform::ComponentError::None);
-    EXPECT_EQ(registry.checkTypeLib(kDeskTypeLibId, 1, 7), platform::ComponentError::WrongVersion);
-    EXPECT_EQ(registry.checkTypeLib(kDeskTypeLibId, 2, 0), platform::ComponentError::WrongVersion);
-    EXPECT_EQ(registry.checkTypeLib(QUuid::createUuid(), 1, 6),
+    EXPECT_EQ(registry.CheckTypeLib(kDeskTypeLibId, 1, 7), platform::ComponentError::WrongVersion);
+    EXPECT_EQ(registry.CheckTypeLib(kDeskTypeLibId, 2, 0), platform::ComponentError::WrongVersion);
+    EXPECT_EQ(registry.CheckTypeLib(QUuid::createUuid(), 1, 6),
               platform::ComponentError::NotRegistered);
 }
 
 TEST(BexloPlugin, MakesTheDeskAsAChildOfTheHostWindow) {
     auto registry = registryWithBexlo();
     QWidget host;
-    const auto created = registry.createControl(kDeskClassId, &host);
+    const auto created = registry.CreateControl(kDeskClassId, &host);
     ASSERT_TRUE(created);
     EXPECT_EQ(created.control->parentWidget(), &host);
     EXPECT_EQ(created.control->objectName(), QLatin1String(kDeskWindowName));
@@ -54,7 +54,7 @@ TEST(BexloPlugin, MakesTheDeskAsAChildOfTheHostWindow) {
     EXPECT_EQ(deskOf(&plain), nullptr);
     EXPECT_EQ(deskOf(nullptr), nullptr);
     // Another class id gets nothing from this library.
-    EXPECT_FALSE(registry.createControl(QUuid::createUuid(), &host));
+    EXPECT_FALSE(registry.CreateControl(QUuid::createUuid(), &host));
 }
 
 } // namespace

@@ -120,40 +120,40 @@ constexpr uint32_t kSeed = 11;
 class DeskShotTest : public DeskFixture {
 protected:
     // The break dealt to loc 0 with its clock running.
-    void dealBreak() {
-        rack(0, DeskStatus::BreakAiming, standardRack(kSeed));
+    void DealBreak() {
+        Rack(0, DeskStatus::BreakAiming, standardRack(kSeed));
         desk.StartChoice(0);
         host.sink.clear();
     }
 };
 
 TEST_F(DeskShotTest, ChargedBreakIsReportedAsDeskSimComputesIt) {
-    dealBreak();
+    DealBreak();
     const BallPosition foot = footSpot();
-    const QPoint towardsRack = host.pixelAt(foot.x, foot.y + 0.4);
-    host.move(towardsRack.x(), towardsRack.y());
-    ASSERT_EQ(host.sink.names(), std::vector<std::string>{"Turn_OnStart"});
+    const QPoint towardsRack = host.PixelAt(foot.x, foot.y + 0.4);
+    host.Move(towardsRack.x(), towardsRack.y());
+    ASSERT_EQ(host.sink.Names(), std::vector<std::string>{"Turn_OnStart"});
     const int64_t arc = host.sink.events[0].args[0];
-    host.press(towardsRack.x(), towardsRack.y());
-    timers.advance(650);
-    host.release(towardsRack.x(), towardsRack.y());
+    host.Press(towardsRack.x(), towardsRack.y());
+    timers.Advance(650);
+    host.Release(towardsRack.x(), towardsRack.y());
 
-    ASSERT_EQ(host.sink.names(),
+    ASSERT_EQ(host.sink.Names(),
               (std::vector<std::string>{"Turn_OnStart", "StartCrash", "Begin_OnStart"}));
     EXPECT_EQ(host.sink.events[2].args, (std::vector<int64_t>{arc, 1300, 0, 0, 0}));
-    EXPECT_EQ(host.scene().status, DeskStatus::BreakInFlight);
+    EXPECT_EQ(host.Scene().status, DeskStatus::BreakInFlight);
     EXPECT_TRUE(host.site->IsShotRunning());
     // The stick is only drawn finishing its stroke now, no longer aimed
     // (TheCueStrokesIntoTheBallAndWaitsAtItForTheNextShot follows it).
-    EXPECT_FALSE(host.scene().aimLine.shown);
-    EXPECT_EQ(host.scene().turnLoc, 0);
-    EXPECT_EQ(host.scene().clockSeconds, 0);
+    EXPECT_FALSE(host.Scene().aimLine.shown);
+    EXPECT_EQ(host.Scene().turnLoc, 0);
+    EXPECT_EQ(host.Scene().clockSeconds, 0);
 
-    host.waitForShot();
+    host.WaitForShot();
     EXPECT_EQ(
-        without(host.sink.names(), "SendDetect"),
+        without(host.sink.Names(), "SendDetect"),
         (std::vector<std::string>{"Turn_OnStart", "StartCrash", "Begin_OnStart", "End_OnStart"}));
-    const FiredEvent* end = host.sink.last("End_OnStart");
+    const FiredEvent* end = host.sink.Last("End_OnStart");
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->args, (std::vector<int64_t>{16, 16}));
 
@@ -167,25 +167,25 @@ TEST_F(DeskShotTest, ChargedBreakIsReportedAsDeskSimComputesIt) {
     EXPECT_EQ(host.frames->foreignThreadFrames, 0);
     EXPECT_GT(host.frames->frames, 100);
     EXPECT_EQ(host.sounds->Played().front(), Effect::Strike);
-    EXPECT_EQ(host.scene().status, DeskStatus::BreakInFlight); // until the verdict
+    EXPECT_EQ(host.Scene().status, DeskStatus::BreakInFlight); // until the verdict
 }
 
 // At the strike the stick is drawn moving from its pull-back into the ball
 // for a moment, then leaves the table while the balls run; when the player's
 // next turn comes it waits at the cue ball, no longer pulled back.
 TEST_F(DeskShotTest, TheCueStrokesIntoTheBallAndWaitsAtItForTheNextShot) {
-    dealBreak();
-    const Vec3 cueBall = scene().balls[kCueBall].position;
-    const QPoint towardsRack = host.pixelAt(footSpot().x, footSpot().y + 0.4);
-    host.move(towardsRack.x(), towardsRack.y());
-    host.press(towardsRack.x(), towardsRack.y());
-    timers.advance(650);
-    const control::SceneCue charged = scene().cue;
+    DealBreak();
+    const Vec3 cueBall = Scene().balls[kCueBall].position;
+    const QPoint towardsRack = host.PixelAt(footSpot().x, footSpot().y + 0.4);
+    host.Move(towardsRack.x(), towardsRack.y());
+    host.Press(towardsRack.x(), towardsRack.y());
+    timers.Advance(650);
+    const control::SceneCue charged = Scene().cue;
     ASSERT_TRUE(charged.shown);
     ASSERT_GT(charged.pullBack, 3.0);
     host.frames->cues.clear();
-    host.release(towardsRack.x(), towardsRack.y());
-    host.waitForShot();
+    host.Release(towardsRack.x(), towardsRack.y());
+    host.WaitForShot();
 
     const std::vector<control::SceneCue>& cues = host.frames->cues;
     ASSERT_GT(cues.size(), 20u);
@@ -205,9 +205,9 @@ TEST_F(DeskShotTest, TheCueStrokesIntoTheBallAndWaitsAtItForTheNextShot) {
     for (std::size_t k = stroke; k < cues.size(); ++k)
         ASSERT_FALSE(cues[k].shown) << "frame " << k << ": the stick stays off while balls run";
 
-    const FiredEvent breakEnd = *host.sink.last("End_OnStart");
+    const FiredEvent breakEnd = *host.sink.Last("End_OnStart");
     desk.EndCrashWithStatus(0, 1, 16, breakEnd.records, 0, DeskStatus::Aiming);
-    const control::DeskScene next = scene();
+    const control::DeskScene next = Scene();
     ASSERT_TRUE(next.cue.shown);
     EXPECT_EQ(next.cue.pullBack, kBallRadius);
     EXPECT_NEAR(next.cue.ballPoint.x, next.balls[kCueBall].position.x, 1e-9);
@@ -218,64 +218,64 @@ TEST_F(DeskShotTest, TheCueStrokesIntoTheBallAndWaitsAtItForTheNextShot) {
 // drives it; the events come exactly in this order, all on the UI thread.
 TEST_F(DeskShotTest, FromTheStartButtonToATimeOut) {
     desk.StartGame();
-    host.press(420, 260);
+    host.Press(420, 260);
     desk.StartDeal(0);
     desk.StartDeal(1);
 
     // The break.
-    rack(0, DeskStatus::BreakAiming, standardRack(kSeed));
+    Rack(0, DeskStatus::BreakAiming, standardRack(kSeed));
     desk.StartChoice(0);
-    const QPoint rackSide = host.pixelAt(footSpot().x, footSpot().y + 0.5);
-    host.move(rackSide.x(), rackSide.y());
-    host.press(rackSide.x(), rackSide.y());
-    timers.advance(500);
-    host.release(rackSide.x(), rackSide.y());
-    host.waitForShot();
-    const FiredEvent breakEnd = *host.sink.last("End_OnStart");
+    const QPoint rackSide = host.PixelAt(footSpot().x, footSpot().y + 0.5);
+    host.Move(rackSide.x(), rackSide.y());
+    host.Press(rackSide.x(), rackSide.y());
+    timers.Advance(500);
+    host.Release(rackSide.x(), rackSide.y());
+    host.WaitForShot();
+    const FiredEvent breakEnd = *host.sink.Last("End_OnStart");
 
     // The verdict: the breaker plays on with solids.
     desk.EndCrashWithStatus(0, 1, 16, breakEnd.records, 0, DeskStatus::Aiming);
     desk.SetMyColor(0);
-    EXPECT_EQ(scene().banner.text, gbk("本局您的目标是单色球"));
-    EXPECT_EQ(scene().turnLoc, 0);
+    EXPECT_EQ(Scene().banner.text, gbk("本局您的目标是单色球"));
+    EXPECT_EQ(Scene().turnLoc, 0);
 
     // A shot in play, aimed the other way round.
-    const Vec3 cue = scene().balls[kCueBall].position;
-    const QPoint back = host.pixelAt(cue.x - 10, cue.y);
-    host.move(back.x(), back.y());
-    host.press(back.x(), back.y());
-    host.release(back.x(), back.y());
-    host.waitForShot();
-    ASSERT_NE(host.sink.last("End_OnPlay"), nullptr);
+    const Vec3 cue = Scene().balls[kCueBall].position;
+    const QPoint back = host.PixelAt(cue.x - 10, cue.y);
+    host.Move(back.x(), back.y());
+    host.Press(back.x(), back.y());
+    host.Release(back.x(), back.y());
+    host.WaitForShot();
+    ASSERT_NE(host.sink.Last("End_OnPlay"), nullptr);
 
     // The other player fouled: ball in hand for Ann.
     desk.EndCrashWithStatus(0, 2, 16, tableWith(-20, 5, {{1, 10, 5}, {7, 12, 8}}, 2), 1,
                             DeskStatus::BallInHand);
-    EXPECT_EQ(scene().banner.text, gbk("请Ann开始摆放白球"));
-    host.move(100, 300);
-    host.move(150, 280);
-    host.press(150, 280);
-    const FiredEvent moved = *host.sink.last("Moved");
+    EXPECT_EQ(Scene().banner.text, gbk("请Ann开始摆放白球"));
+    host.Move(100, 300);
+    host.Move(150, 280);
+    host.Press(150, 280);
+    const FiredEvent moved = *host.sink.Last("Moved");
     desk.SetStatus(DeskStatus::Aiming);
     desk.BallMoved(0, static_cast<int32_t>(moved.args[0]), static_cast<int32_t>(moved.args[1]), 0);
-    EXPECT_EQ(scene().banner.text, gbk("请Ann开始击球,获得2次机会"));
-    EXPECT_TRUE(scene().cue.shown);
-    EXPECT_TRUE(scene().aimLine.shown);
+    EXPECT_EQ(Scene().banner.text, gbk("请Ann开始击球,获得2次机会"));
+    EXPECT_TRUE(Scene().cue.shown);
+    EXPECT_TRUE(Scene().aimLine.shown);
 
     // Ann waits too long.
-    timers.advance(30000);
-    desk.Guo_InPlay(0, 1, 1);
-    EXPECT_EQ(scene().banner.text, gbk("Ann放弃击球,Bob获得1次机会"));
-    EXPECT_EQ(scene().turnLoc, 1);
+    timers.Advance(30000);
+    desk.GuoInPlay(0, 1, 1);
+    EXPECT_EQ(Scene().banner.text, gbk("Ann放弃击球,Bob获得1次机会"));
+    EXPECT_EQ(Scene().turnLoc, 1);
 
     const std::vector<std::string> expected{
         "AgreeStart",  "Turn_OnStart", "StartCrash",   "Begin_OnStart", "End_OnStart",
         "Turn_OnPlay", "StartCrash",   "Begin_OnPlay", "End_OnPlay",    "Moving",
         "Moving",      "Moved",        "Guo"};
-    EXPECT_EQ(without(host.sink.names(), "SendDetect"), expected);
-    EXPECT_EQ(host.sink.last("Begin_OnStart")->args[1], 1000);
-    EXPECT_EQ(host.sink.last("Begin_OnPlay")->args,
-              (std::vector<int64_t>{host.sink.last("Turn_OnPlay")->args[0], 100, 0, 0, 0}));
+    EXPECT_EQ(without(host.sink.Names(), "SendDetect"), expected);
+    EXPECT_EQ(host.sink.Last("Begin_OnStart")->args[1], 1000);
+    EXPECT_EQ(host.sink.Last("Begin_OnPlay")->args,
+              (std::vector<int64_t>{host.sink.Last("Turn_OnPlay")->args[0], 100, 0, 0, 0}));
     for (const FiredEvent& e : host.sink.events)
         EXPECT_EQ(e.thread, std::this_thread::get_id()) << e.name;
 }
@@ -291,13 +291,13 @@ TEST_F(DeskShotTest, WatcherReplaysTheShotAndEndsWithEndCrash) {
     watcher.desk->SetStatus(DeskStatus::BreakInFlight);
     watcher.desk->StartOneHand(1, 16, standardRack(kSeed));
     watcher.desk->StartCrash(1, kArc, kSpeed, 0, 0, kTip);
-    EXPECT_EQ(watcher.sink.names(), std::vector<std::string>{"StartCrash"});
-    watcher.waitForShot();
-    EXPECT_EQ(without(watcher.sink.names(), "SendDetect"),
+    EXPECT_EQ(watcher.sink.Names(), std::vector<std::string>{"StartCrash"});
+    watcher.WaitForShot();
+    EXPECT_EQ(without(watcher.sink.Names(), "SendDetect"),
               (std::vector<std::string>{"StartCrash", "EndCrash"}));
 
-    expectSceneHolds(watcher.scene(), deskSim(kSeed, kArc, kSpeed, kTip).balls);
-    EXPECT_FALSE(watcher.scene().cue.shown);
+    expectSceneHolds(watcher.Scene(), deskSim(kSeed, kArc, kSpeed, kTip).balls);
+    EXPECT_FALSE(watcher.Scene().cue.shown);
     EXPECT_TRUE(host.sink.events.empty()); // the other desk heard nothing of it
 }
 
@@ -315,8 +315,8 @@ TEST_F(DeskShotTest, AShotShownFasterEndsWhereTheRealTimeShotEnds) {
         watcher.desk->SetStatus(DeskStatus::BreakInFlight);
         watcher.desk->StartOneHand(1, 16, standardRack(kSeed));
         watcher.desk->StartCrash(1, kArc, kSpeed, 0, 0, 0);
-        watcher.waitForShot();
-        expectSceneHolds(watcher.scene(), reference.balls);
+        watcher.WaitForShot();
+        expectSceneHolds(watcher.Scene(), reference.balls);
     }
 }
 
@@ -324,14 +324,14 @@ TEST_F(DeskShotTest, AShotShownFasterEndsWhereTheRealTimeShotEnds) {
 // host, replays the shot in play with its tip offset.
 TEST_F(DeskShotTest, ReplayedShotInPlayCarriesTheTipOffset) {
     constexpr int32_t kArc = -3000000;
-    rack(1, DeskStatus::Aiming, standardRack(kSeed));
+    Rack(1, DeskStatus::Aiming, standardRack(kSeed));
     desk.StartChoice(1);
     desk.SetStatus(DeskStatus::InFlight);
     desk.StartCrash(1, kArc, 2400, 0, 0, -600000);
-    host.waitForShot();
-    EXPECT_EQ(host.sink.count("EndCrash"), 1);
+    host.WaitForShot();
+    EXPECT_EQ(host.sink.Count("EndCrash"), 1);
     // above 2000 counts as 2000
-    expectSceneHolds(scene(), deskSim(kSeed, kArc, 2000, -600000).balls);
+    expectSceneHolds(Scene(), deskSim(kSeed, kArc, 2000, -600000).balls);
 }
 
 // Only the desk whose player struck a shot reports it; every other desk ends
@@ -357,16 +357,16 @@ TEST_F(DeskShotTest, OnlyTheShootersDeskReportsTheShot) {
         SCOPED_TRACE(testing::Message() << "watching " << c.watching << ", status " << c.inFlight
                                         << ", loc " << c.loc);
         desk.SetWatchStyle(c.watching ? 1 : 0);
-        rack(c.loc, c.aiming, standardRack(kSeed));
+        Rack(c.loc, c.aiming, standardRack(kSeed));
         desk.StartChoice(c.loc);
         desk.SetStatus(c.inFlight);
         host.sink.clear();
         desk.StartCrash(c.loc, 250000, 1800, 0, 0, 0);
-        host.waitForShot();
-        timers.advance(120000); // the verdict is late
+        host.WaitForShot();
+        timers.Advance(120000); // the verdict is late
         QCoreApplication::processEvents();
         desk.EndCrashWithStatus(1, 1, 16, standardRack(kSeed), 0, c.aiming);
-        EXPECT_EQ(without(host.sink.names(), "SendDetect"),
+        EXPECT_EQ(without(host.sink.Names(), "SendDetect"),
                   (std::vector<std::string>{"StartCrash", "EndCrash"}));
     }
 }
@@ -375,34 +375,34 @@ TEST_F(DeskShotTest, PocketedBallSoundsAndLightsItsPocket) {
     const SphereRecords table = tableWith(-20, 12, {{0, -25, 17}});
     for (int32_t speed : {500, 600}) {
         SCOPED_TRACE(speed);
-        rack(0, DeskStatus::Aiming, table);
+        Rack(0, DeskStatus::Aiming, table);
         desk.SetStatus(DeskStatus::InFlight);
         host.sounds->Clear();
         host.sink.clear();
         desk.StartCrash(0, -3926990, speed, 0, 0, 0);
-        host.waitForShot();
-        ASSERT_EQ(host.sink.count("EndCrash"), 1);
-        ASSERT_EQ(scene().balls[0].status, kPocketedThisShot);
+        host.WaitForShot();
+        ASSERT_EQ(host.sink.Count("EndCrash"), 1);
+        ASSERT_EQ(Scene().balls[0].status, kPocketedThisShot);
         const std::vector<Effect> played = host.sounds->Played();
         EXPECT_EQ(played.front() == Effect::Strike, speed > 500);
         EXPECT_NE(std::find(played.begin(), played.end(), Effect::BallDown), played.end());
-        EXPECT_TRUE(host.scene().pocketLights[0].shown);
-        timers.advance(399);
-        EXPECT_TRUE(host.scene().pocketLights[0].shown);
-        EXPECT_EQ(host.scene().pocketLights[0].frame, 4);
-        timers.advance(1);
-        EXPECT_FALSE(host.scene().pocketLights[0].shown);
+        EXPECT_TRUE(host.Scene().pocketLights[0].shown);
+        timers.Advance(399);
+        EXPECT_TRUE(host.Scene().pocketLights[0].shown);
+        EXPECT_EQ(host.Scene().pocketLights[0].frame, 4);
+        timers.Advance(1);
+        EXPECT_FALSE(host.Scene().pocketLights[0].shown);
     }
 }
 
 TEST_F(DeskShotTest, ANewStrikeReplacesAShotStillRunning) {
-    rack(1, DeskStatus::Aiming, standardRack(kSeed));
+    Rack(1, DeskStatus::Aiming, standardRack(kSeed));
     desk.SetStatus(DeskStatus::InFlight);
     desk.StartCrash(1, 0, 2000, 0, 0, 0);
     QCoreApplication::processEvents();
     desk.StartCrash(1, -3000000, 2000, 0, 0, -600000);
-    host.waitForShot();
-    EXPECT_EQ(without(host.sink.names(), "SendDetect"),
+    host.WaitForShot();
+    EXPECT_EQ(without(host.sink.Names(), "SendDetect"),
               (std::vector<std::string>{"StartCrash", "StartCrash", "EndCrash"}));
     EXPECT_FALSE(host.site->IsShotRunning());
 }
@@ -424,16 +424,16 @@ TEST_F(DeskShotTest, CrashLoopRunsTheRestOfTheShotAtOnce) {
          }) {
         SCOPED_TRACE(testing::Message() << c.watching << "/" << c.turnLoc);
         desk.SetWatchStyle(c.watching ? 1 : 0);
-        rack(c.turnLoc, DeskStatus::Aiming, standardRack(kSeed));
+        Rack(c.turnLoc, DeskStatus::Aiming, standardRack(kSeed));
         desk.StartChoice(c.turnLoc);
         desk.SetStatus(DeskStatus::InFlight);
         host.sink.clear();
         desk.StartCrash(c.turnLoc, 0, 2000, 0, 0, 0);
         desk.CrashLoop();
         EXPECT_FALSE(host.site->IsShotRunning());
-        EXPECT_EQ(without(host.sink.names(), "SendDetect"), c.events);
-        if (const FiredEvent* start = host.sink.last("End_OnStart"))
-            expectSceneHolds(scene(), start->records);
+        EXPECT_EQ(without(host.sink.Names(), "SendDetect"), c.events);
+        if (const FiredEvent* start = host.sink.Last("End_OnStart"))
+            expectSceneHolds(Scene(), start->records);
         // Nothing is left over for the event loop.
         QCoreApplication::processEvents();
         const std::size_t fired = host.sink.events.size();
@@ -460,10 +460,10 @@ TEST_F(DeskShotTest, FramesDuringAShotShowWholeSteps) {
     }
 
     host.site->SetShotClock(std::make_shared<CRunawayShotClock>());
-    rack(1, DeskStatus::Aiming, rackRecords);
+    Rack(1, DeskStatus::Aiming, rackRecords);
     start = [&] {
         std::array<int32_t, 2 * kBallCount> xy{};
-        const control::DeskScene s = host.scene();
+        const control::DeskScene s = host.Scene();
         for (int i = 0; i < kBallCount; ++i) {
             xy[static_cast<std::size_t>(2 * i)] = toInterface(s.balls[i].position.x);
             xy[static_cast<std::size_t>(2 * i + 1)] = toInterface(s.balls[i].position.y);
@@ -474,7 +474,7 @@ TEST_F(DeskShotTest, FramesDuringAShotShowWholeSteps) {
     desk.StartCrash(1, kArc, 2000, 0, 0, 0);
     int seen = 0;
     while (host.site->IsShotRunning()) {
-        const control::DeskScene s = host.scene();
+        const control::DeskScene s = host.Scene();
         if (!s.shotRunning)
             break;
         std::array<int32_t, 2 * kBallCount> xy{};
@@ -486,35 +486,35 @@ TEST_F(DeskShotTest, FramesDuringAShotShowWholeSteps) {
         ++seen;
         QCoreApplication::processEvents();
     }
-    host.waitForShot();
+    host.WaitForShot();
     EXPECT_GT(seen, 0);
-    expectSceneHolds(host.scene(), reference.balls);
+    expectSceneHolds(host.Scene(), reference.balls);
 }
 
 TEST_F(DeskShotTest, DestroyingTheDeskWhileItsShotRunsEndsTheWorker) {
     auto clock = std::make_shared<CHeldShotClock>(20);
     host.site->SetShotClock(clock);
-    dealBreak();
+    DealBreak();
     desk.SetStatus(DeskStatus::BreakInFlight);
     desk.StartCrash(0, 0, 2000, 0, 0, 0);
-    ASSERT_TRUE(test_support::waitUntil([&] { return clock->held(); }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return clock->Held(); }));
     const bool running = host.site->IsShotRunning();
     // Let go, the worker steps on to its next hand-over, which cannot be
     // answered before the desk goes.
-    clock->release();
+    clock->Release();
     ASSERT_TRUE(running);
     host.widget.reset();
     const std::size_t fired = host.sink.events.size();
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
     EXPECT_EQ(host.sink.events.size(), fired);
-    EXPECT_EQ(host.sink.count("End_OnStart"), 0);
+    EXPECT_EQ(host.sink.Count("End_OnStart"), 0);
 }
 
 // A host may also drop the desk from inside one of the shot's own events,
 // while the worker waits for that very event.
 TEST_F(DeskShotTest, DestroyingTheDeskFromInsideAShotEvent) {
-    dealBreak();
+    DealBreak();
     desk.SetStatus(DeskStatus::BreakInFlight);
     host.sink.onEvent = [this](const FiredEvent& e) {
         if (e.name == "SendDetect")
@@ -526,13 +526,13 @@ TEST_F(DeskShotTest, DestroyingTheDeskFromInsideAShotEvent) {
     ASSERT_FALSE(host.widget) << "the shot ended before its detect request";
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
-    EXPECT_EQ(host.sink.names().back(), "SendDetect");
+    EXPECT_EQ(host.sink.Names().back(), "SendDetect");
 }
 
 // The end of one shot may start the next one at once (a host answering the
 // end of a replay with the verdict and the next replayed shot).
 TEST_F(DeskShotTest, AShotStartedFromTheEndOfTheLastOne) {
-    rack(1, DeskStatus::Aiming, standardRack(kSeed));
+    Rack(1, DeskStatus::Aiming, standardRack(kSeed));
     desk.SetStatus(DeskStatus::InFlight);
     int ends = 0;
     host.sink.onEvent = [&](const FiredEvent& e) {
@@ -542,12 +542,12 @@ TEST_F(DeskShotTest, AShotStartedFromTheEndOfTheLastOne) {
         }
     };
     desk.StartCrash(1, 0, 900, 0, 0, 0);
-    host.waitForShot();
+    host.WaitForShot();
     while (ends < 2 && host.site->IsShotRunning())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    host.waitForShot();
+    host.WaitForShot();
     EXPECT_EQ(ends, 2);
-    EXPECT_EQ(host.sink.count("StartCrash"), 2);
+    EXPECT_EQ(host.sink.Count("StartCrash"), 2);
 }
 
 } // namespace

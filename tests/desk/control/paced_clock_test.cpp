@@ -12,8 +12,8 @@ class CFakeClock final : public IShotClock {
 public:
     int64_t now = 1000;
     std::vector<int> slept;
-    int64_t nowMs() override { return now; }
-    void sleepMs(int ms) override {
+    int64_t NowMs() override { return now; }
+    void SleepMs(int ms) override {
         slept.push_back(ms);
         now += ms;
     }
@@ -29,10 +29,10 @@ TEST(PacedClock, TimeRunsFasterAndPausesShrinkByThePace) {
         SCOPED_TRACE(c.pace);
         auto real = std::make_shared<CFakeClock>();
         const std::shared_ptr<IShotClock> paced = PacedClock(real, c.pace);
-        const int64_t start = paced->nowMs();
+        const int64_t start = paced->NowMs();
         real->now += 100;
-        EXPECT_EQ(paced->nowMs() - start, c.after100);
-        paced->sleepMs(15);
+        EXPECT_EQ(paced->NowMs() - start, c.after100);
+        paced->SleepMs(15);
         EXPECT_EQ(real->slept, std::vector<int>{c.pause15});
     }
 }

@@ -11,56 +11,56 @@ using Tick = CTurnClock::Tick;
 std::vector<int> secondsWhere(CTurnClock& clock, int ticks, Tick what) {
     std::vector<int> at;
     for (int i = 0; i < ticks; ++i)
-        if (clock.tick() == what)
-            at.push_back(clock.seconds());
+        if (clock.Tick() == what)
+            at.push_back(clock.Seconds());
     return at;
 }
 
 TEST(TurnClock, LocalTurnHurriesAtFifteenAndExpiresAtThirty) {
     CTurnClock clock;
-    ASSERT_TRUE(clock.start(0));
+    ASSERT_TRUE(clock.Start(0));
     EXPECT_EQ(secondsWhere(clock, 14, Tick::Hurry), std::vector<int>{});
-    EXPECT_EQ(clock.tick(), Tick::Hurry);
+    EXPECT_EQ(clock.Tick(), Tick::Hurry);
     for (int s = 16; s < 30; ++s)
-        ASSERT_EQ(clock.tick(), Tick::Counted);
-    EXPECT_EQ(clock.tick(), Tick::Expired);
-    EXPECT_FALSE(clock.running());
-    EXPECT_EQ(clock.seconds(), 30);
-    EXPECT_EQ(clock.tick(), Tick::Counted); // a stopped clock does not count
-    EXPECT_EQ(clock.seconds(), 30);
+        ASSERT_EQ(clock.Tick(), Tick::Counted);
+    EXPECT_EQ(clock.Tick(), Tick::Expired);
+    EXPECT_FALSE(clock.Running());
+    EXPECT_EQ(clock.Seconds(), 30);
+    EXPECT_EQ(clock.Tick(), Tick::Counted); // a stopped clock does not count
+    EXPECT_EQ(clock.Seconds(), 30);
 }
 
 TEST(TurnClock, OtherPlayersClockRunsPastThirtyAndStopsAtEighty) {
     CTurnClock clock;
-    ASSERT_TRUE(clock.start(1));
+    ASSERT_TRUE(clock.Start(1));
     EXPECT_EQ(secondsWhere(clock, 79, Tick::Expired), std::vector<int>{});
-    EXPECT_EQ(clock.seconds(), 79);
-    EXPECT_EQ(clock.tick(), Tick::Stopped);
-    EXPECT_EQ(clock.seconds(), 80);
-    EXPECT_FALSE(clock.running());
+    EXPECT_EQ(clock.Seconds(), 79);
+    EXPECT_EQ(clock.Tick(), Tick::Stopped);
+    EXPECT_EQ(clock.Seconds(), 80);
+    EXPECT_FALSE(clock.Running());
 }
 
 TEST(TurnClock, StartRestartsAndStopResets) {
     CTurnClock clock;
-    clock.start(0);
-    clock.tick();
-    clock.start(1);
-    EXPECT_EQ(clock.seconds(), 0);
-    EXPECT_EQ(clock.turnLoc(), 1);
-    clock.tick();
-    clock.stop();
-    EXPECT_EQ(clock.seconds(), 0);
-    EXPECT_EQ(clock.turnLoc(), 1);
-    EXPECT_FALSE(clock.running());
+    clock.Start(0);
+    clock.Tick();
+    clock.Start(1);
+    EXPECT_EQ(clock.Seconds(), 0);
+    EXPECT_EQ(clock.TurnLoc(), 1);
+    clock.Tick();
+    clock.Stop();
+    EXPECT_EQ(clock.Seconds(), 0);
+    EXPECT_EQ(clock.TurnLoc(), 1);
+    EXPECT_FALSE(clock.Running());
 }
 
 TEST(TurnClock, NoTurnForALocOutsideTheTwoSeats) {
     CTurnClock clock;
-    clock.start(0);
-    EXPECT_FALSE(clock.start(2));
-    EXPECT_EQ(clock.turnLoc(), -1);
-    EXPECT_FALSE(clock.running());
-    EXPECT_FALSE(clock.start(-1));
+    clock.Start(0);
+    EXPECT_FALSE(clock.Start(2));
+    EXPECT_EQ(clock.TurnLoc(), -1);
+    EXPECT_FALSE(clock.Running());
+    EXPECT_FALSE(clock.Start(-1));
 }
 
 } // namespace

@@ -16,11 +16,11 @@ protected:
         ASSERT_TRUE(QDir(m_tmp.path()).mkpath(QStringLiteral("image")));
         ASSERT_TRUE(m_dir.Set(m_tmp.path().toStdString()));
     }
-    QString imagePath(const char* name) const {
+    QString ImagePath(const char* name) const {
         return m_tmp.path() + QStringLiteral("/image/") + QLatin1String(name);
     }
-    void write(const char* name, const QImage& image, const char* format) {
-        ASSERT_TRUE(image.save(imagePath(name), format)) << name;
+    void Write(const char* name, const QImage& image, const char* format) {
+        ASSERT_TRUE(image.save(ImagePath(name), format)) << name;
     }
 
     QTemporaryDir m_tmp;
@@ -38,7 +38,7 @@ TEST_F(PictureLoaderTest, OpaqueBlackBecomesTransparentAndNothingElseDoes) {
         image.setPixel(1, 0, 0xFF010000u); // nearly black: kept
         image.setPixel(2, 0, 0xFFFFFFFFu);
         image.setPixel(3, 0, 0xFF204080u);
-        write(c.file, image, c.format);
+        Write(c.file, image, c.format);
 
         const PictureSheet sheet{c.file, 4, 1, 4, 1, 1, 1, true};
         const PictureImage picture = loadPicture(m_dir, sheet);
@@ -54,8 +54,8 @@ TEST_F(PictureLoaderTest, TranslucentBlackIsNotKeyedAndTexturesAreNeverKeyed) {
     QImage image(2, 1, QImage::Format_ARGB32);
     image.setPixel(0, 0, 0x80000000u);
     image.setPixel(1, 0, 0xFF000000u);
-    write("light.png", image, "PNG");
-    write("ball_black.bmp", image, "BMP");
+    Write("light.png", image, "PNG");
+    Write("ball_black.bmp", image, "BMP");
 
     const PictureImage light = loadPicture(m_dir, pictureSheet(PictureId::Light));
     EXPECT_EQ(light.image.pixel(0, 0), 0x80000000u);
@@ -67,7 +67,7 @@ TEST_F(PictureLoaderTest, TranslucentBlackIsNotKeyedAndTexturesAreNeverKeyed) {
 }
 
 TEST_F(PictureLoaderTest, MissingOrUnreadableFilesGiveEmptyPictures) {
-    QFile garbage(imagePath("sz.bmp"));
+    QFile garbage(ImagePath("sz.bmp"));
     ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
     garbage.write("BM this is not a bitmap at all");
     garbage.close();
@@ -83,7 +83,7 @@ TEST_F(PictureLoaderTest, MissingOrUnreadableFilesGiveEmptyPictures) {
 }
 
 TEST_F(PictureLoaderTest, OversizedPicturesAreRefused) {
-    write("cue.bmp", QImage(kMaxPictureSide + 1, 1, QImage::Format_RGB32), "PNG");
+    Write("cue.bmp", QImage(kMaxPictureSide + 1, 1, QImage::Format_RGB32), "PNG");
     EXPECT_TRUE(loadTexture(m_dir, kCueFile).isNull());
 }
 

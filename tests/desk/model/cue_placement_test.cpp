@@ -11,21 +11,21 @@ TEST(CuePlacement, PixelAreaOfTheDesignWindow) {
     EXPECT_EQ(a.top, 61 + 15);
     EXPECT_EQ(a.right, 205 - 15);
     EXPECT_EQ(a.bottom, 600 - 210 - 15);
-    EXPECT_TRUE(a.contains(190, 375));
-    EXPECT_FALSE(a.contains(191, 300));
-    EXPECT_FALSE(a.contains(100, 376));
+    EXPECT_TRUE(a.Contains(190, 375));
+    EXPECT_FALSE(a.Contains(191, 300));
+    EXPECT_FALSE(a.Contains(100, 376));
 }
 
 TEST(CuePlacement, WorldAreaIsTheStripBehindTheHeadLine) {
     const CViewGeometry view;
     const Rect a = cuePlacementArea(view);
-    const WorldPoint topLeft = view.screenToWorld(72, 76);
-    const WorldPoint bottomRight = view.screenToWorld(190, 375);
+    const WorldPoint topLeft = view.ScreenToWorld(72, 76);
+    const WorldPoint bottomRight = view.ScreenToWorld(190, 375);
     EXPECT_DOUBLE_EQ(a.left, topLeft.x);
     EXPECT_DOUBLE_EQ(a.top, topLeft.y);
     EXPECT_DOUBLE_EQ(a.right, bottomRight.x);
     EXPECT_DOUBLE_EQ(a.bottom, bottomRight.y);
-    const Rect& table = CTableLayout::playingRect();
+    const Rect& table = CTableLayout::PlayingRect();
     EXPECT_GT(a.left, table.left);
     EXPECT_LT(a.right, table.left + 0.25 * (table.right - table.left));
     EXPECT_GT(a.bottom, table.bottom);
@@ -55,7 +55,7 @@ TEST(CuePlacement, EveryFourByThreeWindowStaysWithinTheDesignArea) {
         EXPECT_GE(a.bottom, design.bottom - 1e-9);
         EXPECT_LE(a.top, design.top + 1e-9);
         // Rounding costs at most one window pixel on each side.
-        const double pixel = CViewGeometry::visibleWidth() / width;
+        const double pixel = CViewGeometry::VisibleWidth() / width;
         EXPECT_LT(a.left - design.left, pixel);
         EXPECT_LT(design.right - a.right, pixel);
         EXPECT_LT(design.top - a.top, pixel);
@@ -67,15 +67,15 @@ TEST(CuePlacement, TheDesignAreaKeepsTheBallOffTheCushions) {
     const Rect a = cuePlacementArea();
     const CTableLayout layout;
     const auto lineX = [&](Rail rail) {
-        for (const RailLine& r : CTableLayout::rails())
+        for (const RailLine& r : CTableLayout::Rails())
             if (r.rail == rail)
-                return layout.vertexX(r.fromVertex);
+                return layout.VertexX(r.fromVertex);
         return 0.0;
     };
     const auto lineY = [&](Rail rail) {
-        for (const RailLine& r : CTableLayout::rails())
+        for (const RailLine& r : CTableLayout::Rails())
             if (r.rail == rail)
-                return layout.vertexY(r.fromVertex);
+                return layout.VertexY(r.fromVertex);
         return 0.0;
     };
     EXPECT_GE(a.left - kBallRadius, lineX(Rail::Left));
@@ -83,13 +83,13 @@ TEST(CuePlacement, TheDesignAreaKeepsTheBallOffTheCushions) {
     EXPECT_GE(a.bottom - kBallRadius, lineY(Rail::BottomLeft));
     for (double x : {a.left, a.right})
         for (double y : {a.bottom, a.top})
-            EXPECT_EQ(layout.pocketAt(x, y), -1) << x << ", " << y;
+            EXPECT_EQ(layout.PocketAt(x, y), -1) << x << ", " << y;
 }
 
 // The line the table picture draws is the line the ball stays behind.
 TEST(CuePlacement, TheWholeBallLiesBehindTheHeadString) {
     const Rect a = cuePlacementArea();
-    EXPECT_NEAR(headStringX(), CViewGeometry().screenToWorld(kHeadStringDesignX, 0).x, 1e-12);
+    EXPECT_NEAR(headStringX(), CViewGeometry().ScreenToWorld(kHeadStringDesignX, 0).x, 1e-12);
     EXPECT_LT(a.right + kBallRadius, headStringX());
     EXPECT_GT(a.right + kBallRadius, headStringX() - 0.25) << "and stops close to it";
 }

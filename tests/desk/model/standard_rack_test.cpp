@@ -76,7 +76,7 @@ TEST(StandardRack, NoTwoBallsCloserThanTheirDiameterInTheRecords) {
 
 TEST(StandardRack, ApexPointsToTheHeadAndTheCueBallIsBehindTheHeadLine) {
     const SphereRecords r = standardRack(1);
-    const Rect& play = CTableLayout::playingRect();
+    const Rect& play = CTableLayout::PlayingRect();
     const double headLine = play.left + 0.25 * (play.right - play.left);
     double apexX = 1e9;
     for (int b = 0; b < kObjectBallCount; ++b)
@@ -108,7 +108,7 @@ TEST(StandardRack, EveryBallInsideTheRailsAndNoneInAPocket) {
         EXPECT_LE(s.x, kMaxX);
         EXPECT_GE(s.y, kMinY);
         EXPECT_LE(s.y, kMaxY);
-        EXPECT_EQ(layout.pocketAt(s.x, s.y), -1);
+        EXPECT_EQ(layout.PocketAt(s.x, s.y), -1);
     }
 }
 

@@ -33,17 +33,17 @@ inline std::vector<ReplayedShot> replayShots(int shots, uint32_t seed) {
     SphereRecords state{};
     for (int k = 0; k < shots; ++k) {
         if (k % 12 == 0) {
-            engine.placeRack(standardRack(static_cast<uint32_t>(rng())));
+            engine.PlaceRack(standardRack(static_cast<uint32_t>(rng())));
         } else {
-            engine.placeFromRecords(state);
+            engine.PlaceFromRecords(state);
             if (state[kCueBall].m_nStatus == kPocketedThisShot) {
                 const BallPosition spot = breakSpot();
-                engine.placeCueBall(spot.x, spot.y, true);
+                engine.PlaceCueBall(spot.x, spot.y, true);
             }
         }
-        engine.setMyGroup(draw(-1, 1));
+        engine.SetMyGroup(draw(-1, 1));
         const Strike strike{draw(-6283185, 0), draw(100, 2000), draw(-750000, 500000)};
-        const ShotOutcome result = engine.runShot(strike);
+        const ShotOutcome result = engine.RunShot(strike);
         state = result.balls;
         ReplayedShot shot;
         shot.hash = fnv1a(result.balls.data(), sizeof result.balls);

@@ -12,12 +12,12 @@ public:
     TableSetup() {
         const CViewGeometry view;
         for (int i = 0; i < kBallCount; ++i) {
-            const WorldPoint slot = view.traySlot(i);
+            const WorldPoint slot = view.TraySlot(i);
             records[static_cast<std::size_t>(i)] =
                 makeSphereRecord(i, slot.x, slot.y, kPocketedEarlier, startOrientation());
         }
     }
-    TableSetup& on(int ball, double x, double y) {
+    TableSetup& On(int ball, double x, double y) {
         records[static_cast<std::size_t>(ball)] =
             makeSphereRecord(ball, x, y, kOnTable, startOrientation());
         return *this;

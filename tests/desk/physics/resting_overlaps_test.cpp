@@ -41,7 +41,7 @@ double distance(const WorldPoint& a, const WorldPoint& b) {
 
 double distanceToBox(const WorldPoint& c, const BoxSpec& box) {
     const Rect r = footprint(box);
-    return std::hypot(c.x - r.nearestX(c.x), c.y - r.nearestY(c.y));
+    return std::hypot(c.x - r.NearestX(c.x), c.y - r.NearestY(c.y));
 }
 
 // No two balls on the table closer than their diameter, none in a cushion.

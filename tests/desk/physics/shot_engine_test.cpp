@@ -28,7 +28,7 @@ constexpr int32_t kArcDown = -1570796;
 constexpr double kMinX = -25.85, kMaxX = 25.15, kMinY = -6.25, kMaxY = 17.95;
 
 double planarSpeed(const CShotEngine& e, int ball) {
-    const Vec3 v = e.world().linearVelocity(ball);
+    const Vec3 v = e.World().LinearVelocity(ball);
     return std::hypot(v.x, v.y);
 }
 
@@ -52,7 +52,7 @@ ShotEvent light(int pocket) {
 bool insideOutline(const CTableLayout& t, double x, double y) {
     bool inside = false;
     for (int a = 0, b = kOutlineVertexCount - 2; a < kOutlineVertexCount - 1; b = a++) {
-        const double xa = t.vertexX(a), ya = t.vertexY(a), xb = t.vertexX(b), yb = t.vertexY(b);
+        const double xa = t.VertexX(a), ya = t.VertexY(a), xb = t.VertexX(b), yb = t.VertexY(b);
         if ((ya > y) != (yb > y) && x < (xb - xa) * (y - ya) / (yb - ya) + xa)
             inside = !inside;
     }
@@ -79,13 +79,13 @@ class FullPowerAtARail : public ::testing::TestWithParam<RailCase> {};
 TEST_P(FullPowerAtARail, TheLayersCatchTheBallAndItStaysOnTheTable) {
     const RailCase c = GetParam();
     CShotEngine e;
-    e.placeRack(TableSetup().on(kCueBall, c.x, c.y).records);
-    e.strike({c.arc, 2000, 0});
+    e.PlaceRack(TableSetup().On(kCueBall, c.x, c.y).records);
+    e.Strike({c.arc, 2000, 0});
     double maxStepLength = 0;
-    Vec3 last = e.world().position(kCueBall);
+    Vec3 last = e.World().Position(kCueBall);
     for (;;) {
-        const StepReport& r = e.step();
-        const Vec3 p = e.world().position(kCueBall);
+        const StepReport& r = e.Step();
+        const Vec3 p = e.World().Position(kCueBall);
         maxStepLength = std::max(maxStepLength, std::hypot(p.x - last.x, p.y - last.y));
         last = p;
         // Never past the first layer: its outer face is 1.5 outside the rail line.
@@ -96,11 +96,11 @@ TEST_P(FullPowerAtARail, TheLayersCatchTheBallAndItStaysOnTheTable) {
         if (r.finished)
             break;
     }
-    e.finishShot();
+    e.FinishShot();
     EXPECT_GT(maxStepLength, 1.0) << "the ball should cross more than a layer per step";
-    EXPECT_TRUE(e.ball(kCueBall).touchedCushion || e.judge().m_bWhiteGone == 0);
-    EXPECT_EQ(e.judge().m_bWhiteGone, 0) << c.name;
-    const Vec3 p = e.world().position(kCueBall);
+    EXPECT_TRUE(e.Ball(kCueBall).touchedCushion || e.Judge().m_bWhiteGone == 0);
+    EXPECT_EQ(e.Judge().m_bWhiteGone, 0) << c.name;
+    const Vec3 p = e.World().Position(kCueBall);
     EXPECT_GE(p.x, kMinX - 0.01) << c.name;
     EXPECT_LE(p.x, kMaxX + 0.01) << c.name;
     EXPECT_GE(p.y, kMinY - 0.01) << c.name;
@@ -116,22 +116,22 @@ INSTANTIATE_TEST_SUITE_P(Rails, FullPowerAtARail,
 
 TEST(ShotEngine, CueBallAloneKeepsItsSpeedUntilTheFirstCushionThenLosesAFixedAmountPerStep) {
     CShotEngine e;
-    e.placeRack(TableSetup().on(kCueBall, -20, 5.65).records);
-    e.strike({kArcRight, 2000, 0});
+    e.PlaceRack(TableSetup().On(kCueBall, -20, 5.65).records);
+    e.Strike({kArcRight, 2000, 0});
 
     // The impulse is 2000 × 0.05; rolling on the rough bed takes 2/7 of the
     // linear speed into spin in the first step.
-    e.step();
-    const double mass = e.world().ballMass(kCueBall);
+    e.Step();
+    const double mass = e.World().BallMass(kCueBall);
     EXPECT_NEAR(planarSpeed(e, kCueBall), 2000 * 0.05 / mass * 5 / 7, 0.01);
 
-    e.step();
-    e.step(); // rolling has settled
+    e.Step();
+    e.Step(); // rolling has settled
     const double cruising = planarSpeed(e, kCueBall);
     int contactStep = 0;
     for (int n = 4; n < 200 && contactStep == 0; ++n) {
-        e.step();
-        if (e.ball(kCueBall).touchedCushion) {
+        e.Step();
+        if (e.Ball(kCueBall).touchedCushion) {
             contactStep = n;
         } else {
             EXPECT_NEAR(planarSpeed(e, kCueBall), cruising, 1e-9) << "step " << n;
@@ -141,12 +141,12 @@ TEST(ShotEngine, CueBallAloneKeepsItsSpeedUntilTheFirstCushionThenLosesAFixedAmo
 
     // After the cushion the loop takes 0.04 off the speed each step; the bed
     // hands 2/7 of that back from the spin, so the ball rolls on losing 0.04 × 5/7.
-    e.step();
-    e.step();
-    e.step();
+    e.Step();
+    e.Step();
+    e.Step();
     double previous = planarSpeed(e, kCueBall);
     for (int n = 0; n < 20; ++n) {
-        e.step();
+        e.Step();
         const double now = planarSpeed(e, kCueBall);
         EXPECT_NEAR(previous - now, 0.04 * 5 / 7, 1e-6) << "step " << n;
         previous = now;
@@ -156,127 +156,127 @@ TEST(ShotEngine, CueBallAloneKeepsItsSpeedUntilTheFirstCushionThenLosesAFixedAmo
 TEST(ShotEngine, PowerAbove2000IsClampedAndAbove500SoundsStrong) {
     const SphereRecords rack = standardRack(3);
     CShotEngine e;
-    e.placeRack(rack);
-    EXPECT_TRUE(e.strike({0, 2001, 0}));
-    e.placeRack(rack);
-    EXPECT_TRUE(e.strike({0, 501, 0}));
-    e.placeRack(rack);
-    EXPECT_FALSE(e.strike({0, 500, 0}));
+    e.PlaceRack(rack);
+    EXPECT_TRUE(e.Strike({0, 2001, 0}));
+    e.PlaceRack(rack);
+    EXPECT_TRUE(e.Strike({0, 501, 0}));
+    e.PlaceRack(rack);
+    EXPECT_FALSE(e.Strike({0, 500, 0}));
 
     CShotEngine a, b, c;
-    a.placeRack(rack);
-    b.placeRack(rack);
-    c.placeRack(rack);
-    const ShotOutcome at2000 = a.runShot({0, 2000, 0});
-    EXPECT_TRUE(sameResult(at2000, b.runShot({0, 2001, 0})));
-    EXPECT_TRUE(sameResult(at2000, c.runShot({0, 1000000, 0})));
+    a.PlaceRack(rack);
+    b.PlaceRack(rack);
+    c.PlaceRack(rack);
+    const ShotOutcome at2000 = a.RunShot({0, 2000, 0});
+    EXPECT_TRUE(sameResult(at2000, b.RunShot({0, 2001, 0})));
+    EXPECT_TRUE(sameResult(at2000, c.RunShot({0, 1000000, 0})));
 }
 
 TEST(ShotEngine, NegativePowerStrikesNothing) {
-    const SphereRecords rack = TableSetup().on(kCueBall, 0, 5.65).records;
+    const SphereRecords rack = TableSetup().On(kCueBall, 0, 5.65).records;
     CShotEngine e;
-    e.placeRack(rack);
-    const ShotOutcome out = e.runShot({0, -2000, 0});
+    e.PlaceRack(rack);
+    const ShotOutcome out = e.RunShot({0, -2000, 0});
     EXPECT_EQ(out.balls[kCueBall].m_nX, rack[kCueBall].m_nX);
     EXPECT_EQ(out.balls[kCueBall].m_nY, rack[kCueBall].m_nY);
 }
 
 TEST(ShotEngine, StrikeResetsTheRecordAndCarriesStatusesOn) {
     CShotEngine e;
-    SphereRecords rack = TableSetup().on(kCueBall, 0, 5.65).on(2, 5, 5.65).records;
+    SphereRecords rack = TableSetup().On(kCueBall, 0, 5.65).On(2, 5, 5.65).records;
     rack[4].m_nStatus = kPocketedThisShot;
     rack[kCueBall].m_nStatus = kPocketedThisShot;
-    e.placeRack(rack);
-    e.strike({0, 0, 0});
-    EXPECT_EQ(e.statuses()[4], kPocketedEarlier);
-    EXPECT_EQ(e.statuses()[kCueBall], kOnTable);
-    EXPECT_EQ(e.judge().m_nFirst_Gone, -1);
-    EXPECT_EQ(e.judge().m_bIsTouch_Nothing, 1);
-    EXPECT_TRUE(e.running());
+    e.PlaceRack(rack);
+    e.Strike({0, 0, 0});
+    EXPECT_EQ(e.Statuses()[4], kPocketedEarlier);
+    EXPECT_EQ(e.Statuses()[kCueBall], kOnTable);
+    EXPECT_EQ(e.Judge().m_nFirst_Gone, -1);
+    EXPECT_EQ(e.Judge().m_bIsTouch_Nothing, 1);
+    EXPECT_TRUE(e.Running());
 }
 
 TEST(ShotEngine, AStrikeWithoutANewPlacementStillDrivesTheCueBall) {
     CShotEngine e;
-    e.placeRack(TableSetup().on(kCueBall, -10, 5.65).records);
-    e.runShot({0, 0, 0}); // the end of a shot switches every body off
-    ASSERT_FALSE(e.world().isEnabled(kCueBall));
-    const ShotOutcome out = e.runShot({0, 800, 0});
+    e.PlaceRack(TableSetup().On(kCueBall, -10, 5.65).records);
+    e.RunShot({0, 0, 0}); // the end of a shot switches every body off
+    ASSERT_FALSE(e.World().IsEnabled(kCueBall));
+    const ShotOutcome out = e.RunShot({0, 800, 0});
     EXPECT_GT(placementFrom(out.balls[kCueBall]).x, -8.0); // rolled a few units
 }
 
 TEST(ShotEngine, StepWithoutAShotDoesNothing) {
     CShotEngine e;
-    e.placeRack(standardRack(1));
-    const SphereRecords before = e.records();
-    const StepReport& r = e.step();
+    e.PlaceRack(standardRack(1));
+    const SphereRecords before = e.Records();
+    const StepReport& r = e.Step();
     EXPECT_TRUE(r.finished);
     EXPECT_EQ(r.step, 0);
-    EXPECT_EQ(std::memcmp(before.data(), e.records().data(), sizeof before), 0);
+    EXPECT_EQ(std::memcmp(before.data(), e.Records().data(), sizeof before), 0);
 }
 
 // ---- pocketing -----------------------------------------------------------------
 
 TEST(ShotEngine, TwoBallsPocketedInOneStepGiveTheLowerIndexAsFirstGone) {
     CShotEngine e;
-    e.placeRack(TableSetup()
-                    .on(kCueBall, 0, 5.65)
-                    .on(12, -27.5, 19.2) // in zone 0
-                    .on(4, 26.9, -8.0)   // in zone 3
+    e.PlaceRack(TableSetup()
+                    .On(kCueBall, 0, 5.65)
+                    .On(12, -27.5, 19.2) // in zone 0
+                    .On(4, 26.9, -8.0)   // in zone 3
                     .records);
-    e.strike({0, 0, 0});
-    const StepReport& first = e.step();
+    e.Strike({0, 0, 0});
+    const StepReport& first = e.Step();
     EXPECT_EQ(eventsOf(first), (std::vector<ShotEvent>{sound(Sound::BallPocketed), light(3),
                                                        sound(Sound::BallPocketed), light(0)}));
-    while (!e.step().finished) {
+    while (!e.Step().finished) {
     }
-    e.finishShot();
-    const JudgeRecord& j = e.judge();
+    e.FinishShot();
+    const JudgeRecord& j = e.Judge();
     EXPECT_EQ(j.m_nFirst_Gone, 4);
     EXPECT_EQ(j.m_bGone[4], 1);
     EXPECT_EQ(j.m_bGone[12], 1);
     EXPECT_EQ(j.m_bWhiteGone, 0);
-    EXPECT_EQ(e.statuses()[4], kPocketedThisShot);
-    EXPECT_EQ(e.statuses()[12], kPocketedThisShot);
+    EXPECT_EQ(e.Statuses()[4], kPocketedThisShot);
+    EXPECT_EQ(e.Statuses()[12], kPocketedThisShot);
     // Both wait in their tray slots, in the start orientation.
-    const SphereRecords out = e.records();
+    const SphereRecords out = e.Records();
     for (int b : {4, 12}) {
-        const WorldPoint slot = e.view().traySlot(b);
+        const WorldPoint slot = e.View().TraySlot(b);
         EXPECT_EQ(out[static_cast<std::size_t>(b)].m_nX, toInterface(slot.x));
         EXPECT_EQ(out[static_cast<std::size_t>(b)].m_nY, toInterface(slot.y));
         EXPECT_EQ(out[static_cast<std::size_t>(b)].m_nStatus, kPocketedThisShot);
         for (std::size_t k = 0; k < 12; ++k)
-            EXPECT_NEAR(e.ball(b).rotation[k], startOrientation()[k], 1e-9);
+            EXPECT_NEAR(e.Ball(b).rotation[k], startOrientation()[k], 1e-9);
     }
 }
 
 TEST(ShotEngine, CueBallAndBallFourPocketed) {
     CShotEngine e;
-    e.placeRack(TableSetup().on(kCueBall, 26.9, 19.35).on(4, 26.9, -8.0).records);
-    e.strike({0, 0, 0});
-    const StepReport& first = e.step();
+    e.PlaceRack(TableSetup().On(kCueBall, 26.9, 19.35).On(4, 26.9, -8.0).records);
+    e.Strike({0, 0, 0});
+    const StepReport& first = e.Step();
     EXPECT_EQ(eventsOf(first), (std::vector<ShotEvent>{sound(Sound::BallPocketed),
                                                        light(3),
                                                        {ShotEvent::Kind::CueBallGone, 0},
                                                        sound(Sound::CuePocketed),
                                                        light(2)}));
-    EXPECT_FALSE(e.ball(kCueBall).inPlay);
-    while (!e.step().finished) {
+    EXPECT_FALSE(e.Ball(kCueBall).inPlay);
+    while (!e.Step().finished) {
     }
-    e.finishShot();
-    EXPECT_EQ(e.judge().m_bWhiteGone, 1);
-    EXPECT_EQ(e.judge().m_bGone[4], 1);
-    EXPECT_EQ(e.judge().m_nFirst_Gone, 4);
-    EXPECT_EQ(e.statuses()[kCueBall], kPocketedThisShot);
-    EXPECT_EQ(e.statuses()[4], kPocketedThisShot);
+    e.FinishShot();
+    EXPECT_EQ(e.Judge().m_bWhiteGone, 1);
+    EXPECT_EQ(e.Judge().m_bGone[4], 1);
+    EXPECT_EQ(e.Judge().m_nFirst_Gone, 4);
+    EXPECT_EQ(e.Statuses()[kCueBall], kPocketedThisShot);
+    EXPECT_EQ(e.Statuses()[4], kPocketedThisShot);
     // The cue ball stays where it went down; it is simply out of play.
-    EXPECT_EQ(CTableLayout().pocketAt(e.ball(kCueBall).position.x, e.ball(kCueBall).position.y), 2);
+    EXPECT_EQ(CTableLayout().PocketAt(e.Ball(kCueBall).position.x, e.Ball(kCueBall).position.y), 2);
 }
 
 TEST(ShotEngine, ABallDrivenIntoACornerPocketGoesDownThroughTheJaws) {
     // The black on the diagonal into the top-right corner, the cue ball behind it.
     CShotEngine e;
-    e.placeRack(TableSetup().on(kCueBall, 17.9, 10.35).on(kBlackBall, 22.2, 14.65).records);
-    const ShotOutcome out = e.runShot({785398, 900, 0}); // 45°
+    e.PlaceRack(TableSetup().On(kCueBall, 17.9, 10.35).On(kBlackBall, 22.2, 14.65).records);
+    const ShotOutcome out = e.RunShot({785398, 900, 0}); // 45°
     EXPECT_EQ(out.judge.m_nFirst_Touch, kBlackBall);
     EXPECT_EQ(out.judge.m_bGone[kBlackBall], 1);
     EXPECT_EQ(out.judge.m_nFirst_Gone, kBlackBall);
@@ -308,28 +308,28 @@ void expectOnTheTableOrPocketed(const SphereRecords& records, int i, const std::
     if (r.m_nStatus == kOnTable) {
         EXPECT_TRUE(insideOutline(layout, p.x, p.y))
             << what << ": ball " << i << " off the table at " << p.x << ", " << p.y;
-        EXPECT_EQ(layout.pocketAt(p.x, p.y), -1) << what << ": ball " << i;
+        EXPECT_EQ(layout.PocketAt(p.x, p.y), -1) << what << ": ball " << i;
         for (const BoxSpec& b : cushionBoxes(layout))
             EXPECT_GE(distanceToBox(p.x, p.y, b), kBallRadius) << what << ": ball " << i;
     } else if (i == kCueBall) {
-        EXPECT_GE(layout.pocketAt(p.x, p.y), 0) << what << ": at " << p.x << ", " << p.y;
+        EXPECT_GE(layout.PocketAt(p.x, p.y), 0) << what << ": at " << p.x << ", " << p.y;
     } else if (r.m_nStatus == kPocketedThisShot) {
-        EXPECT_EQ(r.m_nX, toInterface(CViewGeometry().traySlot(i).x)) << what << ": ball " << i;
+        EXPECT_EQ(r.m_nX, toInterface(CViewGeometry().TraySlot(i).x)) << what << ": ball " << i;
     }
 }
 
 TEST(ShotEngine, ABallThatSlipsOutBehindACornerPocketGoesDownThatPocket) {
     CShotEngine e;
-    e.placeRack(TableSetup().on(kCueBall, kSkirtX, kSkirtY).records);
+    e.PlaceRack(TableSetup().On(kCueBall, kSkirtX, kSkirtY).records);
     std::vector<ShotEvent> events;
-    const ShotOutcome out = e.runShot({kSkirtArc, kMaxPower, 0}, [&](const StepReport& r) {
+    const ShotOutcome out = e.RunShot({kSkirtArc, kMaxPower, 0}, [&](const StepReport& r) {
         events.insert(events.end(), r.events.begin(), r.events.end());
     });
     EXPECT_LT(out.steps, 100);
     EXPECT_EQ(out.judge.m_bWhiteGone, 1);
     EXPECT_EQ(out.balls[kCueBall].m_nStatus, kPocketedThisShot);
     const BallPlacement p = placementFrom(out.balls[kCueBall]);
-    EXPECT_EQ(CTableLayout().pocketAt(p.x, p.y), 5);
+    EXPECT_EQ(CTableLayout().PocketAt(p.x, p.y), 5);
     EXPECT_EQ(countEvents(events, light(5)), 1);
     EXPECT_EQ(countEvents(events, {ShotEvent::Kind::CueBallGone, 0}), 1);
     EXPECT_EQ(countEvents(events, sound(Sound::CuePocketed)), 1);
@@ -346,8 +346,8 @@ TEST(ShotEngine, NoAimAroundTheSkirtingShotLeavesTheCueBallOffTheTable) {
     int pocketed = 0;
     for (const Range& range : ranges) {
         for (int32_t arc = range.from; arc <= range.to; arc += range.step) {
-            e.placeRack(TableSetup().on(kCueBall, kSkirtX, kSkirtY).records);
-            const ShotOutcome out = e.runShot({arc, kMaxPower, 0});
+            e.PlaceRack(TableSetup().On(kCueBall, kSkirtX, kSkirtY).records);
+            const ShotOutcome out = e.RunShot({arc, kMaxPower, 0});
             expectOnTheTableOrPocketed(out.balls, kCueBall, "arc " + std::to_string(arc));
             pocketed += out.judge.m_bWhiteGone;
         }
@@ -370,25 +370,25 @@ class FoundOffTheTable : public ::testing::TestWithParam<std::tuple<OffTableCase
 TEST_P(FoundOffTheTable, AnObjectBallGoesDownTheNearestPocketAndTrayBallsStayWhereTheyAre) {
     const auto& [c, kind] = GetParam();
     CShotEngine e;
-    e.placeRack(TableSetup().on(kCueBall, 0, 5.65).on(6, c.x, c.y).records);
-    e.strike({0, 0, 0});
+    e.PlaceRack(TableSetup().On(kCueBall, 0, 5.65).On(6, c.x, c.y).records);
+    e.Strike({0, 0, 0});
     std::vector<ShotEvent> events;
     for (;;) {
-        const StepReport& r = e.step(kind);
+        const StepReport& r = e.Step(kind);
         events.insert(events.end(), r.events.begin(), r.events.end());
         if (r.finished)
             break;
     }
-    e.finishShot();
+    e.FinishShot();
     EXPECT_EQ(events, (std::vector<ShotEvent>{sound(Sound::BallPocketed), light(c.pocket)}));
-    EXPECT_EQ(e.judge().m_nFirst_Gone, 6);
-    EXPECT_EQ(e.statuses()[6], kPocketedThisShot);
-    const SphereRecords out = e.records();
+    EXPECT_EQ(e.Judge().m_nFirst_Gone, 6);
+    EXPECT_EQ(e.Statuses()[6], kPocketedThisShot);
+    const SphereRecords out = e.Records();
     expectOnTheTableOrPocketed(out, 6, c.name);
     // The other balls wait in the tray, below the table, and are not pocketed again.
     for (int i = 0; i < kObjectBallCount; ++i) {
         if (i != 6) {
-            EXPECT_EQ(e.statuses()[static_cast<std::size_t>(i)], kPocketedEarlier) << i;
+            EXPECT_EQ(e.Statuses()[static_cast<std::size_t>(i)], kPocketedEarlier) << i;
         }
     }
 }
@@ -416,12 +416,12 @@ TEST(ShotEngine, NoShotLeavesBallsInsideEachOtherOrInACushion) {
     };
     CShotEngine e;
     for (uint32_t rack = 0; rack < 30; ++rack) {
-        e.placeRack(standardRack(rack));
+        e.PlaceRack(standardRack(rack));
         for (int shot = 0; shot < 4; ++shot) {
             const Strike s{draw(-6283185, 0), draw(100, 2000), draw(-750000, 500000)};
             const std::string what =
                 "rack " + std::to_string(rack) + " shot " + std::to_string(shot);
-            const ShotOutcome out = e.runShot(s);
+            const ShotOutcome out = e.RunShot(s);
             for (int i = 0; i < kBallCount; ++i) {
                 expectOnTheTableOrPocketed(out.balls, i, what);
                 const SphereRecord& a = out.balls[static_cast<std::size_t>(i)];
@@ -439,10 +439,10 @@ TEST(ShotEngine, NoShotLeavesBallsInsideEachOtherOrInACushion) {
                         << what << ": balls " << i << " and " << j;
                 }
             }
-            e.placeFromRecords(out.balls);
+            e.PlaceFromRecords(out.balls);
             if (out.balls[kCueBall].m_nStatus == kPocketedThisShot) {
                 const BallPosition spot = breakSpot();
-                e.placeCueBall(spot.x, spot.y, true);
+                e.PlaceCueBall(spot.x, spot.y, true);
             }
         }
     }
@@ -462,14 +462,14 @@ class FollowAndDraw : public ::testing::TestWithParam<FollowCase> {};
 TEST_P(FollowAndDraw, AppliesRightAfterTheFirstContactWithin30Degrees) {
     const FollowCase c = GetParam();
     CShotEngine e;
-    e.placeRack(TableSetup().on(kCueBall, -10, 5.65).on(2, -4, 5.65 + c.offset).records);
-    e.strike({kArcRight, 600, c.tip});
+    e.PlaceRack(TableSetup().On(kCueBall, -10, 5.65).On(2, -4, 5.65 + c.offset).records);
+    e.Strike({kArcRight, 600, c.tip});
     int guard = 0;
-    while (e.judge().m_nFirst_Touch == -1 && ++guard < 100)
-        e.step();
-    ASSERT_EQ(e.judge().m_nFirst_Touch, 2);
-    const Vec3 cue = e.world().linearVelocity(kCueBall);
-    const Vec3 obj = e.world().linearVelocity(2);
+    while (e.Judge().m_nFirst_Touch == -1 && ++guard < 100)
+        e.Step();
+    ASSERT_EQ(e.Judge().m_nFirst_Touch, 2);
+    const Vec3 cue = e.World().LinearVelocity(kCueBall);
+    const Vec3 obj = e.World().LinearVelocity(2);
     if (c.share != 0) {
         EXPECT_EQ(cue.x, c.share * obj.x);
         EXPECT_EQ(cue.y, c.share * obj.y);
@@ -495,11 +495,11 @@ INSTANTIATE_TEST_SUITE_P(Shots, FollowAndDraw,
 TEST(ShotEngine, DetectIsRequestedOnceAtThe250thStepByEitherLoop) {
     for (LoopKind kind : {LoopKind::Worker, LoopKind::Synchronous}) {
         CShotEngine e;
-        e.placeRack(standardRack(1));
-        e.strike({0, 2000, 0});
+        e.PlaceRack(standardRack(1));
+        e.Strike({0, 2000, 0});
         std::vector<int> detectSteps;
         for (;;) {
-            const StepReport& r = e.step(kind);
+            const StepReport& r = e.Step(kind);
             for (std::size_t k = 0; k < r.events.size(); ++k) {
                 if (r.events[k].kind == ShotEvent::Kind::DetectRequest) {
                     detectSteps.push_back(r.step);
@@ -520,50 +520,50 @@ TEST(ShotEngine, DetectIsRequestedOnceAtThe250thStepByEitherLoop) {
 
 TEST(ShotEngine, SynchronousRunAlsoProcessesBallsPocketedEarlier) {
     // Ball 3, pocketed earlier but still in play, lies in a pocket zone.
-    SphereRecords rack = TableSetup().on(kCueBall, 0, 5.65).records;
+    SphereRecords rack = TableSetup().On(kCueBall, 0, 5.65).records;
     rack[3] = makeSphereRecord(3, -27.6, -8.05, kPocketedEarlier, startOrientation());
 
     CShotEngine worker;
-    worker.placeRack(rack);
-    worker.strike({0, 0, 0});
-    while (!worker.step(LoopKind::Worker).finished) {
+    worker.PlaceRack(rack);
+    worker.Strike({0, 0, 0});
+    while (!worker.Step(LoopKind::Worker).finished) {
     }
-    EXPECT_EQ(worker.judge().m_bGone[3], 0);
+    EXPECT_EQ(worker.Judge().m_bGone[3], 0);
 
     CShotEngine sync;
-    sync.placeRack(rack);
-    sync.strike({0, 0, 0});
-    while (!sync.step(LoopKind::Synchronous).finished) {
+    sync.PlaceRack(rack);
+    sync.Strike({0, 0, 0});
+    while (!sync.Step(LoopKind::Synchronous).finished) {
     }
-    EXPECT_EQ(sync.judge().m_bGone[3], 1);
+    EXPECT_EQ(sync.Judge().m_bGone[3], 1);
 }
 
 TEST(ShotEngine, ShotEndsAfter1001StepsAtTheLatest) {
     CShotEngine e;
-    e.placeRack(standardRack(2));
-    e.strike({0, 2000, 0});
+    e.PlaceRack(standardRack(2));
+    e.Strike({0, 2000, 0});
     int steps = 0;
     for (;;) {
-        const StepReport& r = e.step();
+        const StepReport& r = e.Step();
         ++steps;
         ASSERT_EQ(r.step, steps);
         if (r.finished)
             break;
         ASSERT_LT(steps, kMaxShotSteps);
     }
-    EXPECT_FALSE(e.running());
-    EXPECT_EQ(e.stepCount(), 0);
+    EXPECT_FALSE(e.Running());
+    EXPECT_EQ(e.StepCount(), 0);
 }
 
 TEST(ShotEngine, ShotsThatNeverSettleStopAt1001Steps) {
     CShotEngine e;
-    e.placeRack(TableSetup().on(kCueBall, 0, 5.65).on(0, 10, 5.65).records);
-    e.strike({0, 0, 0});
+    e.PlaceRack(TableSetup().On(kCueBall, 0, 5.65).On(0, 10, 5.65).records);
+    e.Strike({0, 0, 0});
     int steps = 0;
     for (;;) {
         // Keep ball 0 rolling, as a ball that never comes to rest would.
-        e.world().setLinearVelocity(0, {0.5, 0, 0});
-        const StepReport& r = e.step();
+        e.World().SetLinearVelocity(0, {0.5, 0, 0});
+        const StepReport& r = e.Step();
         steps = r.step;
         if (r.finished)
             break;
@@ -575,18 +575,18 @@ TEST(ShotEngine, ShotsThatNeverSettleStopAt1001Steps) {
 
 TEST(ShotEngine, EndOfShotLeavesEveryBallAtRestOnTheBedAndClearsCushionMarks) {
     CShotEngine e;
-    e.placeRack(standardRack(4));
-    e.strike({0, 2000, 0});
-    while (!e.step().finished) {
+    e.PlaceRack(standardRack(4));
+    e.Strike({0, 2000, 0});
+    while (!e.Step().finished) {
     }
-    e.finishShot();
+    e.FinishShot();
     for (int i = 0; i < kBallCount; ++i) {
-        EXPECT_FALSE(e.world().isEnabled(i)) << i;
-        EXPECT_FALSE(e.ball(i).touchedCushion) << i;
-        EXPECT_EQ(e.ball(i).position.z, kBallRadius) << i;
-        EXPECT_EQ(e.world().linearVelocity(i), Vec3{}) << i;
+        EXPECT_FALSE(e.World().IsEnabled(i)) << i;
+        EXPECT_FALSE(e.Ball(i).touchedCushion) << i;
+        EXPECT_EQ(e.Ball(i).position.z, kBallRadius) << i;
+        EXPECT_EQ(e.World().LinearVelocity(i), Vec3{}) << i;
     }
-    EXPECT_GT(e.judge().m_nNum_TouchDesk, 0);
+    EXPECT_GT(e.Judge().m_nNum_TouchDesk, 0);
 }
 
 // ---- a break from the standard rack -----------------------------------------------
@@ -598,11 +598,11 @@ TEST(ShotEngine, BreaksScatterThePackAndNoBallLeavesTheTableButIntoAPocket) {
     for (uint32_t seed = 0; seed < 6; ++seed) {
         const SphereRecords rack = standardRack(seed);
         CShotEngine e;
-        e.placeRack(rack);
+        e.PlaceRack(rack);
         const int32_t arc = static_cast<int32_t>(seed) * 3000 - 7500; // a little off straight
-        const ShotOutcome out = e.runShot({arc, 2000, 0}, [&](const StepReport& r) {
+        const ShotOutcome out = e.RunShot({arc, 2000, 0}, [&](const StepReport& r) {
             for (int i = 0; i < kBallCount; ++i) {
-                const BallView b = e.ball(i);
+                const BallView b = e.Ball(i);
                 if (!b.inPlay)
                     continue;
                 // Within the outermost cushion layers at every step.
@@ -626,18 +626,18 @@ TEST(ShotEngine, BreaksScatterThePackAndNoBallLeavesTheTableButIntoAPocket) {
                 // mouth, against the jaws), but neither in a zone nor in a cushion.
                 EXPECT_TRUE(insideOutline(layout, p.x, p.y))
                     << "seed " << seed << " ball " << i << " at " << p.x << ", " << p.y;
-                EXPECT_EQ(layout.pocketAt(p.x, p.y), -1);
+                EXPECT_EQ(layout.PocketAt(p.x, p.y), -1);
                 for (const BoxSpec& b : boxes)
                     EXPECT_GE(distanceToBox(p.x, p.y, b), 1.0)
                         << "seed " << seed << " ball " << i << " inside a cushion";
             } else if (i == kCueBall) {
                 EXPECT_EQ(r.m_nStatus, kPocketedThisShot);
-                EXPECT_GE(layout.pocketAt(p.x, p.y), 0);
+                EXPECT_GE(layout.PocketAt(p.x, p.y), 0);
             } else {
                 ++pocketedOverall;
                 EXPECT_EQ(r.m_nStatus, kPocketedThisShot);
                 EXPECT_EQ(out.judge.m_bGone[i], 1);
-                const WorldPoint slot = CViewGeometry().traySlot(i);
+                const WorldPoint slot = CViewGeometry().TraySlot(i);
                 EXPECT_EQ(r.m_nX, toInterface(slot.x));
                 EXPECT_EQ(r.m_nY, toInterface(slot.y));
             }
@@ -656,38 +656,38 @@ TEST(ShotEngine, RackPlacementTakesRecordKForBallKAndTheStartOrientation) {
         rack[static_cast<std::size_t>(k)].rotation[0] = 0; // ignored by a rack placement
     }
     CShotEngine e;
-    e.placeRack(rack);
+    e.PlaceRack(rack);
     for (int k = 0; k < kBallCount; ++k) {
-        const BallView b = e.ball(k);
+        const BallView b = e.Ball(k);
         EXPECT_NEAR(b.position.x, fromInterface(rack[static_cast<std::size_t>(k)].m_nX), 1e-12);
         EXPECT_NEAR(b.position.y, fromInterface(rack[static_cast<std::size_t>(k)].m_nY), 1e-12);
         EXPECT_EQ(b.position.z, kBallRadius);
         EXPECT_TRUE(b.inPlay);
-        EXPECT_TRUE(e.world().isEnabled(k));
+        EXPECT_TRUE(e.World().IsEnabled(k));
         EXPECT_NEAR(b.rotation[0], startOrientation()[0], 1e-12);
     }
 }
 
 TEST(ShotEngine, AfterShotPlacementKeepsTransmittedOrientationsAndWakesOnlyTheCueBall) {
     CShotEngine e;
-    e.placeRack(standardRack(9));
-    e.runShot({0, 1500, 0});
+    e.PlaceRack(standardRack(9));
+    e.RunShot({0, 1500, 0});
     SphereRecords verdict = standardRack(10);
     // Ball 5 turned 90° about z.
     std::fill(std::begin(verdict[5].rotation), std::end(verdict[5].rotation), 0);
     verdict[5].rotation[1] = -1000000;
     verdict[5].rotation[4] = 1000000;
     verdict[5].rotation[10] = 1000000;
-    e.placeFromRecords(verdict);
-    EXPECT_NEAR(e.ball(5).rotation[1], -1.0, 1e-9);
-    EXPECT_NEAR(e.ball(5).rotation[4], 1.0, 1e-9);
-    EXPECT_TRUE(e.world().isEnabled(kCueBall));
-    EXPECT_FALSE(e.world().isEnabled(5));
+    e.PlaceFromRecords(verdict);
+    EXPECT_NEAR(e.Ball(5).rotation[1], -1.0, 1e-9);
+    EXPECT_NEAR(e.Ball(5).rotation[4], 1.0, 1e-9);
+    EXPECT_TRUE(e.World().IsEnabled(kCueBall));
+    EXPECT_FALSE(e.World().IsEnabled(5));
 
     verdict[kCueBall].m_nStatus = kPocketedThisShot;
-    e.runShot({0, 0, 0});
-    e.placeFromRecords(verdict);
-    EXPECT_FALSE(e.world().isEnabled(kCueBall));
+    e.RunShot({0, 0, 0});
+    e.PlaceFromRecords(verdict);
+    EXPECT_FALSE(e.World().IsEnabled(kCueBall));
 }
 
 TEST(ShotEngine, AMeaninglessRotationStillLeavesAProperOne) {
@@ -695,8 +695,8 @@ TEST(ShotEngine, AMeaninglessRotationStillLeavesAProperOne) {
     SphereRecords rack = standardRack(1);
     for (int32_t& v : rack[3].rotation)
         v = -2000000000;
-    e.placeFromRecords(rack);
-    const Rotation r = e.ball(3).rotation;
+    e.PlaceFromRecords(rack);
+    const Rotation r = e.Ball(3).rotation;
     double det = r[0] * (r[5] * r[10] - r[6] * r[9]) - r[1] * (r[4] * r[10] - r[6] * r[8]) +
                  r[2] * (r[4] * r[9] - r[5] * r[8]);
     EXPECT_NEAR(det, 1.0, 1e-9);
@@ -705,70 +705,70 @@ TEST(ShotEngine, AMeaninglessRotationStillLeavesAProperOne) {
 TEST(ShotEngine, CueBallInHand) {
     CShotEngine e;
     SphereRecords rack = standardRack(1);
-    e.placeRack(rack);
-    e.runShot({0, 0, 0}); // every body at rest and switched off
+    e.PlaceRack(rack);
+    e.RunShot({0, 0, 0}); // every body at rest and switched off
     rack[kCueBall].m_nStatus = kPocketedThisShot;
-    e.placeFromRecords(rack);
-    ASSERT_FALSE(e.world().isEnabled(kCueBall));
-    e.placeCueBall(-12.5, 3.25, false);
-    EXPECT_TRUE(e.world().isEnabled(kCueBall));
-    EXPECT_EQ(e.statuses()[kCueBall], kPocketedThisShot);
-    e.placeCueBall(-12.0, 3.0, true);
-    EXPECT_EQ(e.statuses()[kCueBall], kOnTable);
-    EXPECT_EQ(e.ball(kCueBall).position, (Vec3{-12.0, 3.0, 1.0}));
+    e.PlaceFromRecords(rack);
+    ASSERT_FALSE(e.World().IsEnabled(kCueBall));
+    e.PlaceCueBall(-12.5, 3.25, false);
+    EXPECT_TRUE(e.World().IsEnabled(kCueBall));
+    EXPECT_EQ(e.Statuses()[kCueBall], kPocketedThisShot);
+    e.PlaceCueBall(-12.0, 3.0, true);
+    EXPECT_EQ(e.Statuses()[kCueBall], kOnTable);
+    EXPECT_EQ(e.Ball(kCueBall).position, (Vec3{-12.0, 3.0, 1.0}));
 }
 
 TEST(ShotEngine, StartOfGameAndEndOfGamePlacements) {
     CShotEngine e;
-    e.placeRack(standardRack(1));
-    e.removeAllFromPlay();
+    e.PlaceRack(standardRack(1));
+    e.RemoveAllFromPlay();
     for (int i = 0; i < kBallCount; ++i)
-        EXPECT_FALSE(e.ball(i).inPlay);
-    e.gatherAtCentre();
+        EXPECT_FALSE(e.Ball(i).inPlay);
+    e.GatherAtCentre();
     for (int i = 0; i < kBallCount; ++i) {
-        EXPECT_TRUE(e.ball(i).inPlay);
-        EXPECT_EQ(e.ball(i).position, (Vec3{0, 0, 1}));
+        EXPECT_TRUE(e.Ball(i).inPlay);
+        EXPECT_EQ(e.Ball(i).position, (Vec3{0, 0, 1}));
     }
 }
 
 TEST(ShotEngine, DensityChangesBallMassFromTheNextRebuildAndBadDensityIsIgnored) {
     CShotEngine e;
-    const double normal = e.world().ballMass(0);
-    e.params().setGravity(-5000, 1400);
-    EXPECT_EQ(e.world().ballMass(0), normal);
-    e.placeRack(standardRack(1));
-    EXPECT_NEAR(e.world().ballMass(0), 2 * normal, 1e-12);
-    e.params().setGravity(-9810, 0);
-    e.params().setGravity(-9810, -700);
-    e.rebuild();
-    EXPECT_NEAR(e.world().ballMass(0), 2 * normal, 1e-12);
-    EXPECT_EQ(e.params().gravity(), -9810);
+    const double normal = e.World().BallMass(0);
+    e.Params().SetGravity(-5000, 1400);
+    EXPECT_EQ(e.World().BallMass(0), normal);
+    e.PlaceRack(standardRack(1));
+    EXPECT_NEAR(e.World().BallMass(0), 2 * normal, 1e-12);
+    e.Params().SetGravity(-9810, 0);
+    e.Params().SetGravity(-9810, -700);
+    e.Rebuild();
+    EXPECT_NEAR(e.World().BallMass(0), 2 * normal, 1e-12);
+    EXPECT_EQ(e.Params().Gravity(), -9810);
 }
 
 TEST(ShotEngine, StoredParameterDefaults) {
     const CShotEngine e;
-    EXPECT_EQ(e.params().ballBall(), (ParamPair{960, 1000}));
-    EXPECT_EQ(e.params().ballDown(), (ParamPair{100, 100000000}));
-    EXPECT_EQ(e.params().ballDesk(), (ParamPair{900, 2000}));
-    EXPECT_EQ(e.params().gravity(), -9810);
-    EXPECT_EQ(e.params().density(), 700);
+    EXPECT_EQ(e.Params().BallBall(), (ParamPair{960, 1000}));
+    EXPECT_EQ(e.Params().BallDown(), (ParamPair{100, 100000000}));
+    EXPECT_EQ(e.Params().BallDesk(), (ParamPair{900, 2000}));
+    EXPECT_EQ(e.Params().Gravity(), -9810);
+    EXPECT_EQ(e.Params().Density(), 700);
 }
 
 TEST(ShotEngine, MyGroupDecidesIllegalFirstContactAndOpponentBalls) {
     // Stripes player: the cue ball runs straight into solid 2.
-    const SphereRecords rack = TableSetup().on(kCueBall, -10, 5.65).on(2, -4, 5.65).records;
+    const SphereRecords rack = TableSetup().On(kCueBall, -10, 5.65).On(2, -4, 5.65).records;
     CShotEngine e;
-    e.setMyGroup(kStripes);
-    e.placeRack(rack);
-    ShotOutcome out = e.runShot({0, 600, 0});
+    e.SetMyGroup(kStripes);
+    e.PlaceRack(rack);
+    ShotOutcome out = e.RunShot({0, 600, 0});
     EXPECT_EQ(out.judge.m_nFirst_Touch, 2);
     EXPECT_EQ(out.judge.m_bIsTouch_Other, 1);
-    e.setMyGroup(kSolids);
-    e.placeRack(rack);
-    out = e.runShot({0, 600, 0});
+    e.SetMyGroup(kSolids);
+    e.PlaceRack(rack);
+    out = e.RunShot({0, 600, 0});
     EXPECT_EQ(out.judge.m_bIsTouch_Other, 0);
-    e.setMyGroup(7);
-    EXPECT_EQ(e.myGroup(), kOpenTable);
+    e.SetMyGroup(7);
+    EXPECT_EQ(e.MyGroup(), kOpenTable);
 }
 
 // ---- determinism within one process ------------------------------------------------
@@ -778,16 +778,16 @@ TEST(ShotEngine, SameRackAndStrikeGiveTheSameBitsWhateverCameBefore) {
     const Strike s{-20000, 2000, 250000};
 
     CShotEngine fresh;
-    fresh.placeRack(rack);
-    const ShotOutcome reference = fresh.runShot(s);
+    fresh.PlaceRack(rack);
+    const ShotOutcome reference = fresh.RunShot(s);
 
     CShotEngine used;
-    used.placeRack(standardRack(12));
-    used.runShot({1000000, 1700, -300000});
+    used.PlaceRack(standardRack(12));
+    used.RunShot({1000000, 1700, -300000});
     for (int n = 0; n < 37; ++n)
         dRand(); // the engine's generator has moved on
-    used.placeRack(rack);
-    EXPECT_TRUE(sameResult(reference, used.runShot(s)));
+    used.PlaceRack(rack);
+    EXPECT_TRUE(sameResult(reference, used.RunShot(s)));
 }
 
 TEST(ShotEngine, AfterShotPlacementsAlsoGiveTheSameBitsWhateverCameBefore) {
@@ -796,10 +796,10 @@ TEST(ShotEngine, AfterShotPlacementsAlsoGiveTheSameBitsWhateverCameBefore) {
     ShotOutcome results[2];
     for (int k = 0; k < 2; ++k) {
         CShotEngine e;
-        e.placeRack(standardRack(20 + static_cast<uint32_t>(k)));
-        e.runShot({k * 700000, 900 + k * 800, 0});
-        e.placeFromRecords(verdict);
-        results[k] = e.runShot(s);
+        e.PlaceRack(standardRack(20 + static_cast<uint32_t>(k)));
+        e.RunShot({k * 700000, 900 + k * 800, 0});
+        e.PlaceFromRecords(verdict);
+        results[k] = e.RunShot(s);
     }
     EXPECT_TRUE(sameResult(results[0], results[1]));
 }

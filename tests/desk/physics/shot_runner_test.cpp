@@ -17,8 +17,8 @@ using test::TableSetup;
 // Time moves only when the host draws (renderMs per frame) or the loop pauses.
 class ScriptedClock final : public IShotClock {
 public:
-    int64_t nowMs() override { return now; }
-    void sleepMs(int ms) override {
+    int64_t NowMs() override { return now; }
+    void SleepMs(int ms) override {
         pauses.push_back(ms);
         now += ms;
     }
@@ -34,24 +34,24 @@ public:
         : m_engine(engine), m_clock(clock), m_renderMs(renderMs), m_ahead(ahead),
           m_start(clock.now) {}
 
-    void onShotEvent(const ShotEvent& e) override {
+    void OnShotEvent(const ShotEvent& e) override {
         log.push_back("event");
         if (e.kind == ShotEvent::Kind::DetectRequest)
             ++detects;
     }
-    void onFrameRequest() override {
+    void OnFrameRequest() override {
         log.push_back("frame");
         ++frames;
         // While the shot runs, a frame is only drawn when the simulation is
         // not behind 20 ms per step.
-        if (m_engine.running() && m_engine.stepCount() + m_ahead > 0) {
-            EXPECT_LE(m_clock.now - m_start, 20 * (m_engine.stepCount() + m_ahead));
+        if (m_engine.Running() && m_engine.StepCount() + m_ahead > 0) {
+            EXPECT_LE(m_clock.now - m_start, 20 * (m_engine.StepCount() + m_ahead));
         }
         m_clock.now += m_renderMs;
     }
-    void onShotEnded() override {
+    void OnShotEnded() override {
         log.push_back("ended");
-        m_engine.finishShot();
+        m_engine.FinishShot();
     }
 
     std::vector<std::string> log;
@@ -68,14 +68,14 @@ private:
 
 // A short shot of the cue ball alone: its number of steps, from a headless run.
 SphereRecords loneCueBall() {
-    return TableSetup().on(kCueBall, -10, 5.65).records;
+    return TableSetup().On(kCueBall, -10, 5.65).records;
 }
 constexpr Strike kSoftStrike{0, 150, 0};
 
 int stepsOf(const SphereRecords& rack, const Strike& s) {
     CShotEngine e;
-    e.placeRack(rack);
-    return e.runShot(s).steps;
+    e.PlaceRack(rack);
+    return e.RunShot(s).steps;
 }
 
 struct PacingCase {
@@ -92,8 +92,8 @@ TEST_P(WorkerPacing, FramesWhileAheadAndPausesAfterQuickSteps) {
     const int steps = stepsOf(loneCueBall(), kSoftStrike);
     ASSERT_GT(steps, 10);
     CShotEngine e;
-    e.placeRack(loneCueBall());
-    e.strike(kSoftStrike);
+    e.PlaceRack(loneCueBall());
+    e.Strike(kSoftStrike);
     ScriptedClock clock;
     RecordingHost host(e, clock, c.renderMs);
     runWorkerLoop(e, host, clock);
@@ -112,7 +112,7 @@ TEST_P(WorkerPacing, FramesWhileAheadAndPausesAfterQuickSteps) {
     ASSERT_GE(host.log.size(), 2u);
     EXPECT_EQ(host.log[host.log.size() - 2], "frame");
     EXPECT_EQ(host.log.back(), "ended");
-    EXPECT_FALSE(e.running());
+    EXPECT_FALSE(e.Running());
 }
 
 INSTANTIATE_TEST_SUITE_P(Timings, WorkerPacing,
@@ -124,8 +124,8 @@ INSTANTIATE_TEST_SUITE_P(Timings, WorkerPacing,
 
 TEST(ShotRunner, WorkerLoopNeverPausesWhenEveryStepIsSlow) {
     CShotEngine e;
-    e.placeRack(loneCueBall());
-    e.strike(kSoftStrike);
+    e.PlaceRack(loneCueBall());
+    e.Strike(kSoftStrike);
     ScriptedClock clock;
     RecordingHost host(e, clock, 50);
     runWorkerLoop(e, host, clock);
@@ -137,8 +137,8 @@ TEST(ShotRunner, WorkerLoopNeverPausesWhenEveryStepIsSlow) {
 
 TEST(ShotRunner, EventsReachTheHostBeforeTheFrameOfTheirStep) {
     CShotEngine e;
-    e.placeRack(TableSetup().on(kCueBall, 0, 5.65).on(4, 26.9, -8.0).records);
-    e.strike({0, 0, 0});
+    e.PlaceRack(TableSetup().On(kCueBall, 0, 5.65).On(4, 26.9, -8.0).records);
+    e.Strike({0, 0, 0});
     ScriptedClock clock;
     RecordingHost host(e, clock, 0);
     runWorkerLoop(e, host, clock);
@@ -147,15 +147,15 @@ TEST(ShotRunner, EventsReachTheHostBeforeTheFrameOfTheirStep) {
     EXPECT_EQ(host.log[0], "event");
     EXPECT_EQ(host.log[1], "event");
     EXPECT_EQ(host.log[2], "frame");
-    EXPECT_EQ(e.judge().m_bGone[4], 1);
-    EXPECT_EQ(e.statuses()[4], kPocketedThisShot); // the end-of-shot handling ran
+    EXPECT_EQ(e.Judge().m_bGone[4], 1);
+    EXPECT_EQ(e.Statuses()[4], kPocketedThisShot); // the end-of-shot handling ran
 }
 
 TEST(ShotRunner, SynchronousRunDrawsBeforeEachStepAndNeverPauses) {
     const int steps = stepsOf(loneCueBall(), kSoftStrike);
     CShotEngine e;
-    e.placeRack(loneCueBall());
-    e.strike(kSoftStrike);
+    e.PlaceRack(loneCueBall());
+    e.Strike(kSoftStrike);
     ScriptedClock clock;
     RecordingHost host(e, clock, 0, 1);
     runSynchronousLoop(e, host, clock);
@@ -166,8 +166,8 @@ TEST(ShotRunner, SynchronousRunDrawsBeforeEachStepAndNeverPauses) {
 
     // With frames of 50 ms the run falls behind and skips most of them.
     CShotEngine slow;
-    slow.placeRack(loneCueBall());
-    slow.strike(kSoftStrike);
+    slow.PlaceRack(loneCueBall());
+    slow.Strike(kSoftStrike);
     ScriptedClock slowClock;
     RecordingHost slowHost(slow, slowClock, 50, 1);
     runSynchronousLoop(slow, slowHost, slowClock);
@@ -178,8 +178,8 @@ TEST(ShotRunner, SynchronousRunDrawsBeforeEachStepAndNeverPauses) {
 TEST(ShotRunner, BothLoopsRequestDetectionOnceOnALongShot) {
     for (bool sync : {false, true}) {
         CShotEngine e;
-        e.placeRack(standardRack(1));
-        e.strike({0, 2000, 0});
+        e.PlaceRack(standardRack(1));
+        e.Strike({0, 2000, 0});
         ScriptedClock clock;
         RecordingHost host(e, clock, 0, sync ? 1 : 0);
         if (sync)
@@ -194,19 +194,19 @@ TEST(ShotRunner, AShotSteppedOnAWorkerThreadEndsAsAHeadlessRunDoes) {
     const SphereRecords rack = standardRack(21);
     const Strike s{-12000, 2000, 300000};
     CShotEngine headless;
-    headless.placeRack(rack);
-    const ShotOutcome expected = headless.runShot(s);
+    headless.PlaceRack(rack);
+    const ShotOutcome expected = headless.RunShot(s);
 
     CShotEngine e;
-    e.placeRack(rack);
-    e.strike(s);
+    e.PlaceRack(rack);
+    e.Strike(s);
     ScriptedClock clock;
     RecordingHost host(e, clock, 3);
     std::thread worker([&] { runWorkerLoop(e, host, clock); });
     worker.join();
-    const SphereRecords got = e.records();
+    const SphereRecords got = e.Records();
     EXPECT_EQ(std::memcmp(got.data(), expected.balls.data(), sizeof got), 0);
-    EXPECT_EQ(std::memcmp(&e.judge(), &expected.judge, sizeof expected.judge), 0);
+    EXPECT_EQ(std::memcmp(&e.Judge(), &expected.judge, sizeof expected.judge), 0);
 }
 
 } // namespace

@@ -24,10 +24,10 @@ TEST(WindowSize, ShotsEndIdenticallyAtEverySize) {
         const Strike strike{arc(rng), speed(rng), shot % 2 == 0 ? 0 : tip(rng)};
         CShotEngine design;
         CShotEngine small(CViewGeometry(624, 468));
-        design.placeRack(rack);
-        small.placeRack(rack);
-        const ShotOutcome a = design.runShot(strike);
-        const ShotOutcome b = small.runShot(strike);
+        design.PlaceRack(rack);
+        small.PlaceRack(rack);
+        const ShotOutcome a = design.RunShot(strike);
+        const ShotOutcome b = small.RunShot(strike);
         for (int i = 0; i < kBallCount; ++i) {
             const auto k = std::size_t(i);
             if (std::memcmp(&a.balls[k], &b.balls[k], sizeof a.balls[k]) != 0) {

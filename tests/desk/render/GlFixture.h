@@ -19,12 +19,12 @@ protected:
         if (QGuiApplication::platformName() == QLatin1String("offscreen"))
             GTEST_SKIP() << "needs a display with OpenGL (run under Xvfb)";
         ASSERT_TRUE(m_device.Create(nullptr, m_width, m_height, CRenderDevice::Target::Offscreen))
-            << (m_box.calls().empty() ? std::string() : m_box.calls()[0].text.toStdString());
-        ASSERT_TRUE(m_box.calls().empty());
+            << (m_box.Calls().empty() ? std::string() : m_box.Calls()[0].text.toStdString());
+        ASSERT_TRUE(m_box.Calls().empty());
     }
 
     // Draws one frame: clear, then whatever draw() does.
-    template <typename Draw> QImage frame(Draw&& draw, QRgb clear = kClearColour) {
+    template <typename Draw> QImage Frame(Draw&& draw, QRgb clear = kClearColour) {
         EXPECT_TRUE(m_device.BeginFrame());
         m_device.Clear(clear);
         draw();

@@ -25,7 +25,7 @@ QImage quadrantTexture() {
 
 class MeshDrawing : public GlTest {
 protected:
-    QPoint screen(QVector3D world) {
+    QPoint Screen(QVector3D world) {
         const QPointF p = CCamera::Project(world, m_width, m_height);
         return {int(p.x()), int(p.y())};
     }
@@ -49,10 +49,10 @@ TEST_F(MeshDrawing, ABallLandsAtItsScreenPositionWithItsPicture) {
     CMesh sphere(makeSphereMesh(1.f));
     CGlTexture picture(quadrantTexture(), TextureOptions{true, true, false});
     const QVector3D centre(-12.f, 6.f, 1.f);
-    const QImage image = frame(
+    const QImage image = Frame(
         [&] { draw.Mesh(sphere, ballModelMatrix(centre, kIdentity), &picture, ballMaterial()); });
-    const QPoint c = screen(centre);
-    const int radius = screen(centre + QVector3D(1, 0, 0)).x() - c.x();
+    const QPoint c = Screen(centre);
+    const int radius = Screen(centre + QVector3D(1, 0, 0)).x() - c.x();
     EXPECT_GE(radius, 13);
     EXPECT_EQ(image.pixel(c.x() + radius + 2, c.y()), kClearColour);
     EXPECT_EQ(image.pixel(c.x(), c.y() - radius - 2), kClearColour);
@@ -71,9 +71,9 @@ TEST_F(MeshDrawing, TheLightFallsFromAboveWithAHighlightFacingTheCamera) {
     CMesh sphere(makeSphereMesh(1.f));
     CGlTexture grey(solidImage(8, 8, 0xFF808080), TextureOptions{});
     const QVector3D centre(0.f, 0.f, 1.f);
-    const QImage image = frame(
+    const QImage image = Frame(
         [&] { draw.Mesh(sphere, ballModelMatrix(centre, kIdentity), &grey, ballMaterial()); });
-    const QPoint c = screen(centre);
+    const QPoint c = Screen(centre);
     // Facing the light: (0.6 + 0.7) saturates, times 0.5 grey, plus the
     // specular highlight 0.8 → almost white at the centre.
     EXPECT_GT(qRed(image.pixel(c)), 240);
@@ -82,7 +82,7 @@ TEST_F(MeshDrawing, TheLightFallsFromAboveWithAHighlightFacingTheCamera) {
     EXPECT_GT(qRed(rim), 70);
     EXPECT_LT(qRed(rim), 120);
     // A ball without a picture is drawn in its lit material alone.
-    const QImage plain = frame(
+    const QImage plain = Frame(
         [&] { draw.Mesh(sphere, ballModelMatrix(centre, kIdentity), nullptr, ballMaterial()); });
     EXPECT_EQ(plain.pixel(c.x() + 6, c.y()), 0xFFFFFFFFu);
 }
@@ -92,17 +92,17 @@ TEST_F(MeshDrawing, TheCueRunsFromTheBallAgainstTheCueAngle) {
     CMesh cue(makeCueMesh());
     CGlTexture wood(solidImage(64, 8, 0xFFC08040), TextureOptions{true, true, true});
     const QVector3D ball(0.f, 0.f, 1.f);
-    const QImage image = frame([&] {
+    const QImage image = Frame([&] {
         // Cue angle 0: the ball will go right, the stick lies to its left.
         draw.Mesh(cue, cueModelMatrix(ball, 0.f, 3.f), &wood, cueMaterial());
     });
-    const int y = screen(ball).y();
-    EXPECT_EQ(image.pixel(screen(ball + QVector3D(-2, 0, 0)).x(), y), kClearColour);
-    EXPECT_NE(image.pixel(screen(ball + QVector3D(-4, 0, 0)).x(), y), kClearColour);
-    EXPECT_NE(image.pixel(screen(ball + QVector3D(-28, 0, 0)).x(), y), kClearColour);
-    EXPECT_EQ(image.pixel(screen(ball + QVector3D(-30, 0, 0)).x(), y), kClearColour);
-    EXPECT_EQ(image.pixel(screen(ball + QVector3D(4, 0, 0)).x(), y), kClearColour);
-    const QRgb lit = image.pixel(screen(ball + QVector3D(-15, 0, 0)).x(), y);
+    const int y = Screen(ball).y();
+    EXPECT_EQ(image.pixel(Screen(ball + QVector3D(-2, 0, 0)).x(), y), kClearColour);
+    EXPECT_NE(image.pixel(Screen(ball + QVector3D(-4, 0, 0)).x(), y), kClearColour);
+    EXPECT_NE(image.pixel(Screen(ball + QVector3D(-28, 0, 0)).x(), y), kClearColour);
+    EXPECT_EQ(image.pixel(Screen(ball + QVector3D(-30, 0, 0)).x(), y), kClearColour);
+    EXPECT_EQ(image.pixel(Screen(ball + QVector3D(4, 0, 0)).x(), y), kClearColour);
+    const QRgb lit = image.pixel(Screen(ball + QVector3D(-15, 0, 0)).x(), y);
     EXPECT_TRUE(near(lit, 0xFFC08040, 4)) << "ambient + diffuse saturate on the upper side";
 }
 
@@ -111,8 +111,8 @@ TEST_F(MeshDrawing, MeshesAndPicturesKeepTheirDrawingOrder) {
     CMesh sphere(makeSphereMesh(1.f));
     CPicture cover(media::PictureImage{solidImage(8, 8, 0xFF00FF00), {8, 8, 1, 1}});
     const QVector3D centre(0.f, 0.f, 1.f);
-    const QPoint c = screen(centre);
-    const QImage image = frame([&] {
+    const QPoint c = Screen(centre);
+    const QImage image = Frame([&] {
         draw.Picture(cover, 0, QPointF(c.x() - 30, c.y() - 30), {2, 2}); // under the ball
         draw.Mesh(sphere, ballModelMatrix(centre, kIdentity), nullptr, ballMaterial());
         draw.Picture(cover, 0, QPointF(c.x() + 2, c.y() + 2), {1, 1}); // over it

@@ -22,7 +22,7 @@ using RenderDevice = GlTest;
 
 TEST_F(RenderDevice, ClearsTheWholeFrameOrOneRectangle) {
     EXPECT_EQ(m_device.GetState(), CRenderDevice::State::Ready);
-    const QImage image = frame([&] { m_device.Clear(QRect(24, 484, 16, 100), 0xFF794920); });
+    const QImage image = Frame([&] { m_device.Clear(QRect(24, 484, 16, 100), 0xFF794920); });
     ASSERT_EQ(image.size(), QSize(800, 600));
     EXPECT_EQ(image.pixel(0, 0), kClearColour);
     EXPECT_EQ(image.pixel(799, 599), kClearColour);
@@ -45,7 +45,7 @@ TEST_F(RenderDevice, ALostContextIsRecoveredAndPicturesComeBack) {
         draw.Text(label, QStringLiteral("8"), QRect(300, 300, 32, 32));
         draw.Flush();
     };
-    EXPECT_EQ(frame(drawPicture).pixel(110, 110), 0xFFFF0000u);
+    EXPECT_EQ(Frame(drawPicture).pixel(110, 110), 0xFFFF0000u);
     const int generation = m_device.Generation();
 
     m_device.SimulateLoss();
@@ -55,7 +55,7 @@ TEST_F(RenderDevice, ALostContextIsRecoveredAndPicturesComeBack) {
     EXPECT_EQ(listener.events, (std::vector<std::string>{"lost", "reset"}));
     EXPECT_GT(m_device.Generation(), generation);
 
-    EXPECT_EQ(frame(drawPicture).pixel(110, 110), 0xFFFF0000u)
+    EXPECT_EQ(Frame(drawPicture).pixel(110, 110), 0xFFFF0000u)
         << "the picture is uploaded again to the new context";
     m_device.RemoveListener(&listener);
 }
@@ -77,8 +77,8 @@ TEST_F(RenderDevice, RecoveryWaitsASecondBetweenPollsAndGivesUpAfterFiveAttempts
     m_device.SetContextFactoryFails(false);
     EXPECT_TRUE(m_device.Recover());
     EXPECT_TRUE(sleeps.empty());
-    EXPECT_EQ(frame([] {}).pixel(5, 5), kClearColour);
-    EXPECT_TRUE(m_box.calls().empty()) << "recovery shows no message";
+    EXPECT_EQ(Frame([] {}).pixel(5, 5), kClearColour);
+    EXPECT_TRUE(m_box.Calls().empty()) << "recovery shows no message";
 }
 
 TEST(RenderDeviceCreation, NothingIsDrawnBeforeTheDeviceExists) {
@@ -100,13 +100,13 @@ TEST(RenderDeviceCreation, AFatalErrorClosesTheControlAndSaysNothingMore) {
     device.SetCapabilityFilter([](GlCapabilities& caps) { caps.majorVersion = 2; });
     EXPECT_FALSE(device.Create(&control, 800, 600));
     EXPECT_EQ(device.GetState(), CRenderDevice::State::Failed);
-    ASSERT_EQ(box.count(), 1u);
-    EXPECT_EQ(box.calls()[0].caption, QStringLiteral("D3D9 Application"));
-    EXPECT_EQ(box.calls()[0].icon, platform::MsgIcon::Error);
+    ASSERT_EQ(box.Count(), 1u);
+    EXPECT_EQ(box.Calls()[0].caption, QStringLiteral("D3D9 Application"));
+    EXPECT_EQ(box.Calls()[0].icon, platform::MsgIcon::Error);
     QApplication::processEvents();
     EXPECT_FALSE(control.isVisible());
     EXPECT_FALSE(device.Create(&control, 800, 600));
-    EXPECT_EQ(box.count(), 1u);
+    EXPECT_EQ(box.Count(), 1u);
     EXPECT_FALSE(device.BeginFrame());
 }
 
@@ -121,7 +121,7 @@ TEST(RenderDeviceCreation, DrawsIntoTheControlsWindow) {
     int exposes = 0;
     device.SetExposeHandler([&] { ++exposes; });
     ASSERT_TRUE(device.Create(&control, 624, 468));
-    EXPECT_TRUE(box.calls().empty());
+    EXPECT_TRUE(box.Calls().empty());
     EXPECT_EQ(device.GetPresentation(), Presentation::Window);
     ASSERT_NE(device.View(), nullptr);
     EXPECT_EQ(device.View()->parentWidget(), &control);
@@ -142,9 +142,9 @@ TEST(RenderDeviceCreation, WithoutWindowDrawingFramesAreCopiedAfterAWarning) {
     CRenderDevice device;
     device.SetCapabilityFilter([](GlCapabilities& caps) { caps.drawsIntoWindow = false; });
     ASSERT_TRUE(device.Create(&control, 320, 240));
-    ASSERT_EQ(box.count(), 1u);
-    EXPECT_EQ(box.calls()[0].icon, platform::MsgIcon::Warning);
-    EXPECT_TRUE(box.calls()[0].text.contains(QStringLiteral("Switching to the reference")));
+    ASSERT_EQ(box.Count(), 1u);
+    EXPECT_EQ(box.Calls()[0].icon, platform::MsgIcon::Warning);
+    EXPECT_TRUE(box.Calls()[0].text.contains(QStringLiteral("Switching to the reference")));
     EXPECT_EQ(device.GetPresentation(), Presentation::ImageCopy);
     ASSERT_NE(device.View(), nullptr);
     ASSERT_TRUE(device.BeginFrame());

@@ -34,8 +34,8 @@ protected:
             m_balls.emplace_back(media::loadTexture(m_dir, media::ballFile(i)),
                                  TextureOptions{true, true, false});
     }
-    CPicture& picture(media::PictureId id) { return m_pictures[std::size_t(id)]; }
-    QPointF screen(float x, float y) { return CCamera::Project({x, y, 0.f}, m_width, m_height); }
+    CPicture& Picture(media::PictureId id) { return m_pictures[std::size_t(id)]; }
+    QPointF Screen(float x, float y) { return CCamera::Project({x, y, 0.f}, m_width, m_height); }
 
     media::CMediaDirectory m_dir;
     std::vector<CPicture> m_pictures;
@@ -75,17 +75,17 @@ TEST_F(SceneSnapshot, ATableFrameFromTheGeneratedResources) {
     balls[15] = QVector3D(-13.35f, 3.f, 1.f);
     const float cueAngle = 0.08f;
 
-    const QImage image = frame([&] {
-        draw.Picture(picture(media::PictureId::Desk), 0, {0, 0}, unit);
+    const QImage image = Frame([&] {
+        draw.Picture(Picture(media::PictureId::Desk), 0, {0, 0}, unit);
         draw.Mesh(cue, cueModelMatrix(balls[15], cueAngle, 2.5f), &cueTexture, cueMaterial());
-        const QPointF cueBall = screen(balls[15].x(), balls[15].y());
-        draw.Strip(picture(media::PictureId::Line), 0, cueBall,
+        const QPointF cueBall = Screen(balls[15].x(), balls[15].y());
+        draw.Strip(Picture(media::PictureId::Line), 0, cueBall,
                    {std::cos(cueAngle), -std::sin(cueAngle)}, {330.0 / 64, 2.0 * h / 600},
                    0x7FFFFFFF);
         for (int i = 0; i < 16; ++i) {
-            const QPointF p = screen(balls[std::size_t(i)].x(), balls[std::size_t(i)].y());
+            const QPointF p = Screen(balls[std::size_t(i)].x(), balls[std::size_t(i)].y());
             const int s = scaleX(25, w);
-            draw.Picture(picture(media::PictureId::Shade), 0,
+            draw.Picture(Picture(media::PictureId::Shade), 0,
                          QPointF(int(p.x()) - s / 2 + 3, int(p.y()) - s / 2 + 2),
                          {s / 32.0, scaleY(25, h) / 32.0}, 0x337F7F7F);
             float rotation[9];
@@ -95,20 +95,20 @@ TEST_F(SceneSnapshot, ATableFrameFromTheGeneratedResources) {
         }
         draw.Fill(QRect(scaleX(24, w), scaleY(484, h), scaleX(16, w), scaleY(100, h)), 0xFF794920);
         const int f = 1300 * scaleY(100, h) / 2000;
-        draw.Picture(picture(media::PictureId::PowerFill), 0,
+        draw.Picture(Picture(media::PictureId::PowerFill), 0,
                      QPointF(scaleX(24, w), scaleY(484, h) + scaleY(100, h) - f),
                      {scaleX(11, w) / 32.0, f / 32.0});
-        draw.Picture(picture(media::PictureId::Star), 0,
+        draw.Picture(Picture(media::PictureId::Star), 0,
                      QPointF(scaleX(719, w) - 4 + 6, scaleY(520, h) - 4 - 5), unit);
         const QRect bannerRect(scaleX(160, w), scaleY(100, h), scaleX(445, w), scaleY(30, h));
-        draw.Picture(picture(media::PictureId::List), 0, bannerRect.topLeft(),
+        draw.Picture(Picture(media::PictureId::List), 0, bannerRect.topLeft(),
                      {bannerRect.width() / 64.0, bannerRect.height() / 64.0}, 0x4CFFFFFF);
         draw.Text(banner, QString::fromUtf8("请击球"), bannerRect);
         draw.Text(label, QString::fromUtf8("张三"), QRect(80, 510, 200, 20));
         draw.Text(label, QString::fromUtf8("李四"), QRect(80, 526, 200, 20));
-        draw.Picture(picture(media::PictureId::Marks), 0, {333, 510}, unit);
-        draw.Picture(picture(media::PictureId::Marks), 1, {333, 526}, unit);
-        draw.Picture(picture(media::PictureId::Marks), 2, {226, 510}, unit);
+        draw.Picture(Picture(media::PictureId::Marks), 0, {333, 510}, unit);
+        draw.Picture(Picture(media::PictureId::Marks), 1, {333, 526}, unit);
+        draw.Picture(Picture(media::PictureId::Marks), 2, {226, 510}, unit);
         draw.Text(label, QStringLiteral("3"), QRect(368, 510, 26, 20));
         draw.Text(label, QStringLiteral("1"), QRect(403, 510, 26, 20));
         draw.Text(label, QStringLiteral("2"), QRect(368, 526, 26, 20));
@@ -116,15 +116,15 @@ TEST_F(SceneSnapshot, ATableFrameFromTheGeneratedResources) {
         // 01:15 in the clock field of loc 0.
         const int glyphs[5] = {0, 1, 10, 1, 5};
         for (int k = 0; k < 5; ++k)
-            draw.Picture(picture(media::PictureId::Digits), glyphs[k],
+            draw.Picture(Picture(media::PictureId::Digits), glyphs[k],
                          QPointF((80 - 40) / 2 + 448 + 8 * k, (20 - 12.8) * 0.5 + 510),
                          {0.25, 0.4});
         // The target ring on ball 10 and its number.
-        const QPointF target = screen(balls[9].x(), balls[9].y());
-        draw.Picture(picture(media::PictureId::MaskBall), 0,
+        const QPointF target = Screen(balls[9].x(), balls[9].y());
+        draw.Picture(Picture(media::PictureId::MaskBall), 0,
                      QPointF(target.x() - 16, target.y() - 16), unit, 0xFFB6C9B9);
-        draw.Strip(picture(media::PictureId::Arrow), 0, target, {0.9, -0.4}, {2, 2}, 0x7FFFFFFF);
-        draw.Picture(picture(media::PictureId::Light), 2, {556, 19}, {0.5, 0.5});
+        draw.Strip(Picture(media::PictureId::Arrow), 0, target, {0.9, -0.4}, {2, 2}, 0x7FFFFFFF);
+        draw.Picture(Picture(media::PictureId::Light), 2, {556, 19}, {0.5, 0.5});
         draw.Flush();
     });
     if (const QByteArray path = qgetenv("DESK_SNAPSHOT"); !path.isEmpty())

@@ -28,7 +28,7 @@ using SpriteBatch = GlTest;
 TEST_F(SpriteBatch, FramesLandWhereTheyArePutStretchedByTheirScale) {
     CDrawContext draw(m_device);
     CPicture sheet = twoFrameSheet();
-    const QImage image = frame([&] {
+    const QImage image = Frame([&] {
         draw.Picture(sheet, 0, {100, 50}, {2, 3}); // 32 × 24 at (100, 50)
         draw.Picture(sheet, 1, {300, 50});         // 16 × 8
         draw.Picture(sheet, 2, {500, 50});         // no such frame
@@ -49,7 +49,7 @@ TEST_F(SpriteBatch, ColourMultipliesEveryTexelAndLaterDrawsCoverEarlierOnes) {
     CDrawContext draw(m_device);
     CPicture white(media::PictureImage{solidImage(32, 32, 0xFFFFFFFF), {32, 32, 1, 1}});
     CPicture sheet = twoFrameSheet();
-    const QImage image = frame(
+    const QImage image = Frame(
         [&] {
             draw.Picture(white, 0, {0, 0}, {1, 1}, 0xFF7F7F7F);
             draw.Picture(white, 0, {40, 0}, {1, 1}, 0x337F7F7F); // a shadow over black
@@ -73,7 +73,7 @@ TEST_F(SpriteBatch, StripsRunAlongTheirDirectionCentredOnTheRay) {
             strip.setPixel(x, y, 0xFFFF0000); // top half red, bottom half white
     CPicture line(media::PictureImage{strip, {64, 20, 1, 1}});
     // Straight down from (400, 100), 128 long and 40 thick.
-    const QImage image = frame([&] {
+    const QImage image = Frame([&] {
         draw.Strip(line, 0, {400, 100}, {0, 1}, {2, 2}, 0xFFFFFFFF);
         draw.Flush();
     });
@@ -90,7 +90,7 @@ TEST_F(SpriteBatch, StripsRunAlongTheirDirectionCentredOnTheRay) {
 TEST_F(SpriteBatch, FillReplacesTheRectangleInDrawingOrder) {
     CDrawContext draw(m_device);
     CPicture white(media::PictureImage{solidImage(8, 8, 0xFFFFFFFF), {8, 8, 1, 1}});
-    const QImage image = frame([&] {
+    const QImage image = Frame([&] {
         draw.Picture(white, 0, {0, 0}, {10, 10});
         draw.Fill(QRect(10, 10, 20, 20), 0xFF794920);
         draw.Picture(white, 0, {20, 20}, {1, 1}, 0xFF00FF00);
@@ -106,7 +106,7 @@ TEST_F(SpriteBatch, FillReplacesTheRectangleInDrawingOrder) {
 TEST_F(SpriteBatch, StretchedFramesCoverExactlyTheirPixels) {
     CDrawContext draw(m_device);
     CPicture fill(media::PictureImage{solidImage(32, 32, 0xFFFF8000), {32, 32, 1, 1}});
-    const QImage image = frame([&] {
+    const QImage image = Frame([&] {
         draw.Picture(fill, 0, {24, 534}, {11 / 32.0, 50 / 32.0});
         draw.Flush();
     });
@@ -124,7 +124,7 @@ TEST_F(SpriteBatch, StretchedFramesCoverExactlyTheirPixels) {
 TEST_F(SpriteBatch, EmptyPicturesDrawNothing) {
     CDrawContext draw(m_device);
     CPicture empty(media::PictureImage{QImage(), {32, 32, 1, 1}});
-    const QImage image = frame([&] {
+    const QImage image = Frame([&] {
         draw.Picture(empty, 0, {0, 0}, {10, 10});
         draw.Strip(empty, 0, {100, 100}, {1, 0}, {1, 1}, 0xFFFFFFFF);
         draw.Flush();

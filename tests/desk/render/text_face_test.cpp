@@ -44,7 +44,7 @@ TEST_F(TextDrawing, TextsAreCentredOnOneLineAndClippedToTheirRectangle) {
     CDrawContext draw(m_device);
     CTextFace label(14, 7, 500);
     const QRect field(368, 510, 26, 20);
-    const QImage image = frame(
+    const QImage image = Frame(
         [&] {
             draw.Text(label, QStringLiteral("88"), field);
             draw.TextGbk(label, "\xCC\xA8\xC7\xF2", QRect(80, 510, 200, 20)); // 台球
@@ -73,7 +73,7 @@ TEST_F(TextDrawing, TextsAreCentredOnOneLineAndClippedToTheirRectangle) {
 TEST_F(TextDrawing, TheCacheStaysBounded) {
     CDrawContext draw(m_device);
     CTextFace label(14, 7, 500);
-    frame([&] {
+    Frame([&] {
         for (int i = 0; i < CTextFace::kMaxCachedTexts + 10; ++i)
             draw.Text(label, QString::number(i), QRect(0, 0, 40, 20));
         draw.Flush();

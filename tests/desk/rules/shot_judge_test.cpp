@@ -17,10 +17,10 @@ std::array<bool, kBallCount> noCushions() {
 
 TEST(ShotJudge, StartValues) {
     CShotJudge j;
-    j.pocketed(3);
-    j.cueTouched(5, kSolids, onTable());
-    j.reset();
-    const JudgeRecord& r = j.record();
+    j.Pocketed(3);
+    j.CueTouched(5, kSolids, onTable());
+    j.Reset();
+    const JudgeRecord& r = j.Record();
     for (int i = 0; i < 15; ++i)
         EXPECT_EQ(r.m_bGone[i], 0);
     EXPECT_EQ(r.m_bWhiteGone, 0);
@@ -56,40 +56,40 @@ TEST(ShotJudge, FirstContactDecidesIllegalTouchByGroup) {
     };
     for (const auto& c : cases) {
         CShotJudge j;
-        j.cueTouched(c.first, c.group, *c.statuses);
-        EXPECT_EQ(j.record().m_nFirst_Touch, c.first);
-        EXPECT_EQ(j.record().m_bIsTouch_Nothing, 0);
-        EXPECT_EQ(j.record().m_bIsTouch_Other, c.other)
+        j.CueTouched(c.first, c.group, *c.statuses);
+        EXPECT_EQ(j.Record().m_nFirst_Touch, c.first);
+        EXPECT_EQ(j.Record().m_bIsTouch_Nothing, 0);
+        EXPECT_EQ(j.Record().m_bIsTouch_Other, c.other)
             << "group " << c.group << " first " << c.first;
     }
 }
 
 TEST(ShotJudge, OnlyTheFirstContactCounts) {
     CShotJudge j;
-    j.cueTouched(2, kSolids, onTable());
-    j.cueTouched(9, kSolids, onTable());
-    EXPECT_EQ(j.record().m_nFirst_Touch, 2);
-    EXPECT_EQ(j.record().m_bIsTouch_Other, 0);
+    j.CueTouched(2, kSolids, onTable());
+    j.CueTouched(9, kSolids, onTable());
+    EXPECT_EQ(j.Record().m_nFirst_Touch, 2);
+    EXPECT_EQ(j.Record().m_bIsTouch_Other, 0);
 }
 
 TEST(ShotJudge, ShotThatTouchesNothing) {
     CShotJudge j;
     BallStatuses s = onTable();
-    j.complete(kSolids, noCushions(), s);
-    EXPECT_EQ(j.record().m_bIsTouch_Nothing, 1);
-    EXPECT_EQ(j.record().m_nFirst_Touch, -1);
-    EXPECT_EQ(j.record().m_bIsTouch_Other, 0);
-    EXPECT_EQ(j.record().m_bIsTouch_No_Desk, 1);
+    j.Complete(kSolids, noCushions(), s);
+    EXPECT_EQ(j.Record().m_bIsTouch_Nothing, 1);
+    EXPECT_EQ(j.Record().m_nFirst_Touch, -1);
+    EXPECT_EQ(j.Record().m_bIsTouch_Other, 0);
+    EXPECT_EQ(j.Record().m_bIsTouch_No_Desk, 1);
 }
 
 TEST(ShotJudge, PocketedBallsBecomeStatusTwoAndTheFirstOneIsKept) {
     CShotJudge j;
     BallStatuses s = onTable();
-    j.pocketed(kCueBall);
-    j.pocketed(4);
-    j.pocketed(2);
-    j.complete(kOpenTable, noCushions(), s);
-    const JudgeRecord& r = j.record();
+    j.Pocketed(kCueBall);
+    j.Pocketed(4);
+    j.Pocketed(2);
+    j.Complete(kOpenTable, noCushions(), s);
+    const JudgeRecord& r = j.Record();
     EXPECT_EQ(r.m_bWhiteGone, 1);
     EXPECT_EQ(r.m_bGone[4], 1);
     EXPECT_EQ(r.m_bGone[2], 1);
@@ -114,9 +114,9 @@ TEST(ShotJudge, OpponentBallsPocketed) {
     for (const auto& c : cases) {
         CShotJudge j;
         BallStatuses s = onTable();
-        j.pocketed(c.ball);
-        j.complete(c.group, noCushions(), s);
-        EXPECT_EQ(j.record().m_bOtherGone, c.otherGone)
+        j.Pocketed(c.ball);
+        j.Complete(c.group, noCushions(), s);
+        EXPECT_EQ(j.Record().m_bOtherGone, c.otherGone)
             << "group " << c.group << " ball " << c.ball;
         EXPECT_EQ(s[static_cast<std::size_t>(c.ball)], kPocketedThisShot);
     }
@@ -127,25 +127,25 @@ TEST(ShotJudge, CushionCountLeavesTheCueBallOut) {
     BallStatuses s = onTable();
     std::array<bool, kBallCount> cushions{};
     cushions[kCueBall] = true;
-    onlyCue.complete(kSolids, cushions, s);
-    EXPECT_EQ(onlyCue.record().m_nNum_TouchDesk, 0);
-    EXPECT_EQ(onlyCue.record().m_bIsTouch_No_Desk, 1);
+    onlyCue.Complete(kSolids, cushions, s);
+    EXPECT_EQ(onlyCue.Record().m_nNum_TouchDesk, 0);
+    EXPECT_EQ(onlyCue.Record().m_bIsTouch_No_Desk, 1);
 
     CShotJudge three;
     cushions[1] = cushions[7] = cushions[14] = true;
-    three.complete(kSolids, cushions, s);
-    EXPECT_EQ(three.record().m_nNum_TouchDesk, 3);
-    EXPECT_EQ(three.record().m_bIsTouch_No_Desk, 0);
+    three.Complete(kSolids, cushions, s);
+    EXPECT_EQ(three.Record().m_nNum_TouchDesk, 3);
+    EXPECT_EQ(three.Record().m_bIsTouch_No_Desk, 0);
 }
 
 TEST(ShotJudge, OutOfRangeBallsAreIgnored) {
     CShotJudge j;
-    j.pocketed(-1);
-    j.pocketed(16);
-    j.cueTouched(99, kSolids, onTable());
-    EXPECT_EQ(j.record().m_nFirst_Gone, -1);
-    EXPECT_EQ(j.record().m_nFirst_Touch, -1);
-    EXPECT_EQ(j.record().m_bIsTouch_Nothing, 1);
+    j.Pocketed(-1);
+    j.Pocketed(16);
+    j.CueTouched(99, kSolids, onTable());
+    EXPECT_EQ(j.Record().m_nFirst_Gone, -1);
+    EXPECT_EQ(j.Record().m_nFirst_Touch, -1);
+    EXPECT_EQ(j.Record().m_bIsTouch_Nothing, 1);
 }
 
 } // namespace

@@ -32,7 +32,7 @@ protected:
         m_scene = std::make_unique<CTableScene>(render::CRenderDevice::Target::Offscreen);
         ASSERT_TRUE(m_scene->Create(m_owner.get(), 800, 600, dir));
     }
-    static DeskScene base(int16_t status) {
+    static DeskScene Base(int16_t status) {
         DeskScene s;
         s.width = 800;
         s.height = 600;
@@ -41,7 +41,7 @@ protected:
         s.spinMark = {-100, -100};
         return s;
     }
-    QImage draw(const DeskScene& s, const char* keep) {
+    QImage Draw(const DeskScene& s, const char* keep) {
         m_scene->Render(s);
         QImage frame = m_scene->LastFrame();
         if (const QByteArray dir = qgetenv("DESK_SNAPSHOT_DIR"); !dir.isEmpty())
@@ -49,8 +49,8 @@ protected:
                        QStringLiteral(".png"));
         return frame;
     }
-    QPoint at(WorldPoint p) const {
-        const ScreenPoint s = CViewGeometry().worldToScreen(p.x, p.y);
+    QPoint At(WorldPoint p) const {
+        const ScreenPoint s = CViewGeometry().WorldToScreen(p.x, p.y);
         return {static_cast<int>(s.x), static_cast<int>(s.y)};
     }
 
@@ -63,11 +63,11 @@ protected:
 // string is lightened and the head string itself stands out; the rest of the
 // cloth stays as it is, and a watcher's desk shows nothing.
 TEST_F(GuideOverlayTest, TheBallInHandAreaReachesTheHeadString) {
-    const QImage plain = draw(base(DeskStatus::Aiming), "guide_no_area");
-    const QImage placing = draw(base(DeskStatus::BallInHand), "guide_area");
-    DeskScene watched = base(DeskStatus::BallInHand);
+    const QImage plain = Draw(Base(DeskStatus::Aiming), "guide_no_area");
+    const QImage placing = Draw(Base(DeskStatus::BallInHand), "guide_area");
+    DeskScene watched = Base(DeskStatus::BallInHand);
     watched.watching = true;
-    const QImage watcher = draw(watched, "guide_area_watched");
+    const QImage watcher = Draw(watched, "guide_area_watched");
 
     const int head = kHeadStringDesignX;
     for (const QPoint p : {QPoint(100, 200), QPoint(head - 4, 300), QPoint(80, 370)}) {
@@ -87,15 +87,15 @@ TEST_F(GuideOverlayTest, GhostBallAndPaths) {
     table.cueBall = {-10, 5};
     table.balls[6] = {0, 6};
     table.onTable[6] = true;
-    DeskScene s = base(DeskStatus::Aiming);
-    const QImage plain = draw(s, "guide_off");
+    DeskScene s = Base(DeskStatus::Aiming);
+    const QImage plain = Draw(s, "guide_off");
     s.aimGuide = {true, solveAimGuide(table, 0)};
     const AimGuide& g = s.aimGuide.guide;
     ASSERT_EQ(g.contact, GuideContact::Ball);
-    const QImage shown = draw(s, "guide_on");
+    const QImage shown = Draw(s, "guide_on");
 
     const auto changed = [&](WorldPoint p) {
-        const QPoint q = at(p);
+        const QPoint q = At(p);
         int most = 0;
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)

@@ -62,29 +62,29 @@ TEST(SceneLayout, PlayerPanelFieldsScaleWithTheWindow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " loc " << c.loc);
         const CSceneLayout layout(c.w, c.h);
-        EXPECT_EQ(layout.nameField(c.loc), c.name);
-        EXPECT_EQ(layout.groupField(c.loc), c.group);
-        EXPECT_EQ(layout.scoreField(c.loc), c.score);
-        EXPECT_EQ(layout.chancesField(c.loc), c.chances);
-        EXPECT_EQ(layout.clockField(c.loc), c.clock);
-        EXPECT_EQ(layout.readyField(c.loc), c.ready);
+        EXPECT_EQ(layout.NameField(c.loc), c.name);
+        EXPECT_EQ(layout.GroupField(c.loc), c.group);
+        EXPECT_EQ(layout.ScoreField(c.loc), c.score);
+        EXPECT_EQ(layout.ChancesField(c.loc), c.chances);
+        EXPECT_EQ(layout.ClockField(c.loc), c.clock);
+        EXPECT_EQ(layout.ReadyField(c.loc), c.ready);
     }
 }
 
 TEST(SceneLayout, ButtonBannerAndBarScale) {
     const CSceneLayout design(800, 600);
-    EXPECT_EQ(design.startButton(), (PixelBox{400, 250, 464, 282}));
-    EXPECT_EQ(design.banner(), (PixelBox{160, 100, 605, 130}));
-    EXPECT_EQ(design.powerBar(), (PixelBox{24, 484, 40, 584}));
+    EXPECT_EQ(design.StartButton(), (PixelBox{400, 250, 464, 282}));
+    EXPECT_EQ(design.Banner(), (PixelBox{160, 100, 605, 130}));
+    EXPECT_EQ(design.PowerBar(), (PixelBox{24, 484, 40, 584}));
 
     const CSceneLayout large(1024, 768);
-    EXPECT_EQ(large.startButton(), (PixelBox{512, 320, 593, 360}));
-    EXPECT_EQ(large.banner(), (PixelBox{204, 128, 774, 166}));
-    EXPECT_TRUE(large.pocketLightField(6).empty());
-    EXPECT_TRUE(large.pocketLightField(-1).empty());
+    EXPECT_EQ(large.StartButton(), (PixelBox{512, 320, 593, 360}));
+    EXPECT_EQ(large.Banner(), (PixelBox{204, 128, 774, 166}));
+    EXPECT_TRUE(large.PocketLightField(6).empty());
+    EXPECT_TRUE(large.PocketLightField(-1).empty());
 
     // No window yet: the design size, never a division by zero.
-    EXPECT_EQ(CSceneLayout(0, 0).startButton(), design.startButton());
+    EXPECT_EQ(CSceneLayout(0, 0).StartButton(), design.StartButton());
 }
 
 // Each light is a 100-pixel square centred on its pocket's zone at any size.
@@ -94,32 +94,32 @@ TEST(SceneLayout, PocketLightsSitOnTheirPockets) {
         const CSceneLayout layout(w, h);
         for (int k = 0; k < CSceneLayout::kPocketLights; ++k) {
             SCOPED_TRACE(testing::Message() << w << "x" << h << " pocket " << k);
-            const Rect& zone = table.pocketZone(k);
-            const ScreenPoint c = layout.geometry().worldToScreen((zone.left + zone.right) / 2,
+            const Rect& zone = table.PocketZone(k);
+            const ScreenPoint c = layout.Geometry().WorldToScreen((zone.left + zone.right) / 2,
                                                                   (zone.bottom + zone.top) / 2);
-            const PixelBox light = layout.pocketLightField(k);
-            EXPECT_EQ(light.width(), 100);
-            EXPECT_EQ(light.height(), 100);
+            const PixelBox light = layout.PocketLightField(k);
+            EXPECT_EQ(light.Width(), 100);
+            EXPECT_EQ(light.Height(), 100);
             EXPECT_NEAR(light.left + 50, c.x, 1.0);
             EXPECT_NEAR(light.top + 50, c.y, 1.0);
         }
     }
     // Top-left pocket at the design size.
-    EXPECT_EQ(CSceneLayout(800, 600).pocketLightField(0), (PixelBox{-12, -3, 88, 97}));
+    EXPECT_EQ(CSceneLayout(800, 600).PocketLightField(0), (PixelBox{-12, -3, 88, 97}));
 }
 
 TEST(SceneLayout, PowerFillGrowsFromTheBottomOfTheBar) {
     const CSceneLayout layout(800, 600);
-    EXPECT_EQ(layout.powerFill(1000), (PixelBox{24, 534, 35, 584})); // 11 × 50
-    EXPECT_EQ(layout.powerFill(2000), (PixelBox{24, 484, 35, 584}));
-    EXPECT_EQ(layout.powerFill(19), PixelBox{}) << "less than a pixel";
-    EXPECT_EQ(layout.powerFill(20), (PixelBox{24, 583, 35, 584}));
-    EXPECT_TRUE(layout.powerFill(0).empty());
-    EXPECT_TRUE(layout.powerFill(-5).empty());
-    EXPECT_EQ(layout.powerFill(99999), layout.powerFill(2000)) << "held at full power";
+    EXPECT_EQ(layout.PowerFill(1000), (PixelBox{24, 534, 35, 584})); // 11 × 50
+    EXPECT_EQ(layout.PowerFill(2000), (PixelBox{24, 484, 35, 584}));
+    EXPECT_EQ(layout.PowerFill(19), PixelBox{}) << "less than a pixel";
+    EXPECT_EQ(layout.PowerFill(20), (PixelBox{24, 583, 35, 584}));
+    EXPECT_TRUE(layout.PowerFill(0).empty());
+    EXPECT_TRUE(layout.PowerFill(-5).empty());
+    EXPECT_EQ(layout.PowerFill(99999), layout.PowerFill(2000)) << "held at full power";
 
     const CSceneLayout small(624, 468);
-    EXPECT_EQ(small.powerFill(1000), (PixelBox{18, 416, 26, 455})); // bar 78 high, 39 filled
+    EXPECT_EQ(small.PowerFill(1000), (PixelBox{18, 416, 26, 455})); // bar 78 high, 39 filled
 }
 
 TEST(SceneLayout, TurnClockGlyphs) {
@@ -131,7 +131,7 @@ TEST(SceneLayout, TurnClockGlyphs) {
     for (const Case& c : {Case{75, {0, 1, 10, 1, 5}}, Case{9, {0, 0, 10, 0, 9}},
                           Case{600, {1, 0, 10, 0, 0}}, Case{6000, {0, 0, 10, 0, 0}}}) {
         SCOPED_TRACE(c.seconds);
-        const auto glyphs = layout.clockGlyphs(0, c.seconds);
+        const auto glyphs = layout.ClockGlyphs(0, c.seconds);
         for (int k = 0; k < 5; ++k) {
             EXPECT_EQ(glyphs[k].frame, c.frames[k]) << k;
             // Centred in the 80-pixel field: 20 + 448, 8 pixels apart.
@@ -140,7 +140,7 @@ TEST(SceneLayout, TurnClockGlyphs) {
         }
     }
     // The other player's clock sits in the row below, the glyphs unscaled.
-    const auto below = CSceneLayout(1024, 768).clockGlyphs(1, 75);
+    const auto below = CSceneLayout(1024, 768).ClockGlyphs(1, 75);
     EXPECT_EQ(below[0].left, 573 + 31);
     EXPECT_DOUBLE_EQ(below[0].top, (26 - 12.8) * 0.5 + 681);
 }
@@ -155,14 +155,14 @@ TEST(SceneLayout, PanelRowsRunClearOfTheLineBetweenThem) {
         const CSceneLayout layout(int(size.width()), int(size.height()));
         const double line = 529.5 * size.height() / 600;
         for (int loc = 0; loc < 2; ++loc) {
-            const PixelBox field = layout.nameField(loc);
+            const PixelBox field = layout.NameField(loc);
             const double middle = (field.top + field.bottom) / 2.0;
             if (loc == 0)
                 EXPECT_LE(middle + kLabel / 2.0, line - 1) << "the own row's names above it";
             else
                 EXPECT_GE(middle - kLabel / 2.0, line + 1) << "the other row's names below it";
             // The own row's mark covers its row and not the other.
-            const PixelBox row = layout.panelRow(loc);
+            const PixelBox row = layout.PanelRow(loc);
             EXPECT_LE(row.top, field.top);
             EXPECT_GE(row.bottom, field.bottom);
             EXPECT_TRUE(loc == 0 ? row.bottom <= line : row.top >= line);
@@ -177,10 +177,10 @@ TEST(BannerPlace, StaysOffTheBallsWhereItCan) {
     const CSceneLayout layout(800, 600);
     const PixelBox usual = placeBanner(layout, 200, {});
     EXPECT_EQ(usual.top, 100);
-    EXPECT_EQ(usual.height(), 30);
+    EXPECT_EQ(usual.Height(), 30);
     EXPECT_NEAR((usual.left + usual.right) / 2.0, 382, 1);
-    EXPECT_EQ(usual.width(), 232) << "the text and its margins";
-    EXPECT_EQ(placeBanner(layout, 5000, {}).width(), layout.tableArea().width() - 80)
+    EXPECT_EQ(usual.Width(), 232) << "the text and its margins";
+    EXPECT_EQ(placeBanner(layout, 5000, {}).Width(), layout.TableArea().Width() - 80)
         << "never wider than the table";
 
     auto ball = [](int x, int y) { return PixelBox{x - 17, y - 17, x + 17, y + 17}; };
@@ -209,7 +209,7 @@ TEST(BannerPlace, StaysOffTheBallsWhereItCan) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const PixelBox box = placeBanner(layout, 300, c.covered);
-        EXPECT_EQ(box.width(), 332);
+        EXPECT_EQ(box.Width(), 332);
         EXPECT_EQ(box.top, c.top);
         const long covered = std::count_if(c.covered.begin(), c.covered.end(),
                                            [&](const PixelBox& o) { return overlaps(box, o); });
@@ -224,7 +224,7 @@ TEST(BannerPlace, StaysOffTheBallsWhereItCan) {
 // 1/60 and 1/40 for a cue ball held in hand.
 TEST(SceneLayout, ShadowsFallAwayFromTheLight) {
     const CSceneLayout layout(800, 600);
-    EXPECT_EQ(layout.lightCentre(), (CSceneLayout::Point{396, 225}));
+    EXPECT_EQ(layout.LightCentre(), (CSceneLayout::Point{396, 225}));
     struct Case {
         ScreenPoint centre;
         bool byHand;
@@ -239,9 +239,9 @@ TEST(SceneLayout, ShadowsFallAwayFromTheLight) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.centre.x << "," << c.centre.y << " " << c.byHand);
-        EXPECT_EQ(layout.shadowTopLeft(c.centre, c.byHand), c.topLeft);
+        EXPECT_EQ(layout.ShadowTopLeft(c.centre, c.byHand), c.topLeft);
     }
-    EXPECT_EQ(CSceneLayout(1024, 768).shadowWidth(), 43);
+    EXPECT_EQ(CSceneLayout(1024, 768).ShadowWidth(), 43);
 }
 
 // At a game's end the start button and the score list are on the table
@@ -260,7 +260,7 @@ TEST(SceneLayout, TheStartButtonKeepsClearOfTheScoreList) {
     for (const QSizeF size : {QSizeF(624, 468), QSizeF(800, 600), QSizeF(1024, 768)}) {
         SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
         const CSceneLayout layout(int(size.width()), int(size.height()));
-        const PixelBox button = layout.startButton();
+        const PixelBox button = layout.StartButton();
         // The click area includes the box's right and bottom edges.
         const PixelBox clicked{button.left, button.top, button.right + 1, button.bottom + 1};
         EXPECT_FALSE(overlap(clicked, G::Verdict()));
@@ -268,12 +268,12 @@ TEST(SceneLayout, TheStartButtonKeepsClearOfTheScoreList) {
             EXPECT_FALSE(overlap(clicked, G::Row(row))) << "row " << row;
         EXPECT_FALSE(overlap(clicked, G::Frame()));
         // Still on the table, with its full size.
-        const PixelBox table = layout.tableArea();
+        const PixelBox table = layout.TableArea();
         EXPECT_TRUE(button.left >= table.left && button.right <= table.right &&
                     button.top >= table.top && button.bottom <= table.bottom);
-        EXPECT_EQ(button.height(), layout.sy(282) - layout.sy(250));
+        EXPECT_EQ(button.Height(), layout.Sy(282) - layout.Sy(250));
         const control::PixelRect click =
-            control::CInputRegions(int(size.width()), int(size.height())).startButton();
+            control::CInputRegions(int(size.width()), int(size.height())).StartButton();
         EXPECT_EQ((PixelBox{click.left, click.top, click.right, click.bottom}), button)
             << "clicked where it is drawn";
     }

@@ -44,7 +44,7 @@ TEST(TableSceneInDesk, TheBexloPluginDrawsTheTableInItsWindow) {
     platform::CComponentRegistry registry(QStringList{QStringLiteral(BEXLO_PLUGIN_DIR)});
     QWidget window;
     window.resize(800, 600);
-    const auto created = registry.createControl(kDeskClassId, &window);
+    const auto created = registry.CreateControl(kDeskClassId, &window);
     IDesk* desk = deskOf(created.control);
     ASSERT_NE(desk, nullptr);
     desk->SetSound(0);
@@ -67,18 +67,18 @@ TEST(TableSceneInDesk, TheBexloPluginDrawsTheTableInItsWindow) {
     const QImage ready = onScreen(window);
     EXPECT_NE(ready.pixel(432, 266), table.pixel(432, 266));
     EXPECT_EQ(ready.pixel(300, 300), cloth);
-    EXPECT_EQ(boxes.count(), 0u);
+    EXPECT_EQ(boxes.Count(), 0u);
 }
 
 // The effects of a break as the engine's own report orders them: the strike,
 // then every cue-ball contact and pocketing as they happen.
 std::vector<Effect> expectedSounds(const SphereRecords& rack, const Strike& strike) {
     CShotEngine engine;
-    engine.placeRack(rack);
+    engine.PlaceRack(rack);
     std::vector<Effect> sounds;
     if (strike.speed > 500)
         sounds.push_back(Effect::Strike);
-    engine.runShot(strike, [&](const StepReport& report) {
+    engine.RunShot(strike, [&](const StepReport& report) {
         for (const ShotEvent& e : report.events) {
             if (e.kind != ShotEvent::Kind::PlaySound)
                 continue;
@@ -125,16 +125,16 @@ TEST(TableSceneInDesk, ABreakSoundsItsEffectsInOrder) {
     const QImage before = drawn->LastFrame();
 
     const BallPosition foot = footSpot();
-    const QPoint apex = host.pixelAt(foot.x, foot.y + 0.2);
-    host.move(apex.x(), apex.y());
-    host.press(apex.x(), apex.y());
-    timers.advance(1000); // charged to full power
-    host.release(apex.x(), apex.y());
-    const test::FiredEvent* begin = host.sink.last("Begin_OnStart");
+    const QPoint apex = host.PixelAt(foot.x, foot.y + 0.2);
+    host.Move(apex.x(), apex.y());
+    host.Press(apex.x(), apex.y());
+    timers.Advance(1000); // charged to full power
+    host.Release(apex.x(), apex.y());
+    const test::FiredEvent* begin = host.sink.Last("Begin_OnStart");
     ASSERT_NE(begin, nullptr);
     const Strike strike{static_cast<int32_t>(begin->args[0]), static_cast<int32_t>(begin->args[1]),
                         static_cast<int32_t>(begin->args[4])};
-    host.waitForShot();
+    host.WaitForShot();
 
     const std::vector<Effect> played = host.sounds->Played();
     EXPECT_EQ(played, expectedSounds(rack, strike));
@@ -143,10 +143,10 @@ TEST(TableSceneInDesk, ABreakSoundsItsEffectsInOrder) {
     EXPECT_EQ(played[1], Effect::CueContact) << "the cue ball reaches the rack first";
 
     // The last frame shows the broken rack, not the rack as it stood.
-    const ScreenPoint apexOnScreen = CViewGeometry(800, 600).worldToScreen(foot.x, foot.y);
+    const ScreenPoint apexOnScreen = CViewGeometry(800, 600).WorldToScreen(foot.x, foot.y);
     const QPoint p(int(apexOnScreen.x), int(apexOnScreen.y));
     EXPECT_NE(drawn->LastFrame().pixel(p), before.pixel(p));
-    EXPECT_EQ(boxes.count(), 0u);
+    EXPECT_EQ(boxes.Count(), 0u);
 }
 
 } // namespace

@@ -76,14 +76,14 @@ protected:
     }
 
     // A scene on the generated resources, or on a directory that holds nothing.
-    CTableScene& make(int w, int h, bool withMedia = true) {
+    CTableScene& Make(int w, int h, bool withMedia = true) {
         media::CMediaDirectory dir;
         EXPECT_TRUE(dir.Set(withMedia ? BILLIARDS_RESOURCE_DIR : "/nonexistent/desk-res"));
         m_scene = std::make_unique<CTableScene>(render::CRenderDevice::Target::Offscreen);
         EXPECT_TRUE(m_scene->Create(m_owner.get(), w, h, dir));
         return *m_scene;
     }
-    QImage draw(const DeskScene& s, const char* keep = nullptr) {
+    QImage Draw(const DeskScene& s, const char* keep = nullptr) {
         m_scene->Render(s);
         QImage frame = m_scene->LastFrame();
         if (const QByteArray dir = qgetenv("DESK_SNAPSHOT_DIR"); keep && !dir.isEmpty())
@@ -98,17 +98,17 @@ protected:
 };
 
 TEST_F(TableSceneTest, TheClearColourShowsWhereNothingIsDrawn) {
-    make(800, 600, false);
-    const QImage bare = draw(emptyScene(800, 600));
+    Make(800, 600, false);
+    const QImage bare = Draw(emptyScene(800, 600));
     for (const QPoint p : {QPoint(0, 0), QPoint(300, 300), QPoint(799, 599), QPoint(700, 50)})
         EXPECT_EQ(bare.pixel(p), kClear) << p.x() << "," << p.y();
 
     // The table picture is keyed clear in its corners.
-    make(800, 600);
-    const QImage table = draw(emptyScene(800, 600), "empty_table");
+    Make(800, 600);
+    const QImage table = Draw(emptyScene(800, 600), "empty_table");
     EXPECT_EQ(table.pixel(2, 598), kClear);
     EXPECT_GT(qGreen(table.pixel(300, 300)), qRed(table.pixel(300, 300)) + 30) << "cloth";
-    EXPECT_EQ(m_boxes.count(), 0u);
+    EXPECT_EQ(m_boxes.Count(), 0u);
 }
 
 // A ball is drawn where the model puts it, in its own colours; without its
@@ -117,20 +117,20 @@ TEST_F(TableSceneTest, ABallAtItsScreenPosition) {
     const CViewGeometry view(800, 600);
     DeskScene s = emptyScene(800, 600);
     placeBall(s, 4, 10.0, 5.0); // the orange 5
-    const ScreenPoint p = view.worldToScreen(10.0, 5.0);
+    const ScreenPoint p = view.WorldToScreen(10.0, 5.0);
     const QPoint centre(int(p.x), int(p.y));
 
-    make(800, 600, false);
-    const QImage plain = draw(s);
+    Make(800, 600, false);
+    const QImage plain = Draw(s);
     EXPECT_GT(qGray(plain.pixel(centre)), 150) << "lit material";
     EXPECT_NE(plain.pixel(centre), kClear);
     // The ball's disc is about 13 pixels in radius; beyond it, towards the
     // light (the shadow falls the other way), the clear colour.
     EXPECT_EQ(plain.pixel(centre + QPoint(-18, -18)), kClear);
 
-    make(800, 600);
-    const QImage table = draw(emptyScene(800, 600));
-    const QImage coloured = draw(s, "one_ball");
+    Make(800, 600);
+    const QImage table = Draw(emptyScene(800, 600));
+    const QImage coloured = Draw(s, "one_ball");
     // The body's colour round the number disc, which faces the camera.
     int orange = 0;
     for (int k = 0; k < 16; ++k) {
@@ -147,12 +147,12 @@ TEST_F(TableSceneTest, ABallAtItsScreenPosition) {
 }
 
 TEST_F(TableSceneTest, PowerFillGrowsFromTheBottomOfTheBar) {
-    make(800, 600);
+    Make(800, 600);
     DeskScene s = emptyScene(800, 600);
     s.status = DeskStatus::Aiming;
     s.turnLoc = 0;
     s.power = 1000;
-    const QImage half = draw(s, "power_1000");
+    const QImage half = Draw(s, "power_1000");
     // The bar is a solid rectangle; the fill covers 11 × 50 of it from y = 534.
     EXPECT_EQ(half.pixel(30, 500), kBar);
     EXPECT_EQ(half.pixel(30, 533), kBar);
@@ -163,24 +163,24 @@ TEST_F(TableSceneTest, PowerFillGrowsFromTheBottomOfTheBar) {
         EXPECT_GT(distance(half.pixel(p), kBar), 40) << p.x() << "," << p.y();
 
     s.power = 0;
-    const QImage none = draw(s);
+    const QImage none = Draw(s);
     EXPECT_EQ(none.pixel(30, 560), kBar) << "the bar shows while aiming";
 
     // Not the local player's turn: no bar.
     s.turnLoc = 1;
-    EXPECT_NE(draw(s).pixel(30, 560), kBar);
+    EXPECT_NE(Draw(s).pixel(30, 560), kBar);
 }
 
 TEST_F(TableSceneTest, TurnClockGlyphs) {
-    make(800, 600);
+    Make(800, 600);
     DeskScene s = emptyScene(800, 600);
     s.turnLoc = 0;
     s.clockSeconds = 0;
-    const QImage nothing = draw(s);
+    const QImage nothing = Draw(s);
     s.clockSeconds = 75;
-    const QImage at0115 = draw(s, "clock_0115");
+    const QImage at0115 = Draw(s, "clock_0115");
     s.clockSeconds = 15;
-    const QImage at0015 = draw(s);
+    const QImage at0015 = Draw(s);
 
     // 01:15: five glyphs of 8 × 12.8 from x = 468 in the 20-pixel row at 505.
     const QRect glyphs = differences(nothing, at0115);
@@ -201,7 +201,7 @@ TEST_F(TableSceneTest, TurnClockGlyphs) {
     // The other player's clock runs in the row below.
     s.turnLoc = 1;
     s.clockSeconds = 75;
-    const QRect below = differences(nothing, draw(s));
+    const QRect below = differences(nothing, Draw(s));
     EXPECT_GE(below.top(), 533 + 3);
     EXPECT_LE(below.bottom(), 553);
 }
@@ -211,17 +211,17 @@ TEST_F(TableSceneTest, TurnClockGlyphs) {
 // (463, 506) and (463, 534).
 TEST_F(TableSceneTest, TurnClockStaysInItsWindowAtAnySize) {
     for (const QSize size : {QSize(800, 600), QSize(1024, 768), QSize(1280, 960)}) {
-        make(size.width(), size.height());
+        Make(size.width(), size.height());
         const auto sx = [&](int v) { return v * size.width() / 800; };
         const auto sy = [&](int v) { return v * size.height() / 600; };
         DeskScene s = emptyScene(size.width(), size.height());
-        const QImage nothing = draw(s);
+        const QImage nothing = Draw(s);
         for (int loc = 0; loc < 2; ++loc) {
             SCOPED_TRACE(testing::Message()
                          << size.width() << "x" << size.height() << " loc " << loc);
             s.turnLoc = loc;
             s.clockSeconds = 88;
-            const QRect glyphs = differences(nothing, draw(s, "clock_sized"));
+            const QRect glyphs = differences(nothing, Draw(s, "clock_sized"));
             ASSERT_FALSE(glyphs.isEmpty());
             const int top = sy(loc == 0 ? 506 : 534);
             EXPECT_TRUE(QRect(sx(463), top, sx(513) - sx(463), sy(18) + 1).contains(glyphs))
@@ -234,11 +234,11 @@ TEST_F(TableSceneTest, TurnClockStaysInItsWindowAtAnySize) {
 }
 
 TEST_F(TableSceneTest, StartButtonOnALargerClient) {
-    make(1024, 768);
+    Make(1024, 768);
     DeskScene s = emptyScene(1024, 768);
-    const QImage without = draw(s);
+    const QImage without = Draw(s);
     s.status = DeskStatus::BeforeGame;
-    const QImage with = draw(s, "start_button_1024");
+    const QImage with = Draw(s, "start_button_1024");
     const QRect button = differences(without, with);
     // The 64 × 32 picture stretched by 1.28 from (512, 320).
     EXPECT_GE(button.left(), 512);
@@ -250,7 +250,7 @@ TEST_F(TableSceneTest, StartButtonOnALargerClient) {
 
     // A ready player gets the ready mark instead.
     s.players[0].ready = true;
-    const QRect mark = differences(without, draw(s));
+    const QRect mark = differences(without, Draw(s));
     EXPECT_GE(mark.left(), 289);
     EXPECT_GE(mark.top(), 646);
     EXPECT_LE(mark.right(), 289 + 20);
@@ -258,9 +258,9 @@ TEST_F(TableSceneTest, StartButtonOnALargerClient) {
 
     // A watcher has nothing to agree to: no button, but the ready marks.
     s.watching = true;
-    EXPECT_EQ(differences(without, draw(s)), mark);
+    EXPECT_EQ(differences(without, Draw(s)), mark);
     s.players[0].ready = false;
-    EXPECT_TRUE(differences(without, draw(s)).isEmpty());
+    EXPECT_TRUE(differences(without, Draw(s)).isEmpty());
 }
 
 // Without any resource file the desk still shows the clear colour, its texts
@@ -269,15 +269,15 @@ TEST_F(TableSceneTest, StartButtonOnALargerClient) {
 // score list, whose rows it leaves as they are.
 TEST_F(TableSceneTest, TheStartButtonLeavesTheScoreListReadable) {
     using G = ScoreListGeometry;
-    make(624, 468);
+    Make(624, 468);
     DeskScene s = emptyScene(624, 468);
     s.scoreList.shown = true;
     s.scoreList.rowCount = 2;
     std::strcpy(s.scoreList.rows[0].m_szNickname, "Ann");
     std::strcpy(s.scoreList.rows[1].m_szNickname, "Bob");
-    const QImage list = draw(s);
+    const QImage list = Draw(s);
     s.status = DeskStatus::BeforeGame;
-    const QImage both = draw(s, "start_button_and_list_624");
+    const QImage both = Draw(s, "start_button_and_list_624");
     const QRect button = differences(list, both);
     ASSERT_FALSE(button.isEmpty());
     EXPECT_GT(button.top(), G::Frame().bottom) << "below the list";
@@ -285,7 +285,7 @@ TEST_F(TableSceneTest, TheStartButtonLeavesTheScoreListReadable) {
 }
 
 TEST_F(TableSceneTest, AMissingMediaDirectoryStillDrawsTextsAndTheBar) {
-    make(800, 600, false);
+    Make(800, 600, false);
     DeskScene s = emptyScene(800, 600);
     s.status = DeskStatus::Aiming;
     s.turnLoc = 0;
@@ -293,7 +293,7 @@ TEST_F(TableSceneTest, AMissingMediaDirectoryStillDrawsTextsAndTheBar) {
     s.banner = {true, platform::gbk::fromUtf8("请练习者开始击球")};
     s.players[0].name = platform::gbk::fromUtf8("张三");
     s.players[0].score = 7;
-    const QImage frame = draw(s, "no_media");
+    const QImage frame = Draw(s, "no_media");
     EXPECT_EQ(frame.pixel(300, 300), kClear);
     EXPECT_EQ(frame.pixel(30, 500), kBar);
     EXPECT_EQ(frame.pixel(30, 560), kBar) << "no fill picture";
@@ -301,19 +301,19 @@ TEST_F(TableSceneTest, AMissingMediaDirectoryStillDrawsTextsAndTheBar) {
     EXPECT_GT(darkPixels(frame, QRect(80, 505, 200, 20)), 10) << "name";
     EXPECT_GT(darkPixels(frame, QRect(368, 505, 26, 20)), 3) << "score";
     EXPECT_EQ(darkPixels(frame, QRect(80, 200, 300, 100)), 0);
-    EXPECT_EQ(m_boxes.count(), 0u);
+    EXPECT_EQ(m_boxes.Count(), 0u);
 }
 
 TEST_F(TableSceneTest, ScoreListKeepsItsPlaceAtAnySize) {
-    make(1024, 768);
+    Make(1024, 768);
     DeskScene s = emptyScene(1024, 768);
-    const QImage without = draw(s);
+    const QImage without = Draw(s);
     s.scoreList.shown = true;
     s.scoreList.rowCount = 2;
     std::strcpy(s.scoreList.rows[0].m_szNickname, "Ann");
     s.scoreList.rows[0].m_nGameScore = 12;
     std::memset(s.scoreList.rows[1].m_szNickname, 'B', sizeof(s.scoreList.rows[1].m_szNickname));
-    const QImage with = draw(s, "score_list_1024");
+    const QImage with = Draw(s, "score_list_1024");
     EXPECT_EQ(differences(without, with), QRect(220, 120, 310, 96));
     EXPECT_GT(darkPixels(with, QRect(220, 152, 100, 30)), 5) << "the first name";
     EXPECT_GT(darkPixels(with, QRect(220, 184, 100, 30)), 5) << "an unterminated name, bounded";
@@ -336,20 +336,20 @@ QColor meanColour(const QImage& image, const QRect& area) {
 // side's row; a list whose own row is not known marks none.
 TEST_F(TableSceneTest, TheScoreListSaysWhoWonAndMarksTheOwnRow) {
     using G = ScoreListGeometry;
-    make(800, 600);
+    Make(800, 600);
     DeskScene s = emptyScene(800, 600);
-    const QImage bare = draw(s);
+    const QImage bare = Draw(s);
     s.scoreList.shown = true;
     s.scoreList.rowCount = 2;
     std::strcpy(s.scoreList.rows[0].m_szNickname, "Ann");
     std::strcpy(s.scoreList.rows[1].m_szNickname, "Bob");
-    const QImage plain = draw(s);
+    const QImage plain = Draw(s);
     s.scoreList.verdict = platform::gbk::fromUtf8("本局您获胜");
     s.scoreList.ownRow = 1;
-    const QImage marked = draw(s, "score_list_verdict");
+    const QImage marked = Draw(s, "score_list_verdict");
 
-    const QRect verdict(G::Verdict().left, G::Verdict().top, G::Verdict().width(),
-                        G::Verdict().height());
+    const QRect verdict(G::Verdict().left, G::Verdict().top, G::Verdict().Width(),
+                        G::Verdict().Height());
     EXPECT_TRUE(differences(bare, plain).intersected(verdict).isEmpty())
         << "no line without a verdict";
     EXPECT_GT(qGray(meanColour(marked, verdict).rgb()), 170) << "a light plate";
@@ -362,36 +362,36 @@ TEST_F(TableSceneTest, TheScoreListSaysWhoWonAndMarksTheOwnRow) {
     EXPECT_GT(own.red() - own.blue(), other.red() - other.blue() + 40) << "a warm mark";
     EXPECT_EQ(meanColour(plain, rowSample(1)), other) << "the other row as it was";
     s.scoreList.ownRow = -1;
-    EXPECT_EQ(meanColour(draw(s), rowSample(2)), meanColour(plain, rowSample(2)));
+    EXPECT_EQ(meanColour(Draw(s), rowSample(2)), meanColour(plain, rowSample(2)));
 }
 
 // The prompt on a small desk: large enough to read at a glance, on a light
 // plate, and off the balls that lie where it usually stands. While a shot
 // runs it keeps its place, whatever rolls under it.
 TEST_F(TableSceneTest, ThePromptReadsAtAGlanceOffTheBalls) {
-    make(624, 468);
+    Make(624, 468);
     const CViewGeometry view(624, 468);
     DeskScene s = emptyScene(624, 468);
     s.banner = {true, platform::gbk::fromUtf8("请球手1开始击球")};
-    draw(s);
+    Draw(s);
     const PixelBox usual = m_scene->BannerBox();
 
     // Balls across the usual place.
     for (int i = 0; i < 5; ++i) {
-        const WorldPoint w = view.screenToWorld((usual.left + usual.right) / 2 + 30 * (i - 2),
+        const WorldPoint w = view.ScreenToWorld((usual.left + usual.right) / 2 + 30 * (i - 2),
                                                 (usual.top + usual.bottom) / 2);
         placeBall(s, i, w.x, w.y);
     }
-    const QImage frame = draw(s, "prompt_off_balls");
+    const QImage frame = Draw(s, "prompt_off_balls");
     const PixelBox box = m_scene->BannerBox();
     EXPECT_NE(box.top, usual.top);
-    const int radius = int(view.worldToScreen(kBallRadius, 0).x - view.worldToScreen(0, 0).x);
+    const int radius = int(view.WorldToScreen(kBallRadius, 0).x - view.WorldToScreen(0, 0).x);
     for (int i = 0; i < 5; ++i) {
-        const ScreenPoint p = view.worldToScreen(s.balls[std::size_t(i)].position.x,
+        const ScreenPoint p = view.WorldToScreen(s.balls[std::size_t(i)].position.x,
                                                  s.balls[std::size_t(i)].position.y);
         EXPECT_TRUE(p.y + radius < box.top || p.y - radius > box.bottom) << "ball " << i;
     }
-    const QRect plate(box.left, box.top, box.width(), box.height());
+    const QRect plate(box.left, box.top, box.Width(), box.Height());
     EXPECT_GT(qGray(meanColour(frame, plate).rgb()), 170) << "a light plate";
     // The text's ink, at least 13 pixels high on this desk.
     int top = plate.bottom(), bottom = plate.top();
@@ -405,27 +405,27 @@ TEST_F(TableSceneTest, ThePromptReadsAtAGlanceOffTheBalls) {
 
     // A ball rolling under it during a shot does not move it.
     s.shotRunning = true;
-    const WorldPoint under = view.screenToWorld((box.left + box.right) / 2, box.top + 5);
+    const WorldPoint under = view.ScreenToWorld((box.left + box.right) / 2, box.top + 5);
     placeBall(s, 6, under.x, under.y);
-    draw(s);
+    Draw(s);
     EXPECT_EQ(m_scene->BannerBox(), box);
     s.shotRunning = false;
-    draw(s);
+    Draw(s);
     EXPECT_NE(m_scene->BannerBox(), box) << "once the balls rest it moves off them";
 }
 
 // On a small desk each player's name keeps to its own row of the panel: the
 // line between the rows (design y 529.5) runs clear of both.
 TEST_F(TableSceneTest, PanelNamesKeepClearOfTheLineBetweenTheRows) {
-    make(624, 468);
+    Make(624, 468);
     DeskScene s = emptyScene(624, 468);
-    const QImage without = draw(s);
+    const QImage without = Draw(s);
     const int line = int(529.5 * 468 / 600);
     for (int loc = 0; loc < 2; ++loc) {
         SCOPED_TRACE(loc);
         DeskScene named = s;
         named.players[std::size_t(loc)].name = platform::gbk::fromUtf8("球手甲");
-        const QRect ink = differences(without, draw(named, loc == 0 ? "panel_624" : nullptr));
+        const QRect ink = differences(without, Draw(named, loc == 0 ? "panel_624" : nullptr));
         ASSERT_FALSE(ink.isEmpty());
         if (loc == 0)
             EXPECT_LT(ink.bottom(), line);
@@ -443,16 +443,16 @@ TEST_F(TableSceneTest, APlayerAloneSeesAOneRowPlate) {
     using media::SoloPanel;
     for (const QSize size : {QSize(800, 600), QSize(624, 468), QSize(1024, 768)}) {
         SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
-        make(size.width(), size.height());
+        Make(size.width(), size.height());
         const CSceneLayout layout(size.width(), size.height());
         DeskScene s = emptyScene(size.width(), size.height());
-        const QImage two = draw(s);
+        const QImage two = Draw(s);
         s.solo = true;
-        const QImage one = draw(s, size.width() == 624 ? "solo_panel_624" : nullptr);
+        const QImage one = Draw(s, size.width() == 624 ? "solo_panel_624" : nullptr);
 
         auto on = [&](int left, int top, int right, int bottom) {
-            return QRect(QPoint(layout.sx(left), layout.sy(top)),
-                         QPoint(layout.sx(right) - 1, layout.sy(bottom) - 1));
+            return QRect(QPoint(layout.Sx(left), layout.Sy(top)),
+                         QPoint(layout.Sx(right) - 1, layout.Sy(bottom) - 1));
         };
         const QRect area =
             on(SoloPanel::kLeft, SoloPanel::kTop, SoloPanel::kRight, SoloPanel::kBottom);
@@ -460,7 +460,7 @@ TEST_F(TableSceneTest, APlayerAloneSeesAOneRowPlate) {
         EXPECT_TRUE(area.adjusted(-1, -1, 1, 1).contains(changed)) << "only the panel changes";
 
         // Bare metal: each pixel like the metal right of the plate at its height.
-        const int metalX = layout.sx(SoloPanel::kRight) - 3;
+        const int metalX = layout.Sx(SoloPanel::kRight) - 3;
         auto bare = [&](const QRect& r) {
             int off = 0;
             for (int y = r.top(); y <= r.bottom(); ++y)
@@ -487,17 +487,17 @@ TEST_F(TableSceneTest, APlayerAloneSeesAOneRowPlate) {
 // A cue pulled back from a ball near the bottom rail and an aim line running
 // off the table stay on the table: the console below is untouched.
 TEST_F(TableSceneTest, CueAndAimLineStayOnTheTable) {
-    make(800, 600);
+    Make(800, 600);
     DeskScene s = emptyScene(800, 600);
     placeBall(s, kCueBall, 0.0, -5.0);
-    const QImage bare = draw(s);
+    const QImage bare = Draw(s);
     s.subtype = 1;
     // Aiming down: the line runs into the console; aiming up: the stick does.
     for (const double angle : {-std::numbers::pi / 2, std::numbers::pi / 2}) {
         SCOPED_TRACE(angle);
         s.cue = {true, {0.0, -5.0, kBallRadius}, angle, 6.0};
         s.aimLine = {true, {0.0, -5.0}, {0.0, -40.0}};
-        const QRect changed = differences(bare, draw(s, angle < 0 ? "cue_down" : "cue_up"));
+        const QRect changed = differences(bare, Draw(s, angle < 0 ? "cue_down" : "cue_up"));
         ASSERT_FALSE(changed.isEmpty());
         EXPECT_LE(changed.bottom(), 450) << "the console starts at 454";
     }
@@ -506,7 +506,7 @@ TEST_F(TableSceneTest, CueAndAimLineStayOnTheTable) {
 // Display variant 1 draws a broad aim band and the target arrow; variant 2
 // a thin line and no arrow.
 TEST_F(TableSceneTest, DisplayVariants) {
-    make(800, 600);
+    Make(800, 600);
     const CViewGeometry view(800, 600);
     DeskScene s = emptyScene(800, 600);
     placeBall(s, kCueBall, -15.0, 0.0);
@@ -520,20 +520,20 @@ TEST_F(TableSceneTest, DisplayVariants) {
         DeskScene none = s;
         none.aimLine.shown = false;
         none.arrow.shown = false;
-        return draw(none);
+        return Draw(none);
     }();
-    const QImage broad = draw(s, "variant_1");
+    const QImage broad = Draw(s, "variant_1");
     s.subtype = 2;
-    const QImage thin = draw(s, "variant_2");
+    const QImage thin = Draw(s, "variant_2");
 
-    const int lineX = int(view.worldToScreen(-5.0, 0.0).x);
+    const int lineX = int(view.WorldToScreen(-5.0, 0.0).x);
     const QRect broadCut = differences(bare.copy(lineX, 0, 1, 600), broad.copy(lineX, 0, 1, 600));
     const QRect thinCut = differences(bare.copy(lineX, 0, 1, 600), thin.copy(lineX, 0, 1, 600));
     EXPECT_GE(broadCut.height(), 3 * thinCut.height());
     EXPECT_LE(thinCut.height(), 9);
     EXPECT_GE(thinCut.height(), 1);
 
-    const int arrowX = int(view.worldToScreen(17.0, 0.0).x);
+    const int arrowX = int(view.WorldToScreen(17.0, 0.0).x);
     EXPECT_FALSE(
         differences(bare.copy(arrowX, 0, 1, 600), broad.copy(arrowX, 0, 1, 600)).isEmpty());
     EXPECT_TRUE(differences(bare.copy(arrowX, 0, 1, 600), thin.copy(arrowX, 0, 1, 600)).isEmpty());
@@ -541,10 +541,10 @@ TEST_F(TableSceneTest, DisplayVariants) {
     // An arrow pointing back against the aim is not drawn.
     s.subtype = 1;
     s.arrow.tip = {-40.0, 0.0};
-    const int backX = int(view.worldToScreen(4.0, 0.0).x);
+    const int backX = int(view.WorldToScreen(4.0, 0.0).x);
     DeskScene noArrow = s;
     noArrow.arrow.shown = false;
-    EXPECT_TRUE(differences(draw(noArrow).copy(backX, 0, 1, 600), draw(s).copy(backX, 0, 1, 600))
+    EXPECT_TRUE(differences(Draw(noArrow).copy(backX, 0, 1, 600), Draw(s).copy(backX, 0, 1, 600))
                     .isEmpty());
 }
 
@@ -553,19 +553,19 @@ TEST_F(TableSceneTest, DisplayVariants) {
 TEST_F(TableSceneTest, PocketLightsSitOnTheirPockets) {
     const CTableLayout table;
     for (const QSize size : {QSize(640, 480), QSize(800, 600), QSize(1024, 768)}) {
-        make(size.width(), size.height());
-        const QImage bare = draw(emptyScene(size.width(), size.height()));
+        Make(size.width(), size.height());
+        const QImage bare = Draw(emptyScene(size.width(), size.height()));
         const CViewGeometry view(size.width(), size.height());
         for (int k = 0; k < CSceneLayout::kPocketLights; ++k) {
             SCOPED_TRACE(testing::Message()
                          << size.width() << "x" << size.height() << " pocket " << k);
             DeskScene s = emptyScene(size.width(), size.height());
             s.pocketLights[static_cast<std::size_t>(k)] = {true, 4};
-            const QRect light = differences(bare, draw(s, "pocket_light"));
+            const QRect light = differences(bare, Draw(s, "pocket_light"));
             ASSERT_FALSE(light.isEmpty());
-            const Rect& zone = table.pocketZone(k);
+            const Rect& zone = table.PocketZone(k);
             const ScreenPoint pocket =
-                view.worldToScreen((zone.left + zone.right) / 2, (zone.bottom + zone.top) / 2);
+                view.WorldToScreen((zone.left + zone.right) / 2, (zone.bottom + zone.top) / 2);
             // The glow is round: where the window cuts it off, only the far
             // edge tells where its centre lies.
             EXPECT_LE(light.width(), 100);
@@ -583,23 +583,23 @@ TEST_F(TableSceneTest, PocketLightsSitOnTheirPockets) {
 
 // The ring of a ball that is no legal target is tinted.
 TEST_F(TableSceneTest, TheTargetRing) {
-    make(1024, 768);
+    Make(1024, 768);
     DeskScene s = emptyScene(1024, 768);
     placeBall(s, 8, 0.0, 0.0);
     s.targetBall = 8;
     s.targetLegal = true;
-    const QImage legal = draw(s);
+    const QImage legal = Draw(s);
     s.targetLegal = false;
-    const QImage tinted = draw(s, "target_tinted");
+    const QImage tinted = Draw(s, "target_tinted");
     const QRect ring = differences(legal, tinted);
-    const ScreenPoint c = CViewGeometry(1024, 768).worldToScreen(0.0, 0.0);
+    const ScreenPoint c = CViewGeometry(1024, 768).WorldToScreen(0.0, 0.0);
     // 32 × 32 stretched by 1.28 round the ball's centre (within a pixel).
     EXPECT_TRUE(QRect(int(c.x) - 21, int(c.y) - 21, 43, 43).contains(ring));
     EXPECT_FALSE(ring.isEmpty());
 }
 
 TEST_F(TableSceneTest, PointerPicturesBecomeTheControlsPointer) {
-    CTableScene& scene = make(800, 600);
+    CTableScene& scene = Make(800, 600);
     scene.SetPointerPicture(1);
     EXPECT_EQ(m_owner->cursor().shape(), Qt::BitmapCursor);
     EXPECT_EQ(m_owner->cursor().hotSpot(), QPoint(15, 15));
@@ -616,19 +616,19 @@ TEST_F(TableSceneTest, PointerPicturesBecomeTheControlsPointer) {
 // A lost device is recovered inside the frame; the next frame has the cue,
 // the balls and every text again.
 TEST_F(TableSceneTest, ALostDeviceIsRecoveredWithEverythingIntact) {
-    CTableScene& scene = make(800, 600);
+    CTableScene& scene = Make(800, 600);
     scene.Device().SetSleep([](int) {});
     DeskScene s = emptyScene(800, 600);
     placeBall(s, kCueBall, -15.0, 0.0);
     s.cue = {true, {-15.0, 0.0, 1.0}, 0.3, 2.0};
     s.banner = {true, platform::gbk::fromUtf8("请击球")};
     s.players[0].name = "Ann";
-    const QImage before = draw(s);
+    const QImage before = Draw(s);
     scene.Device().SimulateLoss();
-    draw(s); // finds the device lost and recovers
+    Draw(s); // finds the device lost and recovers
     EXPECT_EQ(scene.Device().GetState(), render::CRenderDevice::State::Ready);
-    EXPECT_TRUE(differences(before, draw(s)).isEmpty());
-    EXPECT_EQ(m_boxes.count(), 0u);
+    EXPECT_TRUE(differences(before, Draw(s)).isEmpty());
+    EXPECT_EQ(m_boxes.Count(), 0u);
 }
 
 // ---- the balls as the player sees them ------------------------------------------------
@@ -757,9 +757,9 @@ TEST_F(TableSceneTest, ASixShowsItsClosedBowl) {
     for (const int width : {624, 800, 1024}) {
         const int height = width * 3 / 4;
         SCOPED_TRACE(width);
-        make(width, height);
+        Make(width, height);
         const CViewGeometry view(width, height);
-        const int radius = int(view.worldToScreen(kBallRadius, 0).x - view.worldToScreen(0, 0).x);
+        const int radius = int(view.WorldToScreen(kBallRadius, 0).x - view.WorldToScreen(0, 0).x);
         const QPoint top =
             render::CCamera::Project(
                 QVector3D(float(spot.x), float(spot.y), float(2 * kBallRadius)), width, height)
@@ -768,7 +768,7 @@ TEST_F(TableSceneTest, ASixShowsItsClosedBowl) {
             SCOPED_TRACE(number);
             DeskScene s = emptyScene(width, height);
             placeBall(s, number - 1, spot.x, spot.y);
-            const QImage balls = draw(s, width == 624 && number == 6 ? "six_624" : nullptr);
+            const QImage balls = Draw(s, width == 624 && number == 6 ? "six_624" : nullptr);
             const std::size_t holes =
                 enclosedHoles(numberInk(balls, top, radius * 7 / 10, 160)).size();
             if (number == 5)
@@ -791,13 +791,13 @@ TEST_F(TableSceneTest, BallsShowTheirNumbersAndStandOutFromTheCloth) {
     for (const int width : {800, 1600}) {
         SCOPED_TRACE(width);
         const int height = width * 3 / 4;
-        make(width, height);
+        Make(width, height);
         s.width = width;
         s.height = height;
-        const QImage table = draw(emptyScene(width, height));
-        const QImage balls = draw(s, width == 800 ? "ball_pictures" : "ball_pictures_large");
+        const QImage table = Draw(emptyScene(width, height));
+        const QImage balls = Draw(s, width == 800 ? "ball_pictures" : "ball_pictures_large");
         const CViewGeometry view(width, height);
-        const int radius = int(view.worldToScreen(kBallRadius, 0).x - view.worldToScreen(0, 0).x);
+        const int radius = int(view.WorldToScreen(kBallRadius, 0).x - view.WorldToScreen(0, 0).x);
         for (int i = 0; i < kBallCount; ++i) {
             SCOPED_TRACE("ball " + std::to_string(i + 1));
             // The camera sees the ball's centre above the cloth, and its disc

@@ -33,23 +33,23 @@ public:
     explicit CFakeVoice(AudioLog& log) : m_log(log) {}
     bool Load(const QString& path) override {
         m_file = QFileInfo(path).fileName().toStdString();
-        log("load");
+        Log("load");
         m_path = path;
         return QFile::exists(path);
     }
     void Start(int plays) override {
-        log("start " + std::to_string(plays));
+        Log("start " + std::to_string(plays));
         m_sounding = true;
     }
     void Stop() override {
-        log("stop");
+        Log("stop");
         m_sounding = false;
     }
     bool IsSounding() const override { return m_sounding; }
-    void finish() { m_sounding = false; }
+    void Finish() { m_sounding = false; }
 
 private:
-    void log(std::string action) {
+    void Log(std::string action) {
         m_log.events.push_back(
             {m_file, std::move(action), QThread::currentThread() == qApp->thread()});
     }
@@ -90,19 +90,19 @@ protected:
         ASSERT_TRUE(m_tmp.isValid());
         ASSERT_TRUE(QDir(m_tmp.path()).mkpath(QStringLiteral("wav")));
         for (Effect e : media::soundLoadOrder())
-            writeWave(e);
+            WriteWave(e);
         ASSERT_TRUE(m_dir.Set(m_tmp.path().toStdString()));
     }
-    void writeWave(Effect e) {
+    void WriteWave(Effect e) {
         QFile file(m_tmp.path() + QStringLiteral("/wav/") +
                    QString::fromLatin1(media::soundFile(e)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(waveFile(2205));
     }
-    std::unique_ptr<CSoundEffects> make() {
+    std::unique_ptr<CSoundEffects> Make() {
         return std::make_unique<CSoundEffects>(std::make_unique<CFakeAudio>(m_log));
     }
-    std::vector<VoiceEvent> take() { return std::exchange(m_log.events, {}); }
+    std::vector<VoiceEvent> Take() { return std::exchange(m_log.events, {}); }
 
     QTemporaryDir m_tmp;
     media::CMediaDirectory m_dir;
@@ -111,27 +111,27 @@ protected:
 };
 
 TEST_F(SoundEffectsTest, LoadsTheSevenFilesOnceInOrder) {
-    auto sounds = make();
+    auto sounds = Make();
     sounds->LoadAll(m_dir, nullptr);
     sounds->LoadAll(m_dir, nullptr);
     const std::vector<std::string> order = {"butup.wav",    "autodisc.wav", "ball_down.wav",
                                             "clonem.wav",   "rgnm.wav",     "hurry.wav",
                                             "SlideDown.wav"};
-    const auto events = take();
+    const auto events = Take();
     ASSERT_EQ(events.size(), order.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         EXPECT_EQ(events[i], (VoiceEvent{order[i], "load", true}));
-    EXPECT_TRUE(m_box.calls().empty());
+    EXPECT_TRUE(m_box.Calls().empty());
 }
 
 TEST_F(SoundEffectsTest, ANewEffectCutsOffTheOneStillSounding) {
-    auto sounds = make();
+    auto sounds = Make();
     sounds->LoadAll(m_dir, nullptr);
-    take();
+    Take();
     sounds->Play(Effect::CueContact);
     sounds->Play(Effect::CueContact);
     sounds->Play(Effect::BallDown);
-    EXPECT_EQ(take(), (std::vector<VoiceEvent>{{"autodisc.wav", "start 2", true},
+    EXPECT_EQ(Take(), (std::vector<VoiceEvent>{{"autodisc.wav", "start 2", true},
                                                {"autodisc.wav", "stop", true},
                                                {"autodisc.wav", "start 2", true},
                                                {"autodisc.wav", "stop", true},
@@ -139,67 +139,67 @@ TEST_F(SoundEffectsTest, ANewEffectCutsOffTheOneStillSounding) {
 }
 
 TEST_F(SoundEffectsTest, SwitchingOffSilencesEverythingAndOnAgainNeedsNoReload) {
-    auto sounds = make();
+    auto sounds = Make();
     sounds->LoadAll(m_dir, nullptr);
-    take();
+    Take();
     sounds->SetEnabled(false);
     sounds->Play(Effect::Hurry);
     sounds->Play(Effect::Strike);
-    EXPECT_TRUE(take().empty());
+    EXPECT_TRUE(Take().empty());
     sounds->SetEnabled(true);
     sounds->Play(Effect::Hurry);
-    EXPECT_EQ(take(), (std::vector<VoiceEvent>{{"hurry.wav", "start 2", true}}));
+    EXPECT_EQ(Take(), (std::vector<VoiceEvent>{{"hurry.wav", "start 2", true}}));
 }
 
 TEST_F(SoundEffectsTest, SoundSwitchedOnAfterASilentStartIsHeard) {
-    auto sounds = make();
+    auto sounds = Make();
     sounds->SetEnabled(false);
     sounds->LoadAll(m_dir, nullptr);
-    EXPECT_TRUE(take().empty()) << "a disabled effect does not load";
+    EXPECT_TRUE(Take().empty()) << "a disabled effect does not load";
     sounds->SetEnabled(true);
-    EXPECT_EQ(take().size(), 7u);
+    EXPECT_EQ(Take().size(), 7u);
     sounds->Play(Effect::GiveUp);
-    EXPECT_EQ(take(), (std::vector<VoiceEvent>{{"SlideDown.wav", "start 2", true}}));
+    EXPECT_EQ(Take(), (std::vector<VoiceEvent>{{"SlideDown.wav", "start 2", true}}));
 }
 
 TEST_F(SoundEffectsTest, AMissingFileLeavesOnlyThatEffectSilent) {
     QFile::remove(m_tmp.path() + QStringLiteral("/wav/clonem.wav"));
-    auto sounds = make();
+    auto sounds = Make();
     sounds->LoadAll(m_dir, nullptr);
     EXPECT_FALSE(sounds->IsLoaded(Effect::CueBallDown));
     EXPECT_TRUE(sounds->IsLoaded(Effect::BallDown));
-    take();
+    Take();
     sounds->Play(Effect::CueBallDown);
     sounds->Play(Effect::BallDown);
-    EXPECT_EQ(take(), (std::vector<VoiceEvent>{{"ball_down.wav", "start 2", true}}));
-    EXPECT_TRUE(m_box.calls().empty());
+    EXPECT_EQ(Take(), (std::vector<VoiceEvent>{{"ball_down.wav", "start 2", true}}));
+    EXPECT_TRUE(m_box.Calls().empty());
 }
 
 TEST_F(SoundEffectsTest, CallsFromTheShotWorkerStartOnTheUiThreadInOrder) {
-    auto sounds = make();
+    auto sounds = Make();
     sounds->LoadAll(m_dir, nullptr);
-    take();
+    Take();
     std::thread worker([&] {
         sounds->Play(Effect::Strike);
         sounds->Play(Effect::CueContact);
     });
     worker.join();
-    EXPECT_TRUE(take().empty()) << "nothing starts on the worker";
+    EXPECT_TRUE(Take().empty()) << "nothing starts on the worker";
     QCoreApplication::processEvents();
-    EXPECT_EQ(take(), (std::vector<VoiceEvent>{{"butup.wav", "start 2", true},
+    EXPECT_EQ(Take(), (std::vector<VoiceEvent>{{"butup.wav", "start 2", true},
                                                {"butup.wav", "stop", true},
                                                {"autodisc.wav", "start 2", true}}));
 }
 
 TEST_F(SoundEffectsTest, QueuedCallsDieWithTheEffects) {
-    auto sounds = make();
+    auto sounds = Make();
     sounds->LoadAll(m_dir, nullptr);
-    take();
+    Take();
     std::thread worker([&] { sounds->Play(Effect::Strike); });
     worker.join();
     sounds.reset();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(take().empty());
+    EXPECT_TRUE(Take().empty());
 }
 
 TEST_F(SoundEffectsTest, AMissingAudioSystemIsReportedAndLeavesTheDeskSilent) {
@@ -212,14 +212,14 @@ TEST_F(SoundEffectsTest, AMissingAudioSystemIsReportedAndLeavesTheDeskSilent) {
         m_box.clear();
         m_log.loader = c.loader;
         m_log.playback = c.playback;
-        auto sounds = make();
+        auto sounds = Make();
         sounds->LoadAll(m_dir, nullptr);
         sounds->Play(Effect::Strike);
-        ASSERT_EQ(m_box.count(), 1u) << c.text;
-        EXPECT_EQ(m_box.calls()[0].text, QString::fromUtf8(c.text));
-        EXPECT_TRUE(m_box.calls()[0].caption.isEmpty());
-        EXPECT_EQ(m_box.calls()[0].icon, platform::MsgIcon::None);
-        EXPECT_TRUE(take().empty());
+        ASSERT_EQ(m_box.Count(), 1u) << c.text;
+        EXPECT_EQ(m_box.Calls()[0].text, QString::fromUtf8(c.text));
+        EXPECT_TRUE(m_box.Calls()[0].caption.isEmpty());
+        EXPECT_EQ(m_box.Calls()[0].icon, platform::MsgIcon::None);
+        EXPECT_TRUE(Take().empty());
     }
 }
 
@@ -238,7 +238,7 @@ TEST_F(SoundEffectsTest, QtMultimediaRunsSilentlyWithoutAnAudioDevice) {
     QCoreApplication::processEvents();
     sounds.SetEnabled(false);
     sounds.Play(Effect::Hurry);
-    EXPECT_TRUE(m_box.calls().empty());
+    EXPECT_TRUE(m_box.Calls().empty());
 }
 
 } // namespace

@@ -17,24 +17,24 @@ public:
     Position() {
         const desk::CViewGeometry view;
         for (int i = 0; i < desk::kBallCount; ++i) {
-            const desk::WorldPoint slot = view.traySlot(i);
+            const desk::WorldPoint slot = view.TraySlot(i);
             records[static_cast<std::size_t>(i)] = desk::makeSphereRecord(
                 i, slot.x, slot.y, desk::kPocketedEarlier, desk::startOrientation());
         }
     }
-    Position& on(int ball, double x, double y) {
+    Position& On(int ball, double x, double y) {
         records[static_cast<std::size_t>(ball)] =
             desk::makeSphereRecord(ball, x, y, desk::kOnTable, desk::startOrientation());
         return *this;
     }
-    Position& cue(double x, double y) { return on(desk::kCueBall, x, y); }
+    Position& Cue(double x, double y) { return On(desk::kCueBall, x, y); }
     // The cue ball went down in the last shot: it waits where it dropped.
-    Position& cuePocketed(double x, double y) {
+    Position& CuePocketed(double x, double y) {
         records[desk::kCueBall] = desk::makeSphereRecord(
             desk::kCueBall, x, y, desk::kPocketedThisShot, desk::startOrientation());
         return *this;
     }
-    ShotRequest request(int group, bool inHand = false) const {
+    ShotRequest Request(int group, bool inHand = false) const {
         ShotRequest r;
         r.position = referee::CTablePosition::AfterShot(records);
         r.myGroup = group;

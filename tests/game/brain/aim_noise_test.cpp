@@ -27,7 +27,7 @@ TEST(ArcOf, GoesOutInTheDesksRange) {
 TEST(AimNoise, TheStrongestLevelPlaysExactlyWhatItChose) {
     CAimNoise noise(42);
     for (int i = 0; i < 50; ++i) {
-        const desk::Strike s = noise.apply(kIntended, kStrongestLevel);
+        const desk::Strike s = noise.Apply(kIntended, kStrongestLevel);
         EXPECT_EQ(s.arc, kIntended.arc);
         EXPECT_EQ(s.speed, kIntended.speed);
         EXPECT_EQ(s.tip, kIntended.tip);
@@ -45,7 +45,7 @@ Spread measure(int level) {
     constexpr int kDraws = 4000;
     double a2 = 0, p2 = 0;
     for (int i = 0; i < kDraws; ++i) {
-        const desk::Strike s = noise.apply(kIntended, level);
+        const desk::Strike s = noise.Apply(kIntended, level);
         const double da =
             std::remainder(angleOf(s.arc) - angleOf(kIntended.arc), 2 * std::numbers::pi);
         const double dp = (s.speed - kIntended.speed) / double(kIntended.speed);
@@ -76,8 +76,8 @@ TEST(AimNoise, LevelsOutOfRangeTakeTheNearest) {
 TEST(AimNoise, PowerStaysWithinWhatTheDeskSends) {
     CAimNoise noise(3);
     for (int i = 0; i < 500; ++i) {
-        const desk::Strike hard = noise.apply({0, 2000, 0}, kWeakestLevel);
-        const desk::Strike soft = noise.apply({0, 100, 0}, kWeakestLevel);
+        const desk::Strike hard = noise.Apply({0, 2000, 0}, kWeakestLevel);
+        const desk::Strike soft = noise.Apply({0, 100, 0}, kWeakestLevel);
         EXPECT_LE(hard.speed, kMaxSpeed);
         EXPECT_GE(soft.speed, kMinSpeed);
         EXPECT_LE(hard.arc, 0);
@@ -91,15 +91,15 @@ TEST(AimNoise, ASeedGivesOneSequenceWhateverTheLevels) {
     CAimNoise a(11), b(11), c(12);
     std::vector<int32_t> arcsA, arcsC;
     for (int i = 0; i < 20; ++i) {
-        a.apply(kIntended, kStrongestLevel);
-        b.apply(kIntended, kWeakestLevel);
-        const desk::Strike sa = a.apply(kIntended, 2);
-        const desk::Strike sb = b.apply(kIntended, 2);
+        a.Apply(kIntended, kStrongestLevel);
+        b.Apply(kIntended, kWeakestLevel);
+        const desk::Strike sa = a.Apply(kIntended, 2);
+        const desk::Strike sb = b.Apply(kIntended, 2);
         EXPECT_EQ(sa.arc, sb.arc);
         EXPECT_EQ(sa.speed, sb.speed);
         arcsA.push_back(sa.arc);
-        c.apply(kIntended, 2);
-        arcsC.push_back(c.apply(kIntended, 2).arc);
+        c.Apply(kIntended, 2);
+        arcsC.push_back(c.Apply(kIntended, 2).arc);
     }
     EXPECT_NE(arcsA, arcsC);
 }

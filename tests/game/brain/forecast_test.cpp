@@ -20,7 +20,7 @@ struct Shot {
     bool whiteGone = false;
     int cushions = 0;
 
-    desk::ShotOutcome outcome(const desk::BallStatuses& before) const {
+    desk::ShotOutcome Outcome(const desk::BallStatuses& before) const {
         desk::ShotOutcome o;
         for (std::size_t i = 0; i < before.size(); ++i)
             o.balls[i].m_nStatus =
@@ -75,7 +75,7 @@ class ShotsInPlay : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ShotsInPlay, ReadAsTheRefereeReadsThem) {
     const Case c = GetParam();
-    const Forecast f = forecastShot(c.before, c.group, false, c.shot.outcome(c.before), c.chances);
+    const Forecast f = forecastShot(c.before, c.group, false, c.shot.Outcome(c.before), c.chances);
     EXPECT_EQ(f.foul, c.foul);
     EXPECT_EQ(f.wins, c.wins);
     EXPECT_EQ(f.loses, c.loses);
@@ -289,7 +289,7 @@ class Breaks : public ::testing::TestWithParam<BreakCase> {};
 
 TEST_P(Breaks, AreLegalWithAPotOrFourCushions) {
     const BreakCase c = GetParam();
-    const Forecast f = forecastShot(allOnTable(), kOpenTable, true, c.shot.outcome(allOnTable()));
+    const Forecast f = forecastShot(allOnTable(), kOpenTable, true, c.shot.Outcome(allOnTable()));
     EXPECT_EQ(f.foul, c.foul);
     EXPECT_EQ(f.rerack, c.rerack);
     EXPECT_EQ(f.keepsTurn, c.keepsTurn);

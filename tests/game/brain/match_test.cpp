@@ -72,13 +72,13 @@ int playGame(std::array<Player*, 2> seats, int breaker, uint32_t rackSeed) {
         request.chances = referee.Chances();
         request.isBreak = isBreak;
         request.ballInHand = inHand;
-        const ShotChoice choice = me.brain.choose(request);
+        const ShotChoice choice = me.brain.Choose(request);
         ++me.shots;
         if (inHand) {
             EXPECT_TRUE(choice.placement.has_value());
             if (!choice.placement)
                 return -1;
-            EXPECT_TRUE(isLegalPlacement(tableStateFrom(position.records()),
+            EXPECT_TRUE(isLegalPlacement(tableStateFrom(position.Records()),
                                          {desk::fromInterface(choice.placement->x),
                                           desk::fromInterface(choice.placement->y)}));
             referee.CueBallPlaced();

@@ -11,7 +11,7 @@ namespace {
 constexpr double kRightPx = 190;
 
 desk::WorldPoint worldAt(double sx, double sy) {
-    return desk::CViewGeometry().screenToWorld(sx, sy);
+    return desk::CViewGeometry().ScreenToWorld(sx, sy);
 }
 
 struct SpotCase {
@@ -28,7 +28,7 @@ TEST_P(Spots, FollowTheDesksRule) {
     const desk::WorldPoint w = worldAt(c.sx, c.sy);
     test::Position p;
     if (c.ballDx != 0)
-        p.on(4, w.x + c.ballDx, w.y);
+        p.On(4, w.x + c.ballDx, w.y);
     EXPECT_EQ(isLegalPlacement(tableStateFrom(p.records), {w.x, w.y}), c.legal);
 }
 
@@ -52,7 +52,7 @@ TEST(Placement, PocketedBallsInTheTrayNeverBlock) {
 
 TEST(Placement, SafeSpotsKeepAMarginAndTheGridOnlyHoldsThem) {
     const desk::WorldPoint w = worldAt(120, 200);
-    const TableState t = tableStateFrom(test::Position().on(4, w.x + 2.005, w.y).records);
+    const TableState t = tableStateFrom(test::Position().On(4, w.x + 2.005, w.y).records);
     EXPECT_TRUE(isLegalPlacement(t, {w.x, w.y}));
     EXPECT_FALSE(isSafePlacement(t, {w.x, w.y}));
 
@@ -62,7 +62,7 @@ TEST(Placement, SafeSpotsKeepAMarginAndTheGridOnlyHoldsThem) {
     int ball = 0;
     for (double x = a.left + 1; x < a.right && ball < 15; x += 3.2)
         for (double y = a.bottom + 1; y < a.top && ball < 15; y += 4.5, ++ball)
-            crowd.on(ball, x, y);
+            crowd.On(ball, x, y);
     const TableState crowded = tableStateFrom(crowd.records);
     for (const Vec2& s : placementGrid(crowded)) {
         EXPECT_TRUE(isSafePlacement(crowded, s));

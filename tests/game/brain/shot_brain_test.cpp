@@ -50,13 +50,13 @@ TEST_P(EasyPots, AreTakenAndGoIn) {
     const int ball = 2;
     // The other player's balls about, out of the way.
     const ShotRequest r = Position()
-                              .on(ball, c.target.x, c.target.y)
-                              .on(12, -20, 0)
-                              .on(10, 5, 15)
-                              .cue(cue.x, cue.y)
-                              .request(kSolids);
+                              .On(ball, c.target.x, c.target.y)
+                              .On(12, -20, 0)
+                              .On(10, 5, 15)
+                              .Cue(cue.x, cue.y)
+                              .Request(kSolids);
     CShotBrain brain = strongBrain();
-    const ShotChoice choice = brain.choose(r);
+    const ShotChoice choice = brain.Choose(r);
     EXPECT_EQ(choice.target, ball);
     EXPECT_FALSE(choice.placement);
     EXPECT_GE(choice.expected.ownPotted, 1);
@@ -88,9 +88,9 @@ class CleanShots : public ::testing::TestWithParam<CleanCase> {};
 
 TEST_P(CleanShots, AreChosenOverFouls) {
     const CleanCase& c = GetParam();
-    const ShotRequest r = c.position.request(c.group);
+    const ShotRequest r = c.position.Request(c.group);
     CShotBrain brain = strongBrain();
-    const ShotChoice choice = brain.choose(r);
+    const ShotChoice choice = brain.Choose(r);
     EXPECT_FALSE(choice.expected.foul);
     const desk::ShotOutcome out = replay(r, choice);
     EXPECT_FALSE(fouled(r, choice, out)) << "first touch " << out.judge.m_nFirst_Touch;
@@ -103,22 +103,22 @@ INSTANTIATE_TEST_SUITE_P(
         // The straight pot at the solid is blocked by a stripe right in
         // front of the cue ball; another solid is open.
         CleanCase{"OpponentBallInTheWay", kSolids,
-                  Position().cue(-15, 5).on(8, -10, 5).on(0, 5, 5).on(1, -8, 13).on(9, 0, 0)},
+                  Position().Cue(-15, 5).On(8, -10, 5).On(0, 5, 5).On(1, -8, 13).On(9, 0, 0)},
         // The black hangs over a pocket straight ahead; the own ball is far.
         CleanCase{"BlackHangingInTheJaws", kSolids,
-                  Position().cue(-0.35, 8).on(kBlackBall, -0.35, 17.0).on(3, 15, -3).on(12, 5, 5)},
+                  Position().Cue(-0.35, 8).On(kBlackBall, -0.35, 17.0).On(3, 15, -3).On(12, 5, 5)},
         // The cue ball sits on the lip of a corner; a stripe pins it.
         CleanCase{"CueBallOnThePocketLip", kStripes,
-                  Position().cue(-24.5, -5).on(11, -15, 0).on(2, -22, -2).on(kBlackBall, 10, 10)},
+                  Position().Cue(-24.5, -5).On(11, -15, 0).On(2, -22, -2).On(kBlackBall, 10, 10)},
         // Only opponent balls are near; the own ball is behind the black.
         CleanCase{"OwnBallHidden", kStripes,
                   Position()
-                      .cue(-10, 5)
-                      .on(0, -6, 5)
-                      .on(1, -10, 9)
-                      .on(2, -10, 1)
-                      .on(kBlackBall, 10, 5)
-                      .on(13, 16, 5)}),
+                      .Cue(-10, 5)
+                      .On(0, -6, 5)
+                      .On(1, -10, 9)
+                      .On(2, -10, 1)
+                      .On(kBlackBall, 10, 5)
+                      .On(13, 16, 5)}),
     [](const auto& p) { return p.param.name; });
 
 // ---- the black and the open table --------------------------------------------
@@ -127,9 +127,9 @@ TEST(ShotBrain, OnAnOpenTableNeverPlaysTheBlackFirst) {
     // The black stands straight in front of a middle pocket; a stripe is a
     // harder shot elsewhere.
     const ShotRequest r =
-        Position().cue(-0.35, 6).on(kBlackBall, -0.35, 12).on(10, 12, 3).request(kOpenTable);
+        Position().Cue(-0.35, 6).On(kBlackBall, -0.35, 12).On(10, 12, 3).Request(kOpenTable);
     CShotBrain brain = strongBrain();
-    const ShotChoice choice = brain.choose(r);
+    const ShotChoice choice = brain.Choose(r);
     EXPECT_NE(choice.target, kBlackBall);
     const desk::ShotOutcome out = replay(r, choice);
     EXPECT_NE(out.judge.m_nFirst_Touch, kBlackBall);
@@ -140,9 +140,9 @@ TEST(ShotBrain, OnAnOpenTableNeverPlaysTheBlackFirst) {
 TEST(ShotBrain, PotsTheBlackOnceItsGroupIsCleared) {
     // Every solid is down (their tray slots); two stripes are left.
     const ShotRequest r =
-        Position().cue(-10, 5).on(kBlackBall, 10, 10).on(9, -18, 14).on(13, 5, -3).request(kSolids);
+        Position().Cue(-10, 5).On(kBlackBall, 10, 10).On(9, -18, 14).On(13, 5, -3).Request(kSolids);
     CShotBrain brain = strongBrain();
-    const ShotChoice choice = brain.choose(r);
+    const ShotChoice choice = brain.Choose(r);
     EXPECT_EQ(choice.target, kBlackBall);
     EXPECT_TRUE(choice.expected.wins);
     const desk::ShotOutcome out = replay(r, choice);
@@ -155,15 +155,15 @@ TEST(ShotBrain, PotsTheBlackOnceItsGroupIsCleared) {
 // The desk's own rule, without the slack the table server allows, and the
 // server's check.
 bool deskAcceptsPlacement(const ShotRequest& r, const CueSpot& spot) {
-    const desk::SphereRecords& balls = r.position.records();
+    const desk::SphereRecords& balls = r.position.Records();
     desk::BallCentres centres;
     for (int i = 0; i < desk::kObjectBallCount; ++i)
         centres[static_cast<std::size_t>(i)] = {
             desk::fromInterface(balls[static_cast<std::size_t>(i)].m_nX),
             desk::fromInterface(balls[static_cast<std::size_t>(i)].m_nY)};
     const desk::WorldPoint at{desk::fromInterface(spot.x), desk::fromInterface(spot.y)};
-    return desk::cuePlacementArea().contains(at.x, at.y) && desk::clearOfBalls(centres, at) &&
-           referee::CheckCuePlacement(balls, spot.x, spot.y).ok();
+    return desk::cuePlacementArea().Contains(at.x, at.y) && desk::clearOfBalls(centres, at) &&
+           referee::CheckCuePlacement(balls, spot.x, spot.y).Ok();
 }
 
 Position crowdedArea() {
@@ -173,8 +173,8 @@ Position crowdedArea() {
     int ball = 0;
     for (double x = a.left + 0.5; x < a.right && ball < 7; x += 3.0)
         for (double y = a.bottom + 0.5; y < a.top && ball < 7; y += 4.0, ++ball)
-            p.on(ball, x, y);
-    return p.on(9, 10, 10).on(kBlackBall, 15, 0).cuePocketed(26.9, 19.3);
+            p.On(ball, x, y);
+    return p.On(9, 10, 10).On(kBlackBall, 15, 0).CuePocketed(26.9, 19.3);
 }
 
 struct InHandCase {
@@ -188,9 +188,9 @@ class BallInHand : public ::testing::TestWithParam<InHandCase> {};
 
 TEST_P(BallInHand, PlacesTheCueBallLegallyAndPlaysFromThere) {
     const InHandCase& c = GetParam();
-    const ShotRequest r = c.position.request(c.group, true);
+    const ShotRequest r = c.position.Request(c.group, true);
     CShotBrain brain = strongBrain();
-    const ShotChoice choice = brain.choose(r);
+    const ShotChoice choice = brain.Choose(r);
     ASSERT_TRUE(choice.placement);
     EXPECT_TRUE(deskAcceptsPlacement(r, *choice.placement));
     const desk::ShotOutcome out = replay(r, choice);
@@ -204,19 +204,19 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BallInHand,
     ::testing::Values(
         InHandCase{"CuePocketedOpenTable", kOpenTable,
-                   Position().cuePocketed(-27.4, -8).on(3, -10, 12).on(12, 8, 2), true},
+                   Position().CuePocketed(-27.4, -8).On(3, -10, 12).On(12, 8, 2), true},
         InHandCase{"TargetInsideTheArea", kStripes,
-                   Position().cuePocketed(-0.3, 20.7).on(9, -20, 6).on(1, -20, 2).on(4, 5, 5),
+                   Position().CuePocketed(-0.3, 20.7).On(9, -20, 6).On(1, -20, 2).On(4, 5, 5),
                    true},
         InHandCase{"CrowdedArea", kStripes, crowdedArea(), false},
         InHandCase{"CueBallLeftOnTheTable", kSolids,
-                   Position().cue(10, 10).on(0, -5, 0).on(8, 0, 8), true}),
+                   Position().Cue(10, 10).On(0, -5, 0).On(8, 0, 8), true}),
     [](const auto& p) { return p.param.name; });
 
 TEST(ShotBrain, ACueBallOffTheTableIsPlayedFromTheHand) {
-    const ShotRequest r = Position().cuePocketed(-27.4, -8).on(3, -10, 12).request(kSolids, false);
+    const ShotRequest r = Position().CuePocketed(-27.4, -8).On(3, -10, 12).Request(kSolids, false);
     CShotBrain brain = strongBrain();
-    const ShotChoice choice = brain.choose(r);
+    const ShotChoice choice = brain.Choose(r);
     ASSERT_TRUE(choice.placement);
     EXPECT_TRUE(deskAcceptsPlacement(r, *choice.placement));
 }
@@ -230,7 +230,7 @@ TEST_P(Breaks, AreLegalAndKeepTheCueBall) {
     r.position = referee::CTablePosition::Rack(desk::standardRack(GetParam()));
     r.isBreak = true;
     CShotBrain brain = strongBrain();
-    const ShotChoice choice = brain.choose(r);
+    const ShotChoice choice = brain.Choose(r);
     EXPECT_FALSE(choice.placement);
     EXPECT_EQ(choice.strike.speed, 2000);
     EXPECT_FALSE(choice.expected.foul);
@@ -243,7 +243,7 @@ TEST_P(Breaks, AreLegalAndKeepTheCueBall) {
     EXPECT_EQ(out.judge.m_bWhiteGone, 0);
     // The apex is the ball nearest the cue ball.
     const desk::BallPosition foot = desk::footSpot();
-    const auto& apex = r.position.records()[static_cast<std::size_t>(choice.target)];
+    const auto& apex = r.position.Records()[static_cast<std::size_t>(choice.target)];
     EXPECT_NEAR(desk::fromInterface(apex.m_nX), foot.x, 1e-5);
 }
 
@@ -256,8 +256,8 @@ std::vector<ShotRequest> someRequests() {
     brk.position = referee::CTablePosition::Rack(desk::standardRack(5));
     brk.isBreak = true;
     return {
-        brk, Position().cue(-15, 5).on(0, 5, 5).on(1, -8, 13).on(9, 0, 0).request(kSolids),
-        Position().cuePocketed(-27.4, -8).on(3, -10, 12).on(12, 8, 2).request(kOpenTable, true)};
+        brk, Position().Cue(-15, 5).On(0, 5, 5).On(1, -8, 13).On(9, 0, 0).Request(kSolids),
+        Position().CuePocketed(-27.4, -8).On(3, -10, 12).On(12, 8, 2).Request(kOpenTable, true)};
 }
 
 TEST(ShotBrain, SameSettingsSameChoices) {
@@ -266,9 +266,9 @@ TEST(ShotBrain, SameSettingsSameChoices) {
     CShotBrain other({2, 100, 40});
     bool anyDifferent = false;
     for (const ShotRequest& r : someRequests()) {
-        const ShotChoice ca = a.choose(r);
-        const ShotChoice cb = b.choose(r);
-        const ShotChoice co = other.choose(r);
+        const ShotChoice ca = a.Choose(r);
+        const ShotChoice cb = b.Choose(r);
+        const ShotChoice co = other.Choose(r);
         EXPECT_EQ(ca.strike.arc, cb.strike.arc);
         EXPECT_EQ(ca.strike.speed, cb.strike.speed);
         EXPECT_EQ(ca.strike.tip, cb.strike.tip);
@@ -288,7 +288,7 @@ TEST(ShotBrain, ThinkingStaysWithinItsBudget) {
     for (int budget : {1, 5, 30}) {
         CShotBrain brain({kStrongestLevel, 1, budget});
         for (const ShotRequest& r : someRequests()) {
-            const ShotChoice c = brain.choose(r);
+            const ShotChoice c = brain.Choose(r);
             EXPECT_GE(c.simulations, 1);
             EXPECT_LE(c.simulations, budget + kSafetyReserve);
         }
@@ -300,28 +300,28 @@ TEST(ShotBrain, ThinkingStaysWithinItsBudget) {
 // strike the brain plans does on the table exactly what it did in its
 // simulation.
 TEST(ShotBrain, ThePlannedStrikeDoesOnTheTableWhatItForecast) {
-    const Position mid = Position().cue(-15, 5).on(0, 5, 5).on(1, -8, 13).on(9, 0, 0).on(10, 12, 3);
-    const Position inHand = Position().cuePocketed(-27.4, -8).on(3, -10, 12).on(12, 8, 2);
+    const Position mid = Position().Cue(-15, 5).On(0, 5, 5).On(1, -8, 13).On(9, 0, 0).On(10, 12, 3);
+    const Position inHand = Position().CuePocketed(-27.4, -8).On(3, -10, 12).On(12, 8, 2);
     struct Case {
         const char* name;
         ShotRequest request;
     };
     std::vector<Case> cases;
-    cases.push_back({"after a shot", mid.request(kSolids)});
-    ShotRequest rebuilt = mid.request(kSolids);
+    cases.push_back({"after a shot", mid.Request(kSolids)});
+    ShotRequest rebuilt = mid.Request(kSolids);
     rebuilt.position = referee::CTablePosition::Rack(mid.records);
     cases.push_back({"rebuilt by a recovery message", rebuilt});
-    cases.push_back({"ball in hand", inHand.request(kOpenTable, true)});
-    ShotRequest rebuiltInHand = inHand.request(kOpenTable, true);
+    cases.push_back({"ball in hand", inHand.Request(kOpenTable, true)});
+    ShotRequest rebuiltInHand = inHand.Request(kOpenTable, true);
     rebuiltInHand.position = referee::CTablePosition::Rack(inHand.records);
     cases.push_back({"ball in hand on a rebuilt table", rebuiltInHand});
-    ShotRequest twoChances = mid.request(kSolids);
+    ShotRequest twoChances = mid.Request(kSolids);
     twoChances.chances = 2;
     cases.push_back({"two chances", twoChances});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CShotBrain brain = strongBrain();
-        const ShotChoice choice = brain.choose(c.request);
+        const ShotChoice choice = brain.Choose(c.request);
         ASSERT_EQ(choice.strike.arc, choice.planned.arc);
         const desk::ShotOutcome out = replay(c.request, choice);
         const Forecast f = forecastShot(positionOf(c.request, choice).Statuses(), c.request.myGroup,

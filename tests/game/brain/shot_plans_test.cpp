@@ -18,7 +18,7 @@ const PocketAim& aimAt(int pocket) {
 TEST(PocketAims, SitInsideTheirZones) {
     const desk::CTableLayout layout;
     for (const PocketAim& a : pocketAims())
-        EXPECT_EQ(layout.pocketAt(a.point.x, a.point.y), a.pocket);
+        EXPECT_EQ(layout.PocketAt(a.point.x, a.point.y), a.pocket);
     EXPECT_TRUE(aimAt(1).middle);
     EXPECT_TRUE(aimAt(4).middle);
     EXPECT_FALSE(aimAt(0).middle);
@@ -30,7 +30,7 @@ TEST(ShotPlan, StraightShotPutsTheGhostTwoRadiiBehindTheTarget) {
     const Vec2 d = normalized(aim - target);
     const Vec2 cue = target - d * 10.0;
     const TableState t =
-        tableStateFrom(test::Position().on(0, target.x, target.y).cue(cue.x, cue.y).records);
+        tableStateFrom(test::Position().On(0, target.x, target.y).Cue(cue.x, cue.y).records);
 
     const ShotPlan p = planShot(t, cue, 0, aimAt(kTopRight));
     EXPECT_GT(p.ease, 0.0);
@@ -54,9 +54,9 @@ class ImpossiblePlans : public ::testing::TestWithParam<Impossible> {};
 TEST_P(ImpossiblePlans, HaveNoEase) {
     const Impossible c = GetParam();
     const TableState t = tableStateFrom(test::Position()
-                                            .on(0, c.target.x, c.target.y)
-                                            .on(9, c.blocker.x, c.blocker.y)
-                                            .cue(c.cue.x, c.cue.y)
+                                            .On(0, c.target.x, c.target.y)
+                                            .On(9, c.blocker.x, c.blocker.y)
+                                            .Cue(c.cue.x, c.cue.y)
                                             .records);
     EXPECT_EQ(planShot(t, c.cue, 0, aimAt(c.pocket)).ease, 0.0);
 }
@@ -78,13 +78,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ShotPlans, OnlyTheShootersBallsEasiestFirst) {
     const TableState t = tableStateFrom(test::Position()
-                                            .on(0, 10, 5)
-                                            .on(1, -5, 12)
-                                            .on(9, 0, 0)
-                                            .on(desk::kBlackBall, 5, 10)
-                                            .cue(-15, 5)
+                                            .On(0, 10, 5)
+                                            .On(1, -5, 12)
+                                            .On(9, 0, 0)
+                                            .On(desk::kBlackBall, 5, 10)
+                                            .Cue(-15, 5)
                                             .records);
-    const std::vector<ShotPlan> plans = plansFrom(t, t.at(desk::kCueBall), desk::kSolids);
+    const std::vector<ShotPlan> plans = plansFrom(t, t.At(desk::kCueBall), desk::kSolids);
     ASSERT_FALSE(plans.empty());
     for (std::size_t i = 0; i < plans.size(); ++i) {
         EXPECT_TRUE(plans[i].target == 0 || plans[i].target == 1) << plans[i].target;
@@ -92,7 +92,7 @@ TEST(ShotPlans, OnlyTheShootersBallsEasiestFirst) {
             EXPECT_GE(plans[i - 1].ease, plans[i].ease);
         }
     }
-    EXPECT_DOUBLE_EQ(bestEase(t, t.at(desk::kCueBall), desk::kSolids), plans.front().ease);
+    EXPECT_DOUBLE_EQ(bestEase(t, t.At(desk::kCueBall), desk::kSolids), plans.front().ease);
 }
 
 } // namespace

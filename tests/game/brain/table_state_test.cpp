@@ -14,12 +14,12 @@ using desk::kSolids;
 using desk::kStripes;
 
 TEST(TableState, ReadsPositionsAndStatusesAsTheDeskDoes) {
-    const TableState t = tableStateFrom(test::Position().on(3, -1.2345678, 7.5).cue(4, -2).records);
-    EXPECT_NEAR(t.at(3).x, -1.234567, 1e-6);
-    EXPECT_NEAR(t.at(3).y, 7.5, 1e-6);
-    EXPECT_TRUE(t.onTable(3));
-    EXPECT_TRUE(t.onTable(desk::kCueBall));
-    EXPECT_FALSE(t.onTable(4));
+    const TableState t = tableStateFrom(test::Position().On(3, -1.2345678, 7.5).Cue(4, -2).records);
+    EXPECT_NEAR(t.At(3).x, -1.234567, 1e-6);
+    EXPECT_NEAR(t.At(3).y, 7.5, 1e-6);
+    EXPECT_TRUE(t.OnTable(3));
+    EXPECT_TRUE(t.OnTable(desk::kCueBall));
+    EXPECT_FALSE(t.OnTable(4));
 }
 
 struct TargetCase {
@@ -35,10 +35,10 @@ class Targets : public ::testing::TestWithParam<TargetCase> {};
 TEST_P(Targets, FollowTheGroupAndTheBlackRule) {
     const TargetCase c = GetParam();
     test::Position p;
-    p.on(kBlackBall, 0, 0).on(9, 5, 5);
+    p.On(kBlackBall, 0, 0).On(9, 5, 5);
     if (!c.ownGroupCleared)
-        p.on(2, -5, 5);
-    p.on(12, 8, 5).on(1, -8, 5);
+        p.On(2, -5, 5);
+    p.On(12, 8, 5).On(1, -8, 5);
     if (c.ownGroupCleared) // the solids are all down
         p.records[1].m_nStatus = desk::kPocketedEarlier;
     const TableState t = tableStateFrom(p.records);

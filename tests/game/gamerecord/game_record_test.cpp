@@ -128,7 +128,7 @@ TEST(GameRecord, RoundTripKeepsEveryField) {
         if (!withReport)
             std::get<Shot>(record.hands[0].events[0]).report.reset();
         const ReadResult read = Decode(Encode(record));
-        ASSERT_TRUE(read.ok()) << read.error;
+        ASSERT_TRUE(read.Ok()) << read.error;
         EXPECT_TRUE(read.error.empty());
         ExpectSameRecord(record, *read.record);
     }
@@ -155,7 +155,7 @@ TEST(GameRecord, LongTextsAreCutToWholeCharacters) {
         record.persons[0].nickName = c.text;
         record.hands[0].endReason = c.text;
         const ReadResult read = Decode(Encode(record));
-        ASSERT_TRUE(read.ok()) << read.error;
+        ASSERT_TRUE(read.Ok()) << read.error;
         EXPECT_EQ(read.record->persons[0].nickName, c.kept);
         EXPECT_EQ(read.record->hands[0].endReason, c.kept);
     }
@@ -165,7 +165,7 @@ TEST(GameRecord, EveryTruncationIsRefused) {
     const Bytes whole = Encode(Sample());
     for (std::size_t n = 0; n < whole.size(); ++n) {
         const ReadResult read = Decode(std::span(whole).first(n));
-        ASSERT_FALSE(read.ok()) << n;
+        ASSERT_FALSE(read.Ok()) << n;
         ASSERT_FALSE(read.error.empty()) << n;
     }
     // The same with the header and the checksum made to agree, so that each
@@ -174,7 +174,7 @@ TEST(GameRecord, EveryTruncationIsRefused) {
         Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n));
         cut.resize(cut.size() + layout::kTrailerBytes);
         const ReadResult read = Decode(Reseal(cut));
-        ASSERT_FALSE(read.ok()) << n;
+        ASSERT_FALSE(read.Ok()) << n;
         ASSERT_NE(read.error.find("damaged record"), std::string::npos) << n << read.error;
     }
 }
@@ -209,7 +209,7 @@ TEST(GameRecord, HeaderFaultsAreNamed) {
     };
     for (const Case& c : cases) {
         const ReadResult read = Decode(c.bytes);
-        EXPECT_FALSE(read.ok()) << c.name;
+        EXPECT_FALSE(read.Ok()) << c.name;
         EXPECT_EQ(read.error.substr(0, c.error.size()), c.error) << c.name << ": " << read.error;
     }
 }
@@ -218,7 +218,7 @@ TEST(GameRecord, OversizedInputIsRefusedUnread) {
     Bytes huge(kMaxFileBytes + 1, std::byte{0});
     std::copy(layout::kMagic.begin(), layout::kMagic.end(), huge.begin());
     const ReadResult read = Decode(huge);
-    EXPECT_FALSE(read.ok());
+    EXPECT_FALSE(read.Ok());
     EXPECT_NE(read.error.find("is larger than"), std::string::npos) << read.error;
 }
 
@@ -232,7 +232,7 @@ TEST(GameRecord, BodyFaultsAreRefused) {
     hand.events.push_back(TimeOut{0, false, 1, 1});
     record.hands.push_back(hand);
     const Bytes good = Encode(record);
-    ASSERT_TRUE(Decode(good).ok());
+    ASSERT_TRUE(Decode(good).Ok());
     const std::size_t personBytes = 4 + 2 + 2 + 2 + 2;
     const std::size_t handCountAt = kPersonCountAt + 2 + personBytes;
     const std::size_t eventCountAt = handCountAt + 2 + 2 + layout::kBallsBytes;
@@ -261,7 +261,7 @@ TEST(GameRecord, BodyFaultsAreRefused) {
         Bytes b = good;
         PutLe(b, c.at, c.value, c.width);
         const ReadResult read = Decode(Reseal(b));
-        EXPECT_FALSE(read.ok()) << c.name;
+        EXPECT_FALSE(read.Ok()) << c.name;
         EXPECT_NE(read.error.find(c.error), std::string::npos) << c.name << ": " << read.error;
     }
 
@@ -269,7 +269,7 @@ TEST(GameRecord, BodyFaultsAreRefused) {
     longer.insert(longer.end() - static_cast<std::ptrdiff_t>(layout::kTrailerBytes), 3,
                   std::byte{0});
     const ReadResult read = Decode(Reseal(longer));
-    EXPECT_FALSE(read.ok());
+    EXPECT_FALSE(read.Ok());
     EXPECT_NE(read.error.find("3 bytes after the last hand"), std::string::npos) << read.error;
 }
 
@@ -281,7 +281,7 @@ TEST(GameRecord, EncodeKeepsWithinTheLimits) {
     hand.events.resize(kMaxEventsPerHand + 1, Event{TimeOut{}});
     record.hands.push_back(hand);
     const ReadResult read = Decode(Encode(record));
-    ASSERT_TRUE(read.ok()) << read.error;
+    ASSERT_TRUE(read.Ok()) << read.error;
     EXPECT_EQ(read.record->persons.size(), kMaxPersons);
     EXPECT_EQ(read.record->hands[0].events.size(), kMaxEventsPerHand);
 }

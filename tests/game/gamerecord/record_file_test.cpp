@@ -42,7 +42,7 @@ TEST_F(RecordFile, WritesReadsAndReplaces) {
     record.hands.pop_back();
     ASSERT_TRUE(WriteFile(path, record, &error)) << error; // the later state replaces it
     const ReadResult read = ReadFile(path);
-    ASSERT_TRUE(read.ok()) << read.error;
+    ASSERT_TRUE(read.Ok()) << read.error;
     EXPECT_EQ(read.record->hands.size(), 1u);
     EXPECT_EQ(Listing(), std::vector<fs::path>{"table1.bgrec"}); // no temporary left
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::others_read, fs::perms::others_read);
@@ -90,7 +90,7 @@ TEST_F(RecordFile, ReadRefusesWhatIsNoRecord) {
     };
     for (const Case& c : cases) {
         const ReadResult read = ReadFile(c.path);
-        EXPECT_FALSE(read.ok()) << c.path;
+        EXPECT_FALSE(read.Ok()) << c.path;
         EXPECT_NE(read.error.find(c.error), std::string::npos) << c.path << ": " << read.error;
     }
 }

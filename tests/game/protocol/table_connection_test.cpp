@@ -57,11 +57,11 @@ protected:
 
     void Push(const std::vector<uint8_t>& bytes) { socket.Push(bytes); }
 
-    int count(const std::string& call) const {
+    int Count(const std::string& call) const {
         return int(std::count(socket.calls.begin(), socket.calls.end(), call));
     }
-    int connects() const { return count("Connect 127.0.0.1 4100"); }
-    std::vector<std::string> shownKinds() const {
+    int Connects() const { return Count("Connect 127.0.0.1 4100"); }
+    std::vector<std::string> ShownKinds() const {
         std::vector<std::string> out;
         for (const auto& s : reporter.shown)
             out.push_back(s.kind + ":" + platform::gbk::toUtf8(s.text));
@@ -130,7 +130,7 @@ TEST_F(TableConnectionTest, ReviewModeNeitherConnectsNorKeepsTimers) {
     conn->Connect();
     EXPECT_TRUE(socket.calls.empty());
     conn->Timers().SetTimer(C::kKeepAliveTimer, 100);
-    clock.advance(100);
+    clock.Advance(100);
     EXPECT_FALSE(conn->Timers().IsActive(C::kKeepAliveTimer));
     EXPECT_TRUE(socket.sent.empty());
 }
@@ -167,20 +167,20 @@ TEST_F(TableConnectionTest, ConnectsThatFailFourTimesGiveUp) {
         attempt();
         for (int i = 2; i <= 4; ++i) {
             EXPECT_EQ(conn->State().reconnectCount, i - 1);
-            clock.advance(44999);
-            EXPECT_EQ(connects(), i - 1);
-            clock.advance(1);
-            EXPECT_EQ(connects(), i);
+            clock.Advance(44999);
+            EXPECT_EQ(Connects(), i - 1);
+            clock.Advance(1);
+            EXPECT_EQ(Connects(), i);
             attempt();
         }
         EXPECT_TRUE(conn->State().ended);
         EXPECT_EQ(conn->State().reconnectCount, 0);
         const std::string failed = "timed:游戏服务器连接失败";
-        EXPECT_EQ(shownKinds(), (std::vector<std::string>{failed, failed, failed,
+        EXPECT_EQ(ShownKinds(), (std::vector<std::string>{failed, failed, failed,
                                                           "end:不能连接服务器，游戏结束"}));
-        EXPECT_EQ(clock.activeCount(), 0);
-        clock.advance(10 * 45000);
-        EXPECT_EQ(connects(), 4);
+        EXPECT_EQ(clock.ActiveCount(), 0);
+        clock.Advance(10 * 45000);
+        EXPECT_EQ(Connects(), 4);
         EXPECT_EQ(reporter.shown.size(), 4u);
     }
 }
@@ -189,10 +189,10 @@ TEST_F(TableConnectionTest, ConnectsThatFailFourTimesGiveUp) {
 // never fails either, counts when the receive watchdog fires.
 TEST_F(TableConnectionTest, AFirstConnectNobodyAnswersIsTriedAgain) {
     conn->Connect();
-    clock.advance(44999);
-    EXPECT_EQ(connects(), 1);
-    clock.advance(1);
-    EXPECT_EQ(connects(), 2);
+    clock.Advance(44999);
+    EXPECT_EQ(Connects(), 1);
+    clock.Advance(1);
+    EXPECT_EQ(Connects(), 2);
     EXPECT_EQ(conn->State().reconnectCount, 1);
 }
 
@@ -201,13 +201,13 @@ TEST_F(TableConnectionTest, AFirstConnectNobodyAnswersIsTriedAgain) {
 // fires, and a connect that succeeds starts the count afresh.
 TEST_F(TableConnectionTest, AFailedAttemptCountsOnceAndSuccessResetsTheCount) {
     Keyed();
-    clock.advance(45000); // silence: the first attempt
-    ASSERT_EQ(connects(), 1);
+    clock.Advance(45000); // silence: the first attempt
+    ASSERT_EQ(Connects(), 1);
     EXPECT_EQ(conn->State().reconnectCount, 1);
     conn->OnConnect(0); // the reconnect is refused: the second
     EXPECT_EQ(conn->State().reconnectCount, 2);
-    clock.advance(45000);
-    EXPECT_EQ(connects(), 2);
+    clock.Advance(45000);
+    EXPECT_EQ(Connects(), 2);
     EXPECT_EQ(conn->State().reconnectCount, 2);
     conn->OnConnect(1);
     EXPECT_EQ(conn->State().reconnectCount, 0);
@@ -305,8 +305,8 @@ TEST_F(TableConnectionTest, BodyAfterASeqZeroHeaderIsCheckedWithThePreviousSeq) 
     // Keyed with 0 (the header's own seq) instead: a digest failure.
     Push(server.FrameWith(618, 0, 0, CCrash_End_InPlay_Server{}.Build()));
     EXPECT_TRUE(billiards.received.empty());
-    EXPECT_EQ(shownKinds(), (std::vector<std::string>{modal(texts::NetworkFault())}));
-    EXPECT_EQ(connects(), 1);
+    EXPECT_EQ(ShownKinds(), (std::vector<std::string>{modal(texts::NetworkFault())}));
+    EXPECT_EQ(Connects(), 1);
     EXPECT_EQ(conn->State().reconnectCount, 0); // digest failures are not counted
     EXPECT_EQ(conn->State().lastSeq, last);
 }
@@ -317,8 +317,8 @@ TEST_F(TableConnectionTest, EqualOrOlderSeqIsASequenceFailure) {
         const uint32_t last = conn->State().lastSeq;
         Push(server.FrameWith(3002, last - uint32_t(back), 0, std::vector<uint8_t>(8, 0)));
         EXPECT_EQ(socket.calls.front(), "Close") << back;
-        EXPECT_EQ(connects(), 1) << back;
-        EXPECT_EQ(shownKinds(), (std::vector<std::string>{modal(texts::NetworkFault())}));
+        EXPECT_EQ(Connects(), 1) << back;
+        EXPECT_EQ(ShownKinds(), (std::vector<std::string>{modal(texts::NetworkFault())}));
         EXPECT_EQ(conn->State().reconnectCount, 1);
         EXPECT_TRUE(conn->State().reconnecting);
         EXPECT_FALSE(conn->Timers().IsActive(C::kKeepAliveTimer));
@@ -337,12 +337,12 @@ TEST_F(TableConnectionTest, ThirdSequenceFailureReconnectsTheFourthGivesUp) {
     for (int i = 1; i <= 3; ++i) {
         Push(ServerSide::HeaderOnly(3011, 0, stale));
         EXPECT_EQ(conn->State().reconnectCount, i);
-        EXPECT_EQ(connects(), i);
+        EXPECT_EQ(Connects(), i);
         EXPECT_FALSE(conn->State().ended);
         socket.ReceiveBytes(32); // as after the reconnect
     }
     Push(ServerSide::HeaderOnly(3011, 0, stale));
-    EXPECT_EQ(connects(), 3);
+    EXPECT_EQ(Connects(), 3);
     EXPECT_TRUE(conn->State().ended);
     EXPECT_EQ(conn->State().reconnectCount, 0);
     EXPECT_EQ(reporter.closeTableCalls, 1);
@@ -369,8 +369,8 @@ TEST_F(TableConnectionTest, ExemptTypesPassWithWrongTrailersOthersDoNot) {
         auto frame = server.Frame(type, std::vector<uint8_t>(1200, 0));
         frame[frame.size() - 2] ^= 0x55;
         Push(frame);
-        EXPECT_EQ(shownKinds(), (std::vector<std::string>{modal(texts::NetworkFault())})) << type;
-        EXPECT_EQ(connects(), 1) << type;
+        EXPECT_EQ(ShownKinds(), (std::vector<std::string>{modal(texts::NetworkFault())})) << type;
+        EXPECT_EQ(Connects(), 1) << type;
     }
 }
 
@@ -378,8 +378,8 @@ TEST_F(TableConnectionTest, ImpossibleLengthsAreNetworkFailures) {
     for (const uint32_t length : {1u, 16u, kMaxMessageLength + 1, 0xFFFFFFF0u}) {
         Keyed();
         Push(ServerSide::HeaderOnly(618, length, server.seq + 1));
-        EXPECT_EQ(shownKinds(), (std::vector<std::string>{modal(texts::NetworkFault())})) << length;
-        EXPECT_EQ(connects(), 1);
+        EXPECT_EQ(ShownKinds(), (std::vector<std::string>{modal(texts::NetworkFault())})) << length;
+        EXPECT_EQ(Connects(), 1);
         EXPECT_EQ(std::count(socket.requests.begin(), socket.requests.end(), long(length)), 0);
         EXPECT_EQ(conn->State().phase, ReceivePhase::Header);
     }
@@ -503,25 +503,25 @@ TEST_F(TableConnectionTest, NothingButTheLoginGoesOutBeforeTheKey) {
 TEST_F(TableConnectionTest, KeepAliveDetectsEveryThirtySecondsOfSendingNothing) {
     Keyed();
     conn->Timers().KillTimer(C::kReceiveWatchdogTimer);
-    clock.advance(29999);
+    clock.Advance(29999);
     EXPECT_TRUE(socket.sent.empty());
-    clock.advance(1);
+    clock.Advance(1);
     ASSERT_EQ(socket.sent.size(), 1u);
     EXPECT_EQ(socket.sent[0].header.type, msg::Detect);
     // A game message re-arms the keep-alive: no detect 30 s after the last one.
-    clock.advance(20000);
+    clock.Advance(20000);
     conn->Send(CTurn_InPlay{});
-    clock.advance(20000);
+    clock.Advance(20000);
     EXPECT_EQ(socket.sent.size(), 2u);
-    clock.advance(10000);
+    clock.Advance(10000);
     EXPECT_EQ(socket.sent.size(), 3u);
     EXPECT_EQ(socket.sent[2].header.type, msg::Detect);
     // Messages that do not re-arm it: the plain chat line.
     CChat_Line plain;
     plain.m_nType = msg::Chat_Line_Plain;
-    clock.advance(29000);
+    clock.Advance(29000);
     conn->Send(plain);
-    clock.advance(1000);
+    clock.Advance(1000);
     EXPECT_EQ(socket.sent.back().header.type, msg::Detect);
 }
 
@@ -530,15 +530,15 @@ TEST_F(TableConnectionTest, KeepAliveDetectsEveryThirtySecondsOfSendingNothing) 
 TEST_F(TableConnectionTest, SilenceReconnectsThreeTimesThenGivesUp) {
     Keyed();
     for (int i = 1; i <= 3; ++i) {
-        clock.advance(45000);
-        EXPECT_EQ(connects(), i);
+        clock.Advance(45000);
+        EXPECT_EQ(Connects(), i);
         EXPECT_EQ(conn->State().reconnectCount, i);
         EXPECT_TRUE(conn->State().reconnecting);
         EXPECT_FALSE(conn->Timers().IsActive(C::kKeepAliveTimer));
     }
     EXPECT_TRUE(reporter.shown.empty()); // silent reconnects
-    clock.advance(45000);
-    EXPECT_EQ(connects(), 3);
+    clock.Advance(45000);
+    EXPECT_EQ(Connects(), 3);
     EXPECT_TRUE(conn->State().ended);
     EXPECT_EQ(conn->State().reconnectCount, 0);
     ASSERT_EQ(reporter.shown.size(), 1u);
@@ -550,10 +550,10 @@ TEST_F(TableConnectionTest, SilenceReconnectsThreeTimesThenGivesUp) {
 TEST_F(TableConnectionTest, DataKeepsTheReceiveWatchdogAway) {
     Keyed();
     for (int i = 0; i < 10; ++i) {
-        clock.advance(40000);
+        clock.Advance(40000);
         Push(server.Message(CDetect{}));
     }
-    EXPECT_EQ(connects(), 0);
+    EXPECT_EQ(Connects(), 0);
     EXPECT_EQ(conn->State().reconnectCount, 0);
 }
 
@@ -570,12 +570,12 @@ TEST_F(TableConnectionTest, PlayerAndLoginWatchdogs) {
         conn->Timers().KillTimer(C::kKeepAliveTimer);
         conn->Timers().SetTimer(c.timer, c.period);
         for (int i = 1; i <= 3; ++i) {
-            clock.advance(c.period);
-            EXPECT_EQ(connects(), i) << c.timer;
+            clock.Advance(c.period);
+            EXPECT_EQ(Connects(), i) << c.timer;
             EXPECT_EQ(conn->Timers().Interval(c.timer), c.period);
         }
-        clock.advance(c.period);
-        EXPECT_EQ(connects(), 3);
+        clock.Advance(c.period);
+        EXPECT_EQ(Connects(), 3);
         EXPECT_TRUE(conn->State().ended);
         EXPECT_FALSE(conn->Timers().IsActive(c.timer));
         EXPECT_EQ(reporter.shown.back().kind, "end");
@@ -585,12 +585,12 @@ TEST_F(TableConnectionTest, PlayerAndLoginWatchdogs) {
 TEST_F(TableConnectionTest, EndedTableKillsEveryTimerThatFires) {
     Keyed();
     conn->State().ended = true;
-    clock.advance(30000);
+    clock.Advance(30000);
     EXPECT_FALSE(conn->Timers().IsActive(C::kKeepAliveTimer));
-    clock.advance(15000);
+    clock.Advance(15000);
     EXPECT_FALSE(conn->Timers().IsActive(C::kReceiveWatchdogTimer));
     EXPECT_TRUE(socket.sent.empty());
-    EXPECT_EQ(connects(), 0);
+    EXPECT_EQ(Connects(), 0);
 }
 
 TEST_F(TableConnectionTest, PersonStateDrivesTheWatchdogsAndTheInGameFlag) {
@@ -631,14 +631,14 @@ TEST_F(TableConnectionTest, PersonStateDrivesTheWatchdogsAndTheInGameFlag) {
 TEST_F(TableConnectionTest, GameAbortRestartsTheReceiveWatchdog) {
     Keyed();
     conn->Timers().SetTimer(C::kPlayerWatchdogTimer, 45000);
-    clock.advance(40000);
+    clock.Advance(40000);
     conn->ApplyGameAbort();
     EXPECT_FALSE(conn->Timers().IsActive(C::kPlayerWatchdogTimer));
     EXPECT_FALSE(conn->Timers().IsActive(C::kLoginWatchdogTimer));
-    clock.advance(44999);
-    EXPECT_EQ(connects(), 0);
-    clock.advance(1);
-    EXPECT_EQ(connects(), 1);
+    clock.Advance(44999);
+    EXPECT_EQ(Connects(), 0);
+    clock.Advance(1);
+    EXPECT_EQ(Connects(), 1);
 }
 
 TEST_F(TableConnectionTest, ExitRequestsTwicePerTable) {
@@ -648,7 +648,7 @@ TEST_F(TableConnectionTest, ExitRequestsTwicePerTable) {
     r.m_nPersonId = 1001;
     EXPECT_TRUE(conn->RequestExit(r));
     EXPECT_FALSE(conn->State().exitRequestAllowed);
-    clock.advance(45000);
+    clock.Advance(45000);
     EXPECT_TRUE(conn->State().exitRequestAllowed);
     EXPECT_FALSE(conn->Timers().IsActive(C::kExitRequestTimer));
     EXPECT_TRUE(conn->RequestExit(r));

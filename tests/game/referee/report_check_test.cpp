@@ -38,15 +38,15 @@ TEST(ReportCheck, EveryRealShotPasses) {
                                   static_cast<int32_t>(rng() % 1000000) - 500000};
         const desk::ShotOutcome out = ReplayShot(engine, position, -1, strike);
         const CheckResult balls = CheckBalls(before, out.balls);
-        ASSERT_TRUE(balls.ok()) << "shot " << k << ": " << ReportProblemName(balls.problem)
+        ASSERT_TRUE(balls.Ok()) << "shot " << k << ": " << ReportProblemName(balls.problem)
                                 << " ball " << balls.ball;
         EXPECT_TRUE(
             CheckBreakJudge(before, out.balls, out.judge.m_nFirst_Gone, out.judge.m_nNum_TouchDesk)
-                .ok());
+                .Ok());
         EXPECT_TRUE(CheckShotJudge(before, out.balls, out.judge.m_bIsTouch_Nothing,
                                    out.judge.m_bIsTouch_Other == 1 ? 0 : 1,
                                    out.judge.m_bIsTouch_No_Desk)
-                        .ok());
+                        .Ok());
         for (int i = 0; i < desk::kObjectBallCount; ++i)
             pocketed += out.balls[static_cast<std::size_t>(i)].m_nStatus == 2;
         int onTable = 0;
@@ -76,7 +76,7 @@ TEST(ReportCheck, ImpossibleReports) {
     desk::SphereRecords base = desk::standardRack(11);
     const desk::CViewGeometry view;
     const auto toTray = [&](desk::SphereRecords& r, int ball, int16_t status) {
-        const desk::WorldPoint slot = view.traySlot(ball);
+        const desk::WorldPoint slot = view.TraySlot(ball);
         r[static_cast<std::size_t>(ball)].m_nX = desk::toInterface(slot.x);
         r[static_cast<std::size_t>(ball)].m_nY = desk::toInterface(slot.y);
         r[static_cast<std::size_t>(ball)].m_nStatus = status;
@@ -143,11 +143,11 @@ TEST(ReportCheck, ImpossibleReports) {
 TEST(ReportCheck, TheCueBallInAPocketZoneIsFine) {
     const desk::CTableLayout layout;
     desk::SphereRecords r = desk::standardRack(2);
-    const desk::Rect& zone = layout.pocketZone(3);
+    const desk::Rect& zone = layout.PocketZone(3);
     r[kCueBall].m_nX = desk::toInterface((zone.left + zone.right) / 2);
     r[kCueBall].m_nY = desk::toInterface((zone.bottom + zone.top) / 2);
     r[kCueBall].m_nStatus = desk::kPocketedThisShot;
-    EXPECT_TRUE(CheckBalls(statusesOf(desk::standardRack(2)), r).ok());
+    EXPECT_TRUE(CheckBalls(statusesOf(desk::standardRack(2)), r).Ok());
 }
 
 TEST(ReportCheck, JudgingValuesAgainstTheBalls) {
@@ -156,19 +156,19 @@ TEST(ReportCheck, JudgingValuesAgainstTheBalls) {
     desk::SphereRecords oneDown = rack;
     oneDown[4].m_nStatus = desk::kPocketedThisShot;
 
-    EXPECT_TRUE(CheckBreakJudge(before, rack, -1, 4).ok());
-    EXPECT_TRUE(CheckBreakJudge(before, oneDown, 4, 4).ok());
-    EXPECT_FALSE(CheckBreakJudge(before, oneDown, -1, 4).ok()) << "a pot without a first ball";
-    EXPECT_FALSE(CheckBreakJudge(before, oneDown, 5, 4).ok()) << "first ball not pocketed";
-    EXPECT_FALSE(CheckBreakJudge(before, rack, 4, 4).ok()) << "first ball with nothing down";
-    EXPECT_FALSE(CheckBreakJudge(before, rack, -1, 16).ok());
-    EXPECT_FALSE(CheckBreakJudge(before, rack, -1, -1).ok());
+    EXPECT_TRUE(CheckBreakJudge(before, rack, -1, 4).Ok());
+    EXPECT_TRUE(CheckBreakJudge(before, oneDown, 4, 4).Ok());
+    EXPECT_FALSE(CheckBreakJudge(before, oneDown, -1, 4).Ok()) << "a pot without a first ball";
+    EXPECT_FALSE(CheckBreakJudge(before, oneDown, 5, 4).Ok()) << "first ball not pocketed";
+    EXPECT_FALSE(CheckBreakJudge(before, rack, 4, 4).Ok()) << "first ball with nothing down";
+    EXPECT_FALSE(CheckBreakJudge(before, rack, -1, 16).Ok());
+    EXPECT_FALSE(CheckBreakJudge(before, rack, -1, -1).Ok());
 
-    EXPECT_TRUE(CheckShotJudge(before, rack, 1, 1, 1).ok());
-    EXPECT_TRUE(CheckShotJudge(before, oneDown, 0, 0, 0).ok());
-    EXPECT_FALSE(CheckShotJudge(before, oneDown, 1, 1, 0).ok()) << "a pot touching nothing";
-    EXPECT_FALSE(CheckShotJudge(before, rack, 2, 1, 0).ok());
-    EXPECT_FALSE(CheckShotJudge(before, rack, 0, -1, 0).ok());
+    EXPECT_TRUE(CheckShotJudge(before, rack, 1, 1, 1).Ok());
+    EXPECT_TRUE(CheckShotJudge(before, oneDown, 0, 0, 0).Ok());
+    EXPECT_FALSE(CheckShotJudge(before, oneDown, 1, 1, 0).Ok()) << "a pot touching nothing";
+    EXPECT_FALSE(CheckShotJudge(before, rack, 2, 1, 0).Ok());
+    EXPECT_FALSE(CheckShotJudge(before, rack, 0, -1, 0).Ok());
 }
 
 TEST(ReportCheck, CueBallPlacement) {
@@ -178,7 +178,7 @@ TEST(ReportCheck, CueBallPlacement) {
     EXPECT_LT(area.left, spot.x);
     EXPECT_GT(area.right, spot.x);
     const auto at = [&](double x, double y) {
-        return CheckCuePlacement(rack, desk::toInterface(x), desk::toInterface(y)).ok();
+        return CheckCuePlacement(rack, desk::toInterface(x), desk::toInterface(y)).Ok();
     };
     EXPECT_TRUE(at(spot.x, spot.y));
     EXPECT_TRUE(at(area.left, area.bottom));
@@ -191,9 +191,9 @@ TEST(ReportCheck, CueBallPlacement) {
     moved[3].m_nX = desk::toInterface(spot.x + 1.5);
     moved[3].m_nY = desk::toInterface(spot.y);
     EXPECT_FALSE(
-        CheckCuePlacement(moved, desk::toInterface(spot.x), desk::toInterface(spot.y)).ok());
+        CheckCuePlacement(moved, desk::toInterface(spot.x), desk::toInterface(spot.y)).Ok());
     EXPECT_TRUE(
-        CheckCuePlacement(moved, desk::toInterface(spot.x - 0.6), desk::toInterface(spot.y)).ok());
+        CheckCuePlacement(moved, desk::toInterface(spot.x - 0.6), desk::toInterface(spot.y)).Ok());
 }
 
 } // namespace

@@ -52,7 +52,7 @@ TEST(ReportJudge, WhatAVerdictRestsOn) {
         c.change(report);
         const JudgedReport j = JudgeReport(engine, rack, desk::kOpenTable, strike, report);
         EXPECT_EQ(j.identical, c.identical);
-        EXPECT_EQ(j.replaced(), c.replaced);
+        EXPECT_EQ(j.Replaced(), c.replaced);
         EXPECT_TRUE(same(j.balls, c.replaced ? truth.balls : report.balls));
         EXPECT_EQ(j.facts.cushionBalls,
                   c.replaced ? truth.judge.m_nNum_TouchDesk : report.cushionBalls);
@@ -77,7 +77,7 @@ TEST(ReportJudge, ShotValuesFollowTheReportOrTheReplay) {
 
     report.touchedMyself = 7; // not a flag
     j = JudgeReport(engine, after, desk::kSolids, strike, report);
-    EXPECT_TRUE(j.replaced());
+    EXPECT_TRUE(j.Replaced());
     EXPECT_EQ(j.facts.wrongFirstBall, truth.judge.m_bIsTouch_Other == 1);
 
     const JudgedReport alone = JudgeFromReplay(engine, after, desk::kSolids, strike);

@@ -30,26 +30,26 @@ TEST(ShotReplay, AFreshEngineGivesTheDesksBits) {
     for (int k = 0; k < 120; ++k) {
         if (k % 40 == 0) {
             state = desk::standardRack(static_cast<uint32_t>(rng()));
-            deskEngine.placeRack(state);
+            deskEngine.PlaceRack(state);
             position = CTablePosition::Rack(state);
             ++racks;
         } else {
-            deskEngine.placeFromRecords(state);
+            deskEngine.PlaceFromRecords(state);
             position = CTablePosition::AfterShot(state);
             if (state[kCueBall].m_nStatus == desk::kPocketedThisShot) {
                 const desk::BallPosition spot = desk::breakSpot();
                 const CuePlacement at{desk::toInterface(spot.x), desk::toInterface(spot.y - 1)};
-                deskEngine.placeCueBall(desk::fromInterface(at.x), desk::fromInterface(at.y), true);
+                deskEngine.PlaceCueBall(desk::fromInterface(at.x), desk::fromInterface(at.y), true);
                 position.PlaceCueBall(at);
                 ++inHand;
             }
         }
         const int group = static_cast<int>(rng() % 3) - 1;
-        deskEngine.setMyGroup(group);
+        deskEngine.SetMyGroup(group);
         const desk::Strike strike{-static_cast<int32_t>(rng() % 6283185),
                                   static_cast<int32_t>(200 + rng() % 1800),
                                   static_cast<int32_t>(rng() % 1000000) - 500000};
-        const desk::ShotOutcome atDesk = deskEngine.runShot(strike);
+        const desk::ShotOutcome atDesk = deskEngine.RunShot(strike);
 
         desk::CShotEngine fresh;
         const desk::ShotOutcome replayed = ReplayShot(fresh, position, group, strike);
@@ -81,8 +81,8 @@ TEST(ShotReplay, ARackTakesTheStartOrientation) {
     desk::SphereRecords r = desk::standardRack(4);
     r[3].rotation[0] = 12345;
     const CTablePosition p = CTablePosition::Rack(r);
-    EXPECT_EQ(p.records()[3].rotation[0], desk::standardRack(4)[3].rotation[0]);
-    EXPECT_EQ(p.kind(), CTablePosition::Kind::Rack);
+    EXPECT_EQ(p.Records()[3].rotation[0], desk::standardRack(4)[3].rotation[0]);
+    EXPECT_EQ(p.Kind(), CTablePosition::Kind::Rack);
 }
 
 TEST(ShotReplay, APlacedCueBallIsOnTheTable) {

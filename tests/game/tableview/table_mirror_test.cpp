@@ -31,19 +31,19 @@ SphereArray toWire(const desk::SphereRecords& r) {
 
 class TableMirrorTest : public ::testing::Test {
 protected:
-    template <class M> static CTakeResult take(CTableMirror& to, const M& m) {
+    template <class M> static CTakeResult Take(CTableMirror& to, const M& m) {
         const std::vector<uint8_t> body = m.Build();
         return to.Take(M::kType, body);
     }
-    template <class M> CTakeResult take(const M& m) { return take(mirror, m); }
+    template <class M> CTakeResult Take(const M& m) { return Take(mirror, m); }
 
-    COneHand_Start_Server rack(uint16_t breaker) const {
+    COneHand_Start_Server Rack(uint16_t breaker) const {
         COneHand_Start_Server m;
         m.m_nSeatNo = breaker;
         m.m_Sphere = toWire(kRack);
         return m;
     }
-    template <class M> static M strike(uint16_t seat, const desk::Strike& s, int16_t status) {
+    template <class M> static M Strike(uint16_t seat, const desk::Strike& s, int16_t status) {
         M m;
         m.m_nSeatNo = seat;
         m.arc = s.arc;
@@ -52,7 +52,7 @@ protected:
         m.m_nStatus = status;
         return m;
     }
-    static CCrash_End_InStart_Server breakVerdict(const desk::SphereRecords& balls, uint16_t next,
+    static CCrash_End_InStart_Server BreakVerdict(const desk::SphereRecords& balls, uint16_t next,
                                                   uint16_t solids, uint16_t stripes) {
         CCrash_End_InStart_Server m;
         m.m_Sphere = toWire(balls);
@@ -64,7 +64,7 @@ protected:
         return m;
     }
     // What the desk's core makes of the break from the rack.
-    desk::ShotOutcome breakFromRack() {
+    desk::ShotOutcome BreakFromRack() {
         return referee::ReplayShot(engine, referee::CTablePosition::Rack(kRack), desk::kOpenTable,
                                    kBreak);
     }
@@ -82,11 +82,11 @@ TEST_F(TableMirrorTest, AShotOfTheOtherSeatIsHeldAgainstItsVerdict) {
     for (const Case& c : {Case{"the verdict as stepped", false}, Case{"another verdict", true}}) {
         SCOPED_TRACE(c.name);
         CTableMirror table{kMe, 0, false};
-        take(table, rack(1));
+        Take(table, Rack(1));
         EXPECT_EQ(table.View().turnSeat, 1);
         EXPECT_FALSE(table.View().MyTurn());
-        take(table, strike<CCrash_Begin_InStart>(1, kBreak, DeskStatus::BreakInFlight));
-        const desk::ShotOutcome expected = breakFromRack();
+        Take(table, Strike<CCrash_Begin_InStart>(1, kBreak, DeskStatus::BreakInFlight));
+        const desk::ShotOutcome expected = BreakFromRack();
         ASSERT_NE(table.Pending(), nullptr);
         EXPECT_TRUE(referee::SameOutcome(table.Pending()->balls, expected.balls))
             << "stepped from the rack, open table";
@@ -94,7 +94,7 @@ TEST_F(TableMirrorTest, AShotOfTheOtherSeatIsHeldAgainstItsVerdict) {
         desk::SphereRecords verdict = expected.balls;
         if (c.verdictDiffers)
             verdict[5].m_nX += 1;
-        const CTakeResult r = take(table, breakVerdict(verdict, 0, 1, 0));
+        const CTakeResult r = Take(table, BreakVerdict(verdict, 0, 1, 0));
         ASSERT_TRUE(r.checked);
         EXPECT_EQ(r.checked->identical, !c.verdictDiffers);
         EXPECT_FALSE(r.checked->own);
@@ -103,8 +103,8 @@ TEST_F(TableMirrorTest, AShotOfTheOtherSeatIsHeldAgainstItsVerdict) {
         EXPECT_TRUE(r.turnMayChange);
         EXPECT_EQ(table.Pending(), nullptr);
         // The table is the verdict's, not the stepped one.
-        EXPECT_TRUE(referee::SameOutcome(table.View().position.records(),
-                                         referee::CTablePosition::AfterShot(verdict).records()));
+        EXPECT_TRUE(referee::SameOutcome(table.View().position.Records(),
+                                         referee::CTablePosition::AfterShot(verdict).Records()));
         EXPECT_TRUE(table.View().MyTurn());
         EXPECT_EQ(table.View().myGroup, desk::kStripes);
         EXPECT_EQ(table.View().GroupOfSeat(1), desk::kSolids);
@@ -112,24 +112,24 @@ TEST_F(TableMirrorTest, AShotOfTheOtherSeatIsHeldAgainstItsVerdict) {
 }
 
 TEST_F(TableMirrorTest, TheOwnStrikeIsSteppedOnceAndItsEchoesDoNotOfferItAgain) {
-    take(rack(0));
+    Take(Rack(0));
     ASSERT_TRUE(mirror.View().MyTurn());
     ASSERT_EQ(mirror.View().deskStatus, DeskStatus::BreakAiming);
     const desk::ShotOutcome out = mirror.Strike(kBreak, true);
-    EXPECT_TRUE(referee::SameOutcome(out.balls, breakFromRack().balls));
+    EXPECT_TRUE(referee::SameOutcome(out.balls, BreakFromRack().balls));
 
     CTurn_InStart turn;
     turn.m_nSeatNo = 0;
     turn.arc = kBreak.arc;
-    take(turn);
+    Take(turn);
     EXPECT_FALSE(desk::IsAiming(mirror.View().deskStatus)) << "the strike is offered again";
     // The echo of the strike, stepped from a table that is no longer the
     // rack, would not be the shot this desk reported.
-    take(strike<CCrash_Begin_InStart>(0, kBreak, DeskStatus::BreakInFlight));
+    Take(Strike<CCrash_Begin_InStart>(0, kBreak, DeskStatus::BreakInFlight));
     ASSERT_NE(mirror.Pending(), nullptr);
     EXPECT_TRUE(referee::SameOutcome(mirror.Pending()->balls, out.balls));
 
-    const CTakeResult r = take(breakVerdict(out.balls, 1, 0, 1));
+    const CTakeResult r = Take(BreakVerdict(out.balls, 1, 0, 1));
     ASSERT_TRUE(r.checked);
     EXPECT_TRUE(r.checked->own);
     EXPECT_TRUE(r.checked->identical);
@@ -152,7 +152,7 @@ TEST_F(TableMirrorTest, OnlyTheOwnPlayersReturnWaitsForARecoveryMessage) {
         CPerson_State_Server state;
         state.m_nPersonId = c.person;
         state.m_nState = c.state;
-        take(table, state);
+        Take(table, state);
         EXPECT_EQ(table.View().interrupted, c.interrupted) << c.name;
     }
 }
@@ -160,10 +160,10 @@ TEST_F(TableMirrorTest, OnlyTheOwnPlayersReturnWaitsForARecoveryMessage) {
 TEST_F(TableMirrorTest, AReturningDeskTakesOnlyItsRecoveryAndReportsTheReplayedOwnShot) {
     CGame_Abort_Server abort;
     abort.m_nMode = AbortMode::Interrupted;
-    take(abort);
+    Take(abort);
     ASSERT_TRUE(mirror.View().interrupted);
 
-    EXPECT_TRUE(take(rack(1)).skipped) << "a live move before the desk has its table";
+    EXPECT_TRUE(Take(Rack(1)).skipped) << "a live move before the desk has its table";
     EXPECT_EQ(mirror.View().turnSeat, referee::kNoSeat);
 
     CRecover_Crash_OnPlay rebuilt;
@@ -175,7 +175,7 @@ TEST_F(TableMirrorTest, AReturningDeskTakesOnlyItsRecoveryAndReportsTheReplayedO
     rebuilt.z = kShot.tip;
     rebuilt.m_nSeatNo_Mono = 0;
     rebuilt.m_nSeatNo_Hua = 1;
-    const CTakeResult r = take(rebuilt);
+    const CTakeResult r = Take(rebuilt);
     EXPECT_FALSE(r.skipped);
     EXPECT_TRUE(r.rebuilt);
     EXPECT_TRUE(r.ownShotReplayed) << "the shooter's desk reports the shot in flight";
@@ -192,7 +192,7 @@ TEST_F(TableMirrorTest, AReturningDeskTakesOnlyItsRecoveryAndReportsTheReplayedO
     verdict.m_Sphere = toWire(replayed.balls);
     verdict.m_nSeatNo = 1;
     verdict.m_nStatus = DeskStatus::Aiming;
-    const CTakeResult v = take(verdict);
+    const CTakeResult v = Take(verdict);
     ASSERT_TRUE(v.checked);
     EXPECT_TRUE(v.checked->recovered);
 }
@@ -204,7 +204,7 @@ TEST_F(TableMirrorTest, APositionThatCrossedTheOwnStrikeChangesOnlyTheGroups) {
     position.num = 1;
     position.m_nSeatNo_Mono = 0xFFFF;
     position.m_nSeatNo_Hua = 0xFFFF;
-    ASSERT_TRUE(take(position).rebuilt);
+    ASSERT_TRUE(Take(position).rebuilt);
     ASSERT_TRUE(mirror.View().MyTurn());
     mirror.Strike(kShot, false);
 
@@ -212,7 +212,7 @@ TEST_F(TableMirrorTest, APositionThatCrossedTheOwnStrikeChangesOnlyTheGroups) {
     crossing.m_nNext = 1;
     crossing.m_nSeatNo_Mono = 1;
     crossing.m_nSeatNo_Hua = 0;
-    const CTakeResult r = take(crossing);
+    const CTakeResult r = Take(crossing);
     EXPECT_TRUE(r.crossed);
     EXPECT_FALSE(r.rebuilt);
     EXPECT_FALSE(r.turnMayChange);
@@ -223,26 +223,26 @@ TEST_F(TableMirrorTest, APositionThatCrossedTheOwnStrikeChangesOnlyTheGroups) {
 }
 
 TEST_F(TableMirrorTest, AgreementsFollowTheGameStartAndSkipAWrongVersion) {
-    take(CGame_Start_Server{});
+    Take(CGame_Start_Server{});
     EXPECT_TRUE(mirror.View().gameStarted);
     CAgree_Start wrong;
     wrong.m_nSeatNo = 1;
     wrong.m_nVersion = kWrongVersion;
-    take(wrong);
+    Take(wrong);
     EXPECT_FALSE(mirror.View().agreed[1]);
     CAgree_Start agree = wrong;
     agree.m_nVersion = kClientVersion;
-    take(agree);
+    Take(agree);
     EXPECT_TRUE(mirror.View().agreed[1]);
     mirror.Agreed();
     EXPECT_TRUE(mirror.View().agreed[0]);
 
-    take(CGame_Start_Server{});
+    Take(CGame_Start_Server{});
     EXPECT_FALSE(mirror.View().agreed[0] || mirror.View().agreed[1]) << "a new game";
     CRecover_Idle idle;
     idle.m_nAgreed[0] = 1;
     idle.m_nScore[1] = 5;
-    EXPECT_TRUE(take(idle).rebuilt);
+    EXPECT_TRUE(Take(idle).rebuilt);
     EXPECT_TRUE(mirror.View().agreed[0]);
     EXPECT_FALSE(mirror.View().agreed[1]);
     EXPECT_EQ(mirror.View().scores[1], 5);

@@ -61,11 +61,11 @@ Socks5Proxy::Socks5Proxy(QByteArray user, QByteArray password)
     m_server.listen(QHostAddress::LocalHost, 0);
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* s = m_server.nextPendingConnection())
-            onConnection(s);
+            OnConnection(s);
     });
 }
 
-void Socks5Proxy::onConnection(QTcpSocket* s) {
+void Socks5Proxy::OnConnection(QTcpSocket* s) {
     enum Stage { Greeting, Auth, Request, Tunnel };
     auto stage = std::make_shared<Stage>(Greeting);
     auto buffer = std::make_shared<QByteArray>();
@@ -150,11 +150,11 @@ HttpConnectProxy::HttpConnectProxy(QByteArray user, QByteArray password) {
     m_server.listen(QHostAddress::LocalHost, 0);
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* s = m_server.nextPendingConnection())
-            onConnection(s);
+            OnConnection(s);
     });
 }
 
-void HttpConnectProxy::onConnection(QTcpSocket* s) {
+void HttpConnectProxy::OnConnection(QTcpSocket* s) {
     auto buffer = std::make_shared<QByteArray>();
     auto tunnel = std::make_shared<bool>(false);
     connect(s, &QTcpSocket::readyRead, this, [this, s, buffer, tunnel] {

@@ -22,14 +22,14 @@ class ScriptServer : public QObject {
 public:
     ScriptServer();
     ~ScriptServer() override;
-    quint16 port() const { return m_server.serverPort(); }
-    QTcpSocket* client(int i = 0) const { return i < m_clients.size() ? m_clients[i] : nullptr; }
-    int clientCount() const { return int(m_clients.size()); }
-    QByteArray received(int i = 0) const {
+    quint16 Port() const { return m_server.serverPort(); }
+    QTcpSocket* Client(int i = 0) const { return i < m_clients.size() ? m_clients[i] : nullptr; }
+    int ClientCount() const { return int(m_clients.size()); }
+    QByteArray Received(int i = 0) const {
         return i < m_received.size() ? m_received[i] : QByteArray();
     }
     // Whether connection i was closed by the peer.
-    bool closed(int i = 0) const { return i < m_closed.size() && m_closed[i]; }
+    bool Closed(int i = 0) const { return i < m_closed.size() && m_closed[i]; }
 
 private:
     QTcpServer m_server;
@@ -49,7 +49,7 @@ class Socks5Proxy : public QObject {
 public:
     explicit Socks5Proxy(QByteArray user = {}, QByteArray password = {});
     ~Socks5Proxy() override;
-    quint16 port() const { return m_server.serverPort(); }
+    quint16 Port() const { return m_server.serverPort(); }
 
     QByteArray offeredMethods; // the methods of the last greeting
     QByteArray seenUser, seenPassword;
@@ -58,7 +58,7 @@ public:
     int tunnels = 0;
 
 private:
-    void onConnection(QTcpSocket* s);
+    void OnConnection(QTcpSocket* s);
 
     QTcpServer m_server;
     QByteArray m_user, m_password;
@@ -68,13 +68,13 @@ class HttpConnectProxy : public QObject {
 public:
     explicit HttpConnectProxy(QByteArray user = {}, QByteArray password = {});
     ~HttpConnectProxy() override;
-    quint16 port() const { return m_server.serverPort(); }
+    quint16 Port() const { return m_server.serverPort(); }
 
     QList<QByteArray> requests; // every request head received
     int tunnels = 0;
 
 private:
-    void onConnection(QTcpSocket* s);
+    void OnConnection(QTcpSocket* s);
 
     QTcpServer m_server;
     QByteArray m_expectedAuth; // "Basic …", empty when none is required

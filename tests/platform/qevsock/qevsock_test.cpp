@@ -37,14 +37,14 @@ protected:
 
     void SetUp() override { sock.Advise(&sink); }
 
-    bool connectTo(quint16 port) {
+    bool ConnectTo(quint16 port) {
         sock.Connect("127.0.0.1", port);
         return waitFor([&] { return !sink.connects.empty(); }) && sink.connects.back() == 1 &&
-               waitFor([&] { return server.clientCount() > 0; });
+               waitFor([&] { return server.ClientCount() > 0; });
     }
-    void serverSends(const QByteArray& bytes, int client = 0) {
-        server.client(client)->write(bytes);
-        server.client(client)->flush();
+    void ServerSends(const QByteArray& bytes, int client = 0) {
+        server.Client(client)->write(bytes);
+        server.Client(client)->flush();
     }
 };
 
@@ -56,13 +56,13 @@ QByteArray numbered(int n) {
 }
 
 TEST_F(QevSockTest, DeliversExactlyTheCountAskedFor) {
-    ASSERT_TRUE(connectTo(server.port()));
+    ASSERT_TRUE(ConnectTo(server.Port()));
     EXPECT_TRUE(sock.IsConnected());
     sock.ReceiveBytes(32);
     // The server's bytes come in two pieces that do not match the request.
-    serverSends(numbered(100).left(20));
+    ServerSends(numbered(100).left(20));
     QCoreApplication::processEvents();
-    serverSends(numbered(100).mid(20));
+    ServerSends(numbered(100).mid(20));
     ASSERT_TRUE(waitFor([&] { return !sink.chunks.empty(); }));
     ASSERT_EQ(sink.chunks.size(), 1u);
     EXPECT_EQ(sink.chunks[0], numbered(32));
@@ -75,7 +75,7 @@ TEST_F(QevSockTest, DeliversExactlyTheCountAskedFor) {
 }
 
 TEST_F(QevSockTest, RequestMadeDuringADeliveryIsServedByIt) {
-    ASSERT_TRUE(connectTo(server.port()));
+    ASSERT_TRUE(ConnectTo(server.Port()));
     // A header of 4 bytes announcing the body length, as a receiver does it.
     sink.onReceive = [&](const QByteArray& chunk) {
         if (sink.chunks.size() % 2 == 1)
@@ -84,7 +84,7 @@ TEST_F(QevSockTest, RequestMadeDuringADeliveryIsServedByIt) {
             sock.ReceiveBytes(4);
     };
     sock.ReceiveBytes(4);
-    serverSends(QByteArray("\0\0\0\3abc\0\0\0\1d\0\0\0\2ef", 19));
+    ServerSends(QByteArray("\0\0\0\3abc\0\0\0\1d\0\0\0\2ef", 19));
     ASSERT_TRUE(waitFor([&] { return sink.chunks.size() == 6; }));
     EXPECT_EQ(sink.chunks[1], "abc");
     EXPECT_EQ(sink.chunks[3], "d");
@@ -92,11 +92,11 @@ TEST_F(QevSockTest, RequestMadeDuringADeliveryIsServedByIt) {
 }
 
 TEST_F(QevSockTest, SendsWhatItIsGiven) {
-    ASSERT_TRUE(connectTo(server.port()));
+    ASSERT_TRUE(ConnectTo(server.Port()));
     const QByteArray msg = numbered(49);
     EXPECT_EQ(sock.SendData(reinterpret_cast<const uint8_t*>(msg.constData()), msg.size(), 0), 49);
-    ASSERT_TRUE(waitFor([&] { return server.received().size() == 49; }));
-    EXPECT_EQ(server.received(), msg);
+    ASSERT_TRUE(waitFor([&] { return server.Received().size() == 49; }));
+    EXPECT_EQ(server.Received(), msg);
 }
 
 TEST_F(QevSockTest, RefusedConnectionReportsZero) {
@@ -113,8 +113,8 @@ TEST_F(QevSockTest, RefusedConnectionReportsZero) {
 }
 
 TEST_F(QevSockTest, CloseDropsTheConnectionAndItsBytes) {
-    ASSERT_TRUE(connectTo(server.port()));
-    serverSends(numbered(10));
+    ASSERT_TRUE(ConnectTo(server.Port()));
+    ServerSends(numbered(10));
     waitFor([] { return false; }, 50); // let the bytes arrive and be buffered
     sock.Close();
     EXPECT_FALSE(sock.IsConnected());
@@ -122,23 +122,23 @@ TEST_F(QevSockTest, CloseDropsTheConnectionAndItsBytes) {
     EXPECT_FALSE(waitFor([&] { return !sink.chunks.empty(); }, 100));
     const uint8_t byte = 1;
     EXPECT_EQ(sock.SendData(&byte, 1, 0), 0);
-    ASSERT_TRUE(waitFor([&] { return server.closed(); }));
+    ASSERT_TRUE(waitFor([&] { return server.Closed(); }));
 }
 
 TEST_F(QevSockTest, SilenceLongerThanTheTimeoutClosesTheConnection) {
-    ASSERT_TRUE(connectTo(server.port()));
+    ASSERT_TRUE(ConnectTo(server.Port()));
     sock.SetTimeoutValue(60000);
-    clock.advance(59999);
+    clock.Advance(59999);
     EXPECT_TRUE(sock.IsConnected());
-    serverSends("x");
+    ServerSends("x");
     sock.ReceiveBytes(1);
     ASSERT_TRUE(waitFor([&] { return sink.chunks.size() == 1; }));
-    clock.advance(59999); // the byte re-armed the timeout
+    clock.Advance(59999); // the byte re-armed the timeout
     EXPECT_TRUE(sock.IsConnected());
-    clock.advance(1);
+    clock.Advance(1);
     EXPECT_FALSE(sock.IsConnected());
     EXPECT_EQ(sink.connects, std::vector<short>{1}); // closing is silent
-    EXPECT_TRUE(waitFor([&] { return server.closed(); }));
+    EXPECT_TRUE(waitFor([&] { return server.Closed(); }));
 }
 
 TEST_F(QevSockTest, ConnectThatTakesLongerThanTheTimeoutFails) {
@@ -148,24 +148,24 @@ TEST_F(QevSockTest, ConnectThatTakesLongerThanTheTimeoutFails) {
     QTcpServer silent;
     silent.listen(QHostAddress::LocalHost, 0);
     sock.SetProxy(qs::ProxySocks5, "127.0.0.1", silent.serverPort());
-    sock.Connect("127.0.0.1", server.port());
+    sock.Connect("127.0.0.1", server.Port());
     ASSERT_TRUE(waitFor([&] { return silent.hasPendingConnections(); }));
     EXPECT_TRUE(sink.connects.empty());
-    clock.advance(500);
+    clock.Advance(500);
     EXPECT_EQ(sink.connects, std::vector<short>{0});
 }
 
 // ---- proxies --------------------------------------------------------------------------
 
 void exchangeThrough(QevSockTest&, CQevSock& sock, ScriptServer& server, Sink& sink) {
-    sock.Connect("127.0.0.1", server.port());
+    sock.Connect("127.0.0.1", server.Port());
     ASSERT_TRUE(waitFor([&] { return !sink.connects.empty(); }));
     ASSERT_EQ(sink.connects.back(), 1);
-    ASSERT_TRUE(waitFor([&] { return server.clientCount() > 0; }));
+    ASSERT_TRUE(waitFor([&] { return server.ClientCount() > 0; }));
     const QByteArray hello = "hello through the proxy";
     sock.SendData(reinterpret_cast<const uint8_t*>(hello.constData()), hello.size(), 0);
-    ASSERT_TRUE(waitFor([&] { return server.received() == hello; }));
-    server.client()->write("reply");
+    ASSERT_TRUE(waitFor([&] { return server.Received() == hello; }));
+    server.Client()->write("reply");
     sock.ReceiveBytes(5);
     ASSERT_TRUE(waitFor([&] { return !sink.chunks.empty(); }));
     EXPECT_EQ(sink.chunks[0], "reply");
@@ -173,16 +173,16 @@ void exchangeThrough(QevSockTest&, CQevSock& sock, ScriptServer& server, Sink& s
 
 TEST_F(QevSockTest, Socks5WithoutUserName) {
     Socks5Proxy proxy;
-    sock.SetProxyWithAuth(qs::ProxySocks5, "127.0.0.1", proxy.port(), "ignored", "ignored");
+    sock.SetProxyWithAuth(qs::ProxySocks5, "127.0.0.1", proxy.Port(), "ignored", "ignored");
     exchangeThrough(*this, sock, server, sink);
     EXPECT_EQ(proxy.offeredMethods, QByteArray(1, 0));
     EXPECT_EQ(proxy.targetHost, "127.0.0.1");
-    EXPECT_EQ(proxy.targetPort, server.port());
+    EXPECT_EQ(proxy.targetPort, server.Port());
 }
 
 TEST_F(QevSockTest, Socks5WithUserNameAndPassword) {
     Socks5Proxy proxy("bob", "secret");
-    sock.SetProxyWithAuth(qs::ProxySocks5Auth, "127.0.0.1", proxy.port(), "bob", "secret");
+    sock.SetProxyWithAuth(qs::ProxySocks5Auth, "127.0.0.1", proxy.Port(), "bob", "secret");
     exchangeThrough(*this, sock, server, sink);
     EXPECT_TRUE(proxy.offeredMethods.contains('\x02'));
     EXPECT_EQ(proxy.seenUser, "bob");
@@ -191,26 +191,26 @@ TEST_F(QevSockTest, Socks5WithUserNameAndPassword) {
 
 TEST_F(QevSockTest, Socks5WrongPasswordFailsTheConnect) {
     Socks5Proxy proxy("bob", "secret");
-    sock.SetProxyWithAuth(qs::ProxySocks5Auth, "127.0.0.1", proxy.port(), "bob", "guess");
-    sock.Connect("127.0.0.1", server.port());
+    sock.SetProxyWithAuth(qs::ProxySocks5Auth, "127.0.0.1", proxy.Port(), "bob", "guess");
+    sock.Connect("127.0.0.1", server.Port());
     ASSERT_TRUE(waitFor([&] { return !sink.connects.empty(); }));
     EXPECT_EQ(sink.connects.back(), 0);
-    EXPECT_EQ(server.clientCount(), 0);
+    EXPECT_EQ(server.ClientCount(), 0);
 }
 
 TEST_F(QevSockTest, HttpConnectWithoutUserName) {
     HttpConnectProxy proxy;
-    sock.SetProxy(qs::ProxyHttpConnect, "127.0.0.1", proxy.port());
+    sock.SetProxy(qs::ProxyHttpConnect, "127.0.0.1", proxy.Port());
     exchangeThrough(*this, sock, server, sink);
     ASSERT_FALSE(proxy.requests.isEmpty());
     EXPECT_TRUE(
-        proxy.requests[0].startsWith("CONNECT 127.0.0.1:" + QByteArray::number(server.port())));
+        proxy.requests[0].startsWith("CONNECT 127.0.0.1:" + QByteArray::number(server.Port())));
     EXPECT_FALSE(proxy.requests[0].toLower().contains("proxy-authorization"));
 }
 
 TEST_F(QevSockTest, HttpConnectWithUserNameAndPassword) {
     HttpConnectProxy proxy("alice", "pw");
-    sock.SetProxyWithAuth(qs::ProxyHttpConnectAuth, "127.0.0.1", proxy.port(), "alice", "pw");
+    sock.SetProxyWithAuth(qs::ProxyHttpConnectAuth, "127.0.0.1", proxy.Port(), "alice", "pw");
     exchangeThrough(*this, sock, server, sink);
     EXPECT_EQ(proxy.tunnels, 1);
     EXPECT_TRUE(proxy.requests.back().contains("Basic " + QByteArray("alice:pw").toBase64()));

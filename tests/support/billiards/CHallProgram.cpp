@@ -31,10 +31,10 @@ CHallProgram::CHallProgram(const CHallProgramSetup& setup)
     if (!reg.waitForFinished(10000))
         return;
     m_Bus.emplace(m_Data.path() + QStringLiteral("/dbus-1/services"), env, m_sOutput);
-    if (!m_Bus->isRunning())
+    if (!m_Bus->IsRunning())
         return;
 
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_Bus->address());
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_Bus->Address());
     m_Hall.setProcessEnvironment(env);
     m_Hall.setProcessChannelMode(QProcess::MergedChannels);
     QStringList args{QStringLiteral("--server"), setup.server,
@@ -56,7 +56,7 @@ CHallProgram::~CHallProgram() {
 }
 
 qint64 CHallProgram::ProgramPid() {
-    return m_Bus && m_Bus->isRunning() ? m_Bus->ownerPid(QStringLiteral("Billiards.StartGame")) : 0;
+    return m_Bus && m_Bus->IsRunning() ? m_Bus->OwnerPid(QStringLiteral("Billiards.StartGame")) : 0;
 }
 
 QStringList CHallProgram::Trace() const {

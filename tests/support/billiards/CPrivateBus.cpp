@@ -54,27 +54,27 @@ CPrivateBus::~CPrivateBus() {
     }
 }
 
-QDBusConnection CPrivateBus::connect(const QString& name) {
+QDBusConnection CPrivateBus::Connect(const QString& name) {
     m_Connections << name;
     return QDBusConnection::connectToBus(m_sAddress, name);
 }
 
-void CPrivateBus::disconnect(const QString& name) {
+void CPrivateBus::Disconnect(const QString& name) {
     m_Connections.removeAll(name);
     QDBusConnection::disconnectFromBus(name);
 }
 
-qint64 CPrivateBus::ownerPid(const QString& busName) {
+qint64 CPrivateBus::OwnerPid(const QString& busName) {
     const QString probe = QStringLiteral("pid-probe");
     qint64 pid = 0;
     {
-        QDBusConnection bus = connect(probe);
+        QDBusConnection bus = Connect(probe);
         if (bus.isConnected()) {
             const auto reply = bus.interface()->servicePid(busName);
             pid = reply.isValid() ? reply.value() : 0;
         }
     }
-    disconnect(probe);
+    Disconnect(probe);
     return pid;
 }
 

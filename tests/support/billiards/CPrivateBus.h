@@ -21,17 +21,17 @@ public:
     CPrivateBus(const CPrivateBus&) = delete;
     CPrivateBus& operator=(const CPrivateBus&) = delete;
 
-    bool isRunning() const { return !m_sAddress.isEmpty(); }
-    const QString& address() const { return m_sAddress; }
+    bool IsRunning() const { return !m_sAddress.isEmpty(); }
+    const QString& Address() const { return m_sAddress; }
 
     // A new connection to the bus under the given connection name; closed
     // with disconnect(name) once no QDBusConnection refers to it any more,
     // or when the bus goes.
-    QDBusConnection connect(const QString& name);
-    void disconnect(const QString& name);
+    QDBusConnection Connect(const QString& name);
+    void Disconnect(const QString& name);
 
     // The process id behind a bus name; 0 when nobody owns it.
-    qint64 ownerPid(const QString& busName);
+    qint64 OwnerPid(const QString& busName);
 
 private:
     QTemporaryDir m_Dir;

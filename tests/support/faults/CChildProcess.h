@@ -31,29 +31,29 @@ public:
     CChildProcess(const CChildProcess&) = delete;
     CChildProcess& operator=(const CChildProcess&) = delete;
 
-    bool started() { return m_process.waitForStarted(10000); }
-    bool finished() const { return m_process.state() == QProcess::NotRunning; }
-    void terminate() { m_process.terminate(); }
-    void kill() { m_process.kill(); }
-    int exitCode() const { return m_process.exitCode(); }
+    bool Started() { return m_process.waitForStarted(10000); }
+    bool Finished() const { return m_process.state() == QProcess::NotRunning; }
+    void Terminate() { m_process.terminate(); }
+    void Kill() { m_process.kill(); }
+    int ExitCode() const { return m_process.exitCode(); }
     // It ended by itself with a crash or a failure code.
-    bool failed() const {
-        return finished() &&
+    bool Failed() const {
+        return Finished() &&
                (m_process.exitStatus() == QProcess::CrashExit || m_process.exitCode() != 0);
     }
-    qint64 pid() const { return m_process.processId(); }
-    const QString& out() const { return m_out; }
-    const QString& err() const { return m_err; }
+    qint64 Pid() const { return m_process.processId(); }
+    const QString& Out() const { return m_out; }
+    const QString& Err() const { return m_err; }
 
     // Lines of standard output that start with `prefix`.
-    int count(const char* prefix) const {
+    int Count(const char* prefix) const {
         int n = 0;
         for (const QString& line : m_out.split(u'\n'))
             n += line.startsWith(QLatin1String(prefix));
         return n;
     }
     // The last complete line that starts with `prefix`.
-    QString lastLine(const char* prefix) const {
+    QString LastLine(const char* prefix) const {
         const QStringList lines = m_out.left(m_out.lastIndexOf(u'\n')).split(u'\n');
         for (auto it = lines.crbegin(); it != lines.crend(); ++it)
             if (it->startsWith(QLatin1String(prefix)))
@@ -61,7 +61,7 @@ public:
         return {};
     }
     // A number from a bot's summary line: "summary games=2 compared=40 …".
-    int summary(const QString& key) const {
+    int Summary(const QString& key) const {
         const QRegularExpression re(QStringLiteral("summary .*\\b%1=(-?\\d+)").arg(key));
         const auto m = re.match(m_out);
         return m.hasMatch() ? m.captured(1).toInt() : -1;

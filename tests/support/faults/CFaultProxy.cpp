@@ -53,8 +53,8 @@ class CFaultProxy::CLink final : public QObject {
 public:
     CLink(CFaultProxy& proxy, std::unique_ptr<QTcpSocket> client)
         : m_proxy(proxy), m_client(std::move(client)), m_server(std::make_unique<QTcpSocket>()) {
-        watch(m_client.get(), true);
-        watch(m_server.get(), false);
+        Watch(m_client.get(), true);
+        Watch(m_server.get(), false);
         if (m_proxy.m_plan.slice) {
             m_client->setSocketOption(QAbstractSocket::LowDelayOption, 1);
             m_server->setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -62,9 +62,9 @@ public:
         m_server->connectToHost(QHostAddress::LocalHost, m_proxy.m_nServerPort);
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(kTickMs);
-        connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
-        connect(m_server.get(), &QTcpSocket::connected, this, [this] { wake(); });
-        onRead(true);
+        connect(&m_timer, &QTimer::timeout, this, [this] { Tick(); });
+        connect(m_server.get(), &QTcpSocket::connected, this, [this] { Wake(); });
+        OnRead(true);
     }
 
     // A socket that goes with the link says it disconnected; nobody listens.
@@ -80,14 +80,14 @@ public:
 
 private:
     // `fromClient`: the socket on the client's side.
-    void watch(QTcpSocket* s, bool fromClient) {
-        connect(s, &QTcpSocket::readyRead, this, [this, fromClient] { onRead(fromClient); });
-        connect(s, &QTcpSocket::disconnected, this, [this, fromClient] { onEnded(fromClient); });
+    void Watch(QTcpSocket* s, bool fromClient) {
+        connect(s, &QTcpSocket::readyRead, this, [this, fromClient] { OnRead(fromClient); });
+        connect(s, &QTcpSocket::disconnected, this, [this, fromClient] { OnEnded(fromClient); });
         connect(s, &QAbstractSocket::errorOccurred, this,
-                [this, fromClient] { onEnded(fromClient); });
+                [this, fromClient] { OnEnded(fromClient); });
     }
 
-    void onRead(bool up) {
+    void OnRead(bool up) {
         QTcpSocket* from = up ? m_client.get() : m_server.get();
         CPipe& pipe = up ? m_up : m_down;
         if (!from)
@@ -111,16 +111,16 @@ private:
                                        pipe.incoming.begin() + static_cast<std::ptrdiff_t>(size));
             pipe.incoming.erase(pipe.incoming.begin(),
                                 pipe.incoming.begin() + static_cast<std::ptrdiff_t>(size));
-            message(up, header.type, header.length, std::move(frame));
+            Message(up, header.type, header.length, std::move(frame));
             if (pipe.dead)
                 return;
         }
         if (!pipe.framed && !pipe.incoming.empty())
-            enqueue(pipe, std::exchange(pipe.incoming, {}), false);
+            Enqueue(pipe, std::exchange(pipe.incoming, {}), false);
     }
 
     // One whole message: the faults aimed at it, then the queue.
-    void message(bool up, uint16_t type, uint32_t length, std::vector<uint8_t> frame) {
+    void Message(bool up, uint16_t type, uint32_t length, std::vector<uint8_t> frame) {
         const CFaultPlan& plan = m_proxy.m_plan;
         CFaultsInjected& injected = m_proxy.m_injected;
         const int n = ++(up ? m_proxy.m_nUp : m_proxy.m_nDown);
@@ -129,7 +129,7 @@ private:
             length >= protocol::kTrailerSize ? length - protocol::kTrailerSize : 0;
 
         if (up && type == protocol::msg::Table_Login)
-            readLogin(frame, length);
+            ReadLogin(frame, length);
         const bool target = plan.targetSeat < 0 || (m_nSeat == plan.targetSeat && !m_bWatcher);
         // Whether the one-off fault at message `at` falls on this one.
         const auto due = [&](int at, bool& done) {
@@ -153,17 +153,17 @@ private:
         }
         if (!up && due(plan.resetAtDown, m_proxy.m_bReset)) {
             frame.resize(frame.size() / 2);
-            enqueue(pipe, std::move(frame), true);
+            Enqueue(pipe, std::move(frame), true);
             pipe.dead = true;
             m_up.dead = true;
             ++injected.resets;
             return;
         }
-        enqueue(pipe, std::move(frame), false);
+        Enqueue(pipe, std::move(frame), false);
     }
 
     // Who is on this connection.
-    void readLogin(const std::vector<uint8_t>& frame, uint32_t length) {
+    void ReadLogin(const std::vector<uint8_t>& frame, uint32_t length) {
         if (length < protocol::kTrailerSize)
             return;
         protocol::CTable_Login login;
@@ -175,7 +175,7 @@ private:
         }
     }
 
-    void enqueue(CPipe& pipe, std::vector<uint8_t> bytes, bool resetAfter) {
+    void Enqueue(CPipe& pipe, std::vector<uint8_t> bytes, bool resetAfter) {
         const CFaultPlan& plan = m_proxy.m_plan;
         qint64 due = nowMs() + plan.latencyMs;
         if (plan.jitterMs > 0)
@@ -185,17 +185,17 @@ private:
         due = std::max(due, pipe.lastDue);
         pipe.lastDue = due;
         pipe.queue.push_back({std::move(bytes), due, resetAfter});
-        wake();
+        Wake();
     }
 
     // The clock runs while anything waits to be handed on or closed.
-    void wake() {
+    void Wake() {
         if (!m_bReset && !m_timer.isActive())
             m_timer.start();
     }
 
-    void onEnded(bool clientSide) {
-        onRead(clientSide);
+    void OnEnded(bool clientSide) {
+        OnRead(clientSide);
         if (clientSide) {
             m_bClientEnded = true;
             m_down = CPipe{};
@@ -203,10 +203,10 @@ private:
             m_bServerEnded = true;
             m_up = CPipe{};
         }
-        wake();
+        Wake();
     }
 
-    void tick() {
+    void Tick() {
         if (m_bReset)
             return;
         const qint64 now = nowMs();
@@ -216,10 +216,10 @@ private:
         }
         if (m_timer.interval() != kTickMs)
             m_timer.start(kTickMs);
-        deliver(m_up, m_server.get(), now);
+        Deliver(m_up, m_server.get(), now);
         if (m_bReset)
             return;
-        deliver(m_down, m_client.get(), now);
+        Deliver(m_down, m_client.get(), now);
         if (m_bReset)
             return;
         // An end that closed: the other one is closed once what it still
@@ -238,7 +238,7 @@ private:
             m_timer.stop();
     }
 
-    void deliver(CPipe& pipe, QTcpSocket* to, qint64 now) {
+    void Deliver(CPipe& pipe, QTcpSocket* to, qint64 now) {
         if (!to || to->state() != QAbstractSocket::ConnectedState)
             return;
         const CFaultPlan& plan = m_proxy.m_plan;
@@ -273,7 +273,7 @@ private:
                 pipe.sent = 0;
                 if (resetAfter) {
                     to->flush();
-                    reset();
+                    Reset();
                     return;
                 }
             }
@@ -283,7 +283,7 @@ private:
     }
 
     // Both ends are reset: a zero linger makes closing send a reset.
-    void reset() {
+    void Reset() {
         m_bReset = true;
         m_timer.stop();
         for (QTcpSocket* s : {m_client.get(), m_server.get()}) {
@@ -315,7 +315,7 @@ private:
 
 CFaultProxy::CFaultProxy(quint16 serverPort, const CFaultPlan& plan)
     : m_nServerPort(serverPort), m_plan(plan), m_nRandom(plan.seed * 2654435761u + 1u) {
-    QObject::connect(&m_server, &QTcpServer::newConnection, [this] { onNewConnection(); });
+    QObject::connect(&m_server, &QTcpServer::newConnection, [this] { OnNewConnection(); });
 }
 
 CFaultProxy::~CFaultProxy() = default;
@@ -324,8 +324,8 @@ bool CFaultProxy::Listen() {
     return m_server.listen(QHostAddress::LocalHost, 0);
 }
 
-void CFaultProxy::onNewConnection() {
-    collect();
+void CFaultProxy::OnNewConnection() {
+    Collect();
     while (QTcpSocket* raw = m_server.nextPendingConnection()) {
         std::unique_ptr<QTcpSocket> socket(raw);
         socket->setParent(nullptr);
@@ -334,7 +334,7 @@ void CFaultProxy::onNewConnection() {
     }
 }
 
-void CFaultProxy::collect() {
+void CFaultProxy::Collect() {
     std::erase_if(m_links, [](const auto& link) { return link->Done(); });
 }
 

@@ -71,8 +71,8 @@ public:
 
 private:
     friend class CLink;
-    void onNewConnection();
-    void collect();
+    void OnNewConnection();
+    void Collect();
 
     quint16 m_nServerPort;
     CFaultPlan m_plan;

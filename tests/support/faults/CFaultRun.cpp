@@ -118,18 +118,18 @@ public:
                 return false;
             // Before their autopilots agree to another game.
             StopPrograms();
-        } else if (!m_strong || !m_weak || !m_strong->finished() || !m_weak->finished()) {
+        } else if (!m_strong || !m_weak || !m_strong->Finished() || !m_weak->Finished()) {
             return false;
         }
         if (!m_playersGone.isValid())
             m_playersGone.start();
-        return m_watcher->finished() || m_playersGone.elapsed() > kWatcherGraceMs;
+        return m_watcher->Finished() || m_playersGone.elapsed() > kWatcherGraceMs;
     }
     qint64 Elapsed() const { return m_started.elapsed(); }
     void Stop() {
         for (const auto* b : {&m_strong, &m_weak, &m_watcher})
-            if (*b && !(*b)->finished()) {
-                (*b)->kill();
+            if (*b && !(*b)->Finished()) {
+                (*b)->Kill();
                 m_killed.push_back(b->get());
             }
         StopPrograms();
@@ -242,24 +242,24 @@ void addUp(const CGame& game, bool stalled, CFaultRunFigures& f) {
     f.stalls += stalled ? 1 : 0;
     f.injected += game.Proxy().Injected().Total();
     if (game.Strong())
-        f.strongWins += game.Strong()->count("game-over winner=0");
+        f.strongWins += game.Strong()->Count("game-over winner=0");
     else
         addUpPrograms(game, stalled, f);
     bool trouble = stalled;
     for (const CChildProcess* bot : game.Bots()) {
         if (!bot)
             continue;
-        const int mismatches = countOf(bot->out(), QStringLiteral("identical=0"));
+        const int mismatches = countOf(bot->Out(), QStringLiteral("identical=0"));
         f.replayMismatches += mismatches;
-        f.shotsCompared += countOf(bot->out(), QStringLiteral("identical="));
-        const bool crashed = !stalled && bot->failed() && !game.Killed(bot);
+        f.shotsCompared += countOf(bot->Out(), QStringLiteral("identical="));
+        const bool crashed = !stalled && bot->Failed() && !game.Killed(bot);
         f.crashes += crashed ? 1 : 0;
         trouble = trouble || crashed || mismatches > 0;
     }
     if (trouble)
         for (const CChildProcess* bot : game.Bots())
             if (bot)
-                f.trouble += bot->out() + bot->err() + QLatin1Char('\n');
+                f.trouble += bot->Out() + bot->Err() + QLatin1Char('\n');
 }
 
 } // namespace
@@ -285,14 +285,14 @@ CFaultRunFigures RunFaultGames(const CFaultRunSetup& setup) {
     }
     CChildProcess server(setup.serverBin, {QStringLiteral("--port"), QStringLiteral("0"),
                                            QStringLiteral("--config"), configPath});
-    if (!server.started())
+    if (!server.Started())
         return f;
     const QRegularExpression listening(QStringLiteral("listening [\\d.]+:(\\d+)"));
     test_support::waitUntil(
-        [&] { return listening.match(server.out()).hasMatch() || server.finished(); }, 10000);
-    const auto port = listening.match(server.out());
+        [&] { return listening.match(server.Out()).hasMatch() || server.Finished(); }, 10000);
+    const auto port = listening.match(server.Out());
     if (!port.hasMatch()) {
-        f.trouble = server.err();
+        f.trouble = server.Err();
         return f;
     }
     const auto serverPort = static_cast<quint16>(port.captured(1).toUInt());
@@ -313,11 +313,11 @@ CFaultRunFigures RunFaultGames(const CFaultRunSetup& setup) {
         });
     }
 
-    f.serverPeakKiB = peakKiB(server.pid());
-    server.terminate();
-    test_support::waitUntil([&] { return server.finished(); }, 10000);
-    f.crashes += server.failed() ? 1 : 0;
-    const QString& log = server.err();
+    f.serverPeakKiB = peakKiB(server.Pid());
+    server.Terminate();
+    test_support::waitUntil([&] { return server.Finished(); }, 10000);
+    f.crashes += server.Failed() ? 1 : 0;
+    const QString& log = server.Err();
     f.serverLog = log;
     const QRegularExpression totals(
         QStringLiteral("(\\d+) games, (\\d+) shots judged, (\\d+) reports differed"));

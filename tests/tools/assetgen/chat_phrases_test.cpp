@@ -1,6 +1,6 @@
 // The chat's quick phrases as the build wrote them: a phrase file the chat
 // reads, with keys to pick and lines to send.
-#include "components/chat/PhraseTable.h"
+#include "components/chat/CPhraseTable.h"
 #include "platform/text/Gbk.h"
 
 #include <QDir>

@@ -36,9 +36,9 @@ class SkinPacks : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_skin =
-            new CResourcePack(CResourcePack::open(QStringLiteral("billiardres01.rcc"), {kRes}));
-        s_picture = new CResourcePack(CResourcePack::open(QStringLiteral("picture11.rcc"), {kRes}));
-        s_heads = new CResourcePack(CResourcePack::open(QStringLiteral("room/heada.rcc"), {kRes}));
+            new CResourcePack(CResourcePack::Open(QStringLiteral("billiardres01.rcc"), {kRes}));
+        s_picture = new CResourcePack(CResourcePack::Open(QStringLiteral("picture11.rcc"), {kRes}));
+        s_heads = new CResourcePack(CResourcePack::Open(QStringLiteral("room/heada.rcc"), {kRes}));
     }
     static void TearDownTestSuite() {
         delete s_skin;
@@ -61,7 +61,7 @@ CResourcePack* SkinPacks::s_heads = nullptr;
 } // namespace
 
 TEST_F(SkinPacks, TheWindowFindsEveryValueBitmapIconAndSound) {
-    ASSERT_TRUE(s_skin->isLoaded()) << "no billiardres01.rcc in " << kRes.toStdString();
+    ASSERT_TRUE(s_skin->IsLoaded()) << "no billiardres01.rcc in " << kRes.toStdString();
     // Every number the window reads.
     for (int id : tablewnd::tableSkinValueOrder()) {
         const QByteArray text = s_skin->LoadString(id, kSkinBuffer);
@@ -181,7 +181,7 @@ TEST_F(SkinPacks, TheLayoutHoldsOnBothScreens) {
         EXPECT_GE(k.m_nHotSpotTop, 0);
         tablewnd::CPanelState panels = tablewnd::initialPanels(s.width);
         const tablewnd::CTableLayout layout = tablewnd::layoutTable(
-            k, {QRect(0, 0, s.width, s.height), s.column, k.headerHeight(), {}}, panels);
+            k, {QRect(0, 0, s.width, s.height), s.column, k.HeaderHeight(), {}}, panels);
         EXPECT_LT(layout.m_exitSpot.bottom(), layout.m_play.top())
             << "the desk never covers the hot spots";
         EXPECT_GE(layout.m_settingsSpot.left(), layout.m_table.left() + 200)
@@ -193,7 +193,7 @@ TEST_F(SkinPacks, TheLayoutHoldsOnBothScreens) {
 }
 
 TEST_F(SkinPacks, ThePictureLibraryAndHeadIconsAreComplete) {
-    ASSERT_TRUE(s_picture->isLoaded());
+    ASSERT_TRUE(s_picture->IsLoaded());
     const auto name = [](int id) {
         return platform::gbk::toUnicode(s_picture->LoadString(id, kPictureBuffer));
     };
@@ -214,7 +214,7 @@ TEST_F(SkinPacks, ThePictureLibraryAndHeadIconsAreComplete) {
     EXPECT_LE(prefix.size(), 19);
     EXPECT_TRUE(
         QFileInfo::exists(kRes + QStringLiteral("/room/") + prefix + QStringLiteral("a.rcc")));
-    ASSERT_TRUE(s_heads->isLoaded());
+    ASSERT_TRUE(s_heads->IsLoaded());
     const int heads = s_heads->LoadNumber(1, kPictureBuffer);
     // The reference server gives generated accounts head pictures 0 to 29.
     EXPECT_GE(heads, 30);

@@ -36,13 +36,13 @@ protected:
     }
     // The picture's pixel under a world point at the height of the ball
     // centres, where the cushions meet the balls, as the desk's camera sees it.
-    static QRgb at(const QImage& picture, World p) {
+    static QRgb At(const QImage& picture, World p) {
         const QPointF s = desk::render::CCamera::Project(
             QVector3D(float(p.x), float(p.y), float(desk::kBallRadius)), desk::kDesignWidth,
             desk::kDesignHeight);
         return picture.pixel(int(std::floor(s.x())), int(std::floor(s.y())));
     }
-    static std::string where(World p) {
+    static std::string Where(World p) {
         return "at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
     }
 
@@ -76,13 +76,13 @@ World outwardOf(desk::Rail rail) {
 TEST_F(TablePicture, EveryPocketZoneLiesInsideItsHole) {
     for (int k = 0; k < desk::kPocketCount; ++k) {
         SCOPED_TRACE("pocket " + std::to_string(k));
-        const desk::Rect& zone = m_layout.pocketZone(k);
+        const desk::Rect& zone = m_layout.PocketZone(k);
         int checked = 0;
         for (double y = zone.bottom; y <= zone.top; y += 0.05) {
             for (double x = zone.left; x <= zone.right; x += 0.05, ++checked) {
                 const World p{x, y};
-                ASSERT_LT(qGray(at(m_desk, p)), 60) << "the hole is dark " << where(p);
-                ASSERT_EQ(qAlpha(at(m_rails, p)), 0) << "nothing over the hole " << where(p);
+                ASSERT_LT(qGray(At(m_desk, p)), 60) << "the hole is dark " << Where(p);
+                ASSERT_EQ(qAlpha(At(m_rails, p)), 0) << "nothing over the hole " << Where(p);
             }
         }
         EXPECT_GT(checked, 1000);
@@ -106,13 +106,13 @@ TEST_F(TablePicture, TheNosesLieOnTheFacesOfTheInnermostCushions) {
                 return alongX ? World{t, face + out.y * depth} : World{face + out.x * depth, t};
             };
             const World cloth = point(-0.3);
-            ASSERT_TRUE(clothGreen(at(m_desk, cloth))) << where(cloth);
-            ASSERT_EQ(qAlpha(at(m_rails, cloth)), 0) << where(cloth);
+            ASSERT_TRUE(clothGreen(At(m_desk, cloth))) << Where(cloth);
+            ASSERT_EQ(qAlpha(At(m_rails, cloth)), 0) << Where(cloth);
             // A ball driven hard into the cushion sinks up to half a radius
             // past the face; the rubber drawn over the balls covers that.
             for (const double depth : {0.15, 0.3, 0.5}) {
                 const World rubber = point(depth);
-                ASSERT_EQ(qAlpha(at(m_rails, rubber)), 255) << where(rubber);
+                ASSERT_EQ(qAlpha(At(m_rails, rubber)), 255) << Where(rubber);
             }
         }
     }
@@ -132,42 +132,42 @@ public:
         m_nRows = int((m_bounds.top - m_bounds.bottom) / kStep) + 1;
         m_reached.assign(std::size_t(m_nColumns * m_nRows), false);
         auto open = [&](int c, int r) {
-            const World p = centre(c, r);
-            if (layout.pocketAt(p.x, p.y) >= 0)
+            const World p = Centre(c, r);
+            if (layout.PocketAt(p.x, p.y) >= 0)
                 return false;
             for (const desk::BoxSpec& box : boxes) {
                 const desk::Rect f = desk::footprint(box);
-                if (std::hypot(p.x - f.nearestX(p.x), p.y - f.nearestY(p.y)) < desk::kBallRadius)
+                if (std::hypot(p.x - f.NearestX(p.x), p.y - f.NearestY(p.y)) < desk::kBallRadius)
                     return false;
             }
             return true;
         };
-        const desk::Rect& play = desk::CTableLayout::playingRect();
+        const desk::Rect& play = desk::CTableLayout::PlayingRect();
         const int c0 = int(((play.left + play.right) / 2 - m_bounds.left) / kStep);
         const int r0 = int(((play.bottom + play.top) / 2 - m_bounds.bottom) / kStep);
         std::deque<std::pair<int, int>> queue{{c0, r0}};
-        m_reached[index(c0, r0)] = true;
+        m_reached[Index(c0, r0)] = true;
         while (!queue.empty()) {
             const auto [c, r] = queue.front();
             queue.pop_front();
-            m_centres.push_back(centre(c, r));
+            m_centres.push_back(Centre(c, r));
             for (const auto& [dc, dr] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
                 const int nc = c + dc, nr = r + dr;
                 if (nc < 0 || nr < 0 || nc >= m_nColumns || nr >= m_nRows ||
-                    m_reached[index(nc, nr)] || !open(nc, nr))
+                    m_reached[Index(nc, nr)] || !open(nc, nr))
                     continue;
-                m_reached[index(nc, nr)] = true;
+                m_reached[Index(nc, nr)] = true;
                 queue.emplace_back(nc, nr);
             }
         }
     }
-    const std::vector<World>& centres() const { return m_centres; }
+    const std::vector<World>& Centres() const { return m_centres; }
 
 private:
-    World centre(int c, int r) const {
+    World Centre(int c, int r) const {
         return {m_bounds.left + c * kStep, m_bounds.bottom + r * kStep};
     }
-    std::size_t index(int c, int r) const { return std::size_t(r * m_nColumns + c); }
+    std::size_t Index(int c, int r) const { return std::size_t(r * m_nColumns + c); }
 
     desk::Rect m_bounds;
     int m_nColumns = 0;
@@ -178,17 +178,17 @@ private:
 
 TEST_F(TablePicture, ABallWhereTheCushionsLetItLieIsSeen) {
     const ReachableCentres reachable(m_layout, m_boxes);
-    ASSERT_GT(reachable.centres().size(), 100000u);
+    ASSERT_GT(reachable.Centres().size(), 100000u);
     // Only the outer part of a ball may slip under a jaw, where the stacked
     // boxes leave notches between their corners that the drawn jaw spans.
     constexpr double kSeen = 0.6;
     int hidden = 0;
-    for (const World& c : reachable.centres()) {
+    for (const World& c : reachable.Centres()) {
         for (int k = 0; k < 16; ++k) {
             const double a = k * std::numbers::pi / 8;
             const World p{c.x + kSeen * std::cos(a), c.y + kSeen * std::sin(a)};
-            if (qAlpha(at(m_rails, p)) >= 128 && hidden++ < 10)
-                ADD_FAILURE() << "a ball centred " << where(c) << " is hidden " << where(p);
+            if (qAlpha(At(m_rails, p)) >= 128 && hidden++ < 10)
+                ADD_FAILURE() << "a ball centred " << Where(c) << " is hidden " << Where(p);
         }
     }
     EXPECT_EQ(hidden, 0);

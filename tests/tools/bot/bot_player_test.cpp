@@ -33,7 +33,7 @@ bool waitUntil(const std::function<bool()>& done) {
 // whoever makes it, until the test opens it. Passed on the players' threads.
 class CGate {
 public:
-    void pass(int seat, const ShotRequest& r) {
+    void Pass(int seat, const ShotRequest& r) {
         std::unique_lock lock(m_mutex);
         if (!m_bArmed || r.isBreak || r.ballInHand)
             return;
@@ -41,11 +41,11 @@ public:
         m_nHeld = seat;
         m_wake.wait(lock, [this] { return m_bOpen; });
     }
-    int held() {
+    int Held() {
         const std::lock_guard lock(m_mutex);
         return m_nHeld;
     }
-    void open() {
+    void Open() {
         {
             const std::lock_guard lock(m_mutex);
             m_bOpen = true;
@@ -64,10 +64,10 @@ private:
 // One player: the protocol client, the brain behind the gate, the player.
 struct CSeat {
     CSeat(quint16 port, uint16_t seat, CGate& gate)
-        : client(settings(port, seat)), brain({kStrongestLevel, 7u + seat, 40}),
+        : client(Settings(port, seat)), brain({kStrongestLevel, 7u + seat, 40}),
           player(client, [this, seat, &gate](const ShotRequest& r) {
-              gate.pass(seat, r);
-              return brain.choose(r);
+              gate.Pass(seat, r);
+              return brain.Choose(r);
           }) {
         auto& cb = client.Callbacks();
         cb.agreeTurn = [this] { client.Agree(); };
@@ -80,7 +80,7 @@ struct CSeat {
         client.Connect();
     }
 
-    static CBotSettings settings(quint16 port, uint16_t seat) {
+    static CBotSettings Settings(quint16 port, uint16_t seat) {
         CBotSettings s;
         s.port = port;
         s.id = 700u + seat;
@@ -112,12 +112,12 @@ TEST(BotPlayer, AReturningPlayerWaitsForTheVerdictOfTheShotBeingThoughtAbout) {
     // Whatever fails, a held player is let go before the seats are gone.
     struct OpenOnExit {
         CGate& gate;
-        ~OpenOnExit() { gate.open(); }
+        ~OpenOnExit() { gate.Open(); }
     } openOnExit{gate};
 
     // The first shot after the break is being thought about.
-    ASSERT_TRUE(waitUntil([&] { return gate.held() >= 0; }));
-    const int held = gate.held();
+    ASSERT_TRUE(waitUntil([&] { return gate.Held() >= 0; }));
+    const int held = gate.Held();
     const int other = 1 - held;
     CSeat& thinker = *seats[held];
     const int turns = thinker.shotTurns;
@@ -136,7 +136,7 @@ TEST(BotPlayer, AReturningPlayerWaitsForTheVerdictOfTheShotBeingThoughtAbout) {
     EXPECT_EQ(thinker.shotTurns, turns);
     EXPECT_EQ(server.Stats().shotsJudged, judged);
 
-    gate.open();
+    gate.Open();
     ASSERT_TRUE(waitUntil([&] {
         return thinker.client.ShotsCompared() > compared && returner.client.ShotsCompared() >= 1;
     }));

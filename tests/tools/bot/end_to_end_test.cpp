@@ -39,7 +39,7 @@ struct ServerTotals {
 // of its tables.
 class Loopback : public ::testing::Test {
 protected:
-    void startServer(const QByteArray& config) {
+    void StartServer(const QByteArray& config) {
         ASSERT_TRUE(m_dir.isValid());
         const QString configPath = m_dir.filePath(QStringLiteral("server.json"));
         {
@@ -50,38 +50,38 @@ protected:
         m_server =
             std::make_unique<Child>(QStringLiteral(SERVER_BIN),
                                     QStringList{u"--port"_s, u"0"_s, u"--config"_s, configPath});
-        ASSERT_TRUE(m_server->started());
+        ASSERT_TRUE(m_server->Started());
         ASSERT_TRUE(
-            waitUntil([&] { return m_server->out().contains(u'\n') || m_server->finished(); }));
+            waitUntil([&] { return m_server->Out().contains(u'\n') || m_server->Finished(); }));
         const QRegularExpression listening(QStringLiteral("listening ([\\d.]+:\\d+)"));
-        const auto match = listening.match(m_server->out());
-        ASSERT_TRUE(match.hasMatch()) << m_server->err().toStdString();
+        const auto match = listening.match(m_server->Out());
+        ASSERT_TRUE(match.hasMatch()) << m_server->Err().toStdString();
         m_address = match.captured(1);
     }
 
-    std::unique_ptr<Child> bot(const QStringList& extra) const {
+    std::unique_ptr<Child> Bot(const QStringList& extra) const {
         QStringList args{u"--server"_s, m_address, u"--desk"_s, u"12"_s};
         args += extra;
         return std::make_unique<Child>(QStringLiteral(BOT_BIN), args);
     }
 
     // Stops the server the way an operator does and reads its totals.
-    ServerTotals stopServer() {
-        m_server->terminate();
-        EXPECT_TRUE(waitUntil([&] { return m_server->finished(); }));
-        EXPECT_EQ(m_server->exitCode(), 0);
+    ServerTotals StopServer() {
+        m_server->Terminate();
+        EXPECT_TRUE(waitUntil([&] { return m_server->Finished(); }));
+        EXPECT_EQ(m_server->ExitCode(), 0);
         const QRegularExpression stats(
             QStringLiteral("(\\d+) games, (\\d+) shots judged, (\\d+) reports differed from the "
                            "replay, (\\d+) replaced"));
-        const auto s = stats.match(m_server->err());
-        EXPECT_TRUE(s.hasMatch()) << m_server->err().toStdString();
+        const auto s = stats.match(m_server->Err());
+        EXPECT_TRUE(s.hasMatch()) << m_server->Err().toStdString();
         if (!s.hasMatch())
             return {};
         return {s.captured(1).toInt(), s.captured(2).toInt(), s.captured(3).toInt(),
                 s.captured(4).toInt()};
     }
 
-    const Child& server() const { return *m_server; }
+    const Child& Server() const { return *m_server; }
 
 private:
     QTemporaryDir m_dir;
@@ -91,40 +91,40 @@ private:
 
 TEST_F(Loopback, TwoBotsAndAWatcherPlayWholeGamesThroughAKillAndARestart) {
     // Short games: the shot limit decides a game the black has not.
-    ASSERT_NO_FATAL_FAILURE(startServer(R"({"maxShotsPerGame": 30, "seed": 2024})"));
+    ASSERT_NO_FATAL_FAILURE(StartServer(R"({"maxShotsPerGame": 30, "seed": 2024})"));
 
     const QStringList seat0{u"--id"_s, u"101"_s, u"--seat"_s, u"0"_s, u"--games"_s, u"2"_s};
     const QStringList seat1{u"--id"_s, u"102"_s, u"--seat"_s, u"1"_s, u"--games"_s, u"2"_s};
-    auto watcher = bot({u"--id"_s, u"103"_s, u"--seat"_s, u"0"_s, u"--watch"_s});
-    auto player0 = bot(seat0);
-    auto player1 = bot(seat1);
-    ASSERT_TRUE(watcher->started() && player0->started() && player1->started());
+    auto watcher = Bot({u"--id"_s, u"103"_s, u"--seat"_s, u"0"_s, u"--watch"_s});
+    auto player0 = Bot(seat0);
+    auto player1 = Bot(seat1);
+    ASSERT_TRUE(watcher->Started() && player0->Started() && player1->Started());
 
     // A few shots into the game, seat 1's bot dies and comes back, whoever
     // is to play: no table is rebuilt under a strike on its way.
-    ASSERT_TRUE(waitUntil([&] { return watcher->count("shot ") >= 3 || watcher->finished(); }))
-        << watcher->out().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return watcher->Count("shot ") >= 3 || watcher->Finished(); }))
+        << watcher->Out().toStdString();
     // However fast the bots played meanwhile, the kill falls before the last
     // game is over.
-    ASSERT_LT(watcher->count("game-over"), 2);
-    player1->kill();
-    ASSERT_TRUE(waitUntil([&] { return player1->finished(); }));
-    const int shotsBefore = watcher->count("shot ");
-    auto restarted = bot(seat1);
-    ASSERT_TRUE(restarted->started());
+    ASSERT_LT(watcher->Count("game-over"), 2);
+    player1->Kill();
+    ASSERT_TRUE(waitUntil([&] { return player1->Finished(); }));
+    const int shotsBefore = watcher->Count("shot ");
+    auto restarted = Bot(seat1);
+    ASSERT_TRUE(restarted->Started());
 
     ASSERT_TRUE(waitUntil([&] {
-        return watcher->finished() && player0->finished() && restarted->finished();
+        return watcher->Finished() && player0->Finished() && restarted->Finished();
     })) << "watcher:\n"
-        << watcher->out().toStdString() << "\nserver:\n"
-        << server().err().toStdString();
-    EXPECT_GT(watcher->count("shot "), shotsBefore) << "the game went on after the return";
+        << watcher->Out().toStdString() << "\nserver:\n"
+        << Server().Err().toStdString();
+    EXPECT_GT(watcher->Count("shot "), shotsBefore) << "the game went on after the return";
 
     // Every game ended with a winner and a score list, seen by everybody.
-    EXPECT_EQ(watcher->count("game-over"), 2);
+    EXPECT_EQ(watcher->Count("game-over"), 2);
     const QRegularExpression gameOver(
         QStringLiteral("game-over winner=([01]) scores=(-?\\d+):(-?\\d+)"));
-    auto it = gameOver.globalMatch(watcher->out());
+    auto it = gameOver.globalMatch(watcher->Out());
     int games = 0;
     while (it.hasNext()) {
         const auto m = it.next();
@@ -136,17 +136,17 @@ TEST_F(Loopback, TwoBotsAndAWatcherPlayWholeGamesThroughAKillAndARestart) {
     EXPECT_EQ(games, 2);
 
     for (const Child* c : {watcher.get(), player0.get(), restarted.get()}) {
-        SCOPED_TRACE(c->out().toStdString());
-        EXPECT_EQ(c->exitCode(), 0);
-        EXPECT_EQ(c->summary(QStringLiteral("mismatches")), 0) << "a simulation differed";
-        EXPECT_EQ(c->summary(QStringLiteral("faults")), 0) << "a sequence or digest failure";
-        EXPECT_GT(c->summary(QStringLiteral("compared")), 0);
+        SCOPED_TRACE(c->Out().toStdString());
+        EXPECT_EQ(c->ExitCode(), 0);
+        EXPECT_EQ(c->Summary(QStringLiteral("mismatches")), 0) << "a simulation differed";
+        EXPECT_EQ(c->Summary(QStringLiteral("faults")), 0) << "a sequence or digest failure";
+        EXPECT_GT(c->Summary(QStringLiteral("compared")), 0);
     }
-    EXPECT_GE(restarted->summary(QStringLiteral("recoveries")), 1);
-    EXPECT_GE(restarted->count("game-over"), 1);
+    EXPECT_GE(restarted->Summary(QStringLiteral("recoveries")), 1);
+    EXPECT_GE(restarted->Count("game-over"), 1);
 
-    const std::string log = server().err().toStdString();
-    const ServerTotals t = stopServer();
+    const std::string log = Server().Err().toStdString();
+    const ServerTotals t = StopServer();
     EXPECT_EQ(t.games, 2);
     EXPECT_GT(t.judged, 10);
     EXPECT_EQ(t.differed, 0) << "replays must give the shooters' bits\n" << log;
@@ -160,30 +160,30 @@ TEST_F(Loopback, TwoBotsAndAWatcherPlayWholeGamesThroughAKillAndARestart) {
 TEST_F(Loopback, FullStrengthBeatsTheWeakestSettingInMostGames) {
     constexpr int kGames = 6;
     // The shot limit only guards the run against a game that never ends.
-    ASSERT_NO_FATAL_FAILURE(startServer(R"({"maxShotsPerGame": 200, "seed": 77})"));
+    ASSERT_NO_FATAL_FAILURE(StartServer(R"({"maxShotsPerGame": 200, "seed": 77})"));
     const QString games = QString::number(kGames);
     auto strong =
-        bot({u"--id"_s, u"201"_s, u"--seat"_s, u"0"_s, u"--level"_s, u"5"_s, u"--games"_s, games});
+        Bot({u"--id"_s, u"201"_s, u"--seat"_s, u"0"_s, u"--level"_s, u"5"_s, u"--games"_s, games});
     auto weak =
-        bot({u"--id"_s, u"202"_s, u"--seat"_s, u"1"_s, u"--level"_s, u"1"_s, u"--games"_s, games});
-    ASSERT_TRUE(strong->started() && weak->started());
-    ASSERT_TRUE(waitUntil([&] { return strong->finished() && weak->finished(); }))
-        << strong->out().toStdString() << "\nserver:\n"
-        << server().err().toStdString();
+        Bot({u"--id"_s, u"202"_s, u"--seat"_s, u"1"_s, u"--level"_s, u"1"_s, u"--games"_s, games});
+    ASSERT_TRUE(strong->Started() && weak->Started());
+    ASSERT_TRUE(waitUntil([&] { return strong->Finished() && weak->Finished(); }))
+        << strong->Out().toStdString() << "\nserver:\n"
+        << Server().Err().toStdString();
 
     const QRegularExpression gameOver(QStringLiteral("game-over winner=([01])"));
     int played = 0;
     int strongWins = 0;
-    for (auto it = gameOver.globalMatch(strong->out()); it.hasNext(); ++played)
+    for (auto it = gameOver.globalMatch(strong->Out()); it.hasNext(); ++played)
         strongWins += it.next().captured(1) == QLatin1String("0") ? 1 : 0;
     EXPECT_EQ(played, kGames);
-    EXPECT_GT(strongWins, kGames / 2) << strong->out().toStdString();
+    EXPECT_GT(strongWins, kGames / 2) << strong->Out().toStdString();
     for (const Child* c : {strong.get(), weak.get()}) {
-        SCOPED_TRACE(c->out().toStdString());
-        EXPECT_EQ(c->summary(QStringLiteral("mismatches")), 0);
-        EXPECT_EQ(c->summary(QStringLiteral("faults")), 0);
+        SCOPED_TRACE(c->Out().toStdString());
+        EXPECT_EQ(c->Summary(QStringLiteral("mismatches")), 0);
+        EXPECT_EQ(c->Summary(QStringLiteral("faults")), 0);
     }
-    const ServerTotals t = stopServer();
+    const ServerTotals t = StopServer();
     EXPECT_EQ(t.games, kGames);
     EXPECT_EQ(t.differed, 0);
     EXPECT_EQ(t.replaced, 0);

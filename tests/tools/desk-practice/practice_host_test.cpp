@@ -42,14 +42,14 @@ protected:
         m_practice->Start();
     }
     // The host answers from the event loop, as a server's answer arrives.
-    void settle() { QCoreApplication::processEvents(); }
-    void startGame() {
-        host.press(420, 260);
-        host.release(420, 260);
-        settle();
+    void Settle() { QCoreApplication::processEvents(); }
+    void StartGame() {
+        host.Press(420, 260);
+        host.Release(420, 260);
+        Settle();
     }
-    CPracticeHost& practice() { return *m_practice; }
-    desk::control::DeskScene scene() const { return host.scene(); }
+    CPracticeHost& Practice() { return *m_practice; }
+    desk::control::DeskScene Scene() const { return host.Scene(); }
 
     platform::CManualTimerDriver timers;
     platform::CScopedMessageBoxHook boxes;
@@ -58,14 +58,14 @@ protected:
 };
 
 TEST_F(PracticeHostTest, TheStartButtonRacksForABreak) {
-    EXPECT_EQ(scene().status, BeforeGame);
-    EXPECT_EQ(scene().players[0].name, "Ann");
-    startGame();
-    const auto s = scene();
+    EXPECT_EQ(Scene().status, BeforeGame);
+    EXPECT_EQ(Scene().players[0].name, "Ann");
+    StartGame();
+    const auto s = Scene();
     EXPECT_EQ(s.status, BreakAiming);
     EXPECT_EQ(s.turnLoc, 0);
     EXPECT_TRUE(s.players[0].ready);
-    EXPECT_EQ(practice().Racks(), 1);
+    EXPECT_EQ(Practice().Racks(), 1);
     const desk::SphereRecords rack = desk::standardRack(kSeed);
     for (int i = 0; i < desk::kBallCount; ++i) {
         SCOPED_TRACE(i);
@@ -74,24 +74,24 @@ TEST_F(PracticeHostTest, TheStartButtonRacksForABreak) {
         EXPECT_NEAR(s.balls[k].position.x, desk::fromInterface(rack[k].m_nX), 1e-5);
         EXPECT_NEAR(s.balls[k].position.y, desk::fromInterface(rack[k].m_nY), 1e-5);
     }
-    EXPECT_TRUE(boxes.calls().empty());
+    EXPECT_TRUE(boxes.Calls().empty());
 }
 
 TEST_F(PracticeHostTest, AShotIsPlacedFromTheShootersOwnResult) {
-    startGame();
+    StartGame();
     const desk::BallPosition foot = desk::footSpot();
-    const QPoint apex = host.pixelAt(foot.x, foot.y);
-    host.move(apex.x(), apex.y());
-    host.press(apex.x(), apex.y());
-    timers.advance(800);
-    host.release(apex.x(), apex.y());
-    host.waitForShot();
-    const desk::test::FiredEvent* end = host.sink.last("End_OnStart");
+    const QPoint apex = host.PixelAt(foot.x, foot.y);
+    host.Move(apex.x(), apex.y());
+    host.Press(apex.x(), apex.y());
+    timers.Advance(800);
+    host.Release(apex.x(), apex.y());
+    host.WaitForShot();
+    const desk::test::FiredEvent* end = host.sink.Last("End_OnStart");
     ASSERT_NE(end, nullptr);
-    settle();
+    Settle();
 
-    EXPECT_EQ(practice().Shots(), 1);
-    const auto s = scene();
+    EXPECT_EQ(Practice().Shots(), 1);
+    const auto s = Scene();
     const bool cueBallDown = end->records[desk::kCueBall].m_nStatus != desk::kOnTable;
     EXPECT_EQ(s.status, cueBallDown ? BallInHand : Aiming);
     for (int i = 0; i < desk::kBallCount; ++i) {
@@ -106,39 +106,39 @@ TEST_F(PracticeHostTest, AShotIsPlacedFromTheShootersOwnResult) {
 }
 
 TEST_F(PracticeHostTest, APocketedCueBallGivesBallInHand) {
-    startGame();
+    StartGame();
     const desk::SphereRecords after =
         tableWith(-10, 0, {{3, 5, 5}, {9, 12, -2}}, desk::kPocketedThisShot);
-    practice().End_OnPlay(16, after, JudgeRecord{});
-    settle();
-    EXPECT_EQ(scene().status, BallInHand);
-    EXPECT_FALSE(scene().balls[desk::kCueBall].shown);
+    Practice().EndOnPlay(16, after, JudgeRecord{});
+    Settle();
+    EXPECT_EQ(Scene().status, BallInHand);
+    EXPECT_FALSE(Scene().balls[desk::kCueBall].shown);
 
     // The player puts the ball down behind the head string.
-    host.move(140, 250);
-    host.move(150, 240);
-    host.press(150, 240);
-    host.release(150, 240);
-    settle();
-    const auto s = scene();
+    host.Move(140, 250);
+    host.Move(150, 240);
+    host.Press(150, 240);
+    host.Release(150, 240);
+    Settle();
+    const auto s = Scene();
     EXPECT_EQ(s.status, Aiming);
     EXPECT_TRUE(s.balls[desk::kCueBall].shown);
-    const desk::WorldPoint placed = desk::CViewGeometry(800, 600).screenToWorld(150, 240);
+    const desk::WorldPoint placed = desk::CViewGeometry(800, 600).ScreenToWorld(150, 240);
     EXPECT_NEAR(s.balls[desk::kCueBall].position.x, placed.x, 1e-5);
     EXPECT_NEAR(s.balls[desk::kCueBall].position.y, placed.y, 1e-5);
     EXPECT_TRUE(s.cue.shown);
 }
 
 TEST_F(PracticeHostTest, AClearedTableIsRackedAgain) {
-    startGame();
+    StartGame();
     EXPECT_FALSE(tableCleared(desk::standardRack(kSeed)));
     const desk::SphereRecords cleared = tableWith(-10, 0);
     ASSERT_TRUE(tableCleared(cleared));
-    practice().End_OnPlay(16, cleared, JudgeRecord{});
-    settle();
-    const auto s = scene();
-    EXPECT_EQ(practice().Racks(), 2);
-    EXPECT_EQ(practice().Pocketed(), 15);
+    Practice().EndOnPlay(16, cleared, JudgeRecord{});
+    Settle();
+    const auto s = Scene();
+    EXPECT_EQ(Practice().Racks(), 2);
+    EXPECT_EQ(Practice().Pocketed(), 15);
     EXPECT_EQ(s.players[0].score, 15);
     EXPECT_EQ(s.status, BreakAiming);
     EXPECT_TRUE(s.banner.shown);
@@ -159,50 +159,50 @@ TEST_F(PracticeHostTest, AClearedTableIsRackedAgain) {
 
 // Alone at the table nothing is timed: no clock, no hurry, no time-out.
 TEST_F(PracticeHostTest, NoTurnClockWhenPractisingAlone) {
-    startGame();
-    const std::string banner = scene().banner.text;
-    timers.advance(120000);
-    settle();
-    const auto s = scene();
-    EXPECT_EQ(host.sink.count("Guo"), 0);
+    StartGame();
+    const std::string banner = Scene().banner.text;
+    timers.Advance(120000);
+    Settle();
+    const auto s = Scene();
+    EXPECT_EQ(host.sink.Count("Guo"), 0);
     EXPECT_EQ(s.clockSeconds, 0);
     EXPECT_EQ(s.turnLoc, 0);
     EXPECT_EQ(s.status, BreakAiming);
     EXPECT_TRUE(host.sounds->Played().empty());
     EXPECT_NE(s.banner.text, desk::control::prompts::gaveUp("Ann", "Ann", 1));
     // Still the player's turn: a shot is taken as ever.
-    host.press(400, 100);
-    host.release(400, 100);
-    EXPECT_EQ(host.sink.count("Begin_OnStart"), 1);
-    host.waitForShot();
+    host.Press(400, 100);
+    host.Release(400, 100);
+    EXPECT_EQ(host.sink.Count("Begin_OnStart"), 1);
+    host.WaitForShot();
 }
 
 // Alone at the table the desk shows one player: one row and no clock in the
 // panel, and prompts that hand out no chances, whatever way the turn comes.
 TEST_F(PracticeHostTest, APlayerAloneSeesOnePlayersView) {
-    EXPECT_TRUE(scene().solo);
-    startGame();
+    EXPECT_TRUE(Scene().solo);
+    StartGame();
     const std::string play = desk::control::prompts::playShot("Ann");
-    EXPECT_EQ(scene().banner.text, play);
+    EXPECT_EQ(Scene().banner.text, play);
 
     const desk::SphereRecords fair = tableWith(-10, 0, {{3, 5, 5}, {9, 12, -2}});
-    practice().End_OnPlay(16, fair, JudgeRecord{});
-    settle();
-    EXPECT_EQ(scene().status, Aiming);
-    EXPECT_EQ(scene().banner.text, play);
+    Practice().EndOnPlay(16, fair, JudgeRecord{});
+    Settle();
+    EXPECT_EQ(Scene().status, Aiming);
+    EXPECT_EQ(Scene().banner.text, play);
 
     const desk::SphereRecords cueDown =
         tableWith(-10, 0, {{3, 5, 5}, {9, 12, -2}}, desk::kPocketedThisShot);
-    practice().End_OnPlay(16, cueDown, JudgeRecord{});
-    settle();
-    host.move(140, 250);
-    host.move(150, 240);
-    host.press(150, 240);
-    host.release(150, 240);
-    settle();
-    EXPECT_EQ(scene().status, Aiming);
-    EXPECT_EQ(scene().banner.text, play);
-    EXPECT_TRUE(scene().solo);
+    Practice().EndOnPlay(16, cueDown, JudgeRecord{});
+    Settle();
+    host.Move(140, 250);
+    host.Move(150, 240);
+    host.Press(150, 240);
+    host.Release(150, 240);
+    Settle();
+    EXPECT_EQ(Scene().status, Aiming);
+    EXPECT_EQ(Scene().banner.text, play);
+    EXPECT_TRUE(Scene().solo);
     EXPECT_EQ(host.frames->last.banner.text, play);
     EXPECT_TRUE(host.frames->last.solo);
 }
@@ -210,11 +210,11 @@ TEST_F(PracticeHostTest, APlayerAloneSeesOnePlayersView) {
 // On a timed desk the host still hands a timed-out turn back.
 TEST_F(PracticeHostTest, ATimeOutHandsTheTurnBack) {
     host.site->SetTimedTurns(true);
-    startGame();
-    timers.advance(30000);
-    ASSERT_EQ(host.sink.count("Guo"), 1);
-    settle();
-    const auto s = scene();
+    StartGame();
+    timers.Advance(30000);
+    ASSERT_EQ(host.sink.Count("Guo"), 1);
+    Settle();
+    const auto s = Scene();
     EXPECT_EQ(s.turnLoc, 0);
     EXPECT_EQ(s.clockSeconds, 0);
     EXPECT_EQ(s.status, BreakAiming);
@@ -224,17 +224,17 @@ TEST_F(PracticeHostTest, ATimeOutHandsTheTurnBack) {
 // The aiming guide is the practice host's to give: off unless asked for,
 // on and off again with a word in the banner.
 TEST_F(PracticeHostTest, TheAimingGuideComesOnlyWhenAskedFor) {
-    startGame();
-    EXPECT_FALSE(scene().aimGuide.shown);
-    practice().SetGuide(true);
-    EXPECT_TRUE(practice().Guide());
-    EXPECT_TRUE(scene().aimGuide.shown);
-    EXPECT_EQ(scene().banner.text, guidePrompt(true));
+    StartGame();
+    EXPECT_FALSE(Scene().aimGuide.shown);
+    Practice().SetGuide(true);
+    EXPECT_TRUE(Practice().Guide());
+    EXPECT_TRUE(Scene().aimGuide.shown);
+    EXPECT_EQ(Scene().banner.text, guidePrompt(true));
     EXPECT_TRUE(host.frames->last.aimGuide.shown) << "drawn at once";
     EXPECT_EQ(host.frames->last.banner.text, guidePrompt(true));
-    practice().SetGuide(false);
-    EXPECT_FALSE(scene().aimGuide.shown);
-    EXPECT_EQ(scene().banner.text, guidePrompt(false));
+    Practice().SetGuide(false);
+    EXPECT_FALSE(Scene().aimGuide.shown);
+    EXPECT_EQ(Scene().banner.text, guidePrompt(false));
 }
 
 TEST(PracticeHostGuide, OnFromTheStartWhenTheSettingsSaySo) {
@@ -245,29 +245,29 @@ TEST(PracticeHostGuide, OnFromTheStartWhenTheSettingsSaySo) {
     s.guide = true;
     CPracticeHost practice(*host.desk, s, host.site);
     practice.Start();
-    host.press(420, 260);
-    host.release(420, 260);
+    host.Press(420, 260);
+    host.Release(420, 260);
     QCoreApplication::processEvents();
-    EXPECT_EQ(host.scene().status, BreakAiming);
-    EXPECT_TRUE(host.scene().aimGuide.shown);
+    EXPECT_EQ(host.Scene().status, BreakAiming);
+    EXPECT_TRUE(host.Scene().aimGuide.shown);
 }
 
 // The table made again at another size keeps the game where it was: the
 // balls, whose turn it is, ball in hand, and no clock.
 TEST_F(PracticeHostTest, ResizingKeepsTheGameWhereItWas) {
-    startGame();
-    practice().End_OnPlay(16, tableWith(-10, 0, {{3, 5, 5}, {9, 12, -2}}), JudgeRecord{});
-    settle();
-    ASSERT_EQ(scene().status, Aiming);
-    const auto before = scene();
+    StartGame();
+    Practice().EndOnPlay(16, tableWith(-10, 0, {{3, 5, 5}, {9, 12, -2}}), JudgeRecord{});
+    Settle();
+    ASSERT_EQ(Scene().status, Aiming);
+    const auto before = Scene();
 
-    ASSERT_TRUE(practice().Resize(1024, 768));
+    ASSERT_TRUE(Practice().Resize(1024, 768));
     int16_t width = 0;
     int16_t height = 0;
     host.desk->GetTableSize(&width, &height);
     EXPECT_EQ(width, 1024);
     EXPECT_EQ(height, 768);
-    auto s = scene();
+    auto s = Scene();
     EXPECT_EQ(s.width, 1024);
     EXPECT_EQ(s.status, Aiming);
     EXPECT_EQ(s.turnLoc, 0);
@@ -282,27 +282,27 @@ TEST_F(PracticeHostTest, ResizingKeepsTheGameWhereItWas) {
             EXPECT_NEAR(s.balls[k].position.y, before.balls[k].position.y, 1e-5);
         }
     }
-    timers.advance(60000);
-    EXPECT_EQ(host.sink.count("Guo"), 0);
+    timers.Advance(60000);
+    EXPECT_EQ(host.sink.Count("Guo"), 0);
 
     // Ball in hand survives a new size, and the ball goes down where the
     // player puts it on the new one.
-    practice().End_OnPlay(16, tableWith(-10, 0, {{3, 5, 5}}, desk::kPocketedThisShot),
+    Practice().EndOnPlay(16, tableWith(-10, 0, {{3, 5, 5}}, desk::kPocketedThisShot),
                           JudgeRecord{});
-    settle();
-    ASSERT_EQ(scene().status, BallInHand);
-    ASSERT_TRUE(practice().Resize(640, 480));
-    EXPECT_EQ(scene().status, BallInHand);
-    EXPECT_FALSE(scene().balls[desk::kCueBall].shown);
-    host.move(110, 230);
-    host.move(120, 240);
-    host.press(120, 240);
-    host.release(120, 240);
-    settle();
-    const desk::WorldPoint placed = desk::CViewGeometry(640, 480).screenToWorld(120, 240);
-    ASSERT_EQ(scene().status, Aiming);
-    ASSERT_TRUE(practice().Resize(800, 600));
-    s = scene();
+    Settle();
+    ASSERT_EQ(Scene().status, BallInHand);
+    ASSERT_TRUE(Practice().Resize(640, 480));
+    EXPECT_EQ(Scene().status, BallInHand);
+    EXPECT_FALSE(Scene().balls[desk::kCueBall].shown);
+    host.Move(110, 230);
+    host.Move(120, 240);
+    host.Press(120, 240);
+    host.Release(120, 240);
+    Settle();
+    const desk::WorldPoint placed = desk::CViewGeometry(640, 480).ScreenToWorld(120, 240);
+    ASSERT_EQ(Scene().status, Aiming);
+    ASSERT_TRUE(Practice().Resize(800, 600));
+    s = Scene();
     EXPECT_EQ(s.status, Aiming);
     EXPECT_TRUE(s.balls[desk::kCueBall].shown);
     EXPECT_NEAR(s.balls[desk::kCueBall].position.x, placed.x, 1e-5);
@@ -310,39 +310,39 @@ TEST_F(PracticeHostTest, ResizingKeepsTheGameWhereItWas) {
 }
 
 TEST_F(PracticeHostTest, ResizingBeforeTheFirstRackKeepsTheStartButton) {
-    ASSERT_TRUE(practice().Resize(1024, 768));
-    EXPECT_EQ(scene().status, BeforeGame);
-    host.press(420 * 1024 / 800, 260 * 768 / 600);
-    host.release(420 * 1024 / 800, 260 * 768 / 600);
-    settle();
-    EXPECT_EQ(scene().status, BreakAiming);
-    EXPECT_EQ(practice().Racks(), 1);
+    ASSERT_TRUE(Practice().Resize(1024, 768));
+    EXPECT_EQ(Scene().status, BeforeGame);
+    host.Press(420 * 1024 / 800, 260 * 768 / 600);
+    host.Release(420 * 1024 / 800, 260 * 768 / 600);
+    Settle();
+    EXPECT_EQ(Scene().status, BreakAiming);
+    EXPECT_EQ(Practice().Racks(), 1);
 }
 
 // While a shot runs, or its result is on its way, the table keeps its size.
 TEST_F(PracticeHostTest, NoNewSizeWhileAShotRuns) {
-    startGame();
+    StartGame();
     host.site->SetShotClock(std::make_shared<desk::test::CVirtualShotClock>());
-    host.press(400, 100);
-    host.release(400, 100);
+    host.Press(400, 100);
+    host.Release(400, 100);
     ASSERT_TRUE(host.site->IsShotRunning());
-    EXPECT_FALSE(practice().Resize(1024, 768));
-    EXPECT_EQ(practice().Width(), 800);
-    host.waitForShot();
-    EXPECT_FALSE(practice().Resize(1024, 768)) << "the result is not placed yet";
-    settle();
-    EXPECT_TRUE(practice().Resize(1024, 768));
-    EXPECT_EQ(scene().width, 1024);
+    EXPECT_FALSE(Practice().Resize(1024, 768));
+    EXPECT_EQ(Practice().Width(), 800);
+    host.WaitForShot();
+    EXPECT_FALSE(Practice().Resize(1024, 768)) << "the result is not placed yet";
+    Settle();
+    EXPECT_TRUE(Practice().Resize(1024, 768));
+    EXPECT_EQ(Scene().width, 1024);
 }
 
 // Records handed over with fewer than sixteen balls are not a position.
 TEST_F(PracticeHostTest, AShortResultIsIgnored) {
-    startGame();
+    StartGame();
     const desk::SphereRecords after = tableWith(-10, 0, {{3, 5, 5}});
-    practice().End_OnPlay(3, desk::SphereRecordSpan(after.data(), 3), JudgeRecord{});
-    settle();
-    EXPECT_EQ(practice().Shots(), 0);
-    EXPECT_EQ(scene().status, BreakAiming);
+    Practice().EndOnPlay(3, desk::SphereRecordSpan(after.data(), 3), JudgeRecord{});
+    Settle();
+    EXPECT_EQ(Practice().Shots(), 0);
+    EXPECT_EQ(Scene().status, BreakAiming);
 }
 
 } // namespace

@@ -73,7 +73,7 @@ std::string rackJson(const std::vector<std::tuple<int, double, double>>& onTable
     std::string json = "[";
     const desk::CViewGeometry view;
     for (int i = 0; i < 16; ++i) {
-        const desk::WorldPoint slot = view.traySlot(i);
+        const desk::WorldPoint slot = view.TraySlot(i);
         std::string ball = ballJson(i, slot.x, slot.y, 1);
         for (const auto& [b, x, y] : onTable)
             if (b == i)
@@ -189,7 +189,7 @@ TEST(DeskSim, ACueBallThatSlipsOutBehindACornerPocketIsReportedPocketed) {
     EXPECT_LT(result.value(QLatin1String("steps")).toInt(), 1001);
     const double x = cue.value(QLatin1String("x")).toDouble() / 1e6;
     const double y = cue.value(QLatin1String("y")).toDouble() / 1e6;
-    EXPECT_EQ(desk::CTableLayout().pocketAt(x, y), 5) << x << ", " << y;
+    EXPECT_EQ(desk::CTableLayout().PocketAt(x, y), 5) << x << ", " << y;
 }
 
 TEST(DeskSim, BadInputGetsOneErrorLineAndExitCodeTwo) {

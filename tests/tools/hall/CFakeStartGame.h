@@ -33,15 +33,15 @@ public:
         return true;
     }
 
-    const std::vector<RecordedCall>& calls() const { return m_calls; }
-    QStringList methods() const {
+    const std::vector<RecordedCall>& Calls() const { return m_calls; }
+    QStringList Methods() const {
         QStringList out;
         for (const RecordedCall& c : m_calls)
             out << c.method;
         return out;
     }
 
-    static void emitAgreeOrNot(const QDBusConnection& bus, short roomno, short isagree, int id) {
+    static void EmitAgreeOrNot(const QDBusConnection& bus, short roomno, short isagree, int id) {
         QDBusMessage signal = QDBusMessage::createSignal(
             QLatin1String(kPath), QLatin1String(kInterface), QStringLiteral("AgreeOrNot"));
         signal << QVariant::fromValue(roomno) << QVariant::fromValue(isagree)

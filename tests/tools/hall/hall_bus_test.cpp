@@ -28,7 +28,7 @@ std::vector<hall::HallCall> expectedCalls(const std::vector<std::string>& args,
                                           const QString& res) {
     hall::CHallOptions o;
     std::string error;
-    EXPECT_TRUE(hall::parseHallOptions(args, o, error)) << error;
+    EXPECT_TRUE(hall::ParseHallOptions(args, o, error)) << error;
     std::vector<hall::CPersonRecord> persons;
     std::vector<hall::HallCall> calls;
     EXPECT_TRUE(hall::tablePersons(o, persons, error)) << error;
@@ -56,14 +56,14 @@ protected:
 
     // HOST:PORT of a game server that answers: the hall asks it when the
     // table ends.
-    std::string gameServer() const {
+    std::string GameServer() const {
         return "127.0.0.1:" + std::to_string(m_gameServer.serverPort());
     }
 
     // The environment of a process on the case's bus.
-    QProcessEnvironment busEnvironment() const {
+    QProcessEnvironment BusEnvironment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_privateBus.address());
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_privateBus.Address());
         return env;
     }
 
@@ -74,8 +74,8 @@ protected:
         }
     }
 
-    void start(const std::vector<std::string>& args) { start(args, busEnvironment()); }
-    void start(const std::vector<std::string>& args, const QProcessEnvironment& env) {
+    void Start(const std::vector<std::string>& args) { Start(args, BusEnvironment()); }
+    void Start(const std::vector<std::string>& args, const QProcessEnvironment& env) {
         QStringList list;
         for (const std::string& a : args)
             list << QString::fromStdString(a);
@@ -83,18 +83,18 @@ protected:
         m_hall.start(QStringLiteral(HALL_BIN), list);
         ASSERT_TRUE(m_hall.waitForStarted(5000));
     }
-    bool finished(int ms = kProcessDeadline) {
+    bool Finished(int ms = kProcessDeadline) {
         return waitUntil([&] { return m_hall.state() == QProcess::NotRunning; }, ms);
     }
     // What a hall process does: generous, since a deadline that holds costs
     // nothing and a machine busy with the tests beside this one is slow to
     // start a process.
     static constexpr int kProcessDeadline = 30000;
-    QString output() {
+    QString Output() {
         m_stdout += QString::fromUtf8(m_hall.readAllStandardOutput());
         return m_stdout;
     }
-    QString errors() {
+    QString Errors() {
         m_stderr += QString::fromUtf8(m_hall.readAllStandardError());
         return m_stderr;
     }
@@ -112,8 +112,8 @@ protected:
 class HallAgainstFake : public HallProcess {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_privateBus.isRunning());
-        m_bus = m_privateBus.connect(QStringLiteral("fake"));
+        ASSERT_TRUE(m_privateBus.IsRunning());
+        m_bus = m_privateBus.Connect(QStringLiteral("fake"));
         ASSERT_TRUE(m_bus.isConnected());
         ASSERT_TRUE(m_bus.registerVirtualObject(QLatin1String(CFakeStartGame::kPath), &m_fake));
         ASSERT_TRUE(m_bus.registerService(QLatin1String(CFakeStartGame::kService)));
@@ -125,8 +125,8 @@ protected:
     }
 
     // The hall's calls have reached the program, in `calls` calls of `method`.
-    bool called(const char* method, int calls = 1) {
-        return waitUntil([&] { return m_fake.methods().count(QLatin1String(method)) >= calls; },
+    bool Called(const char* method, int calls = 1) {
+        return waitUntil([&] { return m_fake.Methods().count(QLatin1String(method)) >= calls; },
                          kProcessDeadline);
     }
 
@@ -139,34 +139,34 @@ protected:
 TEST_F(HallAgainstFake, HandsTheTableOverPrintsConsentAndEndsWithTheProgram) {
     const QString res = m_dir.path();
     const std::vector<std::string> args = {
-        "--server",  gameServer(), "--me",   "11",
+        "--server",  GameServer(), "--me",   "11",
         "--seat",    "1",          "--desk", "2",
         "--room",    "9",          "--res",  res.toStdString(),
         "--invite",  "小李:77",    "--adv",  "特价:http://shop.example",
         "--message", "你好"};
-    start(args);
-    ASSERT_TRUE(called("ShowInstantMessage")) << errors().toStdString();
+    Start(args);
+    ASSERT_TRUE(Called("ShowInstantMessage")) << Errors().toStdString();
 
     const std::vector<hall::HallCall> expected = expectedCalls(args, res);
-    ASSERT_EQ(m_fake.calls().size(), expected.size())
-        << m_fake.methods().join(QLatin1Char(' ')).toStdString();
+    ASSERT_EQ(m_fake.Calls().size(), expected.size())
+        << m_fake.Methods().join(QLatin1Char(' ')).toStdString();
     for (std::size_t k = 0; k < expected.size(); ++k) {
-        EXPECT_EQ(m_fake.calls()[k].method, expected[k].method) << k;
-        EXPECT_EQ(m_fake.calls()[k].args, expected[k].args) << expected[k].method.toStdString();
+        EXPECT_EQ(m_fake.Calls()[k].method, expected[k].method) << k;
+        EXPECT_EQ(m_fake.Calls()[k].args, expected[k].args) << expected[k].method.toStdString();
     }
 
-    CFakeStartGame::emitAgreeOrNot(m_bus, 9, 1, 77);
-    CFakeStartGame::emitAgreeOrNot(m_bus, 9, 1, -3);
-    ASSERT_TRUE(waitUntil([&] { return output().count(QLatin1Char('\n')) >= 2; }))
-        << output().toStdString() << errors().toStdString();
-    EXPECT_EQ(output(), QStringLiteral("AgreeOrNot roomno=9 isagree=1 joined_id=77\n"
+    CFakeStartGame::EmitAgreeOrNot(m_bus, 9, 1, 77);
+    CFakeStartGame::EmitAgreeOrNot(m_bus, 9, 1, -3);
+    ASSERT_TRUE(waitUntil([&] { return Output().count(QLatin1Char('\n')) >= 2; }))
+        << Output().toStdString() << Errors().toStdString();
+    EXPECT_EQ(Output(), QStringLiteral("AgreeOrNot roomno=9 isagree=1 joined_id=77\n"
                                        "AgreeOrNot roomno=9 isagree=1 joined_id=-3\n"));
     EXPECT_EQ(m_hall.state(), QProcess::Running) << "the hall stays while the program runs";
 
     m_bus.unregisterService(QLatin1String(CFakeStartGame::kService));
-    ASSERT_TRUE(finished()) << "the hall ends when the program leaves the bus";
+    ASSERT_TRUE(Finished()) << "the hall ends when the program leaves the bus";
     EXPECT_EQ(m_hall.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(m_hall.exitCode(), 0) << errors().toStdString();
+    EXPECT_EQ(m_hall.exitCode(), 0) << Errors().toStdString();
 }
 
 TEST_F(HallAgainstFake, BadInputEndsBeforeAnyCall) {
@@ -187,12 +187,12 @@ TEST_F(HallAgainstFake, BadInputEndsBeforeAnyCall) {
     };
     for (const Case& c : cases) {
         m_stderr.clear();
-        start(c.args);
-        ASSERT_TRUE(finished());
+        Start(c.args);
+        ASSERT_TRUE(Finished());
         EXPECT_EQ(m_hall.exitCode(), c.code);
-        EXPECT_TRUE(errors().contains(QString::fromUtf8(c.error))) << errors().toStdString();
+        EXPECT_TRUE(Errors().contains(QString::fromUtf8(c.error))) << Errors().toStdString();
     }
-    EXPECT_TRUE(m_fake.calls().empty());
+    EXPECT_TRUE(m_fake.Calls().empty());
 }
 
 // A program that could not reach the server gives up and ends; the hall then
@@ -205,16 +205,16 @@ TEST_F(HallAgainstFake, ATableWhoseServerCannotBeReachedEndsTheHallWithTheReason
         port = probe.serverPort();
     } // nobody listens there now
     const std::string server = "127.0.0.1:" + std::to_string(port);
-    start({"--server", server, "--me", "11", "--res", m_dir.path().toStdString()});
-    ASSERT_TRUE(called("ShowWindow")) << errors().toStdString();
+    Start({"--server", server, "--me", "11", "--res", m_dir.path().toStdString()});
+    ASSERT_TRUE(Called("ShowWindow")) << Errors().toStdString();
     EXPECT_EQ(m_hall.state(), QProcess::Running);
 
     m_bus.unregisterService(QLatin1String(CFakeStartGame::kService));
-    ASSERT_TRUE(finished()) << errors().toStdString();
+    ASSERT_TRUE(Finished()) << Errors().toStdString();
     EXPECT_EQ(m_hall.exitCode(), 1);
-    EXPECT_TRUE(errors().contains(
+    EXPECT_TRUE(Errors().contains(
         QStringLiteral("the game server %1 cannot be reached").arg(QString::fromStdString(server))))
-        << errors().toStdString();
+        << Errors().toStdString();
 }
 
 // A record deep in the file system: the program is handed a link that fits
@@ -231,28 +231,28 @@ TEST_F(HallAgainstFake, ADeepReviewFileGoesOverAsAShortLinkThatEndsWithTheHall) 
     int shown = 0;
     for (const bool signalled : {false, true}) {
         m_stderr.clear();
-        start({"--review", record.fileName().toStdString(), "--res", m_dir.path().toStdString()});
+        Start({"--review", record.fileName().toStdString(), "--res", m_dir.path().toStdString()});
         ++shown;
-        ASSERT_TRUE(called("ShowWindow", shown)) << errors().toStdString();
+        ASSERT_TRUE(Called("ShowWindow", shown)) << Errors().toStdString();
         // This hall's call: the last one.
         const auto call =
-            std::find_if(m_fake.calls().rbegin(), m_fake.calls().rend(), [](const auto& c) {
+            std::find_if(m_fake.Calls().rbegin(), m_fake.Calls().rend(), [](const auto& c) {
                 return c.method == QLatin1String("SetReviewFileName");
             });
-        ASSERT_NE(call, m_fake.calls().rend());
+        ASSERT_NE(call, m_fake.Calls().rend());
         const QByteArray field = call->args.at(0).toByteArray();
         ASSERT_EQ(field.size(), hall::kGameStrSize);
         const QString link = QFile::decodeName(field.left(field.indexOf('\0')));
         QFile linked(link);
         ASSERT_TRUE(linked.open(QIODevice::ReadOnly)) << link.toStdString();
         EXPECT_EQ(linked.readAll(), QByteArray("BGRC recorded"));
-        EXPECT_TRUE(errors().contains(link)) << "the hall says where: " << errors().toStdString();
+        EXPECT_TRUE(Errors().contains(link)) << "the hall says where: " << Errors().toStdString();
 
         if (signalled)
             m_hall.terminate();
         else
             m_bus.unregisterService(QLatin1String(CFakeStartGame::kService));
-        ASSERT_TRUE(finished()) << signalled;
+        ASSERT_TRUE(Finished()) << signalled;
         EXPECT_FALSE(QFileInfo(link).isSymLink()) << signalled;
         EXPECT_FALSE(QFileInfo::exists(QFileInfo(link).path())) << signalled;
         EXPECT_TRUE(record.exists());
@@ -284,14 +284,14 @@ TEST_F(HallAgainstFake, ARecordThatCannotBeShownEndsTheHallWithAFailure) {
     int shown = 0;
     for (const Case& c : {Case{good, 0}, Case{junk, 1}, Case{missing, 1}}) {
         m_stderr.clear();
-        start({"--review", c.file.toStdString(), "--res", m_dir.path().toStdString()});
+        Start({"--review", c.file.toStdString(), "--res", m_dir.path().toStdString()});
         ++shown;
-        ASSERT_TRUE(called("ShowWindow", shown)) << errors().toStdString();
+        ASSERT_TRUE(Called("ShowWindow", shown)) << Errors().toStdString();
         m_bus.unregisterService(QLatin1String(CFakeStartGame::kService));
-        ASSERT_TRUE(finished()) << c.file.toStdString();
-        EXPECT_EQ(m_hall.exitCode(), c.code) << c.file.toStdString() << errors().toStdString();
-        EXPECT_EQ(errors().contains(QStringLiteral("cannot show ") + c.file), c.code != 0)
-            << errors().toStdString();
+        ASSERT_TRUE(Finished()) << c.file.toStdString();
+        EXPECT_EQ(m_hall.exitCode(), c.code) << c.file.toStdString() << Errors().toStdString();
+        EXPECT_EQ(Errors().contains(QStringLiteral("cannot show ") + c.file), c.code != 0)
+            << Errors().toStdString();
         ASSERT_TRUE(m_bus.registerService(QLatin1String(CFakeStartGame::kService)));
     }
 }
@@ -300,14 +300,14 @@ TEST_F(HallAgainstFake, ARecordThatCannotBeShownEndsTheHallWithAFailure) {
 // failure that says where it looked.
 TEST_F(HallProcess, NamesTheNewestKeptRecordAlone) {
     const QString folder = madeDir(m_dir, QStringLiteral("records"));
-    QProcessEnvironment env = busEnvironment();
+    QProcessEnvironment env = BusEnvironment();
     env.insert(QStringLiteral("BILLIARDS_RECORDS"), folder);
-    start({"--newest-record"}, env);
-    ASSERT_TRUE(finished());
+    Start({"--newest-record"}, env);
+    ASSERT_TRUE(Finished());
     EXPECT_EQ(m_hall.exitCode(), 1);
-    EXPECT_TRUE(output().isEmpty()) << output().toStdString();
-    EXPECT_TRUE(errors().contains(QStringLiteral("no kept records in ") + folder))
-        << errors().toStdString();
+    EXPECT_TRUE(Output().isEmpty()) << Output().toStdString();
+    EXPECT_TRUE(Errors().contains(QStringLiteral("no kept records in ") + folder))
+        << Errors().toStdString();
 
     const QDateTime now = QDateTime::currentDateTime();
     const QStringList names = {QStringLiteral("game-a.bgrec"), QStringLiteral("game-c.bgrec"),
@@ -319,10 +319,10 @@ TEST_F(HallProcess, NamesTheNewestKeptRecordAlone) {
     }
     m_stdout.clear();
     m_stderr.clear();
-    start({"--newest-record"}, env);
-    ASSERT_TRUE(finished());
-    EXPECT_EQ(m_hall.exitCode(), 0) << errors().toStdString();
-    EXPECT_EQ(output(), QDir(folder).filePath(QStringLiteral("game-b.bgrec")) + u'\n');
+    Start({"--newest-record"}, env);
+    ASSERT_TRUE(Finished());
+    EXPECT_EQ(m_hall.exitCode(), 0) << Errors().toStdString();
+    EXPECT_EQ(Output(), QDir(folder).filePath(QStringLiteral("game-b.bgrec")) + u'\n');
 }
 
 // An installation deep in the file system (a package's staging folder): the
@@ -338,10 +338,10 @@ TEST_F(HallAgainstFake, ADeepGameFolderGoesOverThroughAShortLinkToTheHallFolder)
     ASSERT_TRUE(pack.open(QIODevice::WriteOnly));
     pack.write("RCC skin");
     pack.close();
-    start({"--server", gameServer(), "--me", "11", "--res", res.toStdString()});
-    ASSERT_TRUE(called("ShowWindow")) << errors().toStdString();
+    Start({"--server", GameServer(), "--me", "11", "--res", res.toStdString()});
+    ASSERT_TRUE(Called("ShowWindow")) << Errors().toStdString();
     const auto field = [&](const char* method) {
-        for (const auto& c : m_fake.calls())
+        for (const auto& c : m_fake.Calls())
             if (c.method == QLatin1String(method)) {
                 const QByteArray bytes = c.args.at(0).toByteArray();
                 EXPECT_EQ(bytes.size(), hall::kGameStrSize) << method;
@@ -357,11 +357,11 @@ TEST_F(HallAgainstFake, ADeepGameFolderGoesOverThroughAShortLinkToTheHallFolder)
     EXPECT_EQ(field("SetCurrentDirectory"), QFileInfo(gameFile).path());
     const QString link = QFileInfo(QFileInfo(gameFile).path()).path();
     EXPECT_TRUE(QFileInfo(link + QStringLiteral("/config")).isDir()) << "the hall folder";
-    EXPECT_TRUE(errors().contains(QFileInfo(gameFile).path())) << errors().toStdString();
+    EXPECT_TRUE(Errors().contains(QFileInfo(gameFile).path())) << Errors().toStdString();
 
     m_bus.unregisterService(QLatin1String(CFakeStartGame::kService));
-    ASSERT_TRUE(finished());
-    EXPECT_EQ(m_hall.exitCode(), 0) << errors().toStdString();
+    ASSERT_TRUE(Finished());
+    EXPECT_EQ(m_hall.exitCode(), 0) << Errors().toStdString();
     EXPECT_FALSE(QFileInfo(link).isSymLink());
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(link).path()));
     EXPECT_TRUE(pack.exists()) << "the installation stays";
@@ -372,13 +372,13 @@ TEST_F(HallAgainstFake, ADeepGameFolderGoesOverThroughAShortLinkToTheHallFolder)
 class HallStartsTheProgram : public HallProcess {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_privateBus.isRunning());
-        m_env = busEnvironment();
-        m_env.insert(QStringLiteral("FAKE_BILLIARDS_LOG"), log());
+        ASSERT_TRUE(m_privateBus.IsRunning());
+        m_env = BusEnvironment();
+        m_env.insert(QStringLiteral("FAKE_BILLIARDS_LOG"), Log());
     }
-    QString log() const { return m_dir.filePath(QStringLiteral("calls.log")); }
-    std::vector<std::string> args(const char* program) const {
-        return {"--server", gameServer(), "--me",      "11",   "--res", m_dir.path().toStdString(),
+    QString Log() const { return m_dir.filePath(QStringLiteral("calls.log")); }
+    std::vector<std::string> Args(const char* program) const {
+        return {"--server", GameServer(), "--me",      "11",   "--res", m_dir.path().toStdString(),
                 "--wait",   "2",          "--program", program};
     }
 
@@ -386,17 +386,17 @@ protected:
 };
 
 TEST_F(HallStartsTheProgram, WithEmbeddingAndHandsItTheTable) {
-    start(args(FAKE_PROGRAM), m_env);
-    ASSERT_TRUE(finished(15000)) << errors().toStdString();
-    EXPECT_EQ(m_hall.exitCode(), 0) << errors().toStdString();
-    QFile file(log());
+    Start(Args(FAKE_PROGRAM), m_env);
+    ASSERT_TRUE(Finished(15000)) << Errors().toStdString();
+    EXPECT_EQ(m_hall.exitCode(), 0) << Errors().toStdString();
+    QFile file(Log());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QStringList lines =
         QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.first(), QStringLiteral("argv:-Embedding"));
     QStringList expected;
-    for (const hall::HallCall& c : expectedCalls(args(FAKE_PROGRAM), m_dir.path()))
+    for (const hall::HallCall& c : expectedCalls(Args(FAKE_PROGRAM), m_dir.path()))
         expected << c.method;
     EXPECT_EQ(lines.mid(1), expected);
 }
@@ -420,10 +420,10 @@ TEST_F(HallStartsTheProgram, SaysWhyWhenTheProgramDoesNotAppear) {
         m_stderr.clear();
         QProcessEnvironment env = m_env;
         env.insert(QStringLiteral("FAKE_BILLIARDS_MODE"), QLatin1String(c.mode));
-        start(args(c.program.c_str()), env);
-        ASSERT_TRUE(finished(15000)) << c.what;
+        Start(Args(c.program.c_str()), env);
+        ASSERT_TRUE(Finished(15000)) << c.what;
         EXPECT_EQ(m_hall.exitCode(), 1) << c.what;
-        EXPECT_TRUE(errors().contains(QLatin1String(c.error)))
-            << c.what << ": " << errors().toStdString();
+        EXPECT_TRUE(Errors().contains(QLatin1String(c.error)))
+            << c.what << ": " << Errors().toStdString();
     }
 }

@@ -42,7 +42,7 @@ TEST(HallOptions, GoodCommandLines) {
              EXPECT_EQ(o.host, "127.0.0.1");
              EXPECT_EQ(o.port, 7100);
              EXPECT_EQ(o.me, 11u);
-             EXPECT_EQ(otherPlayer(o), 12u);
+             EXPECT_EQ(OtherPlayer(o), 12u);
              EXPECT_EQ(o.seat, 0);
              EXPECT_EQ(o.desk, 0);
              EXPECT_EQ(o.watch, WatchStyle::Play);
@@ -51,15 +51,15 @@ TEST(HallOptions, GoodCommandLines) {
         {"--me 4294967295 --server host.example:65535 --seat 1 --watch --desk 32767",
          [](const CHallOptions& o) {
              EXPECT_EQ(o.port, 65535);
-             EXPECT_EQ(otherPlayer(o), 4294967294u);
+             EXPECT_EQ(OtherPlayer(o), 4294967294u);
              EXPECT_EQ(o.seat, 1);
              EXPECT_EQ(o.desk, 32767);
              EXPECT_EQ(o.watch, WatchStyle::Watch);
          }},
         {"--server 127.0.0.1:7100 --me 12 --seat 1",
-         [](const CHallOptions& o) { EXPECT_EQ(otherPlayer(o), 11u); }},
+         [](const CHallOptions& o) { EXPECT_EQ(OtherPlayer(o), 11u); }},
         {"--server 127.0.0.1:7100 --me 1 --seat 1",
-         [](const CHallOptions& o) { EXPECT_EQ(otherPlayer(o), 2u); }},
+         [](const CHallOptions& o) { EXPECT_EQ(OtherPlayer(o), 2u); }},
         {"--review /tmp/game.bgrec",
          [](const CHallOptions& o) {
              EXPECT_EQ(o.watch, WatchStyle::Review);
@@ -77,7 +77,7 @@ TEST(HallOptions, GoodCommandLines) {
          [](const CHallOptions& o) {
              EXPECT_EQ(o.watch, WatchStyle::Review);
              EXPECT_EQ(o.reviewFile, "/tmp/game.rev");
-             EXPECT_EQ(otherPlayer(o), 40u);
+             EXPECT_EQ(OtherPlayer(o), 40u);
          }},
         {kBase + "--proxy http:10.0.0.1:3128",
          [](const CHallOptions& o) {
@@ -131,7 +131,7 @@ TEST(HallOptions, GoodCommandLines) {
     for (const Case& c : cases) {
         CHallOptions o;
         std::string error;
-        ASSERT_TRUE(parseHallOptions(words(c.line), o, error)) << c.line << ": " << error;
+        ASSERT_TRUE(ParseHallOptions(words(c.line), o, error)) << c.line << ": " << error;
         c.check(o);
     }
 }
@@ -177,7 +177,7 @@ TEST(HallOptions, BadCommandLinesSayWhatIsWrong) {
     for (const Case& c : cases) {
         CHallOptions o;
         std::string error;
-        EXPECT_FALSE(parseHallOptions(words(c.line), o, error)) << c.line;
+        EXPECT_FALSE(ParseHallOptions(words(c.line), o, error)) << c.line;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.line << " gave: " << error;
     }
 }
@@ -189,8 +189,8 @@ TEST(HallOptions, ChineseTextsAreMeasuredInGbk) {
         fits += "球";
     CHallOptions o;
     std::string error;
-    EXPECT_TRUE(parseHallOptions(words(kBase + "--message " + fits), o, error)) << error;
-    EXPECT_FALSE(parseHallOptions(words(kBase + "--message " + fits + "球"), o, error));
+    EXPECT_TRUE(ParseHallOptions(words(kBase + "--message " + fits), o, error)) << error;
+    EXPECT_FALSE(ParseHallOptions(words(kBase + "--message " + fits + "球"), o, error));
 }
 
 // --- the calls --------------------------------------------------------------
@@ -201,7 +201,7 @@ std::vector<HallCall> callsFor(const std::string& line,
                                const QString& res = QStringLiteral("/opt/b/res")) {
     CHallOptions o;
     std::string error;
-    EXPECT_TRUE(parseHallOptions(words(line), o, error)) << error;
+    EXPECT_TRUE(ParseHallOptions(words(line), o, error)) << error;
     std::vector<CPersonRecord> persons;
     EXPECT_TRUE(tablePersons(o, persons, error)) << error;
     std::vector<HallCall> calls;
@@ -329,7 +329,7 @@ TEST(HallCalls, APersonsFileMustListTheOwnId) {
     CHallOptions o;
     std::string error;
     ASSERT_TRUE(
-        parseHallOptions(words(kBase + "--persons " + file.fileName().toStdString()), o, error));
+        ParseHallOptions(words(kBase + "--persons " + file.fileName().toStdString()), o, error));
     std::vector<CPersonRecord> persons;
     EXPECT_FALSE(tablePersons(o, persons, error));
     EXPECT_NE(error.find("no person with the own id 11"), std::string::npos) << error;
@@ -345,7 +345,7 @@ TEST(HallCalls, APersonsFileMustListTheOwnId) {
 TEST(HallCalls, PathsThatDoNotFitAreRefused) {
     CHallOptions o;
     std::string error;
-    ASSERT_TRUE(parseHallOptions(words(kBase), o, error));
+    ASSERT_TRUE(ParseHallOptions(words(kBase), o, error));
     std::vector<CPersonRecord> persons;
     ASSERT_TRUE(tablePersons(o, persons, error));
     std::vector<HallCall> calls;
@@ -358,11 +358,11 @@ TEST(HallCalls, PathsThatDoNotFitAreRefused) {
 TEST(HallCalls, OpenTableCallsOnlyWhenAsked) {
     CHallOptions o;
     std::string error;
-    ASSERT_TRUE(parseHallOptions(words(kBase), o, error));
+    ASSERT_TRUE(ParseHallOptions(words(kBase), o, error));
     EXPECT_TRUE(openTableCalls(o).empty());
 
     o = CHallOptions{};
-    ASSERT_TRUE(parseHallOptions(
+    ASSERT_TRUE(ParseHallOptions(
         words(kBase + "--invite lee:77 --adv 特价:http://x.example --message hi"), o, error));
     const auto calls = openTableCalls(o);
     ASSERT_EQ(methods(calls),
@@ -384,7 +384,7 @@ TEST(HallCalls, OpenTableCallsOnlyWhenAsked) {
     EXPECT_EQ(im.at(3), QVariant::fromValue(qint16(2)));
 
     o = CHallOptions{};
-    ASSERT_TRUE(parseHallOptions(words(kBase + "--adv nolink"), o, error));
+    ASSERT_TRUE(ParseHallOptions(words(kBase + "--adv nolink"), o, error));
     EXPECT_TRUE(openTableCalls(o).at(0).args.at(2).toByteArray().isEmpty())
         << "no link: an empty array";
 }

@@ -41,43 +41,43 @@ const std::string kBall = "\xC7\xF2"; // 球 in GBK
 
 TEST(HallRecords, PersonRecordLaysEveryFieldOutLittleEndianAtItsOffset) {
     CPersonRecord r;
-    r.setNumber(person::id, 0x01020304);
-    r.setText(person::username, "lee");
-    r.setText(person::nickname, "\xD0\xA1\xC0\xEE"); // 小李
-    r.setNumber(person::sex, 1);
-    r.setNumber(person::priority, -2);
-    r.setNumber(person::forbidtype, 0x8000);
-    r.setNumber(person::headpicid, 12);
-    r.setNumber(person::ismember, 1);
-    r.setNumber(person::level, 3);
-    r.setNumber(person::wealth, 0x11223344);
-    r.setNumber(person::money, -1);
-    r.setNumber(person::groupid, 0x0506);
-    r.setNumber(person::ip, 0x7F000001);
-    r.setNumber(person::proxyip, 0x0A000001);
-    r.setNumber(person::networkspeed, 100);
-    r.setNumber(person::link_num, 10);
-    r.setNumber(person::break_num, 3);
-    r.setNumber(person::startgame_num, 20);
-    r.setNumber(person::forceexit_num, 2);
-    r.setNumber(person::is_permit_watch, 1);
-    r.setNumber(person::gamescore, 450);
-    r.setNumber(person::winnum, 7);
-    r.setNumber(person::losenum, 8);
-    r.setNumber(person::equalnum, 9);
-    r.setNumber(person::score_level, 4);
-    r.setNumber(person::teamid, 77);
-    r.setNumber(person::status, 5);
-    r.setNumber(person::deskno, 1);
-    r.setNumber(person::seatno, 0);
-    r.setNumber(person::watchno, -1);
-    r.setText(person::m_sSRemark, "s");
-    r.setText(person::m_sDRemark, "d");
-    r.setText(person::m_sCRemark, "c");
-    r.setText(person::school_name, "school");
-    r.setText(person::level_name, "\xD0\xC2\xCA\xD6"); // 新手
-    r.setNumber(person::ismyfriend, 1);
-    r.setNumber(person::ismydislike, -1);
+    r.SetNumber(person::id, 0x01020304);
+    r.SetText(person::username, "lee");
+    r.SetText(person::nickname, "\xD0\xA1\xC0\xEE"); // 小李
+    r.SetNumber(person::sex, 1);
+    r.SetNumber(person::priority, -2);
+    r.SetNumber(person::forbidtype, 0x8000);
+    r.SetNumber(person::headpicid, 12);
+    r.SetNumber(person::ismember, 1);
+    r.SetNumber(person::level, 3);
+    r.SetNumber(person::wealth, 0x11223344);
+    r.SetNumber(person::money, -1);
+    r.SetNumber(person::groupid, 0x0506);
+    r.SetNumber(person::ip, 0x7F000001);
+    r.SetNumber(person::proxyip, 0x0A000001);
+    r.SetNumber(person::networkspeed, 100);
+    r.SetNumber(person::link_num, 10);
+    r.SetNumber(person::break_num, 3);
+    r.SetNumber(person::startgame_num, 20);
+    r.SetNumber(person::forceexit_num, 2);
+    r.SetNumber(person::is_permit_watch, 1);
+    r.SetNumber(person::gamescore, 450);
+    r.SetNumber(person::winnum, 7);
+    r.SetNumber(person::losenum, 8);
+    r.SetNumber(person::equalnum, 9);
+    r.SetNumber(person::score_level, 4);
+    r.SetNumber(person::teamid, 77);
+    r.SetNumber(person::status, 5);
+    r.SetNumber(person::deskno, 1);
+    r.SetNumber(person::seatno, 0);
+    r.SetNumber(person::watchno, -1);
+    r.SetText(person::m_sSRemark, "s");
+    r.SetText(person::m_sDRemark, "d");
+    r.SetText(person::m_sCRemark, "c");
+    r.SetText(person::school_name, "school");
+    r.SetText(person::level_name, "\xD0\xC2\xCA\xD6"); // 新手
+    r.SetNumber(person::ismyfriend, 1);
+    r.SetNumber(person::ismydislike, -1);
 
     const QByteArray expected =
         golden(kPersonSize,
@@ -91,8 +91,8 @@ TEST(HallRecords, PersonRecordLaysEveryFieldOutLittleEndianAtItsOffset) {
                 {156, "0000"},     {158, "ffff"},         {160, "73"},       {200, "64"},
                 {220, "63"},       {240, "7363686f6f6c"}, {260, "d0c2cad6"}, {280, "0100"},
                 {282, "ffff"}});
-    ASSERT_EQ(r.bytes().size(), kPersonSize);
-    EXPECT_EQ(hexOf(r.bytes()), hexOf(expected));
+    ASSERT_EQ(r.Bytes().size(), kPersonSize);
+    EXPECT_EQ(hexOf(r.Bytes()), hexOf(expected));
 }
 
 TEST(HallRecords, NumbersOutsideTheirFieldAreRefusedAndLeaveTheRecordAlone) {
@@ -111,10 +111,10 @@ TEST(HallRecords, NumbersOutsideTheirFieldAreRefusedAndLeaveTheRecordAlone) {
     };
     for (const Case& c : cases) {
         CPersonRecord r;
-        EXPECT_EQ(r.setNumber(c.field, c.value), c.ok) << c.field.name << " " << c.value;
-        EXPECT_EQ(r.number(c.field), c.ok ? c.value : 0) << c.field.name;
+        EXPECT_EQ(r.SetNumber(c.field, c.value), c.ok) << c.field.name << " " << c.value;
+        EXPECT_EQ(r.Number(c.field), c.ok ? c.value : 0) << c.field.name;
         if (!c.ok) {
-            EXPECT_EQ(r.bytes(), QByteArray(kPersonSize, '\0')) << c.field.name;
+            EXPECT_EQ(r.Bytes(), QByteArray(kPersonSize, '\0')) << c.field.name;
         }
     }
 }
@@ -136,10 +136,10 @@ TEST(HallRecords, TextsAreBoundedToWholeCharactersAndTerminated) {
     };
     for (const Case& c : cases) {
         CPersonRecord r;
-        r.setText(person::username, c.text);
-        EXPECT_EQ(r.text(person::username), c.stored) << c.what;
-        EXPECT_EQ(r.bytes().at(4 + 33), '\0') << c.what << ": the last byte stays the terminator";
-        EXPECT_EQ(r.bytes().mid(38), QByteArray(kPersonSize - 38, '\0'))
+        r.SetText(person::username, c.text);
+        EXPECT_EQ(r.Text(person::username), c.stored) << c.what;
+        EXPECT_EQ(r.Bytes().at(4 + 33), '\0') << c.what << ": the last byte stays the terminator";
+        EXPECT_EQ(r.Bytes().mid(38), QByteArray(kPersonSize - 38, '\0'))
             << c.what << ": nothing spills into the nickname";
     }
 }
@@ -184,20 +184,20 @@ TEST(HallPersonsFile, FieldsByNameOverTheBasePerson) {
             {"id": 4294967295, "status": 5, "watchno": 0}])");
     ASSERT_EQ(persons.size(), 2u);
     const CPersonRecord& lee = persons[0];
-    EXPECT_EQ(lee.number(person::id), 7);
-    EXPECT_EQ(lee.text(person::username), "lee");
-    EXPECT_EQ(lee.text(person::nickname), "\xD0\xA1\xC0\xEE");
-    EXPECT_EQ(lee.text(person::level_name), "\xD0\xC2\xCA\xD6");
-    EXPECT_EQ(lee.number(person::seatno), 1);
-    EXPECT_EQ(lee.number(person::gamescore), 450);
-    EXPECT_EQ(lee.number(person::forbidtype), 0x8000);
+    EXPECT_EQ(lee.Number(person::id), 7);
+    EXPECT_EQ(lee.Text(person::username), "lee");
+    EXPECT_EQ(lee.Text(person::nickname), "\xD0\xA1\xC0\xEE");
+    EXPECT_EQ(lee.Text(person::level_name), "\xD0\xC2\xCA\xD6");
+    EXPECT_EQ(lee.Number(person::seatno), 1);
+    EXPECT_EQ(lee.Number(person::gamescore), 450);
+    EXPECT_EQ(lee.Number(person::forbidtype), 0x8000);
     // Unnamed fields keep the base: desk 3, status 4, watcher number -1.
-    EXPECT_EQ(lee.number(person::deskno), 3);
-    EXPECT_EQ(lee.number(person::status), 4);
-    EXPECT_EQ(lee.number(person::watchno), -1);
-    EXPECT_EQ(persons[1].number(person::id), 0xFFFFFFFFLL);
-    EXPECT_EQ(persons[1].number(person::status), 5);
-    EXPECT_EQ(persons[1].number(person::seatno), -1);
+    EXPECT_EQ(lee.Number(person::deskno), 3);
+    EXPECT_EQ(lee.Number(person::status), 4);
+    EXPECT_EQ(lee.Number(person::watchno), -1);
+    EXPECT_EQ(persons[1].Number(person::id), 0xFFFFFFFFLL);
+    EXPECT_EQ(persons[1].Number(person::status), 5);
+    EXPECT_EQ(persons[1].Number(person::seatno), -1);
 }
 
 TEST(HallPersonsFile, BadFilesAreRefusedWithTheEntryAndFieldNamed) {
@@ -260,22 +260,22 @@ TEST(HallPersonsFile, MissingAndOversizedFilesAreRefused) {
 TEST(HallPersons, GeneratedPlayersMatchTheServersAccounts) {
     const auto players = defaultPersons(11, 12, 1, 1, false);
     ASSERT_EQ(players.size(), 2u);
-    EXPECT_EQ(players[0].number(person::id), 11);
-    EXPECT_EQ(players[0].text(person::username), "player11");
-    EXPECT_EQ(players[0].text(person::nickname), kBall + "\xCA\xD6"
+    EXPECT_EQ(players[0].Number(person::id), 11);
+    EXPECT_EQ(players[0].Text(person::username), "player11");
+    EXPECT_EQ(players[0].Text(person::nickname), kBall + "\xCA\xD6"
                                                          "11"); // 球手11
-    EXPECT_EQ(players[0].number(person::headpicid), 11);
-    EXPECT_EQ(players[0].number(person::seatno), 1);
-    EXPECT_EQ(players[0].number(person::deskno), 1);
-    EXPECT_EQ(players[0].number(person::status), 4);
-    EXPECT_EQ(players[0].number(person::watchno), -1);
-    EXPECT_EQ(players[1].text(person::username), "player12");
-    EXPECT_EQ(players[1].number(person::seatno), 0);
-    EXPECT_EQ(players[1].number(person::status), 4);
+    EXPECT_EQ(players[0].Number(person::headpicid), 11);
+    EXPECT_EQ(players[0].Number(person::seatno), 1);
+    EXPECT_EQ(players[0].Number(person::deskno), 1);
+    EXPECT_EQ(players[0].Number(person::status), 4);
+    EXPECT_EQ(players[0].Number(person::watchno), -1);
+    EXPECT_EQ(players[1].Text(person::username), "player12");
+    EXPECT_EQ(players[1].Number(person::seatno), 0);
+    EXPECT_EQ(players[1].Number(person::status), 4);
 
     const auto watching = defaultPersons(11, 12, 1, 0, true);
     ASSERT_EQ(watching.size(), 1u) << "the players come from the server";
-    EXPECT_EQ(watching[0].number(person::status), 5);
-    EXPECT_EQ(watching[0].number(person::watchno), 0);
-    EXPECT_EQ(watching[0].number(person::seatno), 0) << "a watcher carries the watched seat";
+    EXPECT_EQ(watching[0].Number(person::status), 5);
+    EXPECT_EQ(watching[0].Number(person::watchno), 0);
+    EXPECT_EQ(watching[0].Number(person::seatno), 0) << "a watcher carries the watched seat";
 }

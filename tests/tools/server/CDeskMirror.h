@@ -49,9 +49,9 @@ public:
         return !v.watcher && !v.interrupted && v.gameStarted && !v.agreed[v.mySeat] &&
                v.deskStatus == desk::DeskStatus::BeforeGame;
     }
-    bool MayStrike() const { return hasTurn() && desk::IsAiming(m_mirror.View().deskStatus); }
+    bool MayStrike() const { return HasTurn() && desk::IsAiming(m_mirror.View().deskStatus); }
     bool MayPlace() const {
-        return hasTurn() && m_mirror.View().deskStatus == desk::DeskStatus::BallInHand;
+        return HasTurn() && m_mirror.View().deskStatus == desk::DeskStatus::BallInHand;
     }
     bool Breaking() const { return m_mirror.View().deskStatus == desk::DeskStatus::BreakAiming; }
     bool Interrupted() const { return m_mirror.View().interrupted; }
@@ -82,7 +82,7 @@ public:
     }
 
 private:
-    bool hasTurn() const { return !m_mirror.View().interrupted && m_mirror.View().MyTurn(); }
+    bool HasTurn() const { return !m_mirror.View().interrupted && m_mirror.View().MyTurn(); }
 
     const CFakeTableLink& m_link;
     std::size_t m_nRead = 0;

@@ -27,15 +27,15 @@ public:
         m_bConnected = ::connect(m_fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0;
         ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) | O_NONBLOCK);
         m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
-        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { readSome(); });
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { ReadSome(); });
     }
-    ~CRawSocketClient() override { closeNow(); }
+    ~CRawSocketClient() override { CloseNow(); }
     CRawSocketClient(const CRawSocketClient&) = delete;
     CRawSocketClient& operator=(const CRawSocketClient&) = delete;
 
-    bool connected() const { return m_bConnected; }
+    bool Connected() const { return m_bConnected; }
 
-    void sendRaw(const std::vector<uint8_t>& bytes) override {
+    void SendRaw(const std::vector<uint8_t>& bytes) override {
         std::size_t done = 0;
         while (done < bytes.size()) {
             const ssize_t n = ::send(m_fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
@@ -46,19 +46,19 @@ public:
     }
 
     // From now on what the server sends stays unread in the system.
-    void holdReads() { m_notifier->setEnabled(false); }
+    void HoldReads() { m_notifier->setEnabled(false); }
 
     // The connection's state as the system sees it (TCP_ESTABLISHED,
     // TCP_CLOSE_WAIT once the server shut its sending half, TCP_CLOSE after
     // a reset …).
-    int tcpState() const {
+    int TcpState() const {
         tcp_info info{};
         socklen_t size = sizeof info;
         ::getsockopt(m_fd, IPPROTO_TCP, TCP_INFO, &info, &size);
         return info.tcpi_state;
     }
     // The error a reset left on the socket, 0 when none.
-    int pendingError() const {
+    int PendingError() const {
         int error = 0;
         socklen_t size = sizeof error;
         ::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &error, &size);
@@ -67,8 +67,8 @@ public:
 
     // Reads everything up to the end of the stream: 0 for a clean end, the
     // error otherwise, −1 when it did not come within `ms`.
-    int readToEnd(int ms) {
-        holdReads();
+    int ReadToEnd(int ms) {
+        HoldReads();
         int result = -1;
         waitUntil(
             [&] {
@@ -76,7 +76,7 @@ public:
                     uint8_t buffer[4096];
                     const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT);
                     if (n > 0) {
-                        feed({buffer, static_cast<std::size_t>(n)});
+                        Feed({buffer, static_cast<std::size_t>(n)});
                         continue;
                     }
                     if (n == 0)
@@ -90,7 +90,7 @@ public:
         return result;
     }
 
-    void closeNow() {
+    void CloseNow() {
         if (m_fd < 0)
             return;
         m_notifier.reset();
@@ -99,11 +99,11 @@ public:
     }
 
 private:
-    void readSome() {
+    void ReadSome() {
         uint8_t buffer[4096];
         const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT);
         if (n > 0)
-            feed({buffer, static_cast<std::size_t>(n)});
+            Feed({buffer, static_cast<std::size_t>(n)});
         else if (n == 0)
             m_notifier->setEnabled(false);
     }

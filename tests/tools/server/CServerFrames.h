@@ -27,24 +27,24 @@ class CServerFrames {
 public:
     virtual ~CServerFrames() = default;
 
-    void login(uint32_t id, uint16_t desk, uint16_t seat, int16_t watchNo = -1) {
+    void Login(uint32_t id, uint16_t desk, uint16_t seat, int16_t watchNo = -1) {
         protocol::CTable_Login m;
         m.m_nPersonId = id;
         m.m_nDeskNo = desk;
         m.m_nSeatNo = seat;
         m.m_nWatchNo = watchNo;
-        send(protocol::msg::Table_Login, m.Build());
+        Send(protocol::msg::Table_Login, m.Build());
     }
     // Sends with the next seq and the trailer the client uses for the type.
-    void send(uint16_t type, const std::vector<uint8_t>& body) {
-        sendRaw(m_sender.Next(type, body, protocol::ClientTrailerKind(type)));
+    void Send(uint16_t type, const std::vector<uint8_t>& body) {
+        SendRaw(m_sender.Next(type, body, protocol::ClientTrailerKind(type)));
     }
-    template <class M> void sendMsg(const M& m) { send(MessageType(m), m.Build()); }
-    virtual void sendRaw(const std::vector<uint8_t>& bytes) = 0;
+    template <class M> void SendMsg(const M& m) { Send(MessageType(m), m.Build()); }
+    virtual void SendRaw(const std::vector<uint8_t>& bytes) = 0;
 
     // The next received frame of `type` (earlier frames of other types are
     // kept), waiting for it.
-    std::optional<protocol::CFrame> next(uint16_t type, int ms = 5000) {
+    std::optional<protocol::CFrame> Next(uint16_t type, int ms = 5000) {
         std::optional<protocol::CFrame> found;
         waitUntil(
             [&] {
@@ -61,15 +61,15 @@ public:
         return found;
     }
     // Parses the next frame of the message's type.
-    template <class M> std::optional<M> nextMsg(uint16_t type = 0, int ms = 5000) {
+    template <class M> std::optional<M> NextMsg(uint16_t type = 0, int ms = 5000) {
         type = wantedType<M>(type);
-        const auto f = next(type, ms);
+        const auto f = Next(type, ms);
         if (!f)
             return std::nullopt;
         return parseAs<M>(type, f->body);
     }
     // Whether a frame of `type` is already here (without waiting).
-    bool has(uint16_t type) const {
+    bool Has(uint16_t type) const {
         for (const auto& f : m_frames)
             if (f.header.type == type)
                 return true;
@@ -77,14 +77,14 @@ public:
     }
     void clear() { m_frames.clear(); }
     // Every type received so far, in order.
-    const std::vector<uint16_t>& received() const { return m_types; }
+    const std::vector<uint16_t>& Received() const { return m_types; }
 
-    int faults() const { return m_nFaults; }
-    uint32_t key() const { return m_sender.Key(); }
-    protocol::CFrameSender& sender() { return m_sender; }
+    int Faults() const { return m_nFaults; }
+    uint32_t Key() const { return m_sender.Key(); }
+    protocol::CFrameSender& Sender() { return m_sender; }
 
 protected:
-    void feed(std::span<const uint8_t> bytes) {
+    void Feed(std::span<const uint8_t> bytes) {
         m_decoder.Feed(bytes);
         protocol::CFrame f;
         for (;;) {
@@ -95,14 +95,14 @@ protected:
                 ++m_nFaults;
                 return;
             }
-            check(f);
+            Check(f);
             m_types.push_back(f.header.type);
             m_frames.push_back(f);
         }
     }
 
 private:
-    void check(const protocol::CFrame& f) {
+    void Check(const protocol::CFrame& f) {
         if (f.header.seq != 0) {
             if (f.header.seq > m_nLastSeq)
                 m_nLastSeq = f.header.seq;

@@ -65,60 +65,60 @@ protected:
     }
 
     // Made on first use, so that a test may change the settings before.
-    CTable& table() {
+    CTable& Table() {
         if (!m_table)
             m_table = std::make_unique<CTable>(kDesk, config, *this);
         return *m_table;
     }
 
     // A new connection of `id` logging in; a watcher with watchNo ≥ 0.
-    CFakeTableLink& login(uint32_t id, uint16_t seat, int16_t watchNo = -1) {
+    CFakeTableLink& Login(uint32_t id, uint16_t seat, int16_t watchNo = -1) {
         links.push_back(std::make_unique<CFakeTableLink>(id, [this](CFakeTableLink& link) {
             if (!serverDown)
-                table().OnLinkClosed(link);
+                Table().OnLinkClosed(link);
         }));
         protocol::CTable_Login m;
         m.m_nPersonId = id;
         m.m_nDeskNo = kDesk;
         m.m_nSeatNo = seat;
         m.m_nWatchNo = watchNo;
-        table().Admit(*links.back(), m);
+        Table().Admit(*links.back(), m);
         return *links.back();
     }
 
-    template <class M> void send(CFakeTableLink& from, const M& m) {
-        sendBody(from, MessageType(m), m.Build());
+    template <class M> void Send(CFakeTableLink& from, const M& m) {
+        SendBody(from, MessageType(m), m.Build());
     }
-    void sendBody(CFakeTableLink& from, uint16_t type, std::vector<uint8_t> body) {
+    void SendBody(CFakeTableLink& from, uint16_t type, std::vector<uint8_t> body) {
         protocol::CFrame frame;
         frame.header.type = type;
         frame.body = std::move(body);
-        table().OnFrame(from, frame);
+        Table().OnFrame(from, frame);
     }
 
     // Both players seated; the start buttons (601) are out.
-    void seatBoth() {
-        a = &login(kIdA, 0);
-        b = &login(kIdB, 1);
+    void SeatBoth() {
+        a = &Login(kIdA, 0);
+        b = &Login(kIdB, 1);
     }
-    CFakeTableLink& seat(int s) { return s == 0 ? *a : *b; }
+    CFakeTableLink& Seat(int s) { return s == 0 ? *a : *b; }
 
     // Both agree; the rack, with seat 0 to break.
-    protocol::COneHand_Start_Server agreeBoth() {
+    protocol::COneHand_Start_Server AgreeBoth() {
         protocol::CAgree_Start agree;
-        send(*a, agree);
-        send(*b, agree);
+        Send(*a, agree);
+        Send(*b, agree);
         return a->Last<protocol::COneHand_Start_Server>().value_or(
             protocol::COneHand_Start_Server{});
     }
 
-    void strike(int s, const desk::Strike& strike, bool isBreak) {
+    void Strike(int s, const desk::Strike& strike, bool isBreak) {
         const auto fill = [&](auto m) {
             m.m_nSeatNo = static_cast<uint16_t>(s);
             m.arc = strike.arc;
             m.speed = strike.speed;
             m.z = strike.tip;
-            send(seat(s), m);
+            Send(Seat(s), m);
         };
         if (isBreak)
             fill(protocol::CCrash_Begin_InStart{});
@@ -126,40 +126,40 @@ protected:
             fill(protocol::CCrash_Begin_InPlay{});
     }
 
-    desk::ShotOutcome replay(const referee::CTablePosition& position, int group,
+    desk::ShotOutcome Replay(const referee::CTablePosition& position, int group,
                              const desk::Strike& strike) {
         return referee::ReplayShot(m_engine, position, group, strike);
     }
 
     // Seat 0 breaks and reports the cue ball in a pocket: a foul that gives
     // seat 1 the ball in hand. Returns the verdict.
-    protocol::CCrash_End_InStart_Server foulBreak() {
-        const protocol::COneHand_Start_Server rack = agreeBoth();
-        strike(0, kBreak, true);
+    protocol::CCrash_End_InStart_Server FoulBreak() {
+        const protocol::COneHand_Start_Server rack = AgreeBoth();
+        Strike(0, kBreak, true);
         desk::ShotOutcome out =
-            replay(referee::CTablePosition::Rack(rack.m_Sphere), desk::kOpenTable, kBreak);
+            Replay(referee::CTablePosition::Rack(rack.m_Sphere), desk::kOpenTable, kBreak);
         const desk::CTableLayout layout;
-        const desk::Rect& pocket = layout.pocketZone(0);
+        const desk::Rect& pocket = layout.PocketZone(0);
         SphereRecord& cue = out.balls[desk::kCueBall];
         cue.m_nStatus = desk::kPocketedThisShot;
         cue.m_nX = desk::toInterface((pocket.left + pocket.right) / 2);
         cue.m_nY = desk::toInterface((pocket.bottom + pocket.top) / 2);
-        send(*a, protocol::CCrash_End_InStart::FromDesk(0, 16, out.balls.data(), out.judge));
+        Send(*a, protocol::CCrash_End_InStart::FromDesk(0, 16, out.balls.data(), out.judge));
         return b->Last<protocol::CCrash_End_InStart_Server>().value_or(
             protocol::CCrash_End_InStart_Server{});
     }
 
     // The player with the ball in hand places it on the first legal spot.
-    void placeCueBall(int s, const desk::SphereRecords& balls) {
-        const desk::Rect& r = desk::CTableLayout::playingRect();
+    void PlaceCueBall(int s, const desk::SphereRecords& balls) {
+        const desk::Rect& r = desk::CTableLayout::PlayingRect();
         for (int i = 1; i < 40; ++i) {
             for (int j = 1; j < 20; ++j) {
                 protocol::CBall_Moved m;
                 m.m_nSeatNo = static_cast<uint16_t>(s);
                 m.x = desk::toInterface(r.left + (r.right - r.left) * i / 40);
                 m.y = desk::toInterface(r.bottom + (r.top - r.bottom) * j / 20);
-                if (referee::CheckCuePlacement(balls, m.x, m.y).ok()) {
-                    send(seat(s), m);
+                if (referee::CheckCuePlacement(balls, m.x, m.y).Ok()) {
+                    Send(Seat(s), m);
                     return;
                 }
             }
@@ -168,35 +168,35 @@ protected:
     }
 
     // With `withWatcher`, one watches seat 0 from before the first game.
-    void reach(Reach r, bool withWatcher = false) {
-        seatBoth();
+    void Reach(Reach r, bool withWatcher = false) {
+        SeatBoth();
         if (withWatcher)
-            watcher = &login(kIdW, 0, 0);
+            watcher = &Login(kIdW, 0, 0);
         if (r == Reach::Agreeing)
             return;
         if (r == Reach::BreakAim || r == Reach::BreakFlight) {
-            agreeBoth();
+            AgreeBoth();
             if (r == Reach::BreakFlight)
-                strike(0, kBreak, true);
+                Strike(0, kBreak, true);
             return;
         }
-        const protocol::CCrash_End_InStart_Server verdict = foulBreak();
+        const protocol::CCrash_End_InStart_Server verdict = FoulBreak();
         ASSERT_EQ(verdict.m_nStatus, desk::DeskStatus::BallInHand);
         ASSERT_EQ(verdict.m_nSeatNo, 1);
         if (r == Reach::BallInHand)
             return;
-        placeCueBall(1, verdict.m_Sphere);
-        ASSERT_EQ(table().CurrentStage(), CTable::Stage::Aim);
+        PlaceCueBall(1, verdict.m_Sphere);
+        ASSERT_EQ(Table().CurrentStage(), CTable::Stage::Aim);
         if (r == Reach::Flight)
-            strike(1, kPlay, false);
+            Strike(1, kPlay, false);
     }
 
-    void clearAll() {
+    void ClearAll() {
         for (auto& link : links)
             link->Clear();
     }
 
-    bool logged(const char* part) const {
+    bool Logged(const char* part) const {
         for (const QString& line : logLines)
             if (line.contains(QLatin1String(part)))
                 return true;

@@ -14,20 +14,20 @@ public:
     explicit ScriptedClient(quint16 port) {
         QObject::connect(&m_socket, &QTcpSocket::readyRead, [this] {
             const QByteArray bytes = m_socket.readAll();
-            feed({reinterpret_cast<const uint8_t*>(bytes.constData()), std::size_t(bytes.size())});
+            Feed({reinterpret_cast<const uint8_t*>(bytes.constData()), std::size_t(bytes.size())});
         });
         m_socket.connectToHost(QHostAddress::LocalHost, port);
         m_socket.waitForConnected(5000);
     }
 
-    bool connected() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
+    bool Connected() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
     // The server closed the connection (or never accepted it).
-    bool waitClosed(int ms = 5000) {
+    bool WaitClosed(int ms = 5000) {
         return waitUntil([this] { return m_socket.state() == QAbstractSocket::UnconnectedState; },
                          ms);
     }
 
-    void sendRaw(const std::vector<uint8_t>& bytes) override {
+    void SendRaw(const std::vector<uint8_t>& bytes) override {
         m_socket.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
         m_socket.flush();
     }

@@ -50,7 +50,7 @@ protected:
         SetLogToStderr(false);
         config.port = 0;
         config.seed = 77;
-        start();
+        Start();
     }
     void TearDown() override {
         clients.clear();
@@ -58,87 +58,87 @@ protected:
         SetLogToStderr(true);
     }
 
-    void start() {
+    void Start() {
         server = std::make_unique<CGameServer>(config);
         QString error;
         ASSERT_TRUE(server->Listen(error)) << error.toStdString();
     }
 
-    ScriptedClient& client() {
+    ScriptedClient& Client() {
         clients.push_back(std::make_unique<ScriptedClient>(server->Port()));
-        EXPECT_TRUE(clients.back()->connected());
+        EXPECT_TRUE(clients.back()->Connected());
         return *clients.back();
     }
 
     // Both players seated; everything up to the first 601 consumed.
-    void seatBoth() {
-        a = &client();
-        a->login(kIdA, kDesk, 0);
-        ASSERT_TRUE(a->next(msg::Person_State_Server));
-        b = &client();
-        b->login(kIdB, kDesk, 1);
-        ASSERT_TRUE(a->next(msg::Game_Start_Server));
-        ASSERT_TRUE(b->next(msg::Game_Start_Server));
+    void SeatBoth() {
+        a = &Client();
+        a->Login(kIdA, kDesk, 0);
+        ASSERT_TRUE(a->Next(msg::Person_State_Server));
+        b = &Client();
+        b->Login(kIdB, kDesk, 1);
+        ASSERT_TRUE(a->Next(msg::Game_Start_Server));
+        ASSERT_TRUE(b->Next(msg::Game_Start_Server));
         a->clear();
         b->clear();
     }
 
     // Both agree; returns the rack.
-    COneHand_Start_Server agreeBoth() {
+    COneHand_Start_Server AgreeBoth() {
         CAgree_Start agree;
         agree.m_nSeatNo = 0;
-        a->sendMsg(agree);
+        a->SendMsg(agree);
         agree.m_nSeatNo = 1;
-        b->sendMsg(agree);
-        auto rack = a->nextMsg<COneHand_Start_Server>();
+        b->SendMsg(agree);
+        auto rack = a->NextMsg<COneHand_Start_Server>();
         EXPECT_TRUE(rack);
-        EXPECT_TRUE(b->next(msg::OneHand_Start_Server));
+        EXPECT_TRUE(b->Next(msg::OneHand_Start_Server));
         return rack.value_or(COneHand_Start_Server{});
     }
 
-    ScriptedClient& seat(int s) { return s == 0 ? *a : *b; }
+    ScriptedClient& Seat(int s) { return s == 0 ? *a : *b; }
 
     // The breaker breaks with an honest report; returns the verdict.
-    CCrash_End_InStart_Server breakHonestly(const COneHand_Start_Server& rack,
+    CCrash_End_InStart_Server BreakHonestly(const COneHand_Start_Server& rack,
                                             const desk::Strike& strike) {
         const int s = rack.m_nSeatNo;
-        sendStrike<CCrash_Begin_InStart>(s, strike);
+        SendStrike<CCrash_Begin_InStart>(s, strike);
         desk::CShotEngine engine;
         const desk::ShotOutcome out = referee::ReplayShot(
             engine, referee::CTablePosition::Rack(records(rack.m_Sphere)), -1, strike);
-        seat(s).sendMsg(CCrash_End_InStart::FromDesk(static_cast<uint16_t>(s), 16, out.balls.data(),
+        Seat(s).SendMsg(CCrash_End_InStart::FromDesk(static_cast<uint16_t>(s), 16, out.balls.data(),
                                                      out.judge));
-        auto verdict = seat(1 - s).nextMsg<CCrash_End_InStart_Server>();
+        auto verdict = Seat(1 - s).NextMsg<CCrash_End_InStart_Server>();
         EXPECT_TRUE(verdict);
-        EXPECT_TRUE(seat(s).next(msg::Crash_End_InStart_Server));
+        EXPECT_TRUE(Seat(s).Next(msg::Crash_End_InStart_Server));
         return verdict.value_or(CCrash_End_InStart_Server{});
     }
 
     // The strike of seat `s`, at the break or in play.
-    template <class TBegin> void sendStrike(int s, const desk::Strike& strike) {
+    template <class TBegin> void SendStrike(int s, const desk::Strike& strike) {
         TBegin begin;
         begin.m_nSeatNo = static_cast<uint16_t>(s);
         begin.arc = strike.arc;
         begin.speed = strike.speed;
         begin.z = strike.tip;
-        seat(s).sendMsg(begin);
+        Seat(s).SendMsg(begin);
     }
 
     // Seat `s` strikes in play from `position` and reports the replay.
-    desk::ShotOutcome shootHonestly(int s, const referee::CTablePosition& position, int group,
+    desk::ShotOutcome ShootHonestly(int s, const referee::CTablePosition& position, int group,
                                     const desk::Strike& shot) {
-        sendStrike<CCrash_Begin_InPlay>(s, shot);
+        SendStrike<CCrash_Begin_InPlay>(s, shot);
         desk::CShotEngine engine;
         const desk::ShotOutcome out = referee::ReplayShot(engine, position, group, shot);
-        seat(s).sendMsg(
+        Seat(s).SendMsg(
             CCrash_End_InPlay::FromDesk(static_cast<uint16_t>(s), 16, out.balls.data(), out.judge));
         return out;
     }
 
     // Recovery messages (641 … 646) among everything `c` received.
-    static int recoveries(const ScriptedClient& c) {
+    static int Recoveries(const ScriptedClient& c) {
         int n = 0;
-        for (uint16_t t : c.received())
+        for (uint16_t t : c.Received())
             n += t >= msg::Recover_Idle && t <= msg::Recover_Moving;
         return n;
     }
@@ -154,93 +154,93 @@ protected:
 const desk::Strike kBreak{-30000, 2000, 0};
 
 TEST_F(GameServerTest, StartUpFlowAsTheClientExpectsIt) {
-    ScriptedClient& first = client();
-    first.login(kIdA, kDesk, 0);
-    const auto key = first.next(msg::Connection_Key_Server);
+    ScriptedClient& first = Client();
+    first.Login(kIdA, kDesk, 0);
+    const auto key = first.Next(msg::Connection_Key_Server);
     ASSERT_TRUE(key);
     EXPECT_EQ(key->header.seq, 0u) << "a key must pass whatever the client saw before";
-    const auto list = first.nextMsg<CPerson_List_Server>(msg::Person_List_0);
+    const auto list = first.NextMsg<CPerson_List_Server>(msg::Person_List_0);
     ASSERT_TRUE(list);
     ASSERT_EQ(list->m_Persons.size(), 1u);
     EXPECT_EQ(list->m_Persons[0].m_Person.id, kIdA);
     EXPECT_EQ(list->m_Persons[0].m_Person.status, PersonState::AtSeat);
     EXPECT_EQ(list->m_Persons[0].m_Person.seatno, 0);
-    EXPECT_TRUE(first.next(msg::Avatar_List_0));
-    const auto waiting = first.nextMsg<CPerson_State_Server>();
+    EXPECT_TRUE(first.Next(msg::Avatar_List_0));
+    const auto waiting = first.NextMsg<CPerson_State_Server>();
     ASSERT_TRUE(waiting);
     EXPECT_EQ(waiting->m_nPersonId, kIdA);
     EXPECT_EQ(waiting->m_nState, PersonState::AtSeat);
 
-    ScriptedClient& second = client();
-    second.login(kIdB, kDesk, 1);
-    ASSERT_TRUE(second.next(msg::Game_Start_Server));
+    ScriptedClient& second = Client();
+    second.Login(kIdB, kDesk, 1);
+    ASSERT_TRUE(second.Next(msg::Game_Start_Server));
     const std::vector<uint16_t> expected = {msg::Connection_Key_Server, msg::Person_List_0,
                                             msg::Avatar_List_0,         msg::Person_State_Server,
                                             msg::Person_State_Server,   msg::Game_Abort_Server,
                                             msg::Game_Start_Server};
-    EXPECT_EQ(second.received(), expected);
+    EXPECT_EQ(second.Received(), expected);
     for (ScriptedClient* c : {&first, &second}) {
-        const auto s0 = c->nextMsg<CPerson_State_Server>();
-        const auto s1 = c->nextMsg<CPerson_State_Server>();
+        const auto s0 = c->NextMsg<CPerson_State_Server>();
+        const auto s1 = c->NextMsg<CPerson_State_Server>();
         ASSERT_TRUE(s0 && s1);
         EXPECT_EQ(s0->m_nPersonId, kIdA);
         EXPECT_EQ(s0->m_nState, PersonState::InGame);
         EXPECT_EQ(s1->m_nPersonId, kIdB);
         EXPECT_EQ(s1->m_nState, PersonState::InGame);
-        const auto go = c->nextMsg<CGame_Abort_Server>();
+        const auto go = c->NextMsg<CGame_Abort_Server>();
         ASSERT_TRUE(go);
         EXPECT_EQ(go->m_nMode, AbortMode::Started);
-        EXPECT_FALSE(c->has(msg::Person_State_Server)) << "no state 4 once both are here";
+        EXPECT_FALSE(c->Has(msg::Person_State_Server)) << "no state 4 once both are here";
     }
-    const auto both = first.nextMsg<CPerson_List_Server>(msg::Person_List_0);
+    const auto both = first.NextMsg<CPerson_List_Server>(msg::Person_List_0);
     ASSERT_TRUE(both);
     EXPECT_EQ(both->m_Persons.size(), 2u);
-    EXPECT_EQ(first.faults(), 0);
-    EXPECT_EQ(second.faults(), 0);
+    EXPECT_EQ(first.Faults(), 0);
+    EXPECT_EQ(second.Faults(), 0);
 }
 
 TEST_F(GameServerTest, DetectsAreAnswered) {
-    seatBoth();
-    a->send(msg::Detect, {});
-    EXPECT_TRUE(a->next(msg::Detect));
-    EXPECT_FALSE(b->has(msg::Detect));
+    SeatBoth();
+    a->Send(msg::Detect, {});
+    EXPECT_TRUE(a->Next(msg::Detect));
+    EXPECT_FALSE(b->Has(msg::Detect));
 }
 
 TEST_F(GameServerTest, AGameFromAgreeingToTheScoreList) {
     config.maxShotsPerGame = 2;
     server.reset();
-    start();
-    seatBoth();
+    Start();
+    SeatBoth();
     CAgree_Start agree;
     agree.m_nSeatNo = 0;
-    a->sendMsg(agree);
+    a->SendMsg(agree);
     for (ScriptedClient* c : {a, b}) {
-        const auto echo = c->nextMsg<CAgree_Start>();
+        const auto echo = c->NextMsg<CAgree_Start>();
         ASSERT_TRUE(echo);
         EXPECT_EQ(echo->m_nSeatNo, 0);
         EXPECT_EQ(echo->m_nVersion, kClientVersion);
     }
-    EXPECT_FALSE(a->has(msg::OneHand_Start_Server));
+    EXPECT_FALSE(a->Has(msg::OneHand_Start_Server));
     agree.m_nSeatNo = 1;
-    b->sendMsg(agree);
-    const auto rack = a->nextMsg<COneHand_Start_Server>();
+    b->SendMsg(agree);
+    const auto rack = a->NextMsg<COneHand_Start_Server>();
     ASSERT_TRUE(rack);
     EXPECT_EQ(rack->m_nSeatNo, 0);
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(rack->m_Sphere[static_cast<std::size_t>(i)].m_nStatus, 0);
-    ASSERT_TRUE(b->next(msg::OneHand_Start_Server));
+    ASSERT_TRUE(b->Next(msg::OneHand_Start_Server));
 
     // Aiming is relayed to everybody; the strike with the state to set.
     CTurn_InStart turn;
     turn.arc = -123456;
-    a->sendMsg(turn);
-    const auto turned = b->nextMsg<CTurn_InStart>();
+    a->SendMsg(turn);
+    const auto turned = b->NextMsg<CTurn_InStart>();
     ASSERT_TRUE(turned);
     EXPECT_EQ(turned->arc, -123456);
-    const CCrash_End_InStart_Server verdict = breakHonestly(*rack, kBreak);
+    const CCrash_End_InStart_Server verdict = BreakHonestly(*rack, kBreak);
     EXPECT_EQ(server->Stats().shotsJudged, 1u);
     EXPECT_EQ(server->Stats().reportDifferences, 0u);
-    const auto struck = b->nextMsg<CCrash_Begin_InStart>();
+    const auto struck = b->NextMsg<CCrash_Begin_InStart>();
     ASSERT_TRUE(struck);
     EXPECT_EQ(struck->m_nStatus, DeskStatus::BreakInFlight);
     EXPECT_EQ(struck->speed, kBreak.speed);
@@ -256,8 +256,8 @@ TEST_F(GameServerTest, AGameFromAgreeingToTheScoreList) {
         moved.m_nSeatNo = static_cast<uint16_t>(next);
         moved.x = desk::toInterface(spot.x);
         moved.y = desk::toInterface(spot.y);
-        seat(next).sendMsg(moved);
-        const auto placed = seat(1 - next).nextMsg<CBall_Moved>();
+        Seat(next).SendMsg(moved);
+        const auto placed = Seat(1 - next).NextMsg<CBall_Moved>();
         ASSERT_TRUE(placed);
         EXPECT_EQ(placed->m_nStatus, DeskStatus::Aiming);
         position.PlaceCueBall({moved.x, moved.y});
@@ -266,14 +266,14 @@ TEST_F(GameServerTest, AGameFromAgreeingToTheScoreList) {
     }
     const int group = referee::GroupOfSeat(next, SeatFromWire(verdict.m_nSeatNo_Mono),
                                            SeatFromWire(verdict.m_nSeatNo_Hua));
-    const desk::ShotOutcome out = shootHonestly(next, position, group, {-1500000, 700, 0});
-    const auto shotVerdict = seat(1 - next).nextMsg<CCrash_End_InPlay_Server>();
+    const desk::ShotOutcome out = ShootHonestly(next, position, group, {-1500000, 700, 0});
+    const auto shotVerdict = Seat(1 - next).NextMsg<CCrash_End_InPlay_Server>();
     ASSERT_TRUE(shotVerdict);
     EXPECT_TRUE(same(records(shotVerdict->m_Sphere), out.balls));
     EXPECT_EQ(server->Stats().reportDifferences, 0u);
 
     // Two shots is the limit here: the game is decided and the next offered.
-    const auto scores = a->nextMsg<CScore_List_Server>();
+    const auto scores = a->NextMsg<CScore_List_Server>();
     ASSERT_TRUE(scores);
     const int winner = scores->m_nWinner;
     ASSERT_TRUE(winner == 0 || winner == 1);
@@ -282,28 +282,28 @@ TEST_F(GameServerTest, AGameFromAgreeingToTheScoreList) {
     EXPECT_EQ(scores->m_nTotalScore[winner], 1);
     EXPECT_EQ(scores->m_nWin[winner], 1);
     EXPECT_EQ(scores->m_nLose[1 - winner], 1);
-    EXPECT_TRUE(a->next(msg::Game_Start_Server));
-    EXPECT_TRUE(b->next(msg::Score_List_Server));
+    EXPECT_TRUE(a->Next(msg::Game_Start_Server));
+    EXPECT_TRUE(b->Next(msg::Score_List_Server));
     EXPECT_EQ(server->Stats().games, 1u);
-    EXPECT_EQ(a->faults(), 0);
-    EXPECT_EQ(b->faults(), 0);
+    EXPECT_EQ(a->Faults(), 0);
+    EXPECT_EQ(b->Faults(), 0);
 }
 
 TEST_F(GameServerTest, AnImpossibleReportIsReplacedByTheReplay) {
-    seatBoth();
-    const COneHand_Start_Server rack = agreeBoth();
+    SeatBoth();
+    const COneHand_Start_Server rack = AgreeBoth();
     CCrash_Begin_InStart begin;
     begin.arc = kBreak.arc;
     begin.speed = kBreak.speed;
-    a->sendMsg(begin);
+    a->SendMsg(begin);
     desk::CShotEngine engine;
     const desk::ShotOutcome truth = referee::ReplayShot(
         engine, referee::CTablePosition::Rack(records(rack.m_Sphere)), -1, kBreak);
     // Claims ball 3 went down on an earlier shot, which never happened.
     desk::SphereRecords lie = truth.balls;
     lie[3].m_nStatus = desk::kPocketedEarlier;
-    a->sendMsg(CCrash_End_InStart::FromDesk(0, 16, lie.data(), truth.judge));
-    const auto verdict = b->nextMsg<CCrash_End_InStart_Server>();
+    a->SendMsg(CCrash_End_InStart::FromDesk(0, 16, lie.data(), truth.judge));
+    const auto verdict = b->NextMsg<CCrash_End_InStart_Server>();
     ASSERT_TRUE(verdict);
     EXPECT_TRUE(same(records(verdict->m_Sphere), truth.balls));
     EXPECT_EQ(server->Stats().reportsReplaced, 1u);
@@ -311,27 +311,27 @@ TEST_F(GameServerTest, AnImpossibleReportIsReplacedByTheReplay) {
 }
 
 TEST_F(GameServerTest, OutOfTurnMessagesChangeNothing) {
-    seatBoth();
-    agreeBoth();
+    SeatBoth();
+    AgreeBoth();
     CCrash_Begin_InStart begin;
     begin.m_nSeatNo = 1;
-    b->sendMsg(begin); // seat 0 breaks, not seat 1
+    b->SendMsg(begin); // seat 0 breaks, not seat 1
     CTurn_InPlay turn;
-    b->sendMsg(turn);
-    a->send(msg::Detect, {});
-    ASSERT_TRUE(a->next(msg::Detect));
-    EXPECT_FALSE(a->has(msg::Crash_Begin_InStart));
-    EXPECT_FALSE(a->has(msg::Turn_InPlay));
+    b->SendMsg(turn);
+    a->Send(msg::Detect, {});
+    ASSERT_TRUE(a->Next(msg::Detect));
+    EXPECT_FALSE(a->Has(msg::Crash_Begin_InStart));
+    EXPECT_FALSE(a->Has(msg::Turn_InPlay));
     EXPECT_EQ(server->Table(kDesk)->CurrentStage(), CTable::Stage::Break);
 }
 
 TEST_F(GameServerTest, ExitByAgreement) {
-    seatBoth();
-    agreeBoth();
+    SeatBoth();
+    AgreeBoth();
     CExit_Request ask;
     ask.m_nPersonId = kIdA;
-    a->sendMsg(ask);
-    const auto asked = b->nextMsg<CExit_Request>();
+    a->SendMsg(ask);
+    const auto asked = b->NextMsg<CExit_Request>();
     ASSERT_TRUE(asked);
     EXPECT_EQ(asked->m_nPersonId, kIdA);
     CExit_Answer yes;
@@ -339,66 +339,66 @@ TEST_F(GameServerTest, ExitByAgreement) {
     yes.m_nSeatNo = 1;
     yes.m_nAskerId = kIdA;
     yes.m_nAnswer = 0;
-    b->sendMsg(yes);
+    b->SendMsg(yes);
     for (ScriptedClient* c : {a, b}) {
-        ASSERT_TRUE(c->next(msg::Exit_Answer));
-        const auto end = c->nextMsg<CGame_End_Server>();
+        ASSERT_TRUE(c->Next(msg::Exit_Answer));
+        const auto end = c->NextMsg<CGame_End_Server>();
         ASSERT_TRUE(end);
         EXPECT_EQ(end->m_nPersonId, static_cast<int32_t>(kIdA));
         EXPECT_EQ(end->m_nReason, GameEndReason::Agreed);
-        EXPECT_TRUE(c->waitClosed());
+        EXPECT_TRUE(c->WaitClosed());
     }
 }
 
 TEST_F(GameServerTest, ExitRefusedAndUnanswered) {
-    seatBoth();
-    agreeBoth();
+    SeatBoth();
+    AgreeBoth();
     CExit_Request ask;
     ask.m_nPersonId = kIdA;
-    a->sendMsg(ask);
-    ASSERT_TRUE(b->next(msg::Exit_Request));
+    a->SendMsg(ask);
+    ASSERT_TRUE(b->Next(msg::Exit_Request));
     CExit_Answer no;
     no.m_nAskerId = kIdA;
     no.m_nAnswer = 1;
-    b->sendMsg(no);
-    const auto refused = a->nextMsg<CExit_Refused_Server>();
+    b->SendMsg(no);
+    const auto refused = a->NextMsg<CExit_Refused_Server>();
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->m_nPersonId, kIdA);
 
     // Asked again and not answered in time: refused as well.
-    a->sendMsg(ask);
-    ASSERT_TRUE(b->next(msg::Exit_Request));
-    timers.advance(config.limits.exitAnswerMs);
-    EXPECT_TRUE(a->next(msg::Exit_Refused_Server));
+    a->SendMsg(ask);
+    ASSERT_TRUE(b->Next(msg::Exit_Request));
+    timers.Advance(config.limits.exitAnswerMs);
+    EXPECT_TRUE(a->Next(msg::Exit_Refused_Server));
     EXPECT_FALSE(server->Table(kDesk)->Ended());
 }
 
 TEST_F(GameServerTest, LeavingByForceLosesTheGame) {
-    seatBoth();
-    agreeBoth();
+    SeatBoth();
+    AgreeBoth();
     CExit_Game leave;
     leave.m_nPersonId = kIdA;
     leave.m_nForce = 1;
-    a->sendMsg(leave);
-    const auto scores = b->nextMsg<CScore_List_Server>();
+    a->SendMsg(leave);
+    const auto scores = b->NextMsg<CScore_List_Server>();
     ASSERT_TRUE(scores);
     EXPECT_EQ(scores->m_nWinner, 1);
-    const auto end = b->nextMsg<CGame_End_Server>();
+    const auto end = b->NextMsg<CGame_End_Server>();
     ASSERT_TRUE(end);
     EXPECT_EQ(end->m_nReason, GameEndReason::Forced);
-    EXPECT_FALSE(b->has(msg::Game_Start_Server)) << "no next game after the table ended";
+    EXPECT_FALSE(b->Has(msg::Game_Start_Server)) << "no next game after the table ended";
 }
 
 TEST_F(GameServerTest, LeavingBetweenGamesIsANormalExit) {
-    seatBoth();
+    SeatBoth();
     CExit_Game leave;
     leave.m_nPersonId = kIdB;
-    b->sendMsg(leave);
-    const auto end = a->nextMsg<CGame_End_Server>();
+    b->SendMsg(leave);
+    const auto end = a->NextMsg<CGame_End_Server>();
     ASSERT_TRUE(end);
     EXPECT_EQ(end->m_nPersonId, static_cast<int32_t>(kIdB));
     EXPECT_EQ(end->m_nReason, GameEndReason::Normal);
-    EXPECT_TRUE(a->waitClosed());
+    EXPECT_TRUE(a->WaitClosed());
 }
 
 // The table's last message reaches a player who leaves at the same moment
@@ -413,48 +413,48 @@ struct CloseCase {
 class GracefulCloseTest : public GameServerTest, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(GracefulCloseTest, BothLeavingAtOnceHearTheTableEndWithoutAReset) {
-    a = &client();
-    a->login(kIdA, kDesk, 0);
-    ASSERT_TRUE(a->next(msg::Person_State_Server));
+    a = &Client();
+    a->Login(kIdA, kDesk, 0);
+    ASSERT_TRUE(a->Next(msg::Person_State_Server));
     testing::CRawSocketClient late(server->Port());
-    ASSERT_TRUE(late.connected());
-    late.login(kIdB, kDesk, 1);
-    ASSERT_TRUE(a->next(msg::Game_Start_Server));
-    ASSERT_TRUE(late.next(msg::Game_Start_Server));
+    ASSERT_TRUE(late.Connected());
+    late.Login(kIdB, kDesk, 1);
+    ASSERT_TRUE(a->Next(msg::Game_Start_Server));
+    ASSERT_TRUE(late.Next(msg::Game_Start_Server));
 
     // Seat 0 leaves first and ends the table; seat 1's own leaving comes
     // after the server has closed its side, and he reads nothing meanwhile.
-    late.holdReads();
+    late.HoldReads();
     CExit_Game leave;
     leave.m_nPersonId = kIdA;
-    a->sendMsg(leave);
-    ASSERT_TRUE(a->next(msg::Exit_Game));
-    ASSERT_TRUE(a->waitClosed());
+    a->SendMsg(leave);
+    ASSERT_TRUE(a->Next(msg::Exit_Game));
+    ASSERT_TRUE(a->WaitClosed());
     leave.m_nPersonId = kIdB;
     leave.m_nSeatNo = 1;
-    late.sendMsg(leave);
-    EXPECT_TRUE(waitUntil([&] { return late.tcpState() == TCP_CLOSE_WAIT; }))
+    late.SendMsg(leave);
+    EXPECT_TRUE(waitUntil([&] { return late.TcpState() == TCP_CLOSE_WAIT; }))
         << "the server shut its sending half";
-    EXPECT_FALSE(waitUntil([&] { return late.tcpState() != TCP_CLOSE_WAIT; }, 300))
+    EXPECT_FALSE(waitUntil([&] { return late.TcpState() != TCP_CLOSE_WAIT; }, 300))
         << "a reset for what came after";
-    EXPECT_EQ(late.pendingError(), 0);
+    EXPECT_EQ(late.PendingError(), 0);
 
     if (GetParam().playerCloses) {
-        EXPECT_EQ(late.readToEnd(2000), 0) << "the stream ends cleanly";
-        late.closeNow();
+        EXPECT_EQ(late.ReadToEnd(2000), 0) << "the stream ends cleanly";
+        late.CloseNow();
         EXPECT_TRUE(waitUntil([] { return CClientLink::LingeringSockets() == 0; }, 2000))
             << "the server closes once the player has";
     } else {
         EXPECT_TRUE(waitUntil([] { return CClientLink::LingeringSockets() == 0; }, 6000))
             << "the server lets a player who never closes go";
-        EXPECT_EQ(late.pendingError(), 0);
-        EXPECT_EQ(late.readToEnd(2000), 0) << "the stream ends cleanly";
+        EXPECT_EQ(late.PendingError(), 0);
+        EXPECT_EQ(late.ReadToEnd(2000), 0) << "the stream ends cleanly";
     }
-    const auto end = late.nextMsg<CGame_End_Server>(0, 0);
+    const auto end = late.NextMsg<CGame_End_Server>(0, 0);
     ASSERT_TRUE(end) << "the table's last message was lost";
     EXPECT_EQ(end->m_nPersonId, static_cast<int32_t>(kIdA));
     EXPECT_EQ(end->m_nReason, GameEndReason::Normal);
-    EXPECT_EQ(late.faults(), 0);
+    EXPECT_EQ(late.Faults(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Peers, GracefulCloseTest,
@@ -463,34 +463,34 @@ INSTANTIATE_TEST_SUITE_P(Peers, GracefulCloseTest,
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(GameServerTest, ADroppedPlayerComesBackToTheGame) {
-    seatBoth();
-    const COneHand_Start_Server rack = agreeBoth();
-    const CCrash_End_InStart_Server verdict = breakHonestly(rack, kBreak);
+    SeatBoth();
+    const COneHand_Start_Server rack = AgreeBoth();
+    const CCrash_End_InStart_Server verdict = BreakHonestly(rack, kBreak);
     // The player to move drops: nobody can strike until he is back.
     const int mover = verdict.m_nSeatNo;
-    ScriptedClient& other = seat(1 - mover);
+    ScriptedClient& other = Seat(1 - mover);
     a->clear();
     b->clear();
-    std::erase_if(clients, [&](const auto& c) { return c.get() == &seat(mover); });
-    const auto offline = other.nextMsg<CPerson_Offline_Server>();
+    std::erase_if(clients, [&](const auto& c) { return c.get() == &Seat(mover); });
+    const auto offline = other.NextMsg<CPerson_Offline_Server>();
     ASSERT_TRUE(offline);
     const uint32_t moverId = mover == 0 ? kIdA : kIdB;
     EXPECT_EQ(offline->m_nPersonId, moverId);
 
-    ScriptedClient& back = client();
-    back.login(moverId, kDesk, static_cast<uint16_t>(mover));
-    const auto state = back.nextMsg<CPerson_State_Server>();
+    ScriptedClient& back = Client();
+    back.Login(moverId, kDesk, static_cast<uint16_t>(mover));
+    const auto state = back.NextMsg<CPerson_State_Server>();
     ASSERT_TRUE(state);
     EXPECT_EQ(state->m_nPersonId, moverId);
     EXPECT_EQ(state->m_nState, PersonState::Back);
-    ASSERT_TRUE(other.next(msg::Person_State_Server));
+    ASSERT_TRUE(other.Next(msg::Person_State_Server));
     // Exactly one recovery message: the position of the table after the break.
     const uint16_t expectedType = verdict.m_nStatus == DeskStatus::BallInHand
                                       ? msg::Recover_Moving
                                       : msg::Recover_Turn_OnPlay;
-    const auto recovery = back.next(expectedType);
+    const auto recovery = back.Next(expectedType);
     ASSERT_TRUE(recovery);
-    EXPECT_EQ(recoveries(back), 1);
+    EXPECT_EQ(Recoveries(back), 1);
     CRecoverHead head;
     if (expectedType == msg::Recover_Turn_OnPlay) {
         CRecover_Turn_OnPlay m;
@@ -511,60 +511,60 @@ TEST_F(GameServerTest, ADroppedPlayerComesBackToTheGame) {
                   verdict.m_Sphere[static_cast<std::size_t>(i)].m_nStatus);
     }
     // The other desk is brought to the same rebuilt position.
-    EXPECT_TRUE(other.next(expectedType));
-    EXPECT_EQ(back.faults(), 0);
+    EXPECT_TRUE(other.Next(expectedType));
+    EXPECT_EQ(back.Faults(), 0);
 }
 
 TEST_F(GameServerTest, AShooterBackDuringHisShotGetsItJudgedFromTheReplay) {
-    seatBoth();
-    const COneHand_Start_Server rack = agreeBoth();
+    SeatBoth();
+    const COneHand_Start_Server rack = AgreeBoth();
     CCrash_Begin_InStart begin;
     begin.arc = kBreak.arc;
     begin.speed = kBreak.speed;
-    a->sendMsg(begin);
-    ASSERT_TRUE(b->next(msg::Crash_Begin_InStart));
+    a->SendMsg(begin);
+    ASSERT_TRUE(b->Next(msg::Crash_Begin_InStart));
     // The breaker's new connection arrives before the old one is noticed.
-    ScriptedClient& back = client();
-    back.login(kIdA, kDesk, 0);
-    const auto verdict = b->nextMsg<CCrash_End_InStart_Server>();
+    ScriptedClient& back = Client();
+    back.Login(kIdA, kDesk, 0);
+    const auto verdict = b->NextMsg<CCrash_End_InStart_Server>();
     ASSERT_TRUE(verdict) << "judged without waiting for a report";
     desk::CShotEngine engine;
     const desk::ShotOutcome truth = referee::ReplayShot(
         engine, referee::CTablePosition::Rack(records(rack.m_Sphere)), -1, kBreak);
     EXPECT_TRUE(same(records(verdict->m_Sphere), truth.balls));
-    const auto state = back.nextMsg<CPerson_State_Server>();
+    const auto state = back.NextMsg<CPerson_State_Server>();
     ASSERT_TRUE(state);
     EXPECT_EQ(state->m_nState, PersonState::Back);
-    EXPECT_TRUE(a->waitClosed()) << "the old connection is dropped";
+    EXPECT_TRUE(a->WaitClosed()) << "the old connection is dropped";
 
     // When the other player is to aim, his strike may be on its way: the
     // returning desk gets its table, with everybody, after that shot.
     const int next = verdict->m_nSeatNo;
     if (next == 1 && verdict->m_nStatus == DeskStatus::Aiming) {
-        EXPECT_EQ(recoveries(back), 0);
+        EXPECT_EQ(Recoveries(back), 0);
         const int group = referee::GroupOfSeat(1, SeatFromWire(verdict->m_nSeatNo_Mono),
                                                SeatFromWire(verdict->m_nSeatNo_Hua));
-        shootHonestly(1, referee::CTablePosition::AfterShot(records(verdict->m_Sphere)), group,
+        ShootHonestly(1, referee::CTablePosition::AfterShot(records(verdict->m_Sphere)), group,
                       {-1500000, 700, 0});
-        const auto shotVerdict = b->nextMsg<CCrash_End_InPlay_Server>();
+        const auto shotVerdict = b->NextMsg<CCrash_End_InPlay_Server>();
         ASSERT_TRUE(shotVerdict);
         EXPECT_EQ(shotVerdict->m_nStatus, DeskStatus::NoInput)
             << "the position message hands on the turn";
     }
-    EXPECT_TRUE(waitUntil([&] { return recoveries(back) == 1; }));
-    EXPECT_FALSE(back.has(msg::Recover_Crash_OnKai));
+    EXPECT_TRUE(waitUntil([&] { return Recoveries(back) == 1; }));
+    EXPECT_FALSE(back.Has(msg::Recover_Crash_OnKai));
     EXPECT_EQ(server->Stats().reportDifferences, 0u);
 }
 
 TEST_F(GameServerTest, APlayerWhoDoesNotComeBackEndsTheGame) {
-    seatBoth();
-    agreeBoth();
+    SeatBoth();
+    AgreeBoth();
     clients.erase(clients.begin());
-    ASSERT_TRUE(b->next(msg::Person_Offline_Server));
-    timers.advance(config.limits.reconnectGraceMs - 1);
-    EXPECT_FALSE(b->has(msg::Exit_Game));
-    timers.advance(1);
-    const auto end = b->nextMsg<CGame_End_Server>();
+    ASSERT_TRUE(b->Next(msg::Person_Offline_Server));
+    timers.Advance(config.limits.reconnectGraceMs - 1);
+    EXPECT_FALSE(b->Has(msg::Exit_Game));
+    timers.Advance(1);
+    const auto end = b->NextMsg<CGame_End_Server>();
     ASSERT_TRUE(end);
     EXPECT_EQ(end->m_nPersonId, static_cast<int32_t>(kIdA));
     EXPECT_EQ(end->m_nReason, GameEndReason::Dropped);
@@ -574,16 +574,16 @@ TEST_F(GameServerTest, TheSecondPlayerMustComeWithinTheStartUpLimit) {
     // Below the watchdog: this client sends no keep-alive while it waits.
     config.limits.startupMs = config.limits.watchdogMs / 2;
     server.reset();
-    start();
-    ScriptedClient& alone = client();
-    alone.login(kIdA, kDesk, 0);
-    ASSERT_TRUE(alone.next(msg::Person_State_Server));
-    timers.advance(config.limits.startupMs);
-    const auto abort = alone.nextMsg<CGame_Abort_Server>();
+    Start();
+    ScriptedClient& alone = Client();
+    alone.Login(kIdA, kDesk, 0);
+    ASSERT_TRUE(alone.Next(msg::Person_State_Server));
+    timers.Advance(config.limits.startupMs);
+    const auto abort = alone.NextMsg<CGame_Abort_Server>();
     ASSERT_TRUE(abort);
     EXPECT_EQ(abort->m_nMode, AbortMode::StartupFailed);
     EXPECT_NE(abort->m_nKind, AbortKind::PlayerLeft);
-    EXPECT_TRUE(alone.waitClosed());
+    EXPECT_TRUE(alone.WaitClosed());
 }
 
 // The lone player's client reconnects by itself while it waits: the server
@@ -591,37 +591,37 @@ TEST_F(GameServerTest, TheSecondPlayerMustComeWithinTheStartUpLimit) {
 TEST_F(GameServerTest, ALonePlayerWhoReconnectsStillHearsTheStartUpLimit) {
     config.limits.startupMs = config.limits.watchdogMs / 2;
     server.reset();
-    start();
-    ScriptedClient* alone = &client();
-    alone->login(kIdA, kDesk, 0);
-    ASSERT_TRUE(alone->next(msg::Person_State_Server));
-    timers.advance(config.limits.startupMs / 2);
+    Start();
+    ScriptedClient* alone = &Client();
+    alone->Login(kIdA, kDesk, 0);
+    ASSERT_TRUE(alone->Next(msg::Person_State_Server));
+    timers.Advance(config.limits.startupMs / 2);
     clients.clear(); // his connection goes
     ASSERT_TRUE(waitUntil([&] { return server->Connections() == 0; }));
     ASSERT_TRUE(server->Table(kDesk)) << "the table went with his connection";
-    alone = &client();
-    alone->login(kIdA, kDesk, 0);
-    ASSERT_TRUE(alone->next(msg::Person_State_Server));
-    timers.advance(config.limits.startupMs - config.limits.startupMs / 2);
-    const auto abort = alone->nextMsg<CGame_Abort_Server>();
+    alone = &Client();
+    alone->Login(kIdA, kDesk, 0);
+    ASSERT_TRUE(alone->Next(msg::Person_State_Server));
+    timers.Advance(config.limits.startupMs - config.limits.startupMs / 2);
+    const auto abort = alone->NextMsg<CGame_Abort_Server>();
     ASSERT_TRUE(abort);
     EXPECT_EQ(abort->m_nMode, AbortMode::StartupFailed);
-    EXPECT_TRUE(alone->waitClosed());
+    EXPECT_TRUE(alone->WaitClosed());
 }
 
 TEST_F(GameServerTest, AWatcherSeesTheTableAndIsAnnounced) {
-    seatBoth();
-    ScriptedClient& w = client();
-    w.login(kIdW, kDesk, 1, 0);
-    const auto list = w.nextMsg<CPerson_List_Server>(msg::Person_List_0);
+    SeatBoth();
+    ScriptedClient& w = Client();
+    w.Login(kIdW, kDesk, 1, 0);
+    const auto list = w.NextMsg<CPerson_List_Server>(msg::Person_List_0);
     ASSERT_TRUE(list);
     EXPECT_EQ(list->m_Persons.size(), 3u);
-    const auto state = w.nextMsg<CPerson_State_Server>();
+    const auto state = w.NextMsg<CPerson_State_Server>();
     ASSERT_TRUE(state);
     EXPECT_EQ(state->m_nState, PersonState::Watching);
-    const auto idle = w.nextMsg<CRecover_Idle>();
+    const auto idle = w.NextMsg<CRecover_Idle>();
     ASSERT_TRUE(idle) << "a running table sends its position";
-    const auto arrive = a->nextMsg<CWatcher_Arrive_Server>(msg::Watcher_Arrive_0);
+    const auto arrive = a->NextMsg<CWatcher_Arrive_Server>(msg::Watcher_Arrive_0);
     ASSERT_TRUE(arrive);
     EXPECT_EQ(arrive->m_Person.m_Person.id, kIdW);
     EXPECT_EQ(arrive->m_Person.m_Person.status, PersonState::Watcher);
@@ -630,23 +630,23 @@ TEST_F(GameServerTest, AWatcherSeesTheTableAndIsAnnounced) {
     // The watcher leaves: everybody, himself included, hears it.
     CExit_Watch leave;
     leave.m_nPersonId = kIdW;
-    w.sendMsg(leave);
-    const auto left = b->nextMsg<CPerson_Leave_Server>();
+    w.SendMsg(leave);
+    const auto left = b->NextMsg<CPerson_Leave_Server>();
     ASSERT_TRUE(left);
     EXPECT_EQ(left->m_nPersonId, kIdW);
-    EXPECT_TRUE(w.next(msg::Exit_Watch));
-    EXPECT_TRUE(w.waitClosed());
+    EXPECT_TRUE(w.Next(msg::Exit_Watch));
+    EXPECT_TRUE(w.WaitClosed());
 }
 
 TEST_F(GameServerTest, ChatAndMagicActions) {
-    seatBoth();
+    SeatBoth();
     CChat_Line line;
     line.m_nType = msg::Chat_Line_Plain;
     line.m_nPersonId = 999; // a claim the server does not believe
     line.SetText("hello");
-    a->sendMsg(line);
+    a->SendMsg(line);
     for (ScriptedClient* c : {a, b}) {
-        const auto heard = c->nextMsg<CChat_Line>(msg::Chat_Line_Plain);
+        const auto heard = c->NextMsg<CChat_Line>(msg::Chat_Line_Plain);
         ASSERT_TRUE(heard);
         EXPECT_EQ(heard->m_sText, "hello");
         EXPECT_EQ(heard->m_nPersonId, kIdA);
@@ -654,59 +654,59 @@ TEST_F(GameServerTest, ChatAndMagicActions) {
     CMagic_Action magic;
     magic.m_nKind = 2;
     magic.m_nTargetId = static_cast<int32_t>(kIdB);
-    a->sendMsg(magic);
-    const auto seen = b->nextMsg<CMagic_Action>();
+    a->SendMsg(magic);
+    const auto seen = b->NextMsg<CMagic_Action>();
     ASSERT_TRUE(seen);
     EXPECT_EQ(seen->m_nSenderId, kIdA);
     EXPECT_EQ(seen->m_nToAll, 0);
-    a->sendMsg(magic); // too soon after the first
-    const auto refused = a->nextMsg<CMagic_Action_Failed_Server>();
+    a->SendMsg(magic); // too soon after the first
+    const auto refused = a->NextMsg<CMagic_Action_Failed_Server>();
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->m_nKind, 3);
 }
 
 TEST_F(GameServerTest, AWrongVersionEndsTheTable) {
-    seatBoth();
+    SeatBoth();
     CAgree_Start old;
     old.m_nSeatNo = 0;
     old.m_nVersion = 17;
-    a->sendMsg(old);
-    const auto failure = b->nextMsg<CAgree_Start>();
+    a->SendMsg(old);
+    const auto failure = b->NextMsg<CAgree_Start>();
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->m_nSeatNo, 0);
     EXPECT_EQ(failure->m_nVersion, kWrongVersion);
-    EXPECT_TRUE(b->waitClosed());
+    EXPECT_TRUE(b->WaitClosed());
 }
 
 TEST_F(GameServerTest, PlayTimeNotices) {
     config.limits.playTimeNotice1Ms = 1000;
     config.limits.playTimeNotice2Ms = 3000;
     server.reset();
-    start();
-    seatBoth();
-    timers.advance(1000);
-    auto notice = a->nextMsg<CPlay_Time_Server>();
+    Start();
+    SeatBoth();
+    timers.Advance(1000);
+    auto notice = a->NextMsg<CPlay_Time_Server>();
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->m_nKind, 1);
-    ASSERT_TRUE(a->next(msg::Play_Time_Server)); // the other seat's
-    timers.advance(2000);
-    notice = a->nextMsg<CPlay_Time_Server>();
+    ASSERT_TRUE(a->Next(msg::Play_Time_Server)); // the other seat's
+    timers.Advance(2000);
+    notice = a->NextMsg<CPlay_Time_Server>();
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->m_nKind, 2);
 }
 
 TEST_F(GameServerTest, ASilentClientIsDropped) {
-    ScriptedClient& silent = client();
-    silent.login(kIdA, kDesk, 0);
-    ASSERT_TRUE(silent.next(msg::Person_State_Server));
-    timers.advance(config.limits.watchdogMs);
-    EXPECT_TRUE(silent.waitClosed());
+    ScriptedClient& silent = Client();
+    silent.Login(kIdA, kDesk, 0);
+    ASSERT_TRUE(silent.Next(msg::Person_State_Server));
+    timers.Advance(config.limits.watchdogMs);
+    EXPECT_TRUE(silent.WaitClosed());
 }
 
 // Each case is one connection that misbehaves; the server drops it and
 // goes on serving the table that is playing meanwhile.
 TEST_F(GameServerTest, BadInputDropsTheClientOnly) {
-    seatBoth();
+    SeatBoth();
     struct Case {
         const char* name;
         std::function<void(ScriptedClient&)> act;
@@ -717,66 +717,66 @@ TEST_F(GameServerTest, BadInputDropsTheClientOnly) {
         return std::vector<uint8_t>(h.begin(), h.end());
     };
     const std::vector<Case> cases = {
-        {"garbage bytes", [](ScriptedClient& c) { c.sendRaw(std::vector<uint8_t>(64, 0xAB)); },
+        {"garbage bytes", [](ScriptedClient& c) { c.SendRaw(std::vector<uint8_t>(64, 0xAB)); },
          false},
-        {"a length no message has", [&](ScriptedClient& c) { c.sendRaw(headerWithLength(5)); },
+        {"a length no message has", [&](ScriptedClient& c) { c.SendRaw(headerWithLength(5)); },
          false},
-        {"a huge length", [&](ScriptedClient& c) { c.sendRaw(headerWithLength(0x7FFFFFFF)); },
+        {"a huge length", [&](ScriptedClient& c) { c.SendRaw(headerWithLength(0x7FFFFFFF)); },
          false},
-        {"a message before the login", [](ScriptedClient& c) { c.send(msg::Detect, {}); }, false},
+        {"a message before the login", [](ScriptedClient& c) { c.Send(msg::Detect, {}); }, false},
         {"a login with a broken trailer",
          [](ScriptedClient& c) {
              CTable_Login login;
              login.m_nPersonId = 9;
              auto frame = BuildFrame(msg::Table_Login, 1, login.Build(), TrailerKind::Keyed, 5);
-             c.sendRaw(frame);
+             c.SendRaw(frame);
          },
          false},
         {"a wrong digest after the login",
          [](ScriptedClient& c) {
-             c.login(601, 9, 0);
-             c.next(msg::Connection_Key_Server);
-             c.sender().SetKey(c.key() + 1);
-             c.send(msg::Detect, {});
+             c.Login(601, 9, 0);
+             c.Next(msg::Connection_Key_Server);
+             c.Sender().SetKey(c.Key() + 1);
+             c.Send(msg::Detect, {});
          },
          false},
         {"an old sequence number",
          [](ScriptedClient& c) {
-             c.login(602, 9, 0);
-             c.next(msg::Connection_Key_Server);
-             c.send(msg::Detect, {});
-             c.sender().SetCounter(c.sender().Counter() - 1);
-             c.send(msg::Detect, {});
+             c.Login(602, 9, 0);
+             c.Next(msg::Connection_Key_Server);
+             c.Send(msg::Detect, {});
+             c.Sender().SetCounter(c.Sender().Counter() - 1);
+             c.Send(msg::Detect, {});
          },
          false},
         {"a body too short for its message",
          [](ScriptedClient& c) {
-             c.login(603, 9, 0);
-             c.next(msg::Connection_Key_Server);
-             c.send(msg::Crash_End_InPlay, std::vector<uint8_t>(10, 0));
+             c.Login(603, 9, 0);
+             c.Next(msg::Connection_Key_Server);
+             c.Send(msg::Crash_End_InPlay, std::vector<uint8_t>(10, 0));
          },
          false},
         {"a second login",
          [](ScriptedClient& c) {
-             c.login(604, 9, 0);
-             c.next(msg::Connection_Key_Server);
-             c.login(604, 9, 0);
+             c.Login(604, 9, 0);
+             c.Next(msg::Connection_Key_Server);
+             c.Login(604, 9, 0);
          },
          false},
-        {"a seat that does not exist", [](ScriptedClient& c) { c.login(605, 9, 7); }, true},
-        {"a seat somebody else holds", [](ScriptedClient& c) { c.login(606, kDesk, 0); }, true},
+        {"a seat that does not exist", [](ScriptedClient& c) { c.Login(605, 9, 7); }, true},
+        {"a seat somebody else holds", [](ScriptedClient& c) { c.Login(606, kDesk, 0); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptedClient& bad = client();
+        ScriptedClient& bad = Client();
         c.act(bad);
-        EXPECT_TRUE(bad.waitClosed());
-        EXPECT_EQ(bad.has(msg::No_Server), c.answeredWithNoServer);
+        EXPECT_TRUE(bad.WaitClosed());
+        EXPECT_EQ(bad.Has(msg::No_Server), c.answeredWithNoServer);
         // The table playing meanwhile is untouched.
-        a->send(msg::Detect, {});
-        EXPECT_TRUE(a->next(msg::Detect));
+        a->Send(msg::Detect, {});
+        EXPECT_TRUE(a->Next(msg::Detect));
     }
-    EXPECT_EQ(a->faults(), 0);
+    EXPECT_EQ(a->Faults(), 0);
     EXPECT_EQ(server->Table(kDesk)->CurrentStage(), CTable::Stage::Agreeing);
 }
 
@@ -784,10 +784,10 @@ TEST_F(GameServerTest, BadInputDropsTheClientOnly) {
 // players and a watcher, through every stage a game reaches: the server
 // judges or ignores them and never falls over.
 TEST_F(GameServerTest, RandomBodiesNeverHurtTheServer) {
-    seatBoth();
-    ScriptedClient& w = client();
-    w.login(kIdW, kDesk, 0, 0);
-    ASSERT_TRUE(w.next(msg::Recover_Idle));
+    SeatBoth();
+    ScriptedClient& w = Client();
+    w.Login(kIdW, kDesk, 0, 0);
+    ASSERT_TRUE(w.Next(msg::Recover_Idle));
     std::mt19937 rng(5);
     std::size_t rows = 0;
     const MessageInfo* table = MessageRows(rows);
@@ -817,23 +817,23 @@ TEST_F(GameServerTest, RandomBodiesNeverHurtTheServer) {
         if (type == msg::Exit_Game || type == msg::Exit_Watch || type == msg::Leave_Seat ||
             type == msg::Exit_Answer || type == msg::Exit_Request || type == msg::Agree_Start)
             continue; // these end the table or the watcher's stay, by design
-        c->send(type, randomBody(type));
+        c->Send(type, randomBody(type));
         // One message at a time, so that both players' messages interleave.
-        c->send(msg::Detect, {});
-        ASSERT_TRUE(c->next(msg::Detect)) << "round " << round << " type " << type;
+        c->Send(msg::Detect, {});
+        ASSERT_TRUE(c->Next(msg::Detect)) << "round " << round << " type " << type;
         if (round % 10 == 0) {
             // Keep a game going so that reports and placements are judged.
             CAgree_Start agree;
             agree.m_nSeatNo = 0;
-            a->sendMsg(agree);
+            a->SendMsg(agree);
             agree.m_nSeatNo = 1;
-            b->sendMsg(agree);
+            b->SendMsg(agree);
         }
     }
     for (ScriptedClient* c : {a, b, &w}) {
-        c->send(msg::Detect, {});
-        EXPECT_TRUE(c->next(msg::Detect)) << "the server still answers";
-        EXPECT_EQ(c->faults(), 0);
+        c->Send(msg::Detect, {});
+        EXPECT_TRUE(c->Next(msg::Detect)) << "the server still answers";
+        EXPECT_EQ(c->Faults(), 0);
     }
     EXPECT_GT(server->Stats().shotsJudged, 0u) << "random reports reached the referee";
 }

@@ -26,11 +26,11 @@ class ReturnTest : public TableTest, public ::testing::WithParamInterface<Return
 
 TEST_P(ReturnTest, AReturningPlayerGetsOneRecoveryMessageOrWaitsForTheVerdict) {
     const ReturnCase& c = GetParam();
-    reach(c.stage);
-    seat(c.returner).Close(QStringLiteral("gone"));
-    CFakeTableLink& other = seat(1 - c.returner);
+    Reach(c.stage);
+    Seat(c.returner).Close(QStringLiteral("gone"));
+    CFakeTableLink& other = Seat(1 - c.returner);
     other.Clear();
-    CFakeTableLink& back = login(c.returner == 0 ? kIdA : kIdB, static_cast<uint16_t>(c.returner));
+    CFakeTableLink& back = Login(c.returner == 0 ? kIdA : kIdB, static_cast<uint16_t>(c.returner));
     EXPECT_EQ(back.Last<CPerson_State_Server>()->m_nState, protocol::PersonState::Back);
     EXPECT_EQ(other.Last<CPerson_State_Server>()->m_nState, protocol::PersonState::Back);
     int recoveries = 0;
@@ -41,7 +41,7 @@ TEST_P(ReturnTest, AReturningPlayerGetsOneRecoveryMessageOrWaitsForTheVerdict) {
         EXPECT_TRUE(back.Has(c.recovery));
         EXPECT_EQ(other.Has(c.recovery), c.toEverybody);
     } else {
-        EXPECT_TRUE(logged("waits for the next verdict"));
+        EXPECT_TRUE(Logged("waits for the next verdict"));
     }
     EXPECT_FALSE(back.Has(msg::Game_Abort_Server)) << "his person state tells him to wait";
     EXPECT_EQ(stats.shotsJudged, c.stage == Reach::Agreeing || c.stage == Reach::BreakAim ||
@@ -73,27 +73,27 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- watchers ----------------------------------------------------------------------
 
 TEST_F(TableTest, AWatcherMayNotActAtTheTable) {
-    reach(Reach::BreakAim);
-    CFakeTableLink& w = login(kIdW, 0, 0);
-    clearAll();
+    Reach(Reach::BreakAim);
+    CFakeTableLink& w = Login(kIdW, 0, 0);
+    ClearAll();
     CMagic_Action magic;
     magic.m_nTargetId = -1;
-    send(w, magic);
+    Send(w, magic);
     const auto refused = w.Last<CMagic_Action_Failed_Server>();
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->m_nKind, 1);
     EXPECT_FALSE(a->Has(msg::Magic_Action));
     CTurn_InStart turn;
-    send(w, turn);
+    Send(w, turn);
     EXPECT_FALSE(b->Has(msg::Turn_InStart));
-    EXPECT_TRUE(logged("ignored message 607 from id 503"));
+    EXPECT_TRUE(Logged("ignored message 607 from id 503"));
     EXPECT_FALSE(w.Closed());
 }
 
 TEST_F(TableTest, AWatcherWhoComesAgainReplacesHisOldConnection) {
-    reach(Reach::Agreeing);
-    CFakeTableLink& first = login(kIdW, 0, 0);
-    CFakeTableLink& second = login(kIdW, 0, 0);
+    Reach(Reach::Agreeing);
+    CFakeTableLink& first = Login(kIdW, 0, 0);
+    CFakeTableLink& second = Login(kIdW, 0, 0);
     EXPECT_TRUE(first.Closed());
     EXPECT_EQ(first.CloseReason(), QStringLiteral("replaced by a new connection"));
     const auto list = second.Last<CPerson_List_Server>(msg::Person_List_0);

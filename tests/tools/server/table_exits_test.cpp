@@ -28,21 +28,21 @@ class LeaveTest : public TableTest, public ::testing::WithParamInterface<LeaveCa
 TEST_P(LeaveTest, WhatLeavingDoesInEachStage) {
     const LeaveCase& c = GetParam();
     if (c.alone)
-        a = &login(kIdA, 0);
+        a = &Login(kIdA, 0);
     else
-        reach(c.stage);
+        Reach(c.stage);
     CFakeTableLink& hearer = c.alone ? *a : *b;
-    clearAll();
-    sendBody(*a, c.message, std::vector<uint8_t>(ClientMinBody(c.message), 0));
+    ClearAll();
+    SendBody(*a, c.message, std::vector<uint8_t>(ClientMinBody(c.message), 0));
     EXPECT_EQ(hearer.Types(), c.heard);
     if (c.reason >= 0) {
         EXPECT_EQ(hearer.Last<CGame_End_Server>()->m_nReason, c.reason);
     }
-    EXPECT_EQ(table().Ended(), c.ended);
+    EXPECT_EQ(Table().Ended(), c.ended);
     EXPECT_EQ(tablesEnded, c.ended ? 1 : 0);
     if (c.alone) {
         // The start-up limit ends the table only for a player still there.
-        clock.advance(config.limits.startupMs);
+        clock.Advance(config.limits.startupMs);
         EXPECT_EQ(tablesEnded, c.heard.empty() ? 1 : 0);
     }
 }
@@ -111,10 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TableTest, LeavingTheSeatAfterAGameEndsTheTableNormally) {
     config.maxShotsPerGame = 1;
-    reach(Reach::BallInHand); // the foul on the break was the game's last shot
-    ASSERT_EQ(table().CurrentStage(), Stage::Agreeing);
+    Reach(Reach::BallInHand); // the foul on the break was the game's last shot
+    ASSERT_EQ(Table().CurrentStage(), Stage::Agreeing);
     b->Clear();
-    send(*a, CLeave_Seat{});
+    Send(*a, CLeave_Seat{});
     const auto end = b->Last<CGame_End_Server>();
     ASSERT_TRUE(end) << "after a game 3005 is no start-up break-off";
     EXPECT_EQ(end->m_nReason, protocol::GameEndReason::Normal);
@@ -138,19 +138,19 @@ class ExitAnswerTest : public TableTest, public ::testing::WithParamInterface<Ex
 
 TEST_P(ExitAnswerTest, TheAnswerToAnExitRequest) {
     const ExitCase& c = GetParam();
-    reach(Reach::BreakAim);
-    CFakeTableLink& w = login(kIdW, 1, 0);
-    send(*a, CExit_Request{});
+    Reach(Reach::BreakAim);
+    CFakeTableLink& w = Login(kIdW, 1, 0);
+    Send(*a, CExit_Request{});
     ASSERT_TRUE(b->Has(msg::Exit_Request));
     ASSERT_TRUE(w.Has(msg::Exit_Request));
     ASSERT_FALSE(a->Has(msg::Exit_Request)) << "the asker knows what he asked";
-    clearAll();
-    clock.advance(c.waitMs);
+    ClearAll();
+    clock.Advance(c.waitMs);
     if (c.answerer >= 0) {
         CExit_Answer m;
         m.m_nAskerId = c.askerNamed;
         m.m_nAnswer = c.answer;
-        send(c.answerer == 2 ? w : seat(c.answerer), m);
+        Send(c.answerer == 2 ? w : Seat(c.answerer), m);
     }
     EXPECT_EQ(a->Has(msg::Exit_Answer), c.relayed);
     EXPECT_EQ(w.Has(msg::Exit_Answer), c.relayed);
@@ -159,7 +159,7 @@ TEST_P(ExitAnswerTest, TheAnswerToAnExitRequest) {
     }
     EXPECT_EQ(a->Has(msg::Exit_Refused_Server), c.refused);
     EXPECT_FALSE(b->Has(msg::Exit_Refused_Server));
-    EXPECT_EQ(table().Ended(), c.ended);
+    EXPECT_EQ(Table().Ended(), c.ended);
     if (c.ended) {
         EXPECT_EQ(b->Last<CGame_End_Server>()->m_nReason, protocol::GameEndReason::Agreed);
     }
@@ -180,34 +180,34 @@ INSTANTIATE_TEST_SUITE_P(
     caseName<ExitCase>);
 
 TEST_F(TableTest, OneExitRequestAtATime) {
-    reach(Reach::BreakAim);
-    send(*a, CExit_Request{});
-    send(*b, CExit_Request{});
-    send(*a, CExit_Request{});
+    Reach(Reach::BreakAim);
+    Send(*a, CExit_Request{});
+    Send(*b, CExit_Request{});
+    Send(*a, CExit_Request{});
     EXPECT_EQ(b->Count(msg::Exit_Request), 1);
     EXPECT_FALSE(a->Has(msg::Exit_Request));
     // Once refused, the player may ask again.
     CExit_Answer no;
     no.m_nAskerId = kIdA;
     no.m_nAnswer = 1;
-    send(*b, no);
-    send(*a, CExit_Request{});
+    Send(*b, no);
+    Send(*a, CExit_Request{});
     EXPECT_EQ(b->Count(msg::Exit_Request), 2);
 }
 
 // ---- shutdown ----------------------------------------------------------------------
 
 TEST_F(TableTest, AtShutdownEveryClientHearsTheTableCannotBeServed) {
-    reach(Reach::Aim);
-    login(kIdW, 0, 0);
+    Reach(Reach::Aim);
+    Login(kIdW, 0, 0);
     serverDown = true;
-    table().Shutdown();
+    Table().Shutdown();
     for (const auto& link : links) {
         EXPECT_EQ(link->Types().back(), msg::No_Server);
         EXPECT_TRUE(link->Closed());
         EXPECT_EQ(link->CloseReason(), QStringLiteral("server shutting down"));
     }
-    EXPECT_TRUE(table().Ended());
+    EXPECT_TRUE(Table().Ended());
     EXPECT_EQ(tablesEnded, 0) << "the server drops its tables itself";
 }
 } // namespace

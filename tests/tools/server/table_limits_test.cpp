@@ -41,12 +41,12 @@ TimeOut lastTimeOut(const CFakeTableLink& link, uint16_t type) {
 // clock: the player to move fouls, and the clock runs on for the next one.
 TEST_P(TurnClockTest, RunsOutIntoATimeOutFoul) {
     const TurnCase& c = GetParam();
-    reach(c.stage);
-    clearAll();
-    const Stage stage = table().CurrentStage();
-    clock.advance(config.limits.turnMs - 1);
+    Reach(c.stage);
+    ClearAll();
+    const Stage stage = Table().CurrentStage();
+    clock.Advance(config.limits.turnMs - 1);
     EXPECT_FALSE(a->Has(c.verdictType));
-    clock.advance(1);
+    clock.Advance(1);
     for (CFakeTableLink* link : {a, b}) {
         ASSERT_EQ(link->Count(c.verdictType), 1);
         const TimeOut v = lastTimeOut(*link, c.verdictType);
@@ -54,10 +54,10 @@ TEST_P(TurnClockTest, RunsOutIntoATimeOutFoul) {
         EXPECT_EQ(v.next, 1 - c.shooter);
         EXPECT_EQ(v.chances, c.chances);
     }
-    EXPECT_EQ(table().CurrentStage(), stage);
-    EXPECT_TRUE(logged("turn limit: foul (time out)"));
+    EXPECT_EQ(Table().CurrentStage(), stage);
+    EXPECT_TRUE(Logged("turn limit: foul (time out)"));
 
-    clock.advance(config.limits.turnMs);
+    clock.Advance(config.limits.turnMs);
     ASSERT_EQ(a->Count(c.verdictType), 2) << "the next player's clock ran as well";
     EXPECT_EQ(lastTimeOut(*a, c.verdictType).seat, 1 - c.shooter);
 }
@@ -74,45 +74,45 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TableTest, TheTurnClockWaitsForAnAbsentPlayer) {
     config.limits.turnMs = 20000;
-    reach(Reach::BreakAim);
+    Reach(Reach::BreakAim);
     a->Close(QStringLiteral("gone"));
-    clock.advance(30000);
+    clock.Advance(30000);
     EXPECT_TRUE(b->Has(msg::Person_Offline_Server));
     EXPECT_FALSE(b->Has(msg::Guo_InPlay_Server));
-    CFakeTableLink& back = login(kIdA, 0);
-    clock.advance(config.limits.turnMs - 1);
+    CFakeTableLink& back = Login(kIdA, 0);
+    clock.Advance(config.limits.turnMs - 1);
     EXPECT_FALSE(back.Has(msg::Guo_InPlay_Server));
-    clock.advance(1);
+    clock.Advance(1);
     EXPECT_TRUE(back.Has(msg::Guo_InPlay_Server)) << "the clock runs again once he is back";
 }
 
 // ---- shots nobody reports ----------------------------------------------------------
 
 TEST_F(TableTest, AShotNobodyReportsIsJudgedFromTheReplayAtTheFlightLimit) {
-    reach(Reach::BreakAim);
+    Reach(Reach::BreakAim);
     const COneHand_Start_Server rack = *a->Last<COneHand_Start_Server>();
-    strike(0, kBreak, true);
-    clock.advance(config.limits.flightMs - 1);
+    Strike(0, kBreak, true);
+    clock.Advance(config.limits.flightMs - 1);
     EXPECT_FALSE(b->Has(msg::Crash_End_InStart_Server));
-    clock.advance(1);
+    clock.Advance(1);
     const auto verdict = b->Last<CCrash_End_InStart_Server>();
     ASSERT_TRUE(verdict);
     const desk::ShotOutcome truth =
-        replay(referee::CTablePosition::Rack(rack.m_Sphere), desk::kOpenTable, kBreak);
+        Replay(referee::CTablePosition::Rack(rack.m_Sphere), desk::kOpenTable, kBreak);
     EXPECT_TRUE(sameBalls(verdict->m_Sphere, truth.balls));
     EXPECT_EQ(stats.shotsJudged, 1u);
-    EXPECT_TRUE(logged("no report within the flight limit"));
+    EXPECT_TRUE(Logged("no report within the flight limit"));
 }
 
 TEST_F(TableTest, AShooterWhoDropsDuringHisShotIsJudgedAtOnce) {
-    reach(Reach::BreakFlight);
+    Reach(Reach::BreakFlight);
     b->Clear();
     a->Close(QStringLiteral("gone"));
     const std::vector<uint16_t> expected = {msg::Person_Offline_Server,
                                             msg::Crash_End_InStart_Server};
     EXPECT_EQ(b->Types(), expected) << "no waiting for the flight limit";
     EXPECT_EQ(stats.shotsJudged, 1u);
-    EXPECT_TRUE(logged("the shooter dropped"));
+    EXPECT_TRUE(Logged("the shooter dropped"));
 }
 
 // ---- the reconnect grace -----------------------------------------------------------
@@ -127,17 +127,17 @@ class GraceTest : public TableTest, public ::testing::WithParamInterface<GraceCa
 
 TEST_P(GraceTest, ADroppedPlayerHasTheGracePeriodToComeBack) {
     const GraceCase& c = GetParam();
-    reach(Reach::Aim);
+    Reach(Reach::Aim);
     a->Close(QStringLiteral("gone"));
     if (c.backAfterMs >= 0) {
-        clock.advance(c.backAfterMs);
-        CFakeTableLink& back = login(kIdA, 0);
+        clock.Advance(c.backAfterMs);
+        CFakeTableLink& back = Login(kIdA, 0);
         EXPECT_EQ(back.Last<CPerson_State_Server>()->m_nState, protocol::PersonState::Back);
     }
-    clock.advance(config.limits.reconnectGraceMs - std::max(c.backAfterMs, 0) - 1);
+    clock.Advance(config.limits.reconnectGraceMs - std::max(c.backAfterMs, 0) - 1);
     EXPECT_FALSE(b->Has(msg::Exit_Game));
-    clock.advance(config.limits.reconnectGraceMs);
-    EXPECT_EQ(table().Ended(), c.ended);
+    clock.Advance(config.limits.reconnectGraceMs);
+    EXPECT_EQ(Table().Ended(), c.ended);
     EXPECT_EQ(tablesEnded, c.ended ? 1 : 0);
     if (c.ended) {
         const auto end = b->Last<CGame_End_Server>();
@@ -155,24 +155,24 @@ INSTANTIATE_TEST_SUITE_P(Returns, GraceTest,
                          caseName<GraceCase>);
 
 TEST_F(TableTest, EachDropStartsTheGracePeriodAfresh) {
-    reach(Reach::Aim);
+    Reach(Reach::Aim);
     const int grace = config.limits.reconnectGraceMs;
     a->Close(QStringLiteral("gone"));
-    clock.advance(grace / 2);
-    login(kIdA, 0).Close(QStringLiteral("gone again"));
-    clock.advance(grace - 1);
-    EXPECT_FALSE(table().Ended());
-    clock.advance(1);
-    EXPECT_TRUE(table().Ended());
+    clock.Advance(grace / 2);
+    Login(kIdA, 0).Close(QStringLiteral("gone again"));
+    clock.Advance(grace - 1);
+    EXPECT_FALSE(Table().Ended());
+    clock.Advance(1);
+    EXPECT_TRUE(Table().Ended());
 }
 
 // ---- the start-up limit ------------------------------------------------------------
 
 TEST_F(TableTest, TheSecondPlayerMustComeWithinTheStartUpLimit) {
-    a = &login(kIdA, 0);
-    clock.advance(config.limits.startupMs - 1);
+    a = &Login(kIdA, 0);
+    clock.Advance(config.limits.startupMs - 1);
     EXPECT_FALSE(a->Has(msg::Game_Abort_Server));
-    clock.advance(1);
+    clock.Advance(1);
     const auto abort = a->Last<CGame_Abort_Server>();
     ASSERT_TRUE(abort);
     EXPECT_EQ(abort->m_nMode, 0);
@@ -182,19 +182,19 @@ TEST_F(TableTest, TheSecondPlayerMustComeWithinTheStartUpLimit) {
 }
 
 TEST_F(TableTest, ALonePlayerWhoLeavesStopsTheStartUpClock) {
-    CFakeTableLink& lone = login(kIdA, 0);
+    CFakeTableLink& lone = Login(kIdA, 0);
     CLeave_Seat leave;
     leave.m_nPersonId = kIdA;
-    send(lone, leave);
-    EXPECT_TRUE(logged("leaves the seat"));
-    clock.advance(config.limits.startupMs);
+    Send(lone, leave);
+    EXPECT_TRUE(Logged("leaves the seat"));
+    clock.Advance(config.limits.startupMs);
     EXPECT_EQ(tablesEnded, 0);
-    EXPECT_EQ(table().CurrentStage(), Stage::Waiting);
+    EXPECT_EQ(Table().CurrentStage(), Stage::Waiting);
     // The next one to sit down has the whole limit again.
-    CFakeTableLink& next = login(kIdB, 1);
-    clock.advance(config.limits.startupMs - 1);
+    CFakeTableLink& next = Login(kIdB, 1);
+    clock.Advance(config.limits.startupMs - 1);
     EXPECT_FALSE(next.Has(msg::Game_Abort_Server));
-    clock.advance(1);
+    clock.Advance(1);
     EXPECT_TRUE(next.Has(msg::Game_Abort_Server));
 }
 
@@ -213,15 +213,15 @@ TEST_P(DroppedWhileWaitingTest, TheStartUpLimitRunsFromHisFirstArrival) {
     const DroppedCase& c = GetParam();
     const int limit = config.limits.startupMs;
     const int before = limit * 3 / 8;
-    login(kIdA, 0);
-    clock.advance(before);
+    Login(kIdA, 0);
+    clock.Advance(before);
     links.back()->Close(QStringLiteral("reconnecting"));
-    EXPECT_TRUE(logged("left before the game"));
-    CFakeTableLink& back = login(c.heComesBack ? kIdA : kIdB, 0);
+    EXPECT_TRUE(Logged("left before the game"));
+    CFakeTableLink& back = Login(c.heComesBack ? kIdA : kIdB, 0);
     const int left = c.heComesBack ? limit - before : limit;
-    clock.advance(left - 1);
+    clock.Advance(left - 1);
     EXPECT_FALSE(back.Has(msg::Game_Abort_Server));
-    clock.advance(1);
+    clock.Advance(1);
     const auto abort = back.Last<CGame_Abort_Server>();
     ASSERT_TRUE(abort);
     EXPECT_EQ(abort->m_nMode, AbortMode::StartupFailed);
@@ -234,11 +234,11 @@ INSTANTIATE_TEST_SUITE_P(Comers, DroppedWhileWaitingTest,
                          caseName<DroppedCase>);
 
 TEST_F(TableTest, ATableWhoseLonePlayerDroppedEndsAtTheLimitWithNobodyThere) {
-    login(kIdA, 0).Close(QStringLiteral("gone"));
-    EXPECT_FALSE(table().Idle()) << "his client comes back while the limit runs";
-    clock.advance(config.limits.startupMs);
+    Login(kIdA, 0).Close(QStringLiteral("gone"));
+    EXPECT_FALSE(Table().Idle()) << "his client comes back while the limit runs";
+    clock.Advance(config.limits.startupMs);
     EXPECT_EQ(tablesEnded, 1);
-    EXPECT_TRUE(table().Idle());
+    EXPECT_TRUE(Table().Idle());
 }
 } // namespace
 } // namespace server::testing

@@ -24,23 +24,23 @@ class RebuildTest : public TableTest {
 protected:
     // The desks of both players (and the watcher's, when there is one),
     // caught up with everything they were sent.
-    void mirrorAll() {
+    void MirrorAll() {
         for (int s = 0; s < 2; ++s)
-            players[static_cast<std::size_t>(s)] = std::make_unique<CDeskMirror>(seat(s), s, false);
+            players[static_cast<std::size_t>(s)] = std::make_unique<CDeskMirror>(Seat(s), s, false);
         if (watcher)
             watching = std::make_unique<CDeskMirror>(*watcher, 0, true);
         // The fixture's foul break is a report made up to differ from the
         // replay; what counts starts here.
-        for (CDeskMirror* m : all()) {
+        for (CDeskMirror* m : All()) {
             m->ReadAll();
             m->ForgetShots();
         }
         differencesBefore = stats.reportDifferences;
     }
     // Reports that differed from the server's replay since mirrorAll().
-    uint64_t differences() const { return stats.reportDifferences - differencesBefore; }
-    CDeskMirror& player(int s) { return *players[static_cast<std::size_t>(s)]; }
-    std::vector<CDeskMirror*> all() {
+    uint64_t Differences() const { return stats.reportDifferences - differencesBefore; }
+    CDeskMirror& Player(int s) { return *players[static_cast<std::size_t>(s)]; }
+    std::vector<CDeskMirror*> All() {
         std::vector<CDeskMirror*> out{players[0].get(), players[1].get()};
         if (watching)
             out.push_back(watching.get());
@@ -48,7 +48,7 @@ protected:
     }
 
     // A different strike each time, none of them a foul by design.
-    desk::Strike nextStrike(bool isBreak) {
+    desk::Strike NextStrike(bool isBreak) {
         if (isBreak)
             return kBreak;
         const int k = m_nStrikes++;
@@ -57,80 +57,80 @@ protected:
 
     // Seat `s` strikes from the table his desk holds and reports what his
     // desk stepped.
-    void strikeFrom(int s, const desk::Strike& strike) {
-        CDeskMirror& m = player(s);
+    void StrikeFrom(int s, const desk::Strike& strike) {
+        CDeskMirror& m = Player(s);
         const bool isBreak = m.Breaking();
         const desk::ShotOutcome out = m.Strike(strike);
-        this->strike(s, strike, isBreak);
-        report(s, isBreak, out);
+        this->Strike(s, strike, isBreak);
+        Report(s, isBreak, out);
     }
-    void report(int s, bool isBreak, const desk::ShotOutcome& out) {
+    void Report(int s, bool isBreak, const desk::ShotOutcome& out) {
         const auto at = static_cast<uint16_t>(s);
         if (isBreak)
-            send(seat(s), CCrash_End_InStart::FromDesk(at, 16, out.balls.data(), out.judge));
+            Send(Seat(s), CCrash_End_InStart::FromDesk(at, 16, out.balls.data(), out.judge));
         else
-            send(seat(s), CCrash_End_InPlay::FromDesk(at, 16, out.balls.data(), out.judge));
+            Send(Seat(s), CCrash_End_InPlay::FromDesk(at, 16, out.balls.data(), out.judge));
     }
     // A shot the table left in flight is reported by its shooter's desk.
-    bool reportShotInFlight() {
-        const CTable::Stage stage = table().CurrentStage();
+    bool ReportShotInFlight() {
+        const CTable::Stage stage = Table().CurrentStage();
         const bool isBreak = stage == CTable::Stage::BreakFlight;
         if (!isBreak && stage != CTable::Stage::Flight)
             return false;
-        const int s = table().Referee().ToPlay();
-        player(s).ReadAll();
-        const desk::ShotOutcome* out = player(s).Pending();
+        const int s = Table().Referee().ToPlay();
+        Player(s).ReadAll();
+        const desk::ShotOutcome* out = Player(s).Pending();
         if (!out)
             return false;
-        report(s, isBreak, *out);
+        Report(s, isBreak, *out);
         return true;
     }
 
-    void act(int s) {
-        CDeskMirror& m = player(s);
+    void Act(int s) {
+        CDeskMirror& m = Player(s);
         if (m.MayAgree()) {
             CAgree_Start agree;
             agree.m_nSeatNo = static_cast<uint16_t>(s);
-            send(seat(s), agree);
+            Send(Seat(s), agree);
             m.Agreed();
         } else if (m.MayPlace()) {
-            placeCueBall(s, m.Position().records());
+            PlaceCueBall(s, m.Position().Records());
             m.Placed();
         } else {
-            strikeFrom(s, nextStrike(m.Breaking()));
+            StrikeFrom(s, NextStrike(m.Breaking()));
         }
     }
 
     // Plays on until `shots` more shots have been judged; watchers read
     // everything as it comes.
-    void playOn(int shots) {
+    void PlayOn(int shots) {
         const uint64_t target = stats.shotsJudged + static_cast<uint64_t>(shots);
         for (int guard = 0; stats.shotsJudged < target; ++guard) {
             ASSERT_LT(guard, 200) << "the game does not go on";
             bool acted = false;
             for (int s = 0; s < 2 && !acted; ++s) {
-                if (player(s).ReadUntilItMayAct()) {
-                    act(s);
+                if (Player(s).ReadUntilItMayAct()) {
+                    Act(s);
                     acted = true;
                 }
             }
             if (watching)
                 watching->ReadAll();
             if (!acted)
-                acted = reportShotInFlight();
+                acted = ReportShotInFlight();
             ASSERT_TRUE(acted) << "nobody may act";
         }
-        for (CDeskMirror* m : all())
+        for (CDeskMirror* m : All())
             m->ReadAll();
     }
 
     // A strike of seat `s` from his table that pockets a ball without a
     // foul on the open table: it assigns the groups.
-    std::optional<desk::Strike> groupDecidingStrike(int s) {
+    std::optional<desk::Strike> GroupDecidingStrike(int s) {
         for (int k = 0; k < 2000; ++k) {
             const desk::Strike strike{-3141592 + k * 3141, 400 + (k % 5) * 300, 0};
-            const desk::ShotOutcome out = replay(player(s).Position(), desk::kOpenTable, strike);
-            referee::CEightBallReferee judge = table().Referee();
+            const desk::ShotOutcome out = Replay(Player(s).Position(), desk::kOpenTable, strike);
+            referee::CEightBallReferee judge = Table().Referee();
             const referee::Verdict v = judge.Shot(referee::FactsOf(out));
             if (v.groupsDecided && !v.IsFoul() && !v.GameOver())
                 return strike;
@@ -154,12 +154,12 @@ std::vector<uint16_t> typesAfterLast(const CFakeTableLink& link, uint16_t type) 
 }
 
 TEST_F(RebuildTest, GroupsAssignedInPlayReachEveryDeskBeforeTheNextStrike) {
-    reach(Reach::Aim, true);
-    mirrorAll();
-    ASSERT_TRUE(player(1).MayStrike());
-    const auto strike = groupDecidingStrike(1);
+    Reach(Reach::Aim, true);
+    MirrorAll();
+    ASSERT_TRUE(Player(1).MayStrike());
+    const auto strike = GroupDecidingStrike(1);
     ASSERT_TRUE(strike) << "no strike from this table assigns the groups";
-    strikeFrom(1, *strike);
+    StrikeFrom(1, *strike);
 
     // The verdict takes input from everybody; the position message after it
     // carries the groups and hands on the turn.
@@ -179,19 +179,19 @@ TEST_F(RebuildTest, GroupsAssignedInPlayReachEveryDeskBeforeTheNextStrike) {
 
     // The shooter strikes again as early as he can: by then he has his
     // group and the table the server judges from.
-    ASSERT_TRUE(player(1).ReadUntilItMayAct());
-    EXPECT_TRUE(player(1).GroupsKnown());
-    EXPECT_NE(player(1).GroupOf(1), desk::kOpenTable);
-    EXPECT_TRUE(player(1).Position().RebuildsAlike());
-    strikeFrom(1, nextStrike(false));
+    ASSERT_TRUE(Player(1).ReadUntilItMayAct());
+    EXPECT_TRUE(Player(1).GroupsKnown());
+    EXPECT_NE(Player(1).GroupOf(1), desk::kOpenTable);
+    EXPECT_TRUE(Player(1).Position().RebuildsAlike());
+    StrikeFrom(1, NextStrike(false));
     EXPECT_EQ(stats.shotsJudged, 3u);
-    EXPECT_EQ(differences(), 0u) << "judged from another table than it was struck from";
-    playOn(4);
-    for (CDeskMirror* m : all()) {
+    EXPECT_EQ(Differences(), 0u) << "judged from another table than it was struck from";
+    PlayOn(4);
+    for (CDeskMirror* m : All()) {
         EXPECT_GE(m->Shots().size(), 5u);
         EXPECT_EQ(m->Mismatches(), 0);
     }
-    EXPECT_EQ(differences(), 0u);
+    EXPECT_EQ(Differences(), 0u);
 }
 
 // ---- newcomers ---------------------------------------------------------------------
@@ -208,32 +208,32 @@ class NewcomerTest : public RebuildTest, public ::testing::WithParamInterface<Ne
 
 TEST_P(NewcomerTest, StepsHisFirstShotAsTheVerdictHasIt) {
     const NewcomerCase& c = GetParam();
-    reach(c.stage);
-    mirrorAll();
+    Reach(c.stage);
+    MirrorAll();
     // The player to move is ready to act the moment the newcomer arrives.
     for (int s = 0; s < 2; ++s)
-        player(s).ReadUntilItMayAct();
+        Player(s).ReadUntilItMayAct();
 
     if (c.who == Newcomer::Watcher) {
-        watcher = &login(kIdW, 0, 0);
+        watcher = &Login(kIdW, 0, 0);
         watching = std::make_unique<CDeskMirror>(*watcher, 0, true);
     } else {
         const int s = c.who == Newcomer::Seat0Back ? 0 : 1;
-        seat(s).Close(QStringLiteral("gone"));
-        CFakeTableLink& back = login(s == 0 ? kIdA : kIdB, static_cast<uint16_t>(s));
+        Seat(s).Close(QStringLiteral("gone"));
+        CFakeTableLink& back = Login(s == 0 ? kIdA : kIdB, static_cast<uint16_t>(s));
         (s == 0 ? a : b) = &back;
         players[static_cast<std::size_t>(s)] = std::make_unique<CDeskMirror>(back, s, false);
     }
-    playOn(4);
+    PlayOn(4);
     CDeskMirror& shown = c.who == Newcomer::Watcher     ? *watching
-                         : c.who == Newcomer::Seat0Back ? player(0)
-                                                        : player(1);
+                         : c.who == Newcomer::Seat0Back ? Player(0)
+                                                        : Player(1);
     EXPECT_FALSE(shown.Interrupted()) << "he never got his table";
     ASSERT_GE(shown.Shots().size(), 2u) << "he was shown the shots after his table";
     EXPECT_TRUE(shown.Shots().front()) << "his first shot differs from the verdict";
-    for (CDeskMirror* m : all())
+    for (CDeskMirror* m : All())
         EXPECT_EQ(m->Mismatches(), 0);
-    EXPECT_EQ(differences(), 0u) << "a strike judged from another table";
+    EXPECT_EQ(Differences(), 0u) << "a strike judged from another table";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -254,8 +254,8 @@ INSTANTIATE_TEST_SUITE_P(
 // A watcher waiting for his table is served as soon as nobody can strike:
 // here the player to move drops.
 TEST_F(RebuildTest, AWaitingWatcherGetsHisTableWhenTheMoverDrops) {
-    reach(Reach::Aim);
-    CFakeTableLink& w = login(kIdW, 0, 0);
+    Reach(Reach::Aim);
+    CFakeTableLink& w = Login(kIdW, 0, 0);
     const auto wait = w.Last<CGame_Abort_Server>();
     ASSERT_TRUE(wait);
     EXPECT_EQ(wait->m_nMode, AbortMode::Interrupted);

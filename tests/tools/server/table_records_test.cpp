@@ -28,7 +28,7 @@ protected:
     }
 
     // The table's only record file, read back.
-    gamerecord::GameRecord readRecord() const {
+    gamerecord::GameRecord ReadRecord() const {
         std::vector<fs::path> files;
         for (const auto& entry : fs::directory_iterator(m_dir.path().toStdString()))
             files.push_back(entry.path());
@@ -38,11 +38,11 @@ protected:
         EXPECT_EQ(files[0].extension(), ".bgrec");
         EXPECT_EQ(files[0].filename().string().rfind("table4-", 0), 0u) << files[0];
         const gamerecord::ReadResult read = gamerecord::ReadFile(files[0]);
-        EXPECT_TRUE(read.ok()) << read.error;
+        EXPECT_TRUE(read.Ok()) << read.error;
         return read.record.value_or(gamerecord::GameRecord{});
     }
 
-    void expectVerifies(const gamerecord::GameRecord& record) {
+    void ExpectVerifies(const gamerecord::GameRecord& record) {
         desk::CShotEngine engine;
         const verify::Outcome out = verify::VerifyRecord(record, engine);
         for (const verify::Line& line : out.lines)
@@ -62,22 +62,22 @@ template <class T> const T& eventAt(const gamerecord::Hand& hand, std::size_t i)
 }
 
 TEST_F(RecordsTest, EveryEventAsTheDesksSawIt) {
-    reach(Reach::BallInHand, true);
+    Reach(Reach::BallInHand, true);
     const CCrash_End_InStart_Server verdict = *b->Last<CCrash_End_InStart_Server>();
     // On top of ball 1: refused, and every desk rebuilds its table.
     CBall_Moved onABall;
     onABall.m_nSeatNo = 1;
     onABall.x = verdict.m_Sphere[1].m_nX;
     onABall.y = verdict.m_Sphere[1].m_nY;
-    send(*b, onABall);
+    Send(*b, onABall);
     const CRecover_Moving shown = *b->Last<CRecover_Moving>();
-    placeCueBall(1, verdict.m_Sphere);
+    PlaceCueBall(1, verdict.m_Sphere);
     const CBall_Moved placed = *a->Last<CBall_Moved>();
-    clock.advance(config.limits.turnMs); // seat 1 lets his clock run out
+    clock.Advance(config.limits.turnMs); // seat 1 lets his clock run out
     const CGuo_InPlay_Server timeOut = *a->Last<CGuo_InPlay_Server>();
-    send(*a, CExit_Game{}); // seat 0 leaves: the table ends
+    Send(*a, CExit_Game{}); // seat 0 leaves: the table ends
 
-    const gamerecord::GameRecord record = readRecord();
+    const gamerecord::GameRecord record = ReadRecord();
     EXPECT_EQ(record.recorder, "server");
     EXPECT_EQ(record.tableId, kDesk);
     ASSERT_EQ(record.persons.size(), 3u);
@@ -145,13 +145,13 @@ TEST_F(RecordsTest, EveryEventAsTheDesksSawIt) {
 // A shot nobody reported is judged from the replay, and recorded without a
 // report; the verifier holds its verdict to the replay's bits.
 TEST_F(RecordsTest, ASilentShotHasNoReport) {
-    reach(Reach::BreakFlight);
-    clock.advance(config.limits.flightMs);
-    const gamerecord::GameRecord record = readRecord();
+    Reach(Reach::BreakFlight);
+    clock.Advance(config.limits.flightMs);
+    const gamerecord::GameRecord record = ReadRecord();
     ASSERT_EQ(record.hands.size(), 1u);
     const auto& shot = eventAt<gamerecord::Shot>(record.hands[0], 0);
     EXPECT_FALSE(shot.report.has_value());
-    expectVerifies(record);
+    ExpectVerifies(record);
 }
 
 TEST_F(RecordsTest, AFailedWriteIsLoggedOnceAndTheGameGoesOn) {
@@ -162,8 +162,8 @@ TEST_F(RecordsTest, AFailedWriteIsLoggedOnceAndTheGameGoesOn) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     config.recordsDir = file + QStringLiteral("/records");
-    reach(Reach::Aim);
-    EXPECT_EQ(table().CurrentStage(), CTable::Stage::Aim);
+    Reach(Reach::Aim);
+    EXPECT_EQ(Table().CurrentStage(), CTable::Stage::Aim);
     EXPECT_TRUE(a->Has(msg::Crash_End_InStart_Server));
     int failures = 0;
     for (const QString& line : logLines)
@@ -192,7 +192,7 @@ TEST_F(RecordsTest, EveryRecordHasAFileOfItsOwn) {
     first.StartHand(roster, 0, desk::SphereRecords{});
     EXPECT_NE(first.File(), game);
     const gamerecord::ReadResult reread = gamerecord::ReadFile(game);
-    ASSERT_TRUE(reread.ok()) << reread.error;
+    ASSERT_TRUE(reread.Ok()) << reread.error;
     EXPECT_EQ(reread.record->hands.size(), 2u);
     EXPECT_EQ(reread.record->hands.back().winner, 1);
 

@@ -19,10 +19,10 @@ protected:
 };
 
 TEST_F(RefereeTest, ARefereeIsAnnouncedToEverybodyAndSeesTheGame) {
-    reach(Reach::BreakAim, true);
-    clearAll();
+    Reach(Reach::BreakAim, true);
+    ClearAll();
     // He may name any seat or watch number: the server knows him.
-    CFakeTableLink& r = login(kIdR, 1, -1);
+    CFakeTableLink& r = Login(kIdR, 1, -1);
     EXPECT_FALSE(r.Closed());
 
     for (CFakeTableLink* other : {a, b, watcher}) {
@@ -44,16 +44,16 @@ TEST_F(RefereeTest, ARefereeIsAnnouncedToEverybodyAndSeesTheGame) {
     EXPECT_TRUE(r.Has(msg::Recover_Turn_OnKai)) << "he sees the desk as it stands";
 
     // He hears the game from then on, as a watcher does.
-    strike(0, kBreak, true);
+    Strike(0, kBreak, true);
     EXPECT_TRUE(r.Has(msg::Crash_Begin_InStart));
 }
 
 TEST_F(RefereeTest, WhoComesLaterLearnsOfTheReferees) {
     config.referees[kIdR + 1] = 2;
-    reach(Reach::Agreeing);
-    login(kIdR, 0, 0);
-    login(kIdR + 1, 0, 0);
-    CFakeTableLink& w = login(kIdW, 0, 0);
+    Reach(Reach::Agreeing);
+    Login(kIdR, 0, 0);
+    Login(kIdR + 1, 0, 0);
+    CFakeTableLink& w = Login(kIdW, 0, 0);
     const auto list = w.Last<CReferee_List_Server>();
     ASSERT_TRUE(list);
     ASSERT_EQ(list->m_Referees.size(), 2u);
@@ -63,7 +63,7 @@ TEST_F(RefereeTest, WhoComesLaterLearnsOfTheReferees) {
 }
 
 TEST_F(RefereeTest, NoRefereeListAtATableWithoutReferees) {
-    reach(Reach::Agreeing, true);
+    Reach(Reach::Agreeing, true);
     EXPECT_FALSE(a->Has(msg::Referee_List_Server));
     EXPECT_FALSE(watcher->Has(msg::Referee_List_Server));
 }
@@ -74,13 +74,13 @@ class RefereeLeavesTest : public RefereeTest, public ::testing::WithParamInterfa
 
 TEST_P(RefereeLeavesTest, HeIsGoneForEverybody) {
     const bool byMessage = GetParam();
-    reach(Reach::BreakAim);
-    CFakeTableLink& r = login(kIdR, 0, 0);
-    clearAll();
+    Reach(Reach::BreakAim);
+    CFakeTableLink& r = Login(kIdR, 0, 0);
+    ClearAll();
     if (byMessage) {
         CExit_Watch exit;
         exit.m_nPersonId = kIdR;
-        send(r, exit);
+        Send(r, exit);
         EXPECT_TRUE(r.Closed());
         EXPECT_TRUE(r.Last<CReferee_Leave_Server>());
     } else {
@@ -91,9 +91,9 @@ TEST_P(RefereeLeavesTest, HeIsGoneForEverybody) {
     EXPECT_EQ(left->m_nRefereeId, kIdR);
     EXPECT_TRUE(b->Has(msg::Referee_Leave_Server));
     EXPECT_FALSE(a->Has(msg::Exit_Watch)) << "a referee is no watcher";
-    EXPECT_TRUE(logged("referee id 900 left"));
+    EXPECT_TRUE(Logged("referee id 900 left"));
     // Whoever comes next hears of no referee.
-    CFakeTableLink& w = login(kIdW, 0, 0);
+    CFakeTableLink& w = Login(kIdW, 0, 0);
     EXPECT_FALSE(w.Has(msg::Referee_List_Server));
 }
 
@@ -103,20 +103,20 @@ INSTANTIATE_TEST_SUITE_P(Ways, RefereeLeavesTest, ::testing::Values(true, false)
                          });
 
 TEST_F(RefereeTest, ARefereeMayTalkButNotPlay) {
-    reach(Reach::BreakAim);
-    CFakeTableLink& r = login(kIdR, 0, 0);
-    clearAll();
+    Reach(Reach::BreakAim);
+    CFakeTableLink& r = Login(kIdR, 0, 0);
+    ClearAll();
     CTurn_InStart turn;
-    send(r, turn);
+    Send(r, turn);
     EXPECT_FALSE(b->Has(msg::Turn_InStart));
     CCrash_Begin_InStart strike;
     strike.speed = 2000;
-    send(r, strike);
+    Send(r, strike);
     EXPECT_FALSE(b->Has(msg::Crash_Begin_InStart));
-    EXPECT_EQ(table().CurrentStage(), CTable::Stage::Break);
+    EXPECT_EQ(Table().CurrentStage(), CTable::Stage::Break);
     CChat_Line chat;
     chat.SetText("good luck");
-    send(r, chat);
+    Send(r, chat);
     const auto line = a->Last<CChat_Line>(msg::Chat_Line);
     ASSERT_TRUE(line);
     EXPECT_EQ(line->m_nPersonId, kIdR);
@@ -124,9 +124,9 @@ TEST_F(RefereeTest, ARefereeMayTalkButNotPlay) {
 }
 
 TEST_F(RefereeTest, ARefereeWhoComesAgainReplacesHisOldConnection) {
-    reach(Reach::Agreeing);
-    CFakeTableLink& first = login(kIdR, 0, 0);
-    CFakeTableLink& second = login(kIdR, 0, 0);
+    Reach(Reach::Agreeing);
+    CFakeTableLink& first = Login(kIdR, 0, 0);
+    CFakeTableLink& second = Login(kIdR, 0, 0);
     EXPECT_TRUE(first.Closed());
     const auto list = second.Last<CReferee_List_Server>();
     ASSERT_TRUE(list);
@@ -156,7 +156,7 @@ TEST_F(TableTest, EveryPlayerArrivingSendsTheAvatarsOfBothSeats) {
     accounts.Person(kIdA).headpicid = 7;
     accounts.Person(kIdB).sex = 0;
     accounts.Person(kIdB).headpicid = 21;
-    seatBoth();
+    SeatBoth();
     const auto avatars = a->Last<CAvatar_List_Server>(msg::Avatar_List_0);
     ASSERT_TRUE(avatars);
     ASSERT_EQ(avatars->m_Avatars.size(), 2u);

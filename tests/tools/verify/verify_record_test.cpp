@@ -34,9 +34,9 @@ struct VerifyRun {
 
 VerifyRun RunVerify(const QStringList& args) {
     Child verify(QStringLiteral(VERIFY_BIN), args);
-    EXPECT_TRUE(verify.started());
-    EXPECT_TRUE(test_support::waitUntil([&] { return verify.finished(); }, kTimeoutMs));
-    return {verify.exitCode(), verify.out().toStdString(), verify.err().toStdString()};
+    EXPECT_TRUE(verify.Started());
+    EXPECT_TRUE(test_support::waitUntil([&] { return verify.Finished(); }, kTimeoutMs));
+    return {verify.ExitCode(), verify.Out().toStdString(), verify.Err().toStdString()};
 }
 
 std::vector<gamerecord::Shot*> Shots(GameRecord& record) {
@@ -64,11 +64,11 @@ protected:
         const QString records = s_dir->filePath(u"records"_s);
         Child server(QStringLiteral(SERVER_BIN),
                      {u"--port"_s, u"0"_s, u"--config"_s, config, u"--records"_s, records});
-        ASSERT_TRUE(server.started());
+        ASSERT_TRUE(server.Started());
         ASSERT_TRUE(test_support::waitUntil(
-            [&] { return server.out().contains(u'\n') || server.finished(); }, kTimeoutMs));
-        const auto match = QRegularExpression(u"listening ([\\d.]+:\\d+)"_s).match(server.out());
-        ASSERT_TRUE(match.hasMatch()) << server.err().toStdString();
+            [&] { return server.Out().contains(u'\n') || server.Finished(); }, kTimeoutMs));
+        const auto match = QRegularExpression(u"listening ([\\d.]+:\\d+)"_s).match(server.Out());
+        ASSERT_TRUE(match.hasMatch()) << server.Err().toStdString();
         const auto bot = [&](const char* id, const char* seat, const char* level) {
             return std::make_unique<Child>(
                 QStringLiteral(BOT_BIN),
@@ -78,12 +78,12 @@ protected:
         };
         auto strong = bot("301", "0", "5");
         auto weak = bot("302", "1", "2");
-        ASSERT_TRUE(strong->started() && weak->started());
-        ASSERT_TRUE(test_support::waitUntil([&] { return strong->finished() && weak->finished(); },
+        ASSERT_TRUE(strong->Started() && weak->Started());
+        ASSERT_TRUE(test_support::waitUntil([&] { return strong->Finished() && weak->Finished(); },
                                             kTimeoutMs))
-            << server.err().toStdString();
-        server.terminate();
-        ASSERT_TRUE(test_support::waitUntil([&] { return server.finished(); }, kTimeoutMs));
+            << server.Err().toStdString();
+        server.Terminate();
+        ASSERT_TRUE(test_support::waitUntil([&] { return server.Finished(); }, kTimeoutMs));
 
         const QStringList files = QDir(records).entryList({u"*.bgrec"_s}, QDir::Files);
         ASSERT_EQ(files.size(), 1) << files.join(u' ').toStdString();
@@ -99,7 +99,7 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(s_file.empty()) << "the recorded game is missing";
         const gamerecord::ReadResult read = gamerecord::ReadFile(s_file);
-        ASSERT_TRUE(read.ok()) << read.error;
+        ASSERT_TRUE(read.Ok()) << read.error;
         m_record = *read.record;
     }
 
@@ -163,7 +163,7 @@ TEST_F(ServerRecord, AProgramsRecordVerifiesToo) {
     ASSERT_GT(dropped, 0);
     desk::CShotEngine engine;
     const verify::Outcome out = verify::VerifyRecord(m_record, engine);
-    EXPECT_TRUE(out.ok()) << (out.lines.empty() ? "" : out.lines.front().text);
+    EXPECT_TRUE(out.Ok()) << (out.lines.empty() ? "" : out.lines.front().text);
 }
 
 TEST_F(ServerRecord, EveryForgeryIsNamed) {
@@ -216,7 +216,7 @@ TEST_F(ServerRecord, EveryForgeryIsNamed) {
             continue; // still open: nothing to swap
         c.forge(shot);
         const verify::Outcome out = verify::VerifyRecord(forged, engine);
-        ASSERT_FALSE(out.ok());
+        ASSERT_FALSE(out.Ok());
         const verify::Line* first = nullptr;
         for (const verify::Line& line : out.lines)
             if (line.mismatch) {

@@ -41,7 +41,7 @@ CBotClient::~CBotClient() {
     m_connection->SetHandlers(nullptr, nullptr, nullptr);
 }
 
-void CBotClient::log(const QString& line) {
+void CBotClient::Log(const QString& line) {
     if (m_callbacks.log)
         m_callbacks.log(line);
 }
@@ -58,13 +58,13 @@ void CBotClient::Connect() {
 // ---- the connection's dialogs ---------------------------------------------------
 
 void CBotClient::ShowTimedDialog(const std::string& text, int) {
-    log(QStringLiteral("dialog: ") + QString::fromStdString(platform::gbk::toUtf8(text)));
+    Log(QStringLiteral("dialog: ") + QString::fromStdString(platform::gbk::toUtf8(text)));
 }
 
 void CBotClient::ShowModalMessage(const std::string& text) {
     if (text == texts::NetworkFault() || text == texts::CannotConnect())
         ++m_nFaults;
-    log(QStringLiteral("message: ") + QString::fromStdString(platform::gbk::toUtf8(text)));
+    Log(QStringLiteral("message: ") + QString::fromStdString(platform::gbk::toUtf8(text)));
 }
 
 void CBotClient::ShowEndMessage(const std::string& text) {
@@ -80,7 +80,7 @@ void CBotClient::end(const QString& why) {
         return;
     m_mirror.End();
     m_connection->State().ended = true;
-    log(QStringLiteral("table ended: ") + why);
+    Log(QStringLiteral("table ended: ") + why);
     if (m_callbacks.ended)
         m_callbacks.ended(why);
 }
@@ -91,14 +91,14 @@ bool CBotClient::HandleMessage(uint16_t type, std::span<const uint8_t> body) {
     const tableview::CTakeResult taken = m_mirror.Take(type, body);
     if (GroupOf(type) == MessageGroup::Billiards) {
         if (!taken.skipped)
-            handleBilliards(type, body, taken);
+            HandleBilliards(type, body, taken);
         return true;
     }
-    handleTable(type, body);
+    HandleTable(type, body);
     return true;
 }
 
-void CBotClient::handleTable(uint16_t type, std::span<const uint8_t> body) {
+void CBotClient::HandleTable(uint16_t type, std::span<const uint8_t> body) {
     const uint32_t ownId = m_settings.id;
     DispatchFromServer(
         type, body,
@@ -111,7 +111,7 @@ void CBotClient::handleTable(uint16_t type, std::span<const uint8_t> body) {
                     return;
                 }
                 if (own && m.m_nState == PersonState::Back)
-                    log(QStringLiteral("back in the running game"));
+                    Log(QStringLiteral("back in the running game"));
             },
             [&](const CGame_Abort_Server& m) {
                 m_connection->ApplyGameAbort();
@@ -136,7 +136,7 @@ void CBotClient::handleTable(uint16_t type, std::span<const uint8_t> body) {
                     m_persons.erase(m.m_nPersonId);
             },
             [&](const CPerson_Offline_Server& m) {
-                log(QStringLiteral("person %1 dropped, waiting for him").arg(m.m_nPersonId));
+                Log(QStringLiteral("person %1 dropped, waiting for him").arg(m.m_nPersonId));
             },
             [&](const CExit_Request& m) {
                 if (m.m_nPersonId == ownId || m_settings.watcher)
@@ -147,7 +147,7 @@ void CBotClient::handleTable(uint16_t type, std::span<const uint8_t> body) {
             },
             [&](const CExit_Refused_Server& m) {
                 if (m.m_nPersonId == ownId)
-                    log(QStringLiteral("leaving refused until the game is over"));
+                    Log(QStringLiteral("leaving refused until the game is over"));
             },
             [&](const CPerson_List_Server& m) {
                 for (const CPersonRecord& r : m.m_Persons)
@@ -158,15 +158,15 @@ void CBotClient::handleTable(uint16_t type, std::span<const uint8_t> body) {
             },
             [&](const CMagic_Action_Failed_Server& m) {
                 if (m.m_nPersonId == ownId)
-                    log(QStringLiteral("magic action refused (%1)").arg(m.m_nKind));
+                    Log(QStringLiteral("magic action refused (%1)").arg(m.m_nKind));
             },
             [&](const CPlay_Time_Server& m) {
-                log(QStringLiteral("seat %1 play-time notice %2").arg(m.m_nSeatNo).arg(m.m_nKind));
+                Log(QStringLiteral("seat %1 play-time notice %2").arg(m.m_nSeatNo).arg(m.m_nKind));
             },
         });
 }
 
-void CBotClient::handleBilliards(uint16_t type, std::span<const uint8_t> body,
+void CBotClient::HandleBilliards(uint16_t type, std::span<const uint8_t> body,
                                  const tableview::CTakeResult& taken) {
     DispatchFromServer(type, body,
                        Overloaded{
@@ -176,7 +176,7 @@ void CBotClient::handleBilliards(uint16_t type, std::span<const uint8_t> body,
                            },
                            [&](const CScore_List_Server& m) {
                                ++m_nGamesOver;
-                               log(QStringLiteral("game over: seat %1 wins, totals %2 : %3")
+                               Log(QStringLiteral("game over: seat %1 wins, totals %2 : %3")
                                        .arg(m.m_nWinner)
                                        .arg(m.m_nTotalScore[0])
                                        .arg(m.m_nTotalScore[1]));
@@ -185,19 +185,19 @@ void CBotClient::handleBilliards(uint16_t type, std::span<const uint8_t> body,
                            },
                        });
     if (taken.checked)
-        countShot(*taken.checked);
+        CountShot(*taken.checked);
     if (taken.crossed)
-        log(QStringLiteral("a position message crossed our shot; waiting for its verdict"));
+        Log(QStringLiteral("a position message crossed our shot; waiting for its verdict"));
     if (taken.rebuilt)
         ++m_nRecoveries;
     // The shot in flight is replayed by the mirror; the shooter's desk reports it.
     if (taken.ownShotReplayed)
-        report(View().deskStatus == DeskStatus::BreakInFlight);
+        Report(View().deskStatus == DeskStatus::BreakInFlight);
     if (taken.turnMayChange)
-        scheduleTurn();
+        ScheduleTurn();
 }
 
-void CBotClient::countShot(const tableview::CShotCheck& check) {
+void CBotClient::CountShot(const tableview::CShotCheck& check) {
     if (!check.recovered) {
         ++m_nCompared;
         if (!check.identical)
@@ -207,7 +207,7 @@ void CBotClient::countShot(const tableview::CShotCheck& check) {
         m_callbacks.shotChecked(check);
 }
 
-void CBotClient::report(bool isBreak) {
+void CBotClient::Report(bool isBreak) {
     const desk::ShotOutcome* pending = m_mirror.Pending();
     if (!pending)
         return;
@@ -221,16 +221,16 @@ void CBotClient::report(bool isBreak) {
 
 // ---- whose turn -------------------------------------------------------------------
 
-void CBotClient::scheduleTurn() {
+void CBotClient::ScheduleTurn() {
     const uint64_t serial = ++m_nTurnSerial;
     if (View().watcher || View().ended)
         return;
     // The owner decides outside the message handler; anything that arrives
     // meanwhile makes this turn stale.
-    QTimer::singleShot(0, &m_socket, [this, serial] { takeTurn(serial); });
+    QTimer::singleShot(0, &m_socket, [this, serial] { TakeTurn(serial); });
 }
 
-void CBotClient::takeTurn(uint64_t serial) {
+void CBotClient::TakeTurn(uint64_t serial) {
     if (serial != m_nTurnSerial || View().ended || View().interrupted || View().watcher)
         return;
     if (View().deskStatus == DeskStatus::BeforeGame) {
@@ -267,17 +267,17 @@ void CBotClient::Agree() {
 }
 
 void CBotClient::Break(const desk::Strike& strike) {
-    sendStrike<CTurn_InStart, CCrash_Begin_InStart>(strike, true);
+    SendStrike<CTurn_InStart, CCrash_Begin_InStart>(strike, true);
 }
 
 void CBotClient::Shoot(const desk::Strike& strike) {
-    sendStrike<CTurn_InPlay, CCrash_Begin_InPlay>(strike, false);
+    SendStrike<CTurn_InPlay, CCrash_Begin_InPlay>(strike, false);
 }
 
 // What the desk sends at a release: the last cue angle, then the strike; the
 // bot then simulates the shot itself and reports it as the desk would.
 template <class TTurn, class TBegin>
-void CBotClient::sendStrike(const desk::Strike& strike, bool isBreak) {
+void CBotClient::SendStrike(const desk::Strike& strike, bool isBreak) {
     const uint16_t seat = static_cast<uint16_t>(View().mySeat);
     TTurn turn;
     turn.m_nSeatNo = seat;
@@ -291,7 +291,7 @@ void CBotClient::sendStrike(const desk::Strike& strike, bool isBreak) {
     m_connection->Send(begin);
     ++m_nTurnSerial;
     m_mirror.Strike(strike, isBreak);
-    report(isBreak);
+    Report(isBreak);
 }
 
 void CBotClient::PlaceCueBall(int32_t x, int32_t y) {

@@ -102,16 +102,16 @@ private:
     // IMessageHandler (table and billiards messages alike)
     bool HandleMessage(uint16_t type, std::span<const uint8_t> body) override;
 
-    void handleTable(uint16_t type, std::span<const uint8_t> body);
-    void handleBilliards(uint16_t type, std::span<const uint8_t> body,
+    void HandleTable(uint16_t type, std::span<const uint8_t> body);
+    void HandleBilliards(uint16_t type, std::span<const uint8_t> body,
                          const tableview::CTakeResult& taken);
-    void countShot(const tableview::CShotCheck& check);
-    void report(bool isBreak);
-    template <class TTurn, class TBegin> void sendStrike(const desk::Strike& strike, bool isBreak);
+    void CountShot(const tableview::CShotCheck& check);
+    void Report(bool isBreak);
+    template <class TTurn, class TBegin> void SendStrike(const desk::Strike& strike, bool isBreak);
     void end(const QString& why);
-    void scheduleTurn();
-    void takeTurn(uint64_t serial);
-    void log(const QString& line);
+    void ScheduleTurn();
+    void TakeTurn(uint64_t serial);
+    void Log(const QString& line);
 
     CBotSettings m_settings;
     CBotCallbacks m_callbacks;

@@ -18,121 +18,121 @@ std::string balls(int16_t num, desk::SphereRecordSpan info) {
 }
 } // namespace
 
-void CRecordingDesk::log(std::string call) {
+void CRecordingDesk::Log(std::string call) {
     if (m_bRecord)
         calls.push_back(std::move(call));
 }
 
-void CRecordingDesk::put_BackColor(uint32_t colour) {
-    log("put_BackColor " + n(long(colour)));
+void CRecordingDesk::PutBackColor(uint32_t colour) {
+    Log("put_BackColor " + n(long(colour)));
 }
 void CRecordingDesk::InitTable(QWidget*, int16_t type, int16_t w, int16_t h, int32_t bkcolor) {
-    log("InitTable " + n(type) + " " + n(w) + " " + n(h) + " " + n(bkcolor));
+    Log("InitTable " + n(type) + " " + n(w) + " " + n(h) + " " + n(bkcolor));
 }
 void CRecordingDesk::CrashLoop() {
-    log("CrashLoop");
+    Log("CrashLoop");
 }
 void CRecordingDesk::SetResourceDir(const char* str) {
-    log(std::string("SetResourceDir ") + (str ? str : "(null)"));
+    Log(std::string("SetResourceDir ") + (str ? str : "(null)"));
 }
-void CRecordingDesk::SetParam_Ball_Ball(int32_t, int32_t) {
-    log("SetParam_Ball_Ball");
+void CRecordingDesk::SetParamBallBall(int32_t, int32_t) {
+    Log("SetParam_Ball_Ball");
 }
-void CRecordingDesk::SetParam_Ball_Down(int32_t, int32_t) {
-    log("SetParam_Ball_Down");
+void CRecordingDesk::SetParamBallDown(int32_t, int32_t) {
+    Log("SetParam_Ball_Down");
 }
-void CRecordingDesk::SetParam_Ball_Desk(int32_t, int32_t) {
-    log("SetParam_Ball_Desk");
+void CRecordingDesk::SetParamBallDesk(int32_t, int32_t) {
+    Log("SetParam_Ball_Desk");
 }
-void CRecordingDesk::SetParam_Gravity(int32_t, int32_t) {
-    log("SetParam_Gravity");
+void CRecordingDesk::SetParamGravity(int32_t, int32_t) {
+    Log("SetParam_Gravity");
 }
 void CRecordingDesk::StartDeal(int16_t loc) {
-    log("StartDeal " + n(loc));
+    Log("StartDeal " + n(loc));
 }
 void CRecordingDesk::StartGame() {
-    log("StartGame");
+    Log("StartGame");
 }
 void CRecordingDesk::StartOneHand(int16_t loc, int16_t num, desk::SphereRecordSpan info) {
-    log("StartOneHand " + n(loc) + " " + balls(num, info));
+    Log("StartOneHand " + n(loc) + " " + balls(num, info));
 }
 void CRecordingDesk::SetStatus(int16_t status) {
-    log("SetStatus " + n(status));
+    Log("SetStatus " + n(status));
 }
 void CRecordingDesk::TurnCue(int16_t loc, int32_t arc) {
-    log("TurnCue " + n(loc) + " " + n(arc));
+    Log("TurnCue " + n(loc) + " " + n(arc));
 }
 void CRecordingDesk::StartCrash(int16_t loc, int32_t arc, int32_t speed, int32_t x, int32_t y,
                                 int32_t z) {
-    log("StartCrash " + n(loc) + " " + n(arc) + " " + n(speed) + " " + n(x) + " " + n(y) + " " +
+    Log("StartCrash " + n(loc) + " " + n(arc) + " " + n(speed) + " " + n(x) + " " + n(y) + " " +
         n(z));
 }
 void CRecordingDesk::EndCrash(int16_t loc, int16_t gan_num, int16_t num,
                               desk::SphereRecordSpan info, int16_t iserror) {
-    log("EndCrash " + n(loc) + " " + n(gan_num) + " " + balls(num, info) + " " + n(iserror));
+    Log("EndCrash " + n(loc) + " " + n(gan_num) + " " + balls(num, info) + " " + n(iserror));
 }
 void CRecordingDesk::SetMyColor(int16_t color) {
-    log("SetMyColor " + n(color));
+    Log("SetMyColor " + n(color));
 }
 void CRecordingDesk::BallMoving(int16_t loc, int32_t x, int32_t y, int32_t z) {
-    log("BallMoving " + n(loc) + " " + n(x) + " " + n(y) + " " + n(z));
+    Log("BallMoving " + n(loc) + " " + n(x) + " " + n(y) + " " + n(z));
 }
 void CRecordingDesk::BallMoved(int16_t loc, int32_t x, int32_t y, int32_t z) {
-    log("BallMoved " + n(loc) + " " + n(x) + " " + n(y) + " " + n(z));
+    Log("BallMoved " + n(loc) + " " + n(x) + " " + n(y) + " " + n(z));
 }
-void CRecordingDesk::Guo_InPlay(int16_t loc_guo, int16_t loc_next, int16_t num) {
-    log("Guo_InPlay " + n(loc_guo) + " " + n(loc_next) + " " + n(num));
+void CRecordingDesk::GuoInPlay(int16_t loc_guo, int16_t loc_next, int16_t num) {
+    Log("Guo_InPlay " + n(loc_guo) + " " + n(loc_next) + " " + n(num));
 }
-void CRecordingDesk::Guo_InMoving(int16_t loc_guo, int16_t loc_next, int16_t num) {
-    log("Guo_InMoving " + n(loc_guo) + " " + n(loc_next) + " " + n(num));
+void CRecordingDesk::GuoInMoving(int16_t loc_guo, int16_t loc_next, int16_t num) {
+    Log("Guo_InMoving " + n(loc_guo) + " " + n(loc_next) + " " + n(num));
 }
 void CRecordingDesk::SetScoreItem(int16_t winloc, int count,
                                   std::span<const desk::CScoreListItem> items) {
     if (m_bRecord)
         scoreItems.assign(items.begin(), items.end());
-    log("SetScoreItem " + n(winloc) + " " + n(count));
+    Log("SetScoreItem " + n(winloc) + " " + n(count));
 }
 void CRecordingDesk::StartChoice(int16_t loc) {
-    log("StartChoice " + n(loc));
+    Log("StartChoice " + n(loc));
 }
 void CRecordingDesk::SetChance(int16_t loc, int16_t num) {
-    log("SetChance " + n(loc) + " " + n(num));
+    Log("SetChance " + n(loc) + " " + n(num));
 }
 void CRecordingDesk::ExitChoice() {
-    log("ExitChoice");
+    Log("ExitChoice");
 }
 void CRecordingDesk::SetPersonInfo(int16_t loc, const desk::PersonInfo* info) {
-    log("SetPersonInfo " + n(loc) + " " +
+    Log("SetPersonInfo " + n(loc) + " " +
         (info && info->name ? platform::gbk::toUtf8(info->name) : "(null)") + " " +
         n(info ? info->score : -9) + " " + n(info ? info->chances : -9));
 }
 void CRecordingDesk::SetScore(int16_t my_loc, int32_t my_score, int16_t other_loc,
                               int32_t other_score) {
-    log("SetScore " + n(my_loc) + " " + n(my_score) + " " + n(other_loc) + " " + n(other_score));
+    Log("SetScore " + n(my_loc) + " " + n(my_score) + " " + n(other_loc) + " " + n(other_score));
 }
 void CRecordingDesk::LButtonUp() {
-    log("LButtonUp");
+    Log("LButtonUp");
 }
 void CRecordingDesk::SetWatchStyle(int16_t iswatch) {
-    log("SetWatchStyle " + n(iswatch));
+    Log("SetWatchStyle " + n(iswatch));
 }
 void CRecordingDesk::SetDeskStyle(int16_t style) {
-    log("SetDeskStyle " + n(style));
+    Log("SetDeskStyle " + n(style));
 }
 void CRecordingDesk::SetSound(int16_t issound) {
-    log("SetSound " + n(issound));
+    Log("SetSound " + n(issound));
 }
 void CRecordingDesk::EndCrashWithStatus(int16_t loc, int16_t gan_num, int16_t num,
                                         desk::SphereRecordSpan info, int16_t iserror,
                                         int16_t status) {
-    log("EndCrashWithStatus " + n(loc) + " " + n(gan_num) + " " + balls(num, info) + " " +
+    Log("EndCrashWithStatus " + n(loc) + " " + n(gan_num) + " " + balls(num, info) + " " +
         n(iserror) + " " + n(status));
 }
 void CRecordingDesk::StartOneHandInRecover(int16_t loc, int16_t num, desk::SphereRecordSpan info) {
-    log("StartOneHandInRecover " + n(loc) + " " + balls(num, info));
+    Log("StartOneHandInRecover " + n(loc) + " " + balls(num, info));
 }
 void CRecordingDesk::SetSubtype(int16_t subtype) {
-    log("SetSubtype " + n(subtype));
+    Log("SetSubtype " + n(subtype));
 }
 void CRecordingDesk::GetTableSize(int16_t* width, int16_t* height) const {
     if (width)
@@ -140,12 +140,12 @@ void CRecordingDesk::GetTableSize(int16_t* width, int16_t* height) const {
     if (height)
         *height = tableHeight;
 }
-void CRecordingDesk::SetBkImage_InBitmap(int16_t width, int16_t height, const QImage&) {
-    log("SetBkImage_InBitmap " + n(width) + " " + n(height));
+void CRecordingDesk::SetBkImageInBitmap(int16_t width, int16_t height, const QImage&) {
+    Log("SetBkImage_InBitmap " + n(width) + " " + n(height));
 }
 
 void CRecordingDesk::SetPace(int16_t times) {
-    log("SetPace " + n(times));
+    Log("SetPace " + n(times));
 }
 
 bool CRecordingDeskProvider::HasTypeLibrary(const QUuid& libId, int major, int minor) {

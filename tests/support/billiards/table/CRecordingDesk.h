@@ -20,15 +20,15 @@ public:
     desk::_IDeskEvents* sink = nullptr;
     std::vector<desk::CScoreListItem> scoreItems;
 
-    void put_BackColor(uint32_t colour) override;
-    uint32_t get_BackColor() const override { return 0; }
+    void PutBackColor(uint32_t colour) override;
+    uint32_t GetBackColor() const override { return 0; }
     void InitTable(QWidget*, int16_t type, int16_t w, int16_t h, int32_t bkcolor) override;
     void CrashLoop() override;
     void SetResourceDir(const char* str) override;
-    void SetParam_Ball_Ball(int32_t, int32_t) override;
-    void SetParam_Ball_Down(int32_t, int32_t) override;
-    void SetParam_Ball_Desk(int32_t, int32_t) override;
-    void SetParam_Gravity(int32_t, int32_t) override;
+    void SetParamBallBall(int32_t, int32_t) override;
+    void SetParamBallDown(int32_t, int32_t) override;
+    void SetParamBallDesk(int32_t, int32_t) override;
+    void SetParamGravity(int32_t, int32_t) override;
     void StartDeal(int16_t loc) override;
     void StartGame() override;
     void StartOneHand(int16_t loc, int16_t num, desk::SphereRecordSpan info) override;
@@ -41,8 +41,8 @@ public:
     void SetMyColor(int16_t color) override;
     void BallMoving(int16_t loc, int32_t x, int32_t y, int32_t z) override;
     void BallMoved(int16_t loc, int32_t x, int32_t y, int32_t z) override;
-    void Guo_InPlay(int16_t loc_guo, int16_t loc_next, int16_t num) override;
-    void Guo_InMoving(int16_t loc_guo, int16_t loc_next, int16_t num) override;
+    void GuoInPlay(int16_t loc_guo, int16_t loc_next, int16_t num) override;
+    void GuoInMoving(int16_t loc_guo, int16_t loc_next, int16_t num) override;
     void SetScoreItem(int16_t winloc, int count,
                       std::span<const desk::CScoreListItem> items) override;
     void StartChoice(int16_t loc) override;
@@ -60,7 +60,7 @@ public:
     void StartOneHandInRecover(int16_t loc, int16_t num, desk::SphereRecordSpan info) override;
     void SetSubtype(int16_t subtype) override;
     void GetTableSize(int16_t* width, int16_t* height) const override;
-    void SetBkImage_InBitmap(int16_t width, int16_t height, const QImage& bitmap) override;
+    void SetBkImageInBitmap(int16_t width, int16_t height, const QImage& bitmap) override;
     void SetPace(int16_t times) override;
     void Advise(desk::_IDeskEvents* s) override { sink = s; }
     void Unadvise(desk::_IDeskEvents* s) override {
@@ -69,7 +69,7 @@ public:
     }
 
 private:
-    void log(std::string call);
+    void Log(std::string call);
     bool m_bRecord;
 };
 

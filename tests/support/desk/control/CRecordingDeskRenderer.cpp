@@ -26,7 +26,7 @@ void CRecordingDeskRenderer::SetPointerPicture(int picture) {
     m_record->pointerPictures.push_back(picture);
 }
 
-DeskRendererFactory CRecordingDeskRenderer::factory(std::shared_ptr<CRecord> record) {
+DeskRendererFactory CRecordingDeskRenderer::Factory(std::shared_ptr<CRecord> record) {
     return [record]() -> std::unique_ptr<IDeskRenderer> {
         return std::make_unique<CRecordingDeskRenderer>(record);
     };

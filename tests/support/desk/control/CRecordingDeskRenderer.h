@@ -36,7 +36,7 @@ public:
     void SetPointerPicture(int picture) override;
 
     // A factory for the control's site that records into `record`.
-    static DeskRendererFactory factory(std::shared_ptr<CRecord> record);
+    static DeskRendererFactory Factory(std::shared_ptr<CRecord> record);
 
 private:
     std::shared_ptr<CRecord> m_record;

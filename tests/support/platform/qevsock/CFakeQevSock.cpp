@@ -5,12 +5,12 @@
 namespace test_support {
 
 void CFakeQevSock::Close() {
-    log("Close");
+    Log("Close");
     m_queue.Clear();
 }
 
 bool CFakeQevSock::Connect(const std::string& address, long port) {
-    log("Connect " + address + " " + std::to_string(port));
+    Log("Connect " + address + " " + std::to_string(port));
     m_queue.Clear();
     connectPending = true;
     return true;
@@ -19,18 +19,18 @@ bool CFakeQevSock::Connect(const std::string& address, long port) {
 short CFakeQevSock::SendData(const uint8_t* data, long count, short flag) {
     if (m_bRecord) {
         sentBytes.emplace_back(data, data + count);
-        log("SendData " + std::to_string(count) + " " + std::to_string(flag));
+        Log("SendData " + std::to_string(count) + " " + std::to_string(flag));
     }
     return short(count);
 }
 
 void CFakeQevSock::SetProxy(short kind, const std::string& address, long port) {
-    log("SetProxy " + std::to_string(kind) + " " + address + " " + std::to_string(port));
+    Log("SetProxy " + std::to_string(kind) + " " + address + " " + std::to_string(port));
 }
 
 void CFakeQevSock::SetProxyWithAuth(short kind, const std::string& address, long port,
                                     const std::string& user, const std::string& password) {
-    log("SetProxyWithAuth " + std::to_string(kind) + " " + address + " " + std::to_string(port) +
+    Log("SetProxyWithAuth " + std::to_string(kind) + " " + address + " " + std::to_string(port) +
         " [" + user + "] [" + password + "]");
 }
 
@@ -41,18 +41,18 @@ bool CFakeQevSock::ReceiveBytes(long count) {
     // A receiver asks again from inside OnReceive; the loop in deliver()
     // serves that request.
     if (!m_bDelivering)
-        deliver();
+        Deliver();
     return true;
 }
 
 void CFakeQevSock::SetTimeoutValue(long ms) {
     timeout = ms;
-    log("SetTimeoutValue " + std::to_string(ms));
+    Log("SetTimeoutValue " + std::to_string(ms));
 }
 
 void CFakeQevSock::Push(std::span<const uint8_t> bytes) {
     m_queue.Append(bytes);
-    deliver();
+    Deliver();
 }
 
 void CFakeQevSock::PushInChunks(std::span<const uint8_t> bytes, std::span<const std::size_t> cuts) {
@@ -73,12 +73,12 @@ void CFakeQevSock::ClearLog() {
     requests.clear();
 }
 
-void CFakeQevSock::log(std::string call) {
+void CFakeQevSock::Log(std::string call) {
     if (m_bRecord)
         calls.push_back(std::move(call));
 }
 
-void CFakeQevSock::deliver() {
+void CFakeQevSock::Deliver() {
     m_bDelivering = true;
     while (sink && m_queue.Ready()) {
         const auto bytes = m_queue.Take();

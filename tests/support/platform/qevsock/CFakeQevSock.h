@@ -48,8 +48,8 @@ public:
     virtual void ClearLog();
 
 private:
-    void log(std::string call);
-    void deliver();
+    void Log(std::string call);
+    void Deliver();
 
     platform::CReceiveQueue m_queue;
     bool m_bRecord = true;

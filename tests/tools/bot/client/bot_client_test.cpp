@@ -94,13 +94,13 @@ class BotClientTest : public ::testing::Test {
 protected:
     static constexpr desk::Strike kStrike{-3141592, 900, 0};
 
-    BotClientTest() : client(settings(server.Port())) {
+    BotClientTest() : client(Settings(server.Port())) {
         client.Callbacks().shotTurn = [this] {
             ++shotTurns;
             client.Shoot(kStrike);
         };
     }
-    static CBotSettings settings(quint16 port) {
+    static CBotSettings Settings(quint16 port) {
         CBotSettings s;
         s.port = port;
         s.id = 41;
@@ -111,7 +111,7 @@ protected:
 
     // Logged in; the table as every desk rebuilds it; the bot strikes and
     // reports. Returns the report.
-    CCrash_End_InPlay strikeOnARebuiltTable(const desk::SphereRecords& rack) {
+    CCrash_End_InPlay StrikeOnARebuiltTable(const desk::SphereRecords& rack) {
         client.Connect();
         EXPECT_TRUE(waitUntil([&] { return server.LoggedIn(); }));
         server.Link().Send(aimingPosition(rack));
@@ -124,7 +124,7 @@ protected:
     }
 
     // The verdict on the bot's report: it stands.
-    static CCrash_End_InPlay_Server verdictOn(const CCrash_End_InPlay& report, uint16_t next,
+    static CCrash_End_InPlay_Server VerdictOn(const CCrash_End_InPlay& report, uint16_t next,
                                               int16_t status) {
         CCrash_End_InPlay_Server verdict;
         verdict.m_Sphere = report.m_Sphere;
@@ -135,7 +135,7 @@ protected:
     }
 
     // The server relays the bot's strike.
-    void relayStrike() {
+    void RelayStrike() {
         CCrash_Begin_InPlay relay;
         relay.m_nSeatNo = 0;
         relay.arc = kStrike.arc;
@@ -153,7 +153,7 @@ protected:
 
 TEST_F(BotClientTest, APositionThatCrossedItsStrikeWaitsForTheStrikesVerdict) {
     const desk::SphereRecords rack = desk::standardRack(9);
-    const CCrash_End_InPlay report = strikeOnARebuiltTable(rack);
+    const CCrash_End_InPlay report = StrikeOnARebuiltTable(rack);
     ASSERT_FALSE(HasFailure());
 
     // The server had sent the same position again before the strike reached
@@ -163,8 +163,8 @@ TEST_F(BotClientTest, APositionThatCrossedItsStrikeWaitsForTheStrikesVerdict) {
     crossing.m_nSeatNo_Mono = 1;
     crossing.m_nSeatNo_Hua = 0;
     server.Link().Send(crossing);
-    relayStrike();
-    server.Link().Send(verdictOn(report, 1, desk::DeskStatus::Aiming));
+    RelayStrike();
+    server.Link().Send(VerdictOn(report, 1, desk::DeskStatus::Aiming));
 
     ASSERT_TRUE(waitUntil([&] { return client.ShotsCompared() == 1; }))
         << "the crossing position must not drop the shot awaiting its verdict";
@@ -183,13 +183,13 @@ TEST_F(BotClientTest, APositionThatCrossedItsStrikeWaitsForTheStrikesVerdict) {
 
 TEST_F(BotClientTest, AVerdictWithoutInputLeavesTheTurnToThePositionAfterIt) {
     const desk::SphereRecords rack = desk::standardRack(9);
-    const CCrash_End_InPlay report = strikeOnARebuiltTable(rack);
+    const CCrash_End_InPlay report = StrikeOnARebuiltTable(rack);
     ASSERT_FALSE(HasFailure());
-    relayStrike();
+    RelayStrike();
 
     // The bot keeps the turn, but the verdict takes input from every desk
     // until the position message with its group.
-    server.Link().Send(verdictOn(report, 0, desk::DeskStatus::NoInput));
+    server.Link().Send(VerdictOn(report, 0, desk::DeskStatus::NoInput));
     ASSERT_TRUE(waitUntil([&] { return client.ShotsCompared() == 1; }));
     EXPECT_EQ(client.ShotMismatches(), 0);
     client.Chat("between");

@@ -1,4 +1,4 @@
-#include "components/chat/PhraseTable.h"
+#include "components/chat/CPhraseTable.h"
 
 #include <fstream>
 #include <iterator>
@@ -12,7 +12,7 @@ class CReader {
 public:
     explicit CReader(std::span<const uint8_t> bytes) : m_bytes(bytes) {}
 
-    std::optional<uint32_t> u32() {
+    std::optional<uint32_t> U32() {
         if (m_bytes.size() - m_pos < 4)
             return std::nullopt;
         uint32_t v = 0;
@@ -21,25 +21,25 @@ public:
         m_pos += 4;
         return v;
     }
-    std::optional<uint32_t> u16() {
+    std::optional<uint32_t> U16() {
         if (m_bytes.size() - m_pos < 2)
             return std::nullopt;
         const uint32_t v = m_bytes[m_pos] | (uint32_t(m_bytes[m_pos + 1]) << 8);
         m_pos += 2;
         return v;
     }
-    std::optional<uint32_t> u8() {
+    std::optional<uint32_t> U8() {
         if (m_pos >= m_bytes.size())
             return std::nullopt;
         return m_bytes[m_pos++];
     }
     // A length-prefixed text; the length is checked against what is left.
-    std::optional<std::string> text() {
-        std::optional<uint32_t> len = u8();
+    std::optional<std::string> Text() {
+        std::optional<uint32_t> len = U8();
         if (len == 0xFFu) {
-            len = u16();
+            len = U16();
             if (len == 0xFFFFu)
-                len = u32();
+                len = U32();
         }
         if (!len || *len > m_bytes.size() - m_pos)
             return std::nullopt;
@@ -47,7 +47,7 @@ public:
         m_pos += *len;
         return out;
     }
-    std::size_t left() const { return m_bytes.size() - m_pos; }
+    std::size_t Left() const { return m_bytes.size() - m_pos; }
 
 private:
     std::span<const uint8_t> m_bytes;
@@ -80,23 +80,23 @@ bool CPhraseTable::Parse(std::span<const uint8_t> bytes) {
     if (bytes.size() < 4)
         return true;
     CReader r(bytes);
-    const uint32_t count = *r.u32();
+    const uint32_t count = *r.U32();
     // Every phrase takes at least three bytes: a count beyond that is a lie.
-    if (count > r.left() / 3)
+    if (count > r.Left() / 3)
         return false;
     std::vector<Phrase> phrases;
     phrases.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
-        auto key = r.text();
-        auto title = key ? r.text() : std::nullopt;
-        auto text = title ? r.text() : std::nullopt;
+        auto key = r.Text();
+        auto title = key ? r.Text() : std::nullopt;
+        auto text = title ? r.Text() : std::nullopt;
         if (!text)
             return false;
         phrases.push_back({std::move(*key), std::move(*title), std::move(*text)});
     }
     std::array<int32_t, 5> values{};
     for (int32_t& v : values) {
-        const auto read = r.u32();
+        const auto read = r.U32();
         if (!read)
             return false;
         v = int32_t(*read);

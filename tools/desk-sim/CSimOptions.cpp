@@ -1,4 +1,4 @@
-#include "Options.h"
+#include "CSimOptions.h"
 
 #include "tools/cmdline/CommandLine.h"
 
@@ -23,14 +23,14 @@ constexpr Range kSeed{"--seed", 0, std::numeric_limits<uint32_t>::max()};
 
 } // namespace
 
-const char* usage() {
+const char* SimUsage() {
     return "usage: desk-sim [--rack FILE | --seed N] --arc A --speed S --tip T [--group G] "
            "[--trace]";
 }
 
-const char* help() {
+const char* SimHelp() {
     static const std::string text =
-        std::string(usage()) +
+        std::string(SimUsage()) +
         "\n\n"
         "Runs one shot of the desk simulation without a window and prints the balls\n"
         "after it, the shot record and the step count as JSON on standard output.\n"
@@ -50,7 +50,7 @@ const char* help() {
     return text.c_str();
 }
 
-bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
+bool ParseSimOptions(const std::vector<std::string>& args, CSimOptions& out, std::string& error) {
     bool haveArc = false, haveSpeed = false, haveTip = false, haveSeed = false;
     const auto isSwitch = [&](const std::string& name) {
         if (name != "--trace")
@@ -72,7 +72,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             return false;
         }
         long long v = 0;
-        if (!cmdline::number(value, range->lo, range->hi, v)) {
+        if (!cmdline::Number(value, range->lo, range->hi, v)) {
             error = std::string(range->name) + " must be an integer from " +
                     std::to_string(range->lo) + " to " + std::to_string(range->hi) + ", not '" +
                     value + "'";
@@ -95,7 +95,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
         }
         return true;
     };
-    if (!cmdline::walkOptions(args, isSwitch, option, out.help, error))
+    if (!cmdline::WalkOptions(args, isSwitch, option, out.help, error))
         return false;
     if (out.help)
         return true;

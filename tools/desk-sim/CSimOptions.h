@@ -13,7 +13,7 @@
 
 namespace desksim {
 
-struct Options {
+struct CSimOptions {
     std::optional<std::string> rackFile;
     uint32_t seed = 0; // the standard rack's shuffle when no file is given
     int32_t arc = 0;
@@ -21,14 +21,14 @@ struct Options {
     int32_t tip = 0;
     int group = desk::kOpenTable;
     bool trace = false;
-    bool help = false; // --help or -h: print help() and nothing else
+    bool help = false; // --help or -h: print SimHelp() and nothing else
 };
 
 // Fills `out`, or returns false with a one-line reason in `error`.
-bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+bool ParseSimOptions(const std::vector<std::string>& args, CSimOptions& out, std::string& error);
 
 // The usage line, and the whole text --help prints.
-const char* usage();
-const char* help();
+const char* SimUsage();
+const char* SimHelp();
 
 } // namespace desksim

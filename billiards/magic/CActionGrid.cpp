@@ -1,4 +1,4 @@
-#include "billiards/magic/ActionGrid.h"
+#include "billiards/magic/CActionGrid.h"
 
 #include <algorithm>
 
