@@ -42,7 +42,7 @@ bool CBilliardImp::Create() {
     if (!CreateTable())
         return false;
     InitTable();
-    InitCatalogues();
+    Magic().InitCatalogues();
     return true;
 }
 
@@ -78,7 +78,7 @@ void CBilliardImp::PersonInfo(int16_t loc) {
     if (!m_pDesk)
         return;
     const Seat seat = GetSeatNoFromLoc(Loc(loc));
-    const TablePerson* p = PlayerAtSeat(seat, PS::AtSeat);
+    const TablePerson* p = TablePersons().PlayerAtSeat(seat, PS::AtSeat);
     if (!p)
         return;
     // The desk copies the name during the call.
@@ -106,7 +106,7 @@ void CBilliardImp::Resize(int x, int y, int width, int height) {
 }
 
 void CBilliardImp::ChatLine(int item, int flag, const std::string& text) {
-    if (Me() && (Me()->forbidtype & kChatBanBit)) {
+    if (TablePersons().Me() && (TablePersons().Me()->forbidtype & kChatBanBit)) {
         Sound("IDW_FAIL");
         Ui().ShowTimedDialog(texts::ChatBanned(), kChatBannedMs);
         return;
@@ -168,14 +168,22 @@ void CBilliardImp::AgreeStart() {
 // ---- messages to desk calls -------------------------------------------------------
 
 int16_t CBilliardImp::LocOfWire(uint16_t seatWire) const {
-    return GetLocFromSeatNo(SeatOf(WireSeat(seatWire))).value;
+    return Seats().GetLocFromSeatNo(SeatOf(WireSeat(seatWire))).value;
+}
+
+void CBilliardImp::ColourCall(uint16_t mono, uint16_t hua) {
+    const uint16_t mine = MySeatWire();
+    if (mono == mine)
+        m_pDesk->SetMyColor(0);
+    else if (hua == mine)
+        m_pDesk->SetMyColor(1);
 }
 
 bool CBilliardImp::HandleBilliardsMessage(uint16_t type, std::span<const uint8_t> body) {
     // Without a desk there is nothing to show a move on; the messages are
     // still taken so that nobody else reads them.
     if (m_pRecorder)
-        FeedRecorder(*m_pRecorder, Persons(), type, body);
+        FeedRecorder(*m_pRecorder, TablePersons().Pointers(), type, body);
     if (!m_pDesk)
         return true;
     desk::IDesk& d = *m_pDesk;
@@ -229,12 +237,12 @@ bool CBilliardImp::HandleBilliardsMessage(uint16_t type, std::span<const uint8_t
                 d.GuoInPlay(LocOfWire(m.m_nSeatNo), LocOfWire(m.m_nSeatNo_Next), m.num);
             },
             [&](const CScore_List_Server& m) { OnScoreList(m); },
-            [&](const CRecover_Idle& m) { OnRecover(m); },
-            [&](const CRecover_Turn_OnKai& m) { OnRecover(m); },
-            [&](const CRecover_Crash_OnKai& m) { OnRecover(m); },
-            [&](const CRecover_Turn_OnPlay& m) { OnRecover(m); },
-            [&](const CRecover_Crash_OnPlay& m) { OnRecover(m); },
-            [&](const CRecover_Moving& m) { OnRecover(m); },
+            [&](const CRecover_Idle& m) { m_Recovery.OnRecover(m); },
+            [&](const CRecover_Turn_OnKai& m) { m_Recovery.OnRecover(m); },
+            [&](const CRecover_Crash_OnKai& m) { m_Recovery.OnRecover(m); },
+            [&](const CRecover_Turn_OnPlay& m) { m_Recovery.OnRecover(m); },
+            [&](const CRecover_Crash_OnPlay& m) { m_Recovery.OnRecover(m); },
+            [&](const CRecover_Moving& m) { m_Recovery.OnRecover(m); },
         });
     return true;
 }
@@ -249,7 +257,7 @@ void CBilliardImp::OnAgreeStart(const CAgree_Start& m) {
 
 void CBilliardImp::OnVersionFailure(uint16_t seat) {
     SetEnded();
-    const TablePerson* p = PlayerAtSeat(SeatOf(WireSeat(seat)), PS::AtSeat);
+    const TablePerson* p = TablePersons().PlayerAtSeat(SeatOf(WireSeat(seat)), PS::AtSeat);
     if (p) {
         const auto nick = platform::gbk::fieldText(p->nickname);
         const auto user = platform::gbk::fieldText(p->username);
@@ -259,7 +267,7 @@ void CBilliardImp::OnVersionFailure(uint16_t seat) {
         ChatLine(0, 0, texts::WrongVersionNobody());
         Ui().ShowEndMessage(texts::WrongVersionNobody());
     }
-    ExitGame(false);
+    Exit().ExitGame(false);
     if (Connection())
         Connection()->Socket().Close();
 }
@@ -285,7 +293,7 @@ template <class M> void CBilliardImp::OnCrashBegin(const M& m) {
 
 void CBilliardImp::OnScoreList(const CScore_List_Server& m) {
     for (int16_t seat = 0; seat < std::min<int16_t>(SeatCount(), 2); ++seat) {
-        TablePerson* p = PlayerAtSeat(Seat(seat), PS::AtSeat);
+        TablePerson* p = TablePersons().PlayerAtSeat(Seat(seat), PS::AtSeat);
         if (!p)
             continue;
         const auto i = std::size_t(seat);

@@ -3,13 +3,14 @@
 // turns every desk event into a billiards message, and every billiards
 // message from the server becomes desk calls; it keeps the per-game flags,
 // the score list and the desk's place in the table window, and rebuilds the
-// desk after a reconnect.
+// desk after a reconnect through CBilliardRecovery.
 
-#include "game/gamerecord/GameRecord.h"
-#include "game/protocol/BilliardsMessages.h"
+#include "billiards/table/CBilliardRecovery.h"
 #include "billiards/table/CDeskEventRelay.h"
 #include "billiards/table/CQevPokePlayTableImp.h"
 #include "billiards/table/IDeskProvider.h"
+#include "game/gamerecord/GameRecord.h"
+#include "game/protocol/BilliardsMessages.h"
 
 #include <QString>
 #include <array>
@@ -97,6 +98,8 @@ protected:
 private:
     // The relay sends the desk's events as the own seat and records its reports.
     friend class CDeskEventRelay;
+    // The recovery sets the game flags and the interrupted flag it rebuilds.
+    friend class CBilliardRecovery;
 
     // ---- billiards messages ------------------------------------------------
     void OnAgreeStart(const protocol::CAgree_Start& m);
@@ -105,16 +108,8 @@ private:
     void OnScoreList(const protocol::CScore_List_Server& m);
     void OnVersionFailure(uint16_t seat);
 
-    // ---- recovery ----------------------------------------------------------
-    void RecoverCommon(bool handInProgress);
-    void ScoreCall(const int16_t (&score)[2]);
+    // The own colour from the seats that play the solids and the stripes.
     void ColourCall(uint16_t mono, uint16_t hua);
-    void OnRecover(const protocol::CRecover_Idle& m);
-    void OnRecover(const protocol::CRecover_Turn_OnKai& m);
-    void OnRecover(const protocol::CRecover_Crash_OnKai& m);
-    void OnRecover(const protocol::CRecover_Turn_OnPlay& m);
-    void OnRecover(const protocol::CRecover_Crash_OnPlay& m);
-    void OnRecover(const protocol::CRecover_Moving& m);
 
     // ---- the record -----------------------------------------------------------
     void RecordReport(const gamerecord::Report& report);
@@ -124,6 +119,7 @@ private:
 
     IDeskProvider& m_desks;
     CDeskEventRelay m_Relay{*this};
+    CBilliardRecovery m_Recovery{*this};
     desk::IDesk* m_pDesk = nullptr;
     std::array<CScoreListItem, 2> m_ScoreList{};
     bool m_bGameStarted = false;

@@ -43,18 +43,18 @@ void CChatWrapper::ApplyAppearance() {
 void CChatWrapper::SendLine(int, int, const std::string& text) {
     const CHAT_TEXT_FORMAT format = m_Sending;
     m_Sending = defaultChatTextFormat();
-    if (!m_pTable || !m_pTable->Me())
+    if (!m_pTable || !m_pTable->TablePersons().Me())
         return;
-    const TablePerson& me = *m_pTable->Me();
+    const TablePerson& me = *m_pTable->TablePersons().Me();
     // A watcher names the player of the seat he watches, as the table's own
     // lines about watchers do.
     const TablePerson* watched =
-        me.watchno == -1
-            ? nullptr
-            : m_pTable->PlayerAtSeat(protocol::Seat(me.seatno), protocol::PersonState::AtSeat);
+        me.watchno == -1 ? nullptr
+                         : m_pTable->TablePersons().PlayerAtSeat(protocol::Seat(me.seatno),
+                                                                 protocol::PersonState::AtSeat);
     const std::string line = chat::ComposeText(chat::SpeakerLabel(me, watched), text);
-    m_pTable->Send(chat::ComposeLine(me, protocol::FieldOf(m_pTable->MyServerSeat()), format, line,
-                                     m_pTable->HandStarted()));
+    m_pTable->Send(chat::ComposeLine(me, protocol::FieldOf(m_pTable->Seats().MyServerSeat()),
+                                     format, line, m_pTable->HandStarted()));
 }
 
 bool CChatWrapper::LoadPhrases(const std::string& path) {

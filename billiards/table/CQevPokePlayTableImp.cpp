@@ -96,11 +96,11 @@ void CQevPokePlayTableImp::SetSocket(platform::IQevSock& socket, IChatPanel* cha
     m_pConnection->SetSettings(cs);
 
     CTable_Login login;
-    login.m_nPersonId = Me() ? Me()->id : 0;
+    login.m_nPersonId = m_persons.Me() ? m_persons.Me()->id : 0;
     const CSeatMap seats = Seats();
     login.m_nDeskNo = uint16_t(seats.MyServerDesk());
     login.m_nSeatNo = FieldOf(seats.MyServerSeat());
-    login.m_nWatchNo = Me() ? Me()->watchno : int16_t(0);
+    login.m_nWatchNo = m_persons.Me() ? m_persons.Me()->watchno : int16_t(0);
     login.m_nServiceType = s.m_nServiceType;
     login.m_nGameType = s.m_nGameType;
     login.m_nSubType = s.m_nSubType;
@@ -152,7 +152,7 @@ void CQevPokePlayTableImp::Sound(const std::string& name) {
 // ---- persons, seats and locs --------------------------------------------------------
 
 Seat CQevPokePlayTableImp::MySeatNo() const {
-    return Seat(Me() ? Me()->seatno : int16_t(0));
+    return Seat(m_persons.Me() ? m_persons.Me()->seatno : int16_t(0));
 }
 
 CSeatMap CQevPokePlayTableImp::Seats() const {

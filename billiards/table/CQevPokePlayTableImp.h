@@ -61,7 +61,6 @@ public:
     void SetSocket(platform::IQevSock& socket, IChatPanel* chat);
     // Nothing in review mode or without a socket.
     void Connect();
-    void Reconnect() { Connect(); }
     protocol::CTableConnection* Connection() const { return m_pConnection.get(); }
     // Sends a message when there is a connection; whether it went out.
     template <class M> bool Send(const M& m) { return m_pConnection && m_pConnection->Send(m); }
@@ -72,7 +71,6 @@ public:
     bool IsReview() const { return m_settings.m_bReviewMode != 0; }
     bool IsDoubleDesk() const { return m_settings.m_bDoubleMode != 0; }
     int16_t SeatCount() const { return m_settings.m_nSeatNum; }
-    void SetChat(IChatPanel* chat) { m_pChat = chat; }
     IChatPanel* Chat() const { return m_pChat; }
 
     // ---- flags --------------------------------------------------------------
@@ -97,41 +95,21 @@ public:
     CTableMagic& Magic() { return m_magic; }
 
     // ---- persons, seats and locs --------------------------------------------
-    TablePerson* Me() const { return m_persons.Me(); }
-    TablePerson* PersonById(uint32_t id) const { return m_persons.PersonById(id); }
-    TablePerson* PlayerAtSeat(protocol::Seat seat, int16_t state) const {
-        return m_persons.PlayerAtSeat(seat, state);
-    }
-    // The persons at the table, in list order.
-    std::vector<const TablePerson*> Persons() const { return m_persons.Pointers(); }
     // The own seat (for a watcher, the watched seat); 0 without an own person.
     protocol::Seat MySeatNo() const;
     // The seats as the persons at the table take them now.
     CSeatMap Seats() const;
-    protocol::Loc GetLocFromSeatNo(protocol::Seat seat) const {
-        return Seats().GetLocFromSeatNo(seat);
-    }
     // The loc-th seat after the own seat with a player in it; None when none.
     // A loc outside the table shows "GetSeatNoFromLoc: 无效loc:%d".
     protocol::Seat GetSeatNoFromLoc(protocol::Loc loc) const;
-    // The own seat as the server numbers it.
-    protocol::ServerSeat MyServerSeat() const { return Seats().MyServerSeat(); }
 
     // ---- table messages -----------------------------------------------------
     // The table group: returns whether it took the message.
     bool HandleTableMessage(uint16_t type, std::span<const uint8_t> body);
 
     // ---- leaving ------------------------------------------------------------
-    // The exit negotiation's commands the window and the desk give.
-    void RequestExit() { m_exit.RequestExit(); }
-    void ExitGame(bool force) { m_exit.ExitGame(force); }
-    bool DecideExit(bool appClosing) { return m_exit.DecideExit(appClosing); }
-    void ExitCommand() { m_exit.ExitCommand(); }
     // Close the socket, stop 205 and 201, close the main window.
     virtual void LeaveTable();
-
-    // Reads both catalogues of the avatars and actions (init-table).
-    void InitCatalogues() { m_magic.InitCatalogues(); }
 
 protected:
     // The billiards group; the base takes none.

@@ -41,7 +41,7 @@ void CTableEnd::OnPersonState(const CPerson_State_Server& m) {
         }
     }
     if (state != PS::Watching && state != PS::Watcher)
-        if (const TablePerson* p = m_table.PersonById(m.m_nPersonId))
+        if (const TablePerson* p = m_table.TablePersons().PersonById(m.m_nPersonId))
             m_table.Ui().AddSystemLine(texts::Fill(texts::EntersTable(), {nick(*p), user(*p)}));
 }
 
@@ -54,7 +54,7 @@ void CTableEnd::OnGameAbort(const CGame_Abort_Server& m) {
         NetworkFailureState(m.m_nMode);
         return;
     }
-    const TablePerson* p = m_table.PersonById(m.m_nPersonId);
+    const TablePerson* p = m_table.TablePersons().PersonById(m.m_nPersonId);
     std::string text;
     if (m.m_nKind == AbortKind::PlayerLeft)
         text = p ? texts::Fill(texts::PlayerQuit(), {nick(*p), user(*p)}) : texts::SomebodyQuit();
@@ -83,7 +83,8 @@ std::string CTableEnd::ReasonText(int16_t reason, const std::string& userName,
 }
 
 void CTableEnd::GameEnd(int32_t personId, int16_t reason) {
-    const TablePerson* p = personId > 0 ? m_table.PersonById(uint32_t(personId)) : nullptr;
+    const TablePerson* p =
+        personId > 0 ? m_table.TablePersons().PersonById(uint32_t(personId)) : nullptr;
     auto closeDown = [this] {
         m_table.SetEnded();
         if (m_table.m_pSocket)

@@ -10,7 +10,7 @@ using namespace protocol;
 void CTableExit::ExitRequestReceived(uint32_t personId) {
     if (m_table.TablePersons().IsMe(personId) && m_table.IsInGame())
         return;
-    const TablePerson* p = m_table.PersonById(personId);
+    const TablePerson* p = m_table.TablePersons().PersonById(personId);
     if (!p)
         return;
     m_table.Ui().OpenExitAnswerDialog(
@@ -26,12 +26,12 @@ void CTableExit::ExitRefused(uint32_t personId) {
 
 void CTableExit::AnswerExitRequest(uint32_t askerId, bool agreed) {
     // The asker may have gone while the dialog was open.
-    const TablePerson* asker = m_table.PersonById(askerId);
-    if (!asker || !m_table.Me())
+    const TablePerson* asker = m_table.TablePersons().PersonById(askerId);
+    if (!asker || !m_table.TablePersons().Me())
         return;
     CExit_Answer m;
-    m.m_nPersonId = m_table.Me()->id;
-    m.m_nSeatNo = int16_t(m_table.MyServerSeat().value);
+    m.m_nPersonId = m_table.TablePersons().Me()->id;
+    m.m_nSeatNo = int16_t(m_table.Seats().MyServerSeat().value);
     m.m_nAskerId = askerId;
     m.m_nAskerSeatNo = m_table.Seats().ServerSeatOf(asker->deskno, Seat(asker->seatno)).value;
     m.m_nAnswer = agreed ? 0 : 1;
@@ -45,29 +45,29 @@ void CTableExit::RequestExit() {
         ExitGame(false);
         return;
     }
-    if (!m_table.Connection() || !m_table.Me())
+    if (!m_table.Connection() || !m_table.TablePersons().Me())
         return;
     CExit_Request m;
-    m.m_nPersonId = m_table.Me()->id;
-    m.m_nSeatNo = FieldOf(m_table.MyServerSeat());
+    m.m_nPersonId = m_table.TablePersons().Me()->id;
+    m.m_nSeatNo = FieldOf(m_table.Seats().MyServerSeat());
     m.m_nValue = 1;
     m_table.Connection()->RequestExit(m);
 }
 
 void CTableExit::ExitGame(bool force) {
-    const TablePerson* me = m_table.Me();
+    const TablePerson* me = m_table.TablePersons().Me();
     if (!me)
         return;
     if (m_table.IsInGame()) {
         CExit_Game m;
         m.m_nPersonId = me->id;
-        m.m_nSeatNo = FieldOf(m_table.MyServerSeat());
+        m.m_nSeatNo = FieldOf(m_table.Seats().MyServerSeat());
         m.m_nForce = force ? 1 : 0;
         m_table.Send(m);
     } else {
         CExit_Watch m;
         m.m_nPersonId = me->id;
-        m.m_nSeatNo = FieldOf(m_table.MyServerSeat());
+        m.m_nSeatNo = FieldOf(m_table.Seats().MyServerSeat());
         m.m_nWatchNo = me->watchno;
         m.m_nValue = 0;
         m_table.Send(m);
@@ -75,11 +75,11 @@ void CTableExit::ExitGame(bool force) {
 }
 
 void CTableExit::LeaveSeat() {
-    if (!m_table.Me())
+    if (!m_table.TablePersons().Me())
         return;
     CLeave_Seat m;
-    m.m_nPersonId = m_table.Me()->id;
-    m.m_nSeatNo = FieldOf(m_table.MyServerSeat());
+    m.m_nPersonId = m_table.TablePersons().Me()->id;
+    m.m_nSeatNo = FieldOf(m_table.Seats().MyServerSeat());
     m_table.Send(m);
 }
 

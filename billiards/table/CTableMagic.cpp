@@ -27,25 +27,25 @@ void CTableMagic::InitCatalogues() {
 }
 
 std::vector<const TablePerson*> CTableMagic::Persons() const {
-    return m_table.Persons();
+    return m_table.TablePersons().Pointers();
 }
 
 void CTableMagic::OnConnectionSetUp() {
     if (m_table.IsReview())
         return;
-    m_Avatars.AddForConnection(m_table.Persons());
+    m_Avatars.AddForConnection(m_table.TablePersons().Pointers());
     DistributeAvatars();
 }
 
 void CTableMagic::OnAvatarList(const CAvatar_List_Server& m) {
     if (m_Avatars.AddFromAvatarList(m.m_Avatars, [this](uint32_t id) -> const TablePerson* {
-            return m_table.PersonById(id);
+            return m_table.TablePersons().PersonById(id);
         }))
         DistributeAvatars();
 }
 
 void CTableMagic::DistributeAvatars() {
-    m_Avatars.Distribute(m_table.Persons(),
+    m_Avatars.Distribute(m_table.TablePersons().Pointers(),
                          [this](const TablePerson& p, const board::CAvact_Adv_Item& item) {
                              SetAvatar(p.seatno, item);
                          });
@@ -70,9 +70,10 @@ void CTableMagic::OnMagicAction(const CMagic_Action& m) {
     const std::string text(platform::gbk::fieldText(m.m_sText).substr(
         0, std::size_t(std::max<int16_t>(m.m_nTextLength, 0))));
     ShowMagicAction(m.m_nSenderId, m.m_nTargetId, *action, text);
-    const TablePerson* sender = m.m_nSenderId > 0 ? m_table.PersonById(m.m_nSenderId) : nullptr;
+    const TablePerson* sender =
+        m.m_nSenderId > 0 ? m_table.TablePersons().PersonById(m.m_nSenderId) : nullptr;
     const TablePerson* target =
-        m.m_nTargetId >= 1 ? m_table.PersonById(uint32_t(m.m_nTargetId)) : nullptr;
+        m.m_nTargetId >= 1 ? m_table.TablePersons().PersonById(uint32_t(m.m_nTargetId)) : nullptr;
     if (!sender)
         return;
     m_table.Ui().AddMagicNotice(avatar::magicNotice(*action, *sender, target, text));
@@ -86,8 +87,9 @@ void CTableMagic::OnMagicFailed(const CMagic_Action_Failed_Server& m) {
 
 void CTableMagic::ShowMagicAction(uint32_t senderId, int32_t targetId,
                                   const avatar::CActionItem& action, const std::string& text) {
-    const TablePerson* sender = m_table.PersonById(senderId);
-    const TablePerson* target = targetId >= 0 ? m_table.PersonById(uint32_t(targetId)) : nullptr;
+    const TablePerson* sender = m_table.TablePersons().PersonById(senderId);
+    const TablePerson* target =
+        targetId >= 0 ? m_table.TablePersons().PersonById(uint32_t(targetId)) : nullptr;
     const CSeatMap seats = m_table.Seats();
     const int loc = avatar::magicActionLoc(sender, target, targetId, [&seats](int16_t seat) {
         return int(seats.GetLocFromSeatNo(Seat(seat)).value);
@@ -97,13 +99,13 @@ void CTableMagic::ShowMagicAction(uint32_t senderId, int32_t targetId,
 
 void CTableMagic::PreviewMagicAction(int32_t targetId, const avatar::CActionItem& action,
                                      const std::string& text) {
-    if (targetId != -1 && (targetId < 0 || !m_table.PersonById(uint32_t(targetId))))
+    if (targetId != -1 && (targetId < 0 || !m_table.TablePersons().PersonById(uint32_t(targetId))))
         return;
     PlayMagicAt(0, action, text);
 }
 
 const TablePerson* CTableMagic::LastPickedPerson() const {
-    return m_nPickedPerson ? m_table.PersonById(*m_nPickedPerson) : nullptr;
+    return m_nPickedPerson ? m_table.TablePersons().PersonById(*m_nPickedPerson) : nullptr;
 }
 
 void CTableMagic::PlayMagicAt(int loc, const avatar::CActionItem& action, const std::string& text) {
@@ -113,13 +115,13 @@ void CTableMagic::PlayMagicAt(int loc, const avatar::CActionItem& action, const 
 
 void CTableMagic::SendMagicAction(int32_t targetId, int16_t value,
                                   const avatar::CActionItem& action, const std::string& text) {
-    const TablePerson* me = m_table.Me();
+    const TablePerson* me = m_table.TablePersons().Me();
     if (!m_table.IsGameStarted() || !me)
         return;
     if (m_pMagic)
         m_pMagic->HideActionWindow();
     CMagic_Action m;
-    m.m_nSeatNo = FieldOf(m_table.MyServerSeat());
+    m.m_nSeatNo = FieldOf(m_table.Seats().MyServerSeat());
     m.m_nKind = action.m_nKind;
     m.m_nItemId = uint32_t(action.m_nID);
     m.m_nToAll = targetId == -1 ? 1 : 0;

@@ -337,7 +337,7 @@ void CTableWindow::ExitTable() {
     // The exit command decides without the program's closing flag and, when
     // the table may go, closes the frame, whose close then lets it go.
     if (CBilliardImp* table = m_bStarted ? m_Build.Manager()->PlayTable() : nullptr)
-        table->ExitCommand();
+        table->Exit().ExitCommand();
     else
         window()->close();
 }
@@ -362,7 +362,7 @@ bool CTableWindow::MayClose() {
     CBilliardImp* table = m_Build.Manager() ? m_Build.Manager()->PlayTable() : nullptr;
     if (!table || !m_bStarted)
         return true;
-    return table->DecideExit(m_App.m_bClosing != 0);
+    return table->Exit().DecideExit(m_App.m_bClosing != 0);
 }
 
 void CTableWindow::OpenSettings() {

@@ -247,7 +247,7 @@ TEST_F(BilliardTableTest, AWholeGameAsTheBreaker) {
     EXPECT_EQ(settings.m_Me->gamescore, 90);
     EXPECT_EQ(settings.m_Me->losenum, 3);
     EXPECT_EQ(settings.m_Me->equalnum, 2);
-    EXPECT_EQ(table->PersonById(kOther)->winnum, 4);
+    EXPECT_EQ(table->TablePersons().PersonById(kOther)->winnum, 4);
     EXPECT_EQ(ui.refreshes, 1);
     EXPECT_FALSE(table->HandInProgress());
 }

@@ -110,7 +110,7 @@ TEST_F(ChatTest, ATypedLineGoesToTheServerAndIsShownOnlyWhenItComesBack) {
     EXPECT_EQ(sent[0].m_nType, msg::Chat_Line_Plain); // no hand yet
     EXPECT_EQ(sent[0].m_nPersonId, kMe);
     EXPECT_EQ(sent[0].m_nWatchNo, -1);
-    EXPECT_EQ(sent[0].m_nSeatNo, int16_t(table->MyServerSeat().value));
+    EXPECT_EQ(sent[0].m_nSeatNo, int16_t(table->Seats().MyServerSeat().value));
     EXPECT_EQ(sent[0].m_nColor, 0x0000FF);
     EXPECT_EQ(sent[0].m_sText, gbk("我(me)说：hello"));
     EXPECT_TRUE(view.lines.empty());

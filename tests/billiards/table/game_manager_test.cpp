@@ -162,7 +162,7 @@ TEST_F(GameManagerTest, ReviewNeverTouchesTheSocket) {
     // The desk is set up and stays empty: no hand is dealt.
     for (const auto& call : parts.desks.desk.calls)
         EXPECT_EQ(call.find("StartOneHand"), std::string::npos) << call;
-    EXPECT_TRUE(manager.PlayTable()->DecideExit(false));
+    EXPECT_TRUE(manager.PlayTable()->Exit().DecideExit(false));
 }
 
 TEST_F(GameManagerTest, AFailedPlayTableFailsTheSetUp) {

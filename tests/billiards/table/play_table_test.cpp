@@ -31,10 +31,11 @@ TEST_F(PlayTableTest, LocsAndSeatsOfATwoSeatTable) {
         settings = {};
         Seat(c.mySeat, c.other);
         CBilliardImp t(settings, ui, desks);
-        EXPECT_EQ(t.GetLocFromSeatNo(SeatNo(c.mySeat)).value, 0);
+        EXPECT_EQ(t.Seats().GetLocFromSeatNo(SeatNo(c.mySeat)).value, 0);
         EXPECT_EQ(t.GetSeatNoFromLoc(Loc(0)).value, c.mySeat);
         EXPECT_EQ(t.GetSeatNoFromLoc(Loc(1)).value, c.seatOfLoc1);
-        EXPECT_EQ(t.GetLocFromSeatNo(SeatNo(int16_t(1 - c.mySeat))).value, c.locOfOtherSeat);
+        EXPECT_EQ(t.Seats().GetLocFromSeatNo(SeatNo(int16_t(1 - c.mySeat))).value,
+                  c.locOfOtherSeat);
     }
     EXPECT_TRUE(ui.shown.empty());
 }
@@ -55,9 +56,9 @@ TEST_F(PlayTableTest, ASingleSeatTableHasNoOtherLoc) {
     settings.m_nSeatNum = 1;
     CBilliardImp t(settings, ui, desks);
     EXPECT_EQ(t.GetSeatNoFromLoc(Loc(0)), SeatNo(0));
-    EXPECT_EQ(t.GetLocFromSeatNo(SeatNo(1)), Loc(0));
+    EXPECT_EQ(t.Seats().GetLocFromSeatNo(SeatNo(1)), Loc(0));
     settings.m_nSeatNum = 0; // never divides by the seat count
-    EXPECT_EQ(t.GetLocFromSeatNo(SeatNo(1)), Loc(0));
+    EXPECT_EQ(t.Seats().GetLocFromSeatNo(SeatNo(1)), Loc(0));
 }
 
 TEST_F(PlayTableTest, DoubleDeskMapping) {
@@ -151,7 +152,7 @@ TEST_F(PlayTableTest, GameEndPaths) {
                   c.closesSocket);
         EXPECT_EQ(table->IsEnded(), c.ended);
         if (c.id == int32_t(kWatcher)) {
-            EXPECT_EQ(table->PersonById(kWatcher), nullptr);
+            EXPECT_EQ(table->TablePersons().PersonById(kWatcher), nullptr);
             EXPECT_EQ(ui.personsRemoved, std::vector<uint32_t>{kWatcher});
         }
         if (c.ended && c.closesSocket && c.id > 0 && c.id != 77) {
@@ -359,14 +360,14 @@ TEST_F(PlayTableTest, ExitRequestsAreSentTwicePerTableAndSpacedBy45Seconds) {
     Open();
     EXPECT_TRUE(table->CanRequestExit());
     // The first request goes out and arms timer 212.
-    table->RequestExit();
+    table->Exit().RequestExit();
     EXPECT_EQ(SentTypes(), std::vector<uint16_t>{msg::Exit_Request});
     EXPECT_EQ(table->Connection()->Timers().Interval(C::kExitRequestTimer), 45000);
     EXPECT_FALSE(table->CanRequestExit());
     clock.Advance(45000);
     EXPECT_FALSE(table->Connection()->Timers().IsActive(C::kExitRequestTimer));
     EXPECT_TRUE(table->CanRequestExit());
-    table->RequestExit();
+    table->Exit().RequestExit();
     auto requests = [&] {
         const auto types = SentTypes();
         return std::count(types.begin(), types.end(), msg::Exit_Request);
@@ -374,7 +375,7 @@ TEST_F(PlayTableTest, ExitRequestsAreSentTwicePerTableAndSpacedBy45Seconds) {
     EXPECT_EQ(requests(), 2);
     clock.Advance(45000);
     EXPECT_FALSE(table->CanRequestExit()); // two sent: never again on this table
-    table->RequestExit();
+    table->Exit().RequestExit();
     EXPECT_EQ(requests(), 2);
     CExit_Request sentRequest;
     ASSERT_TRUE(sentRequest.Parse(socket.sent[0].body));
@@ -385,16 +386,16 @@ TEST_F(PlayTableTest, ExitRequestsAreSentTwicePerTableAndSpacedBy45Seconds) {
 TEST_F(PlayTableTest, RequestingOutOfGameExitsWithoutForce) {
     Open();
     table->Connection()->State().inGame = false;
-    table->RequestExit();
+    table->Exit().RequestExit();
     EXPECT_EQ(SentTypes(), std::vector<uint16_t>{msg::Exit_Watch});
 }
 
 TEST_F(PlayTableTest, ExitsByForceAndWithoutAndLeavingTheSeat) {
     Open();
-    table->ExitGame(true);
+    table->Exit().ExitGame(true);
     table->Exit().LeaveSeat();
     table->Connection()->State().inGame = false;
-    table->ExitGame(true);
+    table->Exit().ExitGame(true);
     ASSERT_EQ(SentTypes(),
               (std::vector<uint16_t>{msg::Exit_Game, msg::Leave_Seat, msg::Exit_Watch}));
     CExit_Game force;
@@ -489,7 +490,7 @@ TEST_F(PlayTableTest, ExitDecision) {
         socket.ClearLog();
         ui.exitChoice = c.choice;
         ui.consent = c.consent;
-        EXPECT_EQ(table->DecideExit(false), c.closes);
+        EXPECT_EQ(table->Exit().DecideExit(false), c.closes);
         EXPECT_EQ(SentTypes(), c.sent);
         EXPECT_EQ(!ui.shown.empty(), c.dialog);
     }
@@ -498,10 +499,10 @@ TEST_F(PlayTableTest, ExitDecision) {
 TEST_F(PlayTableTest, ExitDecisionClosesAtOnceWhenEndedOrClosing) {
     Open();
     Receive(CGame_Start_Server{});
-    EXPECT_TRUE(table->DecideExit(true));
+    EXPECT_TRUE(table->Exit().DecideExit(true));
     Receive(CNo_Server{});
     ui.Clear();
-    EXPECT_TRUE(table->DecideExit(false));
+    EXPECT_TRUE(table->Exit().DecideExit(false));
     EXPECT_TRUE(ui.shown.empty());
 }
 
@@ -521,7 +522,7 @@ TEST_F(PlayTableTest, WatcherArrivesAndLeaves) {
                                                   "line:伊芙(eve[旁观<鲍勃>])离开了"}));
     EXPECT_EQ(ui.personsAdded, std::vector<uint32_t>{2001});
     EXPECT_EQ(ui.personsRemoved, std::vector<uint32_t>{2001});
-    EXPECT_EQ(table->PersonById(2001), nullptr);
+    EXPECT_EQ(table->TablePersons().PersonById(2001), nullptr);
 }
 
 TEST_F(PlayTableTest, OwnDepartureEndsAndLeaves) {
@@ -545,13 +546,13 @@ TEST_F(PlayTableTest, RefereesComeAndGo) {
     leave.m_nRefereeId = 3999; // unknown: nothing
     Receive(leave);
     EXPECT_EQ(ui.shown, (std::vector<std::string>{"line:裁判进入牌桌", "line:裁判离开了"}));
-    EXPECT_EQ(table->PersonById(3001), nullptr);
+    EXPECT_EQ(table->TablePersons().PersonById(3001), nullptr);
     CReferee_List_Server list;
     list.m_Referees.resize(2);
     list.m_Referees[0].m_nRefereeId = 3001;
     list.m_Referees[1].m_nRefereeId = 3002;
     Receive(list);
-    EXPECT_NE(table->PersonById(3002), nullptr);
+    EXPECT_NE(table->TablePersons().PersonById(3002), nullptr);
 }
 
 TEST_F(PlayTableTest, PersonListMapsToTheOwnDeskAndLocalSeat) {
@@ -564,7 +565,7 @@ TEST_F(PlayTableTest, PersonListMapsToTheOwnDeskAndLocalSeat) {
     r.m_Person = makePerson(4001, "new", "新人", 3, PS::InGame, 1);
     list.m_Persons.push_back(r);
     Receive(list);
-    const TablePerson* p = table->PersonById(4001);
+    const TablePerson* p = table->TablePersons().PersonById(4001);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->deskno, 3);
     EXPECT_EQ(p->seatno, 1);
@@ -601,8 +602,8 @@ TEST_F(PlayTableTest, HeadPictureNumbersNameALoadedHeadIcon) {
         arrive.m_Person.m_Person.headpicid = c.sent;
         Receive(arrive);
         for (uint32_t id : {newcomer, uint32_t(kOther), watcher}) {
-            ASSERT_NE(table->PersonById(id), nullptr) << id;
-            EXPECT_EQ(table->PersonById(id)->headpicid, c.kept) << id;
+            ASSERT_NE(table->TablePersons().PersonById(id), nullptr) << id;
+            EXPECT_EQ(table->TablePersons().PersonById(id)->headpicid, c.kept) << id;
         }
     }
 }

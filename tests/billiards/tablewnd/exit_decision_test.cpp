@@ -190,7 +190,7 @@ TEST_F(ExitDecisionTest, FlagsAndAnswersToOutcome) {
             if (c.started && !c.review)
                 Receive(CGame_Start_Server{});
             for (int k = 0; k < c.requestsMade; ++k) {
-                table->RequestExit();
+                table->Exit().RequestExit();
                 clock.Advance(45000); // the pause after each request
             }
             if (c.ended)
@@ -203,10 +203,10 @@ TEST_F(ExitDecisionTest, FlagsAndAnswersToOutcome) {
                                                                    : c.acts);
             bool closes = false;
             if (via == Via::Close) {
-                closes = table->DecideExit(closing);
+                closes = table->Exit().DecideExit(closing);
                 EXPECT_EQ(closeCalls, 0);
             } else {
-                table->ExitCommand();
+                table->Exit().ExitCommand();
                 closes = closeCalls == 1;
             }
             if (c.closing && via == Via::Command) {
@@ -220,7 +220,7 @@ TEST_F(ExitDecisionTest, FlagsAndAnswersToOutcome) {
             if (closes && !closing) {
                 // The frame's close that follows closes at once, asking nothing.
                 socket.ClearLog();
-                EXPECT_TRUE(table->DecideExit(false));
+                EXPECT_TRUE(table->Exit().DecideExit(false));
                 EXPECT_TRUE(SentTypes().empty());
             }
         }
@@ -239,7 +239,7 @@ TEST_F(ExitDecisionTest, AGameThatEndsWhileTheDialogIsOpenIsLeftWithoutAQuestion
         // The end arrives before the player's click.
         QTimer::singleShot(0, [this] { Receive(CNo_Server{}); });
         CPlayer player(clock, {act});
-        EXPECT_TRUE(table->DecideExit(false));
+        EXPECT_TRUE(table->Exit().DecideExit(false));
         EXPECT_EQ(player.seen, std::vector<std::string>{"exit"});
     }
 }
