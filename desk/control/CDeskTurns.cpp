@@ -31,7 +31,7 @@ void CDeskTurns::StopTurn() {
 
 // False when the control went away with the time-out's event.
 bool CDeskTurns::OnTurnClockTick() {
-    switch (m_desk.m_turnClock.Tick()) {
+    switch (m_desk.m_turnClock.NextTick()) {
     case CTurnClock::Tick::Counted:
         break;
     case CTurnClock::Tick::Hurry:

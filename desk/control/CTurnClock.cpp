@@ -19,7 +19,7 @@ void CTurnClock::Stop() {
     m_nSeconds = 0;
 }
 
-CTurnClock::Tick CTurnClock::Tick() {
+CTurnClock::Tick CTurnClock::NextTick() {
     if (!m_bRunning)
         return Tick::Counted;
     ++m_nSeconds;

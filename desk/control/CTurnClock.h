@@ -27,7 +27,7 @@ public:
     // Stops counting; the turn stays where it is.
     void Stop();
     // One second of the running clock.
-    Tick Tick();
+    Tick NextTick();
 
     int TurnLoc() const { return m_nTurnLoc; }
     int Seconds() const { return m_nSeconds; }

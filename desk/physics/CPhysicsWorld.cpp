@@ -218,9 +218,9 @@ Vec3 CPhysicsWorld::Position(int ball) const {
     return {p[0], p[1], p[2]};
 }
 
-Rotation CPhysicsWorld::Rotation(int ball) const {
+desk::Rotation CPhysicsWorld::Rotation(int ball) const {
     const dReal* r = dBodyGetRotation(Body(ball));
-    Rotation out{};
+    desk::Rotation out{};
     for (std::size_t k = 0; k < out.size(); ++k)
         out[k] = r[k];
     return out;
@@ -240,7 +240,7 @@ void CPhysicsWorld::SetPosition(int ball, double x, double y, double z) {
     dBodySetPosition(Body(ball), x, y, z);
 }
 
-void CPhysicsWorld::SetRotation(int ball, const Rotation& r) {
+void CPhysicsWorld::SetRotation(int ball, const desk::Rotation& r) {
     dMatrix3 m;
     for (std::size_t k = 0; k < r.size(); ++k)
         m[k] = r[k];

@@ -46,12 +46,12 @@ public:
     dGeomID Sphere(int ball) const { return m_spheres.at(static_cast<std::size_t>(ball)).get(); }
 
     Vec3 Position(int ball) const;
-    Rotation Rotation(int ball) const;
+    desk::Rotation Rotation(int ball) const;
     Vec3 LinearVelocity(int ball) const;
     Vec3 AngularVelocity(int ball) const;
     // Puts the ball at (x, y, z) without touching its velocity or state.
     void SetPosition(int ball, double x, double y, double z);
-    void SetRotation(int ball, const Rotation& r);
+    void SetRotation(int ball, const desk::Rotation& r);
     void SetLinearVelocity(int ball, const Vec3& v);
     void SetAngularVelocity(int ball, const Vec3& w);
     bool IsEnabled(int ball) const;
@@ -74,7 +74,7 @@ public:
 private:
     struct Pose {
         Vec3 position;
-        Rotation rotation{};
+        desk::Rotation rotation{};
     };
 
     void ApplyWorldSettings();

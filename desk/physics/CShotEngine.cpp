@@ -120,7 +120,7 @@ void CShotEngine::Rebuild() {
 
 // ---- the shot ----------------------------------------------------------------
 
-bool CShotEngine::Strike(const Strike& s) {
+bool CShotEngine::Strike(const desk::Strike& s) {
     ode::ensureReady();
     m_bCueBallFree = true;
     const bool strong = s.speed > kStrongShotPower;
@@ -324,7 +324,7 @@ void CShotEngine::SeparateRestingBalls() {
     }
 }
 
-ShotOutcome CShotEngine::RunShot(const Strike& s, const StepObserver& onStep) {
+ShotOutcome CShotEngine::RunShot(const desk::Strike& s, const StepObserver& onStep) {
     Strike(s);
     ShotOutcome out;
     for (;;) {

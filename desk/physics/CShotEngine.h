@@ -91,7 +91,7 @@ public:
     // --- the shot -------------------------------------------------------
     // Strikes the cue ball (speed clamped to 0 … 2000) and starts the shot.
     // Returns true when the strong-shot sound is due (speed above 500).
-    bool Strike(const Strike& strike);
+    bool Strike(const desk::Strike& strike);
     // One step of the running shot. The report lives until the next call.
     // Without a running shot nothing is stepped and the report is finished.
     const StepReport& Step(LoopKind kind = LoopKind::Worker);
@@ -107,7 +107,7 @@ public:
     // Strike, every step of the shot loop and the end-of-shot handling on the
     // calling thread, without pacing. `onStep` sees each report.
     using StepObserver = std::function<void(const StepReport&)>;
-    ShotOutcome RunShot(const Strike& strike, const StepObserver& onStep = {});
+    ShotOutcome RunShot(const desk::Strike& strike, const StepObserver& onStep = {});
 
     // --- state ------------------------------------------------------------
     BallView Ball(int index) const;

@@ -7,16 +7,16 @@ namespace protocol {
 namespace {
 
 template <class S, class IO> void fixedFields(S& s, IO& io) {
-    io.u32(s.m_nPersonId);
-    io.i16(s.m_nSeatNo);
-    io.i16(s.m_nWatchNo);
-    io.text(s.m_sFontFace);
-    io.i32(s.m_nColor);
-    io.i16(s.m_nFontSize);
+    io.U32(s.m_nPersonId);
+    io.I16(s.m_nSeatNo);
+    io.I16(s.m_nWatchNo);
+    io.Text(s.m_sFontFace);
+    io.I32(s.m_nColor);
+    io.I16(s.m_nFontSize);
     for (auto& v : s.m_nStyle)
-        io.i16(v);
-    io.i16(s.m_nTextLength);
-    io.pad(2);
+        io.I16(v);
+    io.I16(s.m_nTextLength);
+    io.Pad(2);
 }
 
 // The longest prefix of at most `limit` bytes that ends on a whole GBK

@@ -62,13 +62,13 @@ struct CRefereeRecord {
     int16_t watchno = 0;
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
-        io.u32(s.m_nRefereeId);
-        io.text(s.m_sUserName);
-        io.i16(s.m_nKind);
-        io.i16(s.status);
-        io.i16(s.deskno);
-        io.i16(s.watchno);
-        io.pad(2);
+        io.U32(s.m_nRefereeId);
+        io.Text(s.m_sUserName);
+        io.I16(s.m_nKind);
+        io.I16(s.status);
+        io.I16(s.deskno);
+        io.I16(s.watchno);
+        io.Pad(2);
     }
 
     // The table's record of the referee: nickname "主裁判" or "副裁判",
@@ -88,15 +88,15 @@ struct CAvatarRecord {
     int16_t m_nValue172 = 0;
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
-        io.u32(s.m_nPersonId);
+        io.U32(s.m_nPersonId);
         for (auto& v : s.m_nValue)
-            io.u32(v);
-        io.i16(s.m_nValue24);
-        io.pad(72);
-        io.i16(s.m_nValue98);
-        io.text(s.m_sFileName);
-        io.i16(s.m_nValue172);
-        io.pad(2);
+            io.U32(v);
+        io.I16(s.m_nValue24);
+        io.Pad(72);
+        io.I16(s.m_nValue98);
+        io.Text(s.m_sFileName);
+        io.I16(s.m_nValue172);
+        io.Pad(2);
     }
 };
 

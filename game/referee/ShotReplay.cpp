@@ -22,7 +22,7 @@ CTablePosition CTablePosition::AfterShot(const desk::SphereRecords& records) {
     return p;
 }
 
-void CTablePosition::PlaceCueBall(const CuePlacement& at) {
+void CTablePosition::PlaceCueBall(const referee::CuePlacement& at) {
     m_cue = at;
 }
 

@@ -36,16 +36,16 @@ public:
     static CTablePosition AfterShot(const desk::SphereRecords& records);
 
     // The cue ball placed from ball in hand (BallMoved).
-    void PlaceCueBall(const CuePlacement& at);
+    void PlaceCueBall(const referee::CuePlacement& at);
     void ClearCuePlacement() { m_cue.reset(); }
 
-    Kind Kind() const { return m_kind; }
+    Kind PositionKind() const { return m_kind; }
     // Whether a desk that rebuilds its table from DisplayRecords() (a
     // position message) is brought to this very state: only a rack or a
     // rebuilt table without a cue ball placed since.
     bool RebuildsAlike() const { return m_kind == Kind::Rack && !m_cue; }
     const desk::SphereRecords& Records() const { return m_records; }
-    const std::optional<CuePlacement>& CuePlacement() const { return m_cue; }
+    const std::optional<referee::CuePlacement>& CuePlacement() const { return m_cue; }
     // The records as every desk holds them: a placed cue ball at its place
     // and on the table. What position messages carry.
     desk::SphereRecords DisplayRecords() const;
@@ -60,7 +60,7 @@ public:
 private:
     Kind m_kind = Kind::Rack;
     desk::SphereRecords m_records{};
-    std::optional<CuePlacement> m_cue;
+    std::optional<referee::CuePlacement> m_cue;
 };
 
 // The shot from `position`, struck with the shooter's group (which the

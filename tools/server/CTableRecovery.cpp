@@ -22,7 +22,7 @@ bool CTableRecovery::IsWaiting(const ITableLink* link) const {
     return std::find(m_waiting.begin(), m_waiting.end(), link) != m_waiting.end();
 }
 
-CTableRecovery::Delivery CTableRecovery::Delivery(const ITableLink* newcomer) const {
+CTableRecovery::Delivery CTableRecovery::DeliveryFor(const ITableLink* newcomer) const {
     switch (m_table.CurrentStage()) {
     case Stage::Waiting:
     case Stage::Ended:
@@ -51,7 +51,7 @@ CTableRecovery::Delivery CTableRecovery::Delivery(const ITableLink* newcomer) co
 }
 
 void CTableRecovery::BringIn(ITableLink& link) {
-    switch (Delivery(&link)) {
+    switch (DeliveryFor(&link)) {
     case Delivery::Alone:
         SendTo(&link);
         return;
@@ -82,7 +82,7 @@ void CTableRecovery::BringInWaiting() {
         m_waiting.clear();
         return;
     }
-    switch (Delivery(nullptr)) {
+    switch (DeliveryFor(nullptr)) {
     case Delivery::Alone: {
         const std::vector<ITableLink*> waiting = std::exchange(m_waiting, {});
         for (ITableLink* link : waiting)

@@ -50,7 +50,7 @@ public:
 private:
     enum class Delivery { Alone, Everybody, Wait };
     // How a newcomer (or, when null, those waiting) can be given a table now.
-    Delivery Delivery(const ITableLink* newcomer) const;
+    Delivery DeliveryFor(const ITableLink* newcomer) const;
     bool IsWaiting(const ITableLink* link) const;
     // The recovery message of the current stage to `only`, or to everybody
     // when it is null; nothing while the table waits or has ended.

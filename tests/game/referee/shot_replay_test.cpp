@@ -82,7 +82,7 @@ TEST(ShotReplay, ARackTakesTheStartOrientation) {
     r[3].rotation[0] = 12345;
     const CTablePosition p = CTablePosition::Rack(r);
     EXPECT_EQ(p.Records()[3].rotation[0], desk::standardRack(4)[3].rotation[0]);
-    EXPECT_EQ(p.Kind(), CTablePosition::Kind::Rack);
+    EXPECT_EQ(p.PositionKind(), CTablePosition::Kind::Rack);
 }
 
 TEST(ShotReplay, APlacedCueBallIsOnTheTable) {

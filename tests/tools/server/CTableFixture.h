@@ -168,7 +168,7 @@ protected:
     }
 
     // With `withWatcher`, one watches seat 0 from before the first game.
-    void Reach(Reach r, bool withWatcher = false) {
+    void PlayTo(Reach r, bool withWatcher = false) {
         SeatBoth();
         if (withWatcher)
             watcher = &Login(kIdW, 0, 0);

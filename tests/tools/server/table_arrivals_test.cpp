@@ -26,7 +26,7 @@ class ReturnTest : public TableTest, public ::testing::WithParamInterface<Return
 
 TEST_P(ReturnTest, AReturningPlayerGetsOneRecoveryMessageOrWaitsForTheVerdict) {
     const ReturnCase& c = GetParam();
-    Reach(c.stage);
+    PlayTo(c.stage);
     Seat(c.returner).Close(QStringLiteral("gone"));
     CFakeTableLink& other = Seat(1 - c.returner);
     other.Clear();
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- watchers ----------------------------------------------------------------------
 
 TEST_F(TableTest, AWatcherMayNotActAtTheTable) {
-    Reach(Reach::BreakAim);
+    PlayTo(Reach::BreakAim);
     CFakeTableLink& w = Login(kIdW, 0, 0);
     ClearAll();
     CMagic_Action magic;
@@ -91,7 +91,7 @@ TEST_F(TableTest, AWatcherMayNotActAtTheTable) {
 }
 
 TEST_F(TableTest, AWatcherWhoComesAgainReplacesHisOldConnection) {
-    Reach(Reach::Agreeing);
+    PlayTo(Reach::Agreeing);
     CFakeTableLink& first = Login(kIdW, 0, 0);
     CFakeTableLink& second = Login(kIdW, 0, 0);
     EXPECT_TRUE(first.Closed());

@@ -30,7 +30,7 @@ TEST_P(LeaveTest, WhatLeavingDoesInEachStage) {
     if (c.alone)
         a = &Login(kIdA, 0);
     else
-        Reach(c.stage);
+        PlayTo(c.stage);
     CFakeTableLink& hearer = c.alone ? *a : *b;
     ClearAll();
     SendBody(*a, c.message, std::vector<uint8_t>(ClientMinBody(c.message), 0));
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TableTest, LeavingTheSeatAfterAGameEndsTheTableNormally) {
     config.maxShotsPerGame = 1;
-    Reach(Reach::BallInHand); // the foul on the break was the game's last shot
+    PlayTo(Reach::BallInHand); // the foul on the break was the game's last shot
     ASSERT_EQ(Table().CurrentStage(), Stage::Agreeing);
     b->Clear();
     Send(*a, CLeave_Seat{});
@@ -138,7 +138,7 @@ class ExitAnswerTest : public TableTest, public ::testing::WithParamInterface<Ex
 
 TEST_P(ExitAnswerTest, TheAnswerToAnExitRequest) {
     const ExitCase& c = GetParam();
-    Reach(Reach::BreakAim);
+    PlayTo(Reach::BreakAim);
     CFakeTableLink& w = Login(kIdW, 1, 0);
     Send(*a, CExit_Request{});
     ASSERT_TRUE(b->Has(msg::Exit_Request));
@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
     caseName<ExitCase>);
 
 TEST_F(TableTest, OneExitRequestAtATime) {
-    Reach(Reach::BreakAim);
+    PlayTo(Reach::BreakAim);
     Send(*a, CExit_Request{});
     Send(*b, CExit_Request{});
     Send(*a, CExit_Request{});
@@ -198,7 +198,7 @@ TEST_F(TableTest, OneExitRequestAtATime) {
 // ---- shutdown ----------------------------------------------------------------------
 
 TEST_F(TableTest, AtShutdownEveryClientHearsTheTableCannotBeServed) {
-    Reach(Reach::Aim);
+    PlayTo(Reach::Aim);
     Login(kIdW, 0, 0);
     serverDown = true;
     Table().Shutdown();

@@ -41,7 +41,7 @@ TimeOut lastTimeOut(const CFakeTableLink& link, uint16_t type) {
 // clock: the player to move fouls, and the clock runs on for the next one.
 TEST_P(TurnClockTest, RunsOutIntoATimeOutFoul) {
     const TurnCase& c = GetParam();
-    Reach(c.stage);
+    PlayTo(c.stage);
     ClearAll();
     const Stage stage = Table().CurrentStage();
     clock.Advance(config.limits.turnMs - 1);
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TableTest, TheTurnClockWaitsForAnAbsentPlayer) {
     config.limits.turnMs = 20000;
-    Reach(Reach::BreakAim);
+    PlayTo(Reach::BreakAim);
     a->Close(QStringLiteral("gone"));
     clock.Advance(30000);
     EXPECT_TRUE(b->Has(msg::Person_Offline_Server));
@@ -89,7 +89,7 @@ TEST_F(TableTest, TheTurnClockWaitsForAnAbsentPlayer) {
 // ---- shots nobody reports ----------------------------------------------------------
 
 TEST_F(TableTest, AShotNobodyReportsIsJudgedFromTheReplayAtTheFlightLimit) {
-    Reach(Reach::BreakAim);
+    PlayTo(Reach::BreakAim);
     const COneHand_Start_Server rack = *a->Last<COneHand_Start_Server>();
     Strike(0, kBreak, true);
     clock.Advance(config.limits.flightMs - 1);
@@ -105,7 +105,7 @@ TEST_F(TableTest, AShotNobodyReportsIsJudgedFromTheReplayAtTheFlightLimit) {
 }
 
 TEST_F(TableTest, AShooterWhoDropsDuringHisShotIsJudgedAtOnce) {
-    Reach(Reach::BreakFlight);
+    PlayTo(Reach::BreakFlight);
     b->Clear();
     a->Close(QStringLiteral("gone"));
     const std::vector<uint16_t> expected = {msg::Person_Offline_Server,
@@ -127,7 +127,7 @@ class GraceTest : public TableTest, public ::testing::WithParamInterface<GraceCa
 
 TEST_P(GraceTest, ADroppedPlayerHasTheGracePeriodToComeBack) {
     const GraceCase& c = GetParam();
-    Reach(Reach::Aim);
+    PlayTo(Reach::Aim);
     a->Close(QStringLiteral("gone"));
     if (c.backAfterMs >= 0) {
         clock.Advance(c.backAfterMs);
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Returns, GraceTest,
                          caseName<GraceCase>);
 
 TEST_F(TableTest, EachDropStartsTheGracePeriodAfresh) {
-    Reach(Reach::Aim);
+    PlayTo(Reach::Aim);
     const int grace = config.limits.reconnectGraceMs;
     a->Close(QStringLiteral("gone"));
     clock.Advance(grace / 2);

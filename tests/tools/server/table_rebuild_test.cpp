@@ -154,7 +154,7 @@ std::vector<uint16_t> typesAfterLast(const CFakeTableLink& link, uint16_t type) 
 }
 
 TEST_F(RebuildTest, GroupsAssignedInPlayReachEveryDeskBeforeTheNextStrike) {
-    Reach(Reach::Aim, true);
+    PlayTo(Reach::Aim, true);
     MirrorAll();
     ASSERT_TRUE(Player(1).MayStrike());
     const auto strike = GroupDecidingStrike(1);
@@ -208,7 +208,7 @@ class NewcomerTest : public RebuildTest, public ::testing::WithParamInterface<Ne
 
 TEST_P(NewcomerTest, StepsHisFirstShotAsTheVerdictHasIt) {
     const NewcomerCase& c = GetParam();
-    Reach(c.stage);
+    PlayTo(c.stage);
     MirrorAll();
     // The player to move is ready to act the moment the newcomer arrives.
     for (int s = 0; s < 2; ++s)
@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A watcher waiting for his table is served as soon as nobody can strike:
 // here the player to move drops.
 TEST_F(RebuildTest, AWaitingWatcherGetsHisTableWhenTheMoverDrops) {
-    Reach(Reach::Aim);
+    PlayTo(Reach::Aim);
     CFakeTableLink& w = Login(kIdW, 0, 0);
     const auto wait = w.Last<CGame_Abort_Server>();
     ASSERT_TRUE(wait);

@@ -62,7 +62,7 @@ template <class T> const T& eventAt(const gamerecord::Hand& hand, std::size_t i)
 }
 
 TEST_F(RecordsTest, EveryEventAsTheDesksSawIt) {
-    Reach(Reach::BallInHand, true);
+    PlayTo(Reach::BallInHand, true);
     const CCrash_End_InStart_Server verdict = *b->Last<CCrash_End_InStart_Server>();
     // On top of ball 1: refused, and every desk rebuilds its table.
     CBall_Moved onABall;
@@ -145,7 +145,7 @@ TEST_F(RecordsTest, EveryEventAsTheDesksSawIt) {
 // A shot nobody reported is judged from the replay, and recorded without a
 // report; the verifier holds its verdict to the replay's bits.
 TEST_F(RecordsTest, ASilentShotHasNoReport) {
-    Reach(Reach::BreakFlight);
+    PlayTo(Reach::BreakFlight);
     clock.Advance(config.limits.flightMs);
     const gamerecord::GameRecord record = ReadRecord();
     ASSERT_EQ(record.hands.size(), 1u);
@@ -162,7 +162,7 @@ TEST_F(RecordsTest, AFailedWriteIsLoggedOnceAndTheGameGoesOn) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     config.recordsDir = file + QStringLiteral("/records");
-    Reach(Reach::Aim);
+    PlayTo(Reach::Aim);
     EXPECT_EQ(Table().CurrentStage(), CTable::Stage::Aim);
     EXPECT_TRUE(a->Has(msg::Crash_End_InStart_Server));
     int failures = 0;

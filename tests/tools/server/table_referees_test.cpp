@@ -19,7 +19,7 @@ protected:
 };
 
 TEST_F(RefereeTest, ARefereeIsAnnouncedToEverybodyAndSeesTheGame) {
-    Reach(Reach::BreakAim, true);
+    PlayTo(Reach::BreakAim, true);
     ClearAll();
     // He may name any seat or watch number: the server knows him.
     CFakeTableLink& r = Login(kIdR, 1, -1);
@@ -50,7 +50,7 @@ TEST_F(RefereeTest, ARefereeIsAnnouncedToEverybodyAndSeesTheGame) {
 
 TEST_F(RefereeTest, WhoComesLaterLearnsOfTheReferees) {
     config.referees[kIdR + 1] = 2;
-    Reach(Reach::Agreeing);
+    PlayTo(Reach::Agreeing);
     Login(kIdR, 0, 0);
     Login(kIdR + 1, 0, 0);
     CFakeTableLink& w = Login(kIdW, 0, 0);
@@ -63,7 +63,7 @@ TEST_F(RefereeTest, WhoComesLaterLearnsOfTheReferees) {
 }
 
 TEST_F(RefereeTest, NoRefereeListAtATableWithoutReferees) {
-    Reach(Reach::Agreeing, true);
+    PlayTo(Reach::Agreeing, true);
     EXPECT_FALSE(a->Has(msg::Referee_List_Server));
     EXPECT_FALSE(watcher->Has(msg::Referee_List_Server));
 }
@@ -74,7 +74,7 @@ class RefereeLeavesTest : public RefereeTest, public ::testing::WithParamInterfa
 
 TEST_P(RefereeLeavesTest, HeIsGoneForEverybody) {
     const bool byMessage = GetParam();
-    Reach(Reach::BreakAim);
+    PlayTo(Reach::BreakAim);
     CFakeTableLink& r = Login(kIdR, 0, 0);
     ClearAll();
     if (byMessage) {
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, RefereeLeavesTest, ::testing::Values(true, false)
                          });
 
 TEST_F(RefereeTest, ARefereeMayTalkButNotPlay) {
-    Reach(Reach::BreakAim);
+    PlayTo(Reach::BreakAim);
     CFakeTableLink& r = Login(kIdR, 0, 0);
     ClearAll();
     CTurn_InStart turn;
@@ -124,7 +124,7 @@ TEST_F(RefereeTest, ARefereeMayTalkButNotPlay) {
 }
 
 TEST_F(RefereeTest, ARefereeWhoComesAgainReplacesHisOldConnection) {
-    Reach(Reach::Agreeing);
+    PlayTo(Reach::Agreeing);
     CFakeTableLink& first = Login(kIdR, 0, 0);
     CFakeTableLink& second = Login(kIdR, 0, 0);
     EXPECT_TRUE(first.Closed());
