@@ -1,4 +1,5 @@
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets OpenGL OpenGLWidgets Network DBus Multimedia)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets OpenGL OpenGLWidgets Network DBus Multimedia
+             WebSockets Sql)
 set(CMAKE_AUTOMOC OFF)
 
 find_package(PkgConfig REQUIRED)
@@ -8,6 +9,10 @@ pkg_check_modules(ODE REQUIRED IMPORTED_TARGET ode)
 # <ode/...> link the engine itself. Only the physics core (privately) and the
 # tests and benchmarks that reach into its world do.
 set_property(TARGET PkgConfig::ODE PROPERTY BILLIARDS_HEADER_PREFIX "ode/")
+
+# Password hashing, the control connection's MACs and the random grants.
+pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+set_property(TARGET PkgConfig::SODIUM PROPERTY BILLIARDS_HEADER_PREFIX "sodium")
 
 find_package(Iconv REQUIRED)
 find_package(Threads REQUIRED)
