@@ -1,0 +1,63 @@
+#pragma once
+// The lobby's database: accounts with their figures, the results of finished
+// games, and the bots' accounts. One implementation over Qt SQL for SQLite
+// (one file, WAL) and PostgreSQL; every change is one transaction, so a
+// lobby killed at any moment keeps every account and every stored result.
+
+#include "game/lobbyproto/ControlMessages.h"
+#include "game/lobbyproto/ErrorCodes.h"
+#include "game/lobbyproto/PlayerMessages.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace lobby {
+
+struct CStoreConfig {
+    // "sqlite" (the default) or "postgres".
+    QString driver = QStringLiteral("sqlite");
+    QString path; // SQLite: the database file (made when missing)
+    // PostgreSQL: where and as whom.
+    QString host, database, user, password;
+    int port = 5432;
+};
+
+// A person, or why he cannot be had.
+using PersonOrError = std::variant<lobbyproto::Person, lobbyproto::ErrorCode>;
+
+class CLobbyStore {
+public:
+    // Opens the database and brings its schema to the newest version; nothing
+    // with `error` set when it cannot.
+    static std::unique_ptr<CLobbyStore> Open(const CStoreConfig& config, QString& error);
+    virtual ~CLobbyStore() = default;
+
+    // A new account (the password hashed with Argon2id, never kept in clear);
+    // UserTaken when the user name, compared without case, exists.
+    virtual PersonOrError SignUp(const lobbyproto::SignUp& request) = 0;
+
+    // The account when the password matches. `address` is where the attempt
+    // came from: failed attempts are limited per account and per address
+    // (TooManyTries), and a refused attempt never says which of the two was
+    // wrong (WrongPassword).
+    virtual PersonOrError SignIn(const QString& user, const QString& password,
+                                 const QString& address) = 0;
+
+    virtual std::optional<lobbyproto::Person> PersonById(uint32_t id) = 0;
+
+    // Stores a finished game and changes the players' figures in one
+    // transaction. A result id stored before changes nothing and counts as
+    // stored (the table server sends it again until it is acknowledged).
+    // Returns the players' new records, or nothing with `error` set.
+    virtual std::optional<std::vector<lobbyproto::Person>>
+    StoreResult(const QString& server, const lobbyproto::Result& result, QString& error) = 0;
+
+    // The account the bot of `level` (1–5) plays under, made when missing; it
+    // has no password and cannot sign in.
+    virtual lobbyproto::Person BotAccount(int level) = 0;
+};
+
+} // namespace lobby
