@@ -49,7 +49,8 @@ lobbyproto::Person personOf(uint32_t id, const QString& nick, int32_t score) {
 
 class LobbyGateTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { Start(); }
+    void Start() {
         SetLogToStderr(false);
         SetLogSink([this](const QString& line) { log.push_back(line); });
         config.port = 0;
@@ -330,6 +331,48 @@ TEST_F(LobbyGateTest, ADroppedPlayerComesBackOnHisGrant) {
     ASSERT_TRUE(RoundTrip());
     EXPECT_FALSE(lobby.Has("admitted")) << "the lobby heard of his admission once";
     EXPECT_FALSE(lobby.Has("left")) << "his seat was never free";
+}
+
+class LobbyGateGraceTest : public LobbyGateTest {
+protected:
+    void SetUp() override {
+        config.limits.reconnectGraceMs = 50;
+        Start();
+    }
+};
+
+TEST_F(LobbyGateGraceTest, APlayerWhoDoesNotComeBackEscapesAndBothSeatsAreFree) {
+    Grant(700, 0, true);
+    SeatBothAndRack();
+    ScriptedClient& watcher = Client();
+    watcher.Login(700, kDesk, 0, 0);
+    ASSERT_TRUE(watcher.Next(msg::Connection_Key_Server));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(lobby.Next<lobbyproto::Admitted>());
+
+    // The watcher goes: his place is free at once.
+    watcher.SendMsg(CExit_Watch{});
+    const auto watcherLeft = lobby.Next<lobbyproto::SeatLeft>();
+    ASSERT_TRUE(watcherLeft);
+    EXPECT_EQ(watcherLeft->person, 700u);
+
+    // A player drops and the grace runs out: he abandoned the game.
+    std::erase_if(clients, [&](const auto& c) { return c.get() == b; });
+    const auto result = lobby.Next<lobbyproto::Result>();
+    ASSERT_TRUE(result);
+    const std::vector<lobbyproto::ResultLine> expected = {{kIdA, lobbyproto::Outcome::Win, 0},
+                                                          {kIdB, lobbyproto::Outcome::Escape, 0}};
+    EXPECT_EQ(result->players, expected);
+    std::vector<uint32_t> left;
+    for (int i = 0; i < 2; ++i) {
+        const auto l = lobby.Next<lobbyproto::SeatLeft>();
+        ASSERT_TRUE(l);
+        left.push_back(l->person);
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<uint32_t>{kIdA, kIdB}));
+    ASSERT_TRUE(RoundTrip());
+    EXPECT_FALSE(lobby.Has("left")) << "each leaves once";
 }
 
 } // namespace
