@@ -15,9 +15,14 @@ namespace {
 qint64 nowMs() {
     return QDateTime::currentMSecsSinceEpoch();
 }
-// What the lobby sends as text: shown as plain text, never longer than this.
+// What the lobby sends as text goes into the log as one plain line of at
+// most 200 characters: control characters become spaces.
 QString shown(const QString& text) {
-    return text.left(200);
+    QString line = text.left(200);
+    for (QChar& c : line)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char(' ');
+    return line;
 }
 } // namespace
 
@@ -48,6 +53,8 @@ CControlLink::CControlLink(const CLobbySettings& settings, Identity identity,
 
 CControlLink::~CControlLink() {
     m_bStopping = true;
+    // The socket goes last; nothing it still says may reach the timers.
+    QObject::disconnect(&m_socket, nullptr, nullptr, nullptr);
     m_retry.stop();
     m_ping.stop();
     m_socket.abort();

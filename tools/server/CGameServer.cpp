@@ -45,6 +45,13 @@ void CGameServer::StartGate() {
                         ? QStringLiteral("%1:%2").arg(identity.host).arg(identity.port).left(64)
                         : lobby.name;
     identity.tables = std::min(m_config.maxTables, 65535);
+    const QHostAddress listening = Address();
+    if (lobby.publicHost.isEmpty() &&
+        (listening == QHostAddress::Any || listening == QHostAddress::AnyIPv4 ||
+         listening == QHostAddress::AnyIPv6))
+        LogLine(QStringLiteral("lobby: players are told to reach %1, which they cannot; "
+                               "set --public-host")
+                    .arg(identity.host));
     m_gate = std::make_unique<CLobbyGate>(
         lobby, identity, [this](uint16_t desk, uint32_t personId, bool watch) {
             const auto it = m_tables.find(desk);
