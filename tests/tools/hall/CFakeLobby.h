@@ -11,11 +11,13 @@
 
 #include <QHostAddress>
 #include <QObject>
+#include <QSslConfiguration>
 #include <QWebSocket>
 #include <QWebSocketServer>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,13 @@ class CFakeLobby : public QObject {
 public:
     using Answer = std::function<void(QWebSocket&, const lobbyproto::Envelope&)>;
 
-    CFakeLobby() : m_server(QStringLiteral("fake lobby"), QWebSocketServer::NonSecureMode) {
+    // With `tls` the fake listens for wss:// only, with that configuration's
+    // certificate and key.
+    explicit CFakeLobby(const std::optional<QSslConfiguration>& tls = std::nullopt)
+        : m_server(QStringLiteral("fake lobby"),
+                   tls ? QWebSocketServer::SecureMode : QWebSocketServer::NonSecureMode) {
+        if (tls)
+            m_server.setSslConfiguration(*tls);
         m_server.listen(QHostAddress::LocalHost, 0);
         connect(&m_server, &QWebSocketServer::newConnection, this, [this] {
             while (QWebSocket* s = m_server.nextPendingConnection()) {

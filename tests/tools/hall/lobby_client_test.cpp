@@ -3,7 +3,11 @@
 #include "tools/hall/CHallOptions.h"
 #include "tools/hall/CLobbyClient.h"
 
+#include <QFile>
 #include <QJsonArray>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <gtest/gtest.h>
 #include <set>
@@ -324,4 +328,42 @@ TEST_F(LobbyClient, AClosedConnectionAfterTheSeatIsReported) {
         QStringLiteral("the lobby says: 您的账号已在别处登录 (signed-in-elsewhere)")))
         << m_log.join(u'\n').toStdString();
     EXPECT_FALSE(m_client->SignOut());
+}
+
+// wss://: the lobby's certificate is trusted through --ca, and refused
+// without it (it is nobody's the system trusts).
+TEST_F(LobbyClient, TlsWithTheLobbysCertificate) {
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS in this Qt";
+    const QString cert = QStringLiteral(HALL_TEST_DATA "/lobby-test-cert.pem");
+    QFile keyFile(QStringLiteral(HALL_TEST_DATA "/lobby-test-key.pem"));
+    ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly));
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificateChain(QSslCertificate::fromPath(cert));
+    tls.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Ec));
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+
+    m_lobby = std::make_unique<CFakeLobby>(tls);
+    ASSERT_TRUE(m_lobby->Listening());
+    Run({"--table", "1", "--tls", "--ca", cert.toStdString()});
+    EXPECT_TRUE(m_seated) << m_failure.toStdString();
+    EXPECT_EQ(m_client->Url().scheme(), QStringLiteral("wss"));
+
+    Reset();
+    m_lobby = std::make_unique<CFakeLobby>(tls);
+    Run({"--table", "1", "--tls"});
+    EXPECT_FALSE(m_seated);
+    EXPECT_TRUE(m_failure.startsWith(QStringLiteral("cannot reach the lobby at wss://")))
+        << m_failure.toStdString();
+    EXPECT_TRUE(m_failure.contains(QStringLiteral("certificate"))) << "the certificate's fault";
+    EXPECT_TRUE(m_lobby->Types().isEmpty()) << "not a word before the certificate is trusted";
+
+    Reset();
+    m_client = std::make_unique<CLobbyClient>(
+        Options({"--table", "1", "--tls", "--ca", HALL_TEST_DATA "/lobby-test-key.pem"},
+                m_lobby->Address()),
+        QStringLiteral("correct horse"), [](const QString&) {});
+    std::string error;
+    EXPECT_FALSE(m_client->Start(error));
+    EXPECT_NE(error.find("no certificate in"), std::string::npos) << error;
 }
