@@ -16,6 +16,7 @@ using namespace lobbyproto;
 // How long the hall waits for the lobby to close the connection after
 // signing out before it closes it itself.
 constexpr int kSignOutWaitMs = 5000;
+constexpr int kKeepAliveMs = 30000;
 
 QString closeReason(const QWebSocket& socket) {
     const QString reason = socket.closeReason();
@@ -28,6 +29,9 @@ CLobbyClient::CLobbyClient(const CHallOptions& options, QString password, LineSi
     : m_options(options), m_lobby(options.lobby.value_or(CHallLobby{})),
       m_password(std::move(password)), m_log(std::move(log)) {
     m_deadline.setSingleShot(true);
+    m_keepAlive.setInterval(kKeepAliveMs);
+    connect(&m_keepAlive, &QTimer::timeout, this,
+            [this] { m_socket.sendTextMessage(QString::fromUtf8(Encode(Ping{}, ++m_seq))); });
     m_socket.setMaxAllowedIncomingMessageSize(kMaxMessageBytes);
     connect(&m_deadline, &QTimer::timeout, this, &CLobbyClient::OnDeadline);
     connect(&m_socket, &QWebSocket::connected, this, &CLobbyClient::OnConnected);
@@ -220,6 +224,7 @@ void CLobbyClient::OnReply(const Envelope& envelope) {
     }
     m_step = Step::Seated;
     m_deadline.stop();
+    m_keepAlive.start();
     emit Seated();
 }
 
@@ -260,6 +265,7 @@ void CLobbyClient::Fail(const QString& why) {
         return;
     m_step = Step::Done;
     m_deadline.stop();
+    m_keepAlive.stop();
     m_socket.disconnect(this);
     m_socket.abort();
     emit Failed(why);
@@ -280,6 +286,7 @@ void CLobbyClient::OnDisconnected() {
     const bool asked = m_step == Step::SigningOut;
     m_step = Step::Done;
     m_deadline.stop();
+    m_keepAlive.stop();
     emit Closed(asked ? QString()
                       : QStringLiteral("the lobby closed the connection") + closeReason(m_socket));
 }
@@ -307,6 +314,7 @@ bool CLobbyClient::SignOut() {
     if (m_step != Step::Seated)
         return false;
     m_step = Step::SigningOut;
+    m_keepAlive.stop();
     m_socket.sendTextMessage(QString::fromUtf8(Encode(lobbyproto::SignOut{}, ++m_seq)));
     m_deadline.start(kSignOutWaitMs);
     return true;

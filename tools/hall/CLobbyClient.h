@@ -9,7 +9,8 @@
 //
 // After Seated the connection stays open for as long as the table is: the
 // lobby takes a closed connection for the person gone and frees his seat.
-// SignOut ends it.
+// A `ping` every half minute keeps a quiet connection from looking dead
+// through a long game. SignOut ends it.
 
 #include "tools/hall/CHallOptions.h"
 #include "tools/hall/LobbyTable.h"
@@ -46,6 +47,9 @@ public:
     // connection (or after a few seconds, when the hall closes it itself).
     // False, with nothing to follow, when the connection has already ended.
     bool SignOut();
+
+    // How often a seated hall pings the lobby (the tests shorten it).
+    void SetKeepAliveMs(int ms) { m_keepAlive.setInterval(ms); }
 
     // The table given, once Seated.
     const CLobbyTable& Table() const { return m_table; }
@@ -93,6 +97,7 @@ private:
     LineSink m_log;
     QWebSocket m_socket;
     QTimer m_deadline;
+    QTimer m_keepAlive;
     Step m_step = Step::Connecting;
     std::int64_t m_seq = 0;
     std::optional<std::int64_t> m_pending;

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -228,6 +229,11 @@ int main(int argc, char** argv) {
         !session.Send(calls, error) || !session.Send(hall::openTableCalls(options), error))
         return fail(error);
     log(QStringLiteral("table handed over; waiting for the program to end"));
+    // The table server admits the login only on an unexpired grant: a
+    // program that was slow to come up is told apart from a refusal.
+    if (lobby && QDateTime::currentMSecsSinceEpoch() > lobby->Table().seat.expires)
+        log(QStringLiteral("warning: the lobby's grant for this seat expired before the table "
+                           "was open; the table server will refuse the login"));
     if (QDBusConnection::sessionBus().interface()->isServiceRegistered(
             QLatin1String(hall::kServiceName)))
         app.exec();

@@ -9,6 +9,7 @@
 #include "game/lobbyproto/ErrorCodes.h"
 #include "game/lobbyproto/PlayerMessages.h"
 
+#include <QDateTime>
 #include <QHostAddress>
 #include <QObject>
 #include <QSslConfiguration>
@@ -60,7 +61,7 @@ public:
         seat.host = QStringLiteral("127.0.0.1");
         seat.port = 7100;
         seat.desk = 9;
-        seat.expires = 1'700'000'000'000;
+        seat.expires = QDateTime::currentMSecsSinceEpoch() + 60'000;
     }
 
     bool Listening() const { return m_server.isListening(); }
@@ -165,6 +166,8 @@ private:
             t.seats = {me.id, botId};
             return Reply(s, TableChanged{t}, e);
         }
+        if (e.type == QLatin1String(Ping::kType))
+            return Reply(s, Pong{}, e);
         if (e.type == QLatin1String(SignOut::kType))
             return s.close();
         Refuse(s, ErrorCode::UnknownType, e);

@@ -436,6 +436,7 @@ TEST_F(HallInLobby, HandsTheLobbysTableOverAndSignsOutWhenTheProgramEnds) {
     EXPECT_TRUE(Errors().contains(QStringLiteral("the lobby gave table 5 of room 3")))
         << Errors().toStdString();
     EXPECT_FALSE(Errors().contains(QStringLiteral("correct horse")));
+    EXPECT_FALSE(Errors().contains(QStringLiteral("grant"))) << "handed over in time";
 
     EXPECT_EQ(m_hall.state(), QProcess::Running);
     EXPECT_EQ(m_lobby.Closed(), 0) << "signed in while the table is open";

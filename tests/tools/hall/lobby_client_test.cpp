@@ -316,6 +316,18 @@ TEST_F(LobbyClient, SaysWhenNoLobbyIsThere) {
 }
 
 // The lobby drops a seated hall: the hall hears of it.
+// A seated hall pings while the table is open, and stops once signed out.
+TEST_F(LobbyClient, KeepsAQuietConnectionAlive) {
+    Run({"--table", "1"});
+    ASSERT_TRUE(m_seated) << m_failure.toStdString();
+    m_client->SetKeepAliveMs(20);
+    ASSERT_TRUE(waitUntil([&] { return m_lobby->Types().count(QStringLiteral("ping")) >= 2; }));
+    EXPECT_TRUE(m_closed.isEmpty()) << "the answers to pings are no trouble";
+    ASSERT_TRUE(m_client->SignOut());
+    ASSERT_TRUE(waitUntil([&] { return !m_closed.isEmpty(); }));
+    EXPECT_EQ(m_lobby->Types().last(), QStringLiteral("signout"));
+}
+
 TEST_F(LobbyClient, AClosedConnectionAfterTheSeatIsReported) {
     Run({"--table", "1"});
     ASSERT_TRUE(m_seated) << m_failure.toStdString();
