@@ -1,3 +1,4 @@
+#include "game/protocol/SeatNumbers.h"
 #include "tools/hall/HallPersons.h"
 #include "tools/hall/HallTable.h"
 #include "tools/hall/LobbyTable.h"
@@ -115,6 +116,17 @@ TEST(LobbyTable, TheCallsCarryTheTableServerAndItsDesk) {
     EXPECT_EQ(args("AddRoomInfo1"),
               (QVariantList{QVariant::fromValue(qint16(9)), QVariant::fromValue(qint16(0)),
                             QVariant::fromValue(qint16(3))}));
+
+    // The program logs in with the server desk and seat of its desk and own
+    // seat: without double desks (the hall hands none), the lobby's desk on
+    // that server and the seat the lobby gave.
+    for (const HallCall& c : calls)
+        EXPECT_NE(c.method, QStringLiteral("SetDoubleStyle"));
+    const protocol::DeskLayout layout{kSeatCount, false};
+    const auto desk = args("AddRoomInfo1").at(0).value<qint16>();
+    const protocol::Seat own(static_cast<std::int16_t>(persons[0].Number(person::seatno)));
+    EXPECT_EQ(protocol::ServerDeskOf(layout, desk, own), 9);
+    EXPECT_EQ(protocol::ServerSeatOf(layout, desk, own), protocol::ServerSeat(1));
 }
 
 TEST(LobbyTable, AWatcherWatchesTheSeatAndSeesThePlayersAtTheirs) {
