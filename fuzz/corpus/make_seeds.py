@@ -148,7 +148,42 @@ def phrase_seeds():
     write('phrase_table', 'empty', struct.pack('<I', 0) + values)
 
 
+def lobby_message_seeds():
+    """One JSON message of each kind the lobby, a hall or a table server reads."""
+    import json
+    person = {'id': 7, 'user': 'lee', 'nick': '小李', 'sex': 1, 'head': 3, 'level': 2,
+              'score': -5, 'wins': 1, 'losses': 2, 'draws': 0, 'escapes': 0}
+    token = 'ab' * 32
+    seeds = {
+        'signup': {'type': 'signup', 'seq': 1, 'user': 'lee', 'password': 'password1',
+                   'nick': '小李', 'sex': 0, 'head': 1},
+        'signin': {'type': 'signin', 'user': 'lee', 'password': 'password1'},
+        'open': {'type': 'open', 'table': 3, 'seat': 1, 'password': '暗号',
+                 'invite': ['amy', 'bob'], 'watchers': False},
+        'say': {'type': 'say', 'text': '<b>好球</b>'},
+        'room': {'type': 'room', 'room': 1, 'name': '新手房',
+                 'tables': [{'table': 1, 'seats': [7, 0], 'watchers': 1, 'private': False,
+                             'watch': True}], 'persons': [person]},
+        'seat': {'type': 'seat', 'room': 1, 'table': 1, 'seat': 0, 'watch': False,
+                 'host': '127.0.0.1', 'port': 7100, 'desk': 1, 'persons': [person],
+                 'expires': 1800000000000},
+        'presence': {'type': 'presence', 'person': person, 'here': True,
+                     'where': {'table': 1, 'seat': 0, 'watch': True}},
+        'register': {'type': 'register', 'name': 'east', 'host': 'h', 'port': 7100,
+                     'tables': 500, 'mac': token},
+        'grant': {'type': 'grant', 'grant': token, 'person': person, 'desk': 2, 'seat': 1,
+                  'watch': False, 'expires': 1800000000000},
+        'result': {'type': 'result', 'result': 'east-1-2-3', 'desk': 2,
+                   'players': [{'id': 7, 'outcome': 'win', 'score': 10},
+                               {'id': 8, 'outcome': 'escape', 'score': -10}]},
+        'error': {'type': 'error', 'seq': 4, 'code': 'seat-taken', 'text': '座位已有人'},
+    }
+    for name, message in seeds.items():
+        write('lobby_messages', name, json.dumps(message, ensure_ascii=False).encode('utf-8'))
+
+
 if __name__ == '__main__':
+    lobby_message_seeds()
     message_seeds()
     stream_seeds()
     lobby_seeds()

@@ -22,6 +22,8 @@ int ServerMessages(const uint8_t* data, std::size_t size);
 int ClientMessages(const uint8_t* data, std::size_t size);
 // Person records and level names as the hall hands them to the program.
 int LobbyRecords(const uint8_t* data, std::size_t size);
+// One WebSocket message as the lobby, a hall or a table server reads it.
+int LobbyMessages(const uint8_t* data, std::size_t size);
 // A quick-phrase file as the chat loads it.
 int PhraseTable(const uint8_t* data, std::size_t size);
 // A game record file through the checked reader.
@@ -36,7 +38,7 @@ inline constexpr Target kTargets[] = {
     {"frame_stream", FrameStream},       {"frame_decoder", FrameDecoder},
     {"server_messages", ServerMessages}, {"client_messages", ClientMessages},
     {"lobby_records", LobbyRecords},     {"phrase_table", PhraseTable},
-    {"record_file", RecordFile},
+    {"record_file", RecordFile},         {"lobby_messages", LobbyMessages},
 };
 
 } // namespace fuzz

@@ -47,6 +47,8 @@ CHallProgram::CHallProgram(const CHallProgramSetup& setup)
         args << QStringLiteral("--watch");
     if (!setup.review.isEmpty())
         args << QStringLiteral("--review") << setup.review;
+    if (!setup.hallArgs.isEmpty())
+        args = setup.hallArgs + QStringList{QStringLiteral("--res"), setup.resourceDir};
     m_Hall.start(setup.hall, args);
     m_bStarted = m_Hall.waitForStarted(5000);
 }

@@ -30,6 +30,9 @@ struct CHallProgramSetup {
     bool autopilot = false; // the seat plays itself
     QString review;         // a record to show again instead of playing
     QStringList env;        // NAME=VALUE settings more for the program
+    // The hall's arguments in place of those the fields above make (--res
+    // is added): a hall in lobby mode takes its table from the lobby.
+    QStringList hallArgs;
 };
 
 class CHallProgram {
