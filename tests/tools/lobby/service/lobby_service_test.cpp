@@ -1,9 +1,9 @@
 // The lobby in process on a loopback port: players and a fake table server
 // as real WebSocket clients, the store in memory.
 #include "game/lobbyproto/ControlAuth.h"
+#include "tests/support/tools/lobby/CFakeLobbyStore.h"
 #include "tests/tools/lobby/service/CLobbyClient.h"
 #include "tests/tools/lobby/service/CRecordingBots.h"
-#include "tests/tools/lobby/support/CFakeLobbyStore.h"
 #include "tools/lobby/service/CLobbyHub.h"
 #include "tools/lobby/service/CLobbyServer.h"
 #include "tools/lobby/service/LobbyLog.h"
