@@ -9,12 +9,20 @@
 #include "game/lobbyproto/PlayerMessages.h"
 
 #include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
 #include <vector>
 
 namespace lobby {
+
+// libsodium's interactive cost of an Argon2id hash (2 passes over 64 MiB),
+// spelt out so that the store's users need not include libsodium.
+inline constexpr unsigned long long kInteractiveHashPasses = 2;
+inline constexpr std::size_t kInteractiveHashMemoryBytes = std::size_t{64} << 20;
 
 struct CStoreConfig {
     // "sqlite" (the default) or "postgres".
@@ -23,6 +31,19 @@ struct CStoreConfig {
     // PostgreSQL: where and as whom.
     QString host, database, user, password;
     int port = 5432;
+
+    // What one Argon2id hash costs. A stored hash of another cost is hashed
+    // again at its owner's next sign-in.
+    unsigned long long hashPasses = kInteractiveHashPasses;
+    std::size_t hashMemoryBytes = kInteractiveHashMemoryBytes;
+
+    // Failed sign-ins allowed within a sliding window, per account and per
+    // address; further attempts are refused until old failures leave it.
+    int failuresPerAccount = 5;
+    int failuresPerAddress = 20;
+    int64_t failureWindowMs = 15 * 60 * 1000;
+    // Milliseconds on a clock that never goes back; a steady clock when empty.
+    std::function<int64_t()> clockMs;
 };
 
 // A person, or why he cannot be had.
