@@ -2,7 +2,7 @@
 // as real WebSocket clients, the store in memory.
 #include "game/lobbyproto/ControlAuth.h"
 #include "tests/support/tools/lobby/CFakeLobbyStore.h"
-#include "tests/tools/lobby/service/CLobbyClient.h"
+#include "tests/support/tools/lobby/CLobbyClient.h"
 #include "tests/tools/lobby/service/CRecordingBots.h"
 #include "tools/lobby/service/CLobbyHub.h"
 #include "tools/lobby/service/CLobbyServer.h"
