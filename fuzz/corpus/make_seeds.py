@@ -182,7 +182,35 @@ def lobby_message_seeds():
         write('lobby_messages', name, json.dumps(message, ensure_ascii=False).encode('utf-8'))
 
 
+def lobby_session_seeds():
+    """Conversations with the lobby, one frame a line (byte 1 starts a binary frame)."""
+    import json
+
+    def lines(*messages):
+        return b'\n'.join(m if isinstance(m, bytes) else
+                          json.dumps(m, ensure_ascii=False).encode('utf-8') for m in messages)
+    signin = [{'type': 'signup', 'seq': 1, 'user': 'lee', 'password': 'password1',
+               'nick': '小李', 'sex': 0, 'head': 1},
+              {'type': 'signin', 'seq': 2, 'user': 'lee', 'password': 'password1'},
+              {'type': 'enter', 'seq': 3, 'room': 1}]
+    write('lobby_session', 'seats', lines(
+        *signin, {'type': 'sit', 'seq': 4, 'table': 1, 'seat': 0},
+        {'type': 'watch', 'seq': 5, 'table': 2, 'seat': 1},
+        {'type': 'open', 'seq': 6, 'table': 3, 'seat': 1, 'password': '暗号',
+         'invite': ['ear'], 'watchers': False},
+        {'type': 'bot', 'seq': 7, 'table': 3, 'level': 2}, {'type': 'stand', 'seq': 8},
+        {'type': 'leave', 'seq': 9}, {'type': 'signout'}))
+    write('lobby_session', 'chat', lines(
+        *signin, *[{'type': 'say', 'seq': 10 + i, 'text': '<b>好球</b> %d' % i} for i in range(7)],
+        {'type': 'ping', 'seq': 20}))
+    write('lobby_session', 'refusals', lines(
+        b'\x01binary', b'{"type":', b'[1]', {'type': 'enter', 'room': 0},
+        {'type': 'register', 'name': 'east', 'host': 'h', 'port': 7100, 'tables': 5,
+         'mac': 'ab' * 32}, {'type': 'granted', 'grant': 'cd' * 32}, *signin))
+
+
 if __name__ == '__main__':
+    lobby_session_seeds()
     lobby_message_seeds()
     message_seeds()
     stream_seeds()

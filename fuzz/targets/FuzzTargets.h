@@ -22,6 +22,9 @@ int ServerMessages(const uint8_t* data, std::size_t size);
 int ClientMessages(const uint8_t* data, std::size_t size);
 // Person records and level names as the hall hands them to the program.
 int LobbyRecords(const uint8_t* data, std::size_t size);
+// Lines of WebSocket frames through the lobby's player and control sessions:
+// every answer must be a message its peer reads.
+int LobbySession(const uint8_t* data, std::size_t size);
 // One WebSocket message as the lobby, a hall or a table server reads it.
 int LobbyMessages(const uint8_t* data, std::size_t size);
 // A quick-phrase file as the chat loads it.
@@ -39,6 +42,7 @@ inline constexpr Target kTargets[] = {
     {"server_messages", ServerMessages}, {"client_messages", ClientMessages},
     {"lobby_records", LobbyRecords},     {"phrase_table", PhraseTable},
     {"record_file", RecordFile},         {"lobby_messages", LobbyMessages},
+    {"lobby_session", LobbySession},
 };
 
 } // namespace fuzz

@@ -1,0 +1,153 @@
+#include "tools/lobby/service/CPlayerSession.h"
+
+#include "game/lobbyproto/ControlAuth.h"
+#include "tools/lobby/service/CLobbyHub.h"
+#include "tools/lobby/service/LobbyLog.h"
+
+namespace lobby {
+
+using lobbyproto::ErrorCode;
+
+CPlayerSession::CPlayerSession(IFrameSink& sink, CLobbyHub& hub)
+    : CSession(sink), m_hub(hub), m_chat(hub.Config().chatLines, hub.Config().chatWindowMs) {}
+
+CPlayerSession::~CPlayerSession() {
+    Closed();
+}
+
+void CPlayerSession::Closed() {
+    if (m_closed)
+        return;
+    m_closed = true;
+    if (m_person) {
+        LogLine(Who() + QStringLiteral(": gone"));
+        m_hub.PlayerGone(*this);
+    }
+}
+
+QString CPlayerSession::Who() const {
+    return m_person ? QStringLiteral("person %1").arg(m_person)
+                    : QStringLiteral("player at %1").arg(PeerAddress());
+}
+
+void CPlayerSession::Handle(const lobbyproto::Envelope& envelope) {
+    DispatchOn(lobbyproto::PlayerRequests{}, envelope,
+               [&](const auto& message) { On(message, envelope.seq); });
+}
+
+bool CPlayerSession::SignedIn(Seq seq) {
+    if (m_person)
+        return true;
+    SendError(ErrorCode::NotSignedIn, seq);
+    return false;
+}
+
+void CPlayerSession::On(const lobbyproto::SignUp& m, Seq seq) {
+    const PersonOrError r = m_hub.Store().SignUp(m);
+    if (const auto* code = std::get_if<ErrorCode>(&r))
+        return SendError(*code, seq);
+    const auto& person = std::get<lobbyproto::Person>(r);
+    LogLine(QStringLiteral("signed up: person %1 (%2) from %3")
+                .arg(person.id)
+                .arg(person.user, PeerAddress()));
+    Send(lobbyproto::SignedUp{person}, seq);
+}
+
+void CPlayerSession::On(const lobbyproto::SignIn& m, Seq seq) {
+    const PersonOrError r = m_hub.Store().SignIn(m.user, m.password, PeerAddress());
+    if (const auto* code = std::get_if<ErrorCode>(&r)) {
+        LogLine(QStringLiteral("sign-in refused for %1 from %2: %3")
+                    .arg(m.user, PeerAddress(), lobbyproto::CodeName(*code)));
+        return SendError(*code, seq);
+    }
+    const auto& person = std::get<lobbyproto::Person>(r);
+    if (m_person && m_person != person.id)
+        m_hub.PlayerGone(*this);
+    m_person = person.id;
+    m_hub.SignedIn(*this, person);
+    LogLine(QStringLiteral("signed in: person %1 (%2) from %3")
+                .arg(person.id)
+                .arg(person.user, PeerAddress()));
+    Send(lobbyproto::Welcome{person, m_hub.Model().Rooms()}, seq);
+}
+
+void CPlayerSession::On(const lobbyproto::Enter& m, Seq seq) {
+    if (!SignedIn(seq))
+        return;
+    const auto r = m_hub.Model().Enter(m_person, m.room);
+    if (const auto* code = std::get_if<ErrorCode>(&r))
+        return SendError(*code, seq);
+    Send(std::get<lobbyproto::RoomState>(r), seq);
+}
+
+void CPlayerSession::On(const lobbyproto::Leave&, Seq seq) {
+    if (!SignedIn(seq))
+        return;
+    m_hub.Model().LeaveRoom(m_person);
+    Send(lobbyproto::LeftRoom{}, seq);
+}
+
+void CPlayerSession::Seat(const lobbyproto::Sit& m, bool watch, Seq seq) {
+    if (!SignedIn(seq))
+        return;
+    const auto order = m_hub.Model().Sit({m_person, m.table, m.seat, watch, m.password,
+                                          lobbyproto::RandomToken(), CLobbyHub::Now()});
+    m_hub.OrderGrant(*this, order, seq);
+}
+
+void CPlayerSession::On(const lobbyproto::Sit& m, Seq seq) {
+    Seat(m, false, seq);
+}
+
+void CPlayerSession::On(const lobbyproto::Watch& m, Seq seq) {
+    Seat(m, true, seq);
+}
+
+void CPlayerSession::On(const lobbyproto::Open& m, Seq seq) {
+    if (!SignedIn(seq))
+        return;
+    const auto order = m_hub.Model().Open(
+        {m_person, m.table, m.seat, false, m.password, lobbyproto::RandomToken(), CLobbyHub::Now()},
+        m.invite, m.watchers);
+    m_hub.OrderGrant(*this, order, seq);
+}
+
+void CPlayerSession::On(const lobbyproto::Bot& m, Seq seq) {
+    if (!SignedIn(seq))
+        return;
+    const lobbyproto::Person bot = m_hub.Store().BotAccount(m.level);
+    const auto order = m_hub.Model().SeatBot(m_person, m.table, bot, m.level,
+                                             lobbyproto::RandomToken(), CLobbyHub::Now());
+    m_hub.OrderGrant(*this, order, seq);
+}
+
+void CPlayerSession::On(const lobbyproto::Stand&, Seq seq) {
+    if (!SignedIn(seq))
+        return;
+    m_hub.Model().Stand(m_person);
+    Send(lobbyproto::Stood{}, seq);
+}
+
+void CPlayerSession::On(const lobbyproto::Say& m, Seq seq) {
+    if (!SignedIn(seq))
+        return;
+    const CPresent* me = m_hub.Model().Find(m_person);
+    if (!me || me->room == 0)
+        return SendError(ErrorCode::NoRoom, seq);
+    const int64_t now = CLobbyHub::Now();
+    if (!m_chat.Allow(now))
+        return SendError(ErrorCode::TooFast, seq);
+    m_hub.SayInRoom(me->room, {m_person, me->person.nick, m.text, now});
+}
+
+void CPlayerSession::On(const lobbyproto::Ping&, Seq seq) {
+    Send(lobbyproto::Pong{}, seq);
+}
+
+void CPlayerSession::On(const lobbyproto::SignOut&, Seq) {
+    LogLine(Who() + QStringLiteral(": signed out"));
+    Closed();
+    Close();
+}
+
+} // namespace lobby
