@@ -212,7 +212,9 @@ PersonOrError CSqlLobbyStore::SignUp(const lobbyproto::SignUp& request) {
 
 PersonOrError CSqlLobbyStore::SignIn(const QString& user, const QString& password,
                                      const QString& address) {
-    const QString key = lobbyproto::UserKey(user);
+    // Cut to one character past the longest name, so that no name sent
+    // becomes a long key of the limiter's.
+    const QString key = lobbyproto::UserKey(user.left(lobbyproto::kUserMax + 1));
     if (!m_limiter.Allows(key, address))
         return ErrorCode::TooManyTries;
     if (!TextFault(TextKind::Password, password).isEmpty()) {

@@ -19,7 +19,11 @@ bool IsRoot() {
 
 } // namespace
 
-CPostgresServer::CPostgresServer() : m_dir(QDir::tempPath() + QStringLiteral("/lobby-pg-XXXXXX")) {}
+// Under root the postgres user must reach the folder, and the socket's path
+// must stay short: /tmp, whatever TMPDIR says.
+CPostgresServer::CPostgresServer()
+    : m_dir((IsRoot() ? QStringLiteral("/tmp") : QDir::tempPath()) +
+            QStringLiteral("/lobby-pg-XXXXXX")) {}
 
 CPostgresServer::~CPostgresServer() {
     if (m_started) {

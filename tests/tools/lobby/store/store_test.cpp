@@ -328,6 +328,28 @@ TYPED_TEST(StoreTest, ResultWithAnUnknownPlayerChangesNothing) {
     EXPECT_EQ(this->m_store->PersonById(alice.id)->wins, 1u);
 }
 
+TYPED_TEST(StoreTest, TwoStoresOnOneDatabaseShareNamesAndResults) {
+    const std::unique_ptr<CLobbyStore> other = this->Open();
+    ASSERT_NE(other, nullptr);
+    const Person alice = this->SignUp(QStringLiteral("alice"));
+    const Person bob = this->SignUp(QStringLiteral("bob"));
+    lobbyproto::SignUp request;
+    request.user = QStringLiteral("ALICE");
+    request.password = QStringLiteral("secret-99");
+    request.nick = QStringLiteral("nick");
+    EXPECT_EQ(this->ErrorOf(other->SignUp(request)), ErrorCode::UserTaken);
+
+    lobbyproto::Result result;
+    result.result = QStringLiteral("g1");
+    result.desk = 3;
+    result.players = {{alice.id, Outcome::Win, 10}, {bob.id, Outcome::Loss, -10}};
+    QString error;
+    ASSERT_TRUE(this->m_store->StoreResult(QStringLiteral("east"), result, error));
+    ASSERT_TRUE(other->StoreResult(QStringLiteral("east"), result, error));
+    EXPECT_EQ(other->PersonById(alice.id)->wins, 1u);
+    EXPECT_EQ(this->m_store->PersonById(bob.id)->score, -10);
+}
+
 // The schema -----------------------------------------------------------------------
 
 TYPED_TEST(StoreTest, EmptyDatabaseTakesEveryStepAndKeepsDataOnReopening) {
