@@ -1,10 +1,12 @@
 #include "tools/hall/CHallOptions.h"
 
 #include "tools/hall/HallRecords.h"
+#include "tools/hall/LobbyOptions.h"
 
 #include "tools/cmdline/CommandLine.h"
 
 #include <QString>
+#include <set>
 
 namespace hall {
 
@@ -78,7 +80,8 @@ std::string HallUsage() {
            "                      [--program PATH] [--res DIR] [--desk D] [--other ID]\n"
            "                      [--room N] [--wait SECONDS]\n"
            "       billiards-hall --review FILE [--me ID] [options as above]\n"
-           "       billiards-hall --records | --newest-record\n"
+           "       billiards-hall --records | --newest-record\n" +
+           LobbyUsage() +
            "\n"
            "Hands a table to the Billiards program over the session bus, as the lobby\n"
            "does: starts Billiards.StartGame (through the bus, or the program itself\n"
@@ -119,6 +122,9 @@ std::string HallUsage() {
            "  --wait SECONDS      how long to wait for the program to appear (default 20)\n"
            "  --help              this text\n"
            "\n"
+           "\n" +
+           LobbyHelp() +
+           "\n"
            "The bus is the session bus of DBUS_SESSION_BUS_ADDRESS.\n";
 }
 
@@ -126,6 +132,8 @@ bool ParseHallOptions(const std::vector<std::string>& args, CHallOptions& o, std
     bool haveServer = false;
     bool haveMe = false;
     bool watch = false;
+    std::set<std::string> given;
+    CHallLobby lobby;
     const auto isSwitch = [&](const std::string& a) {
         if (a == "--watch")
             watch = true;
@@ -133,12 +141,18 @@ bool ParseHallOptions(const std::vector<std::string>& args, CHallOptions& o, std
             o.listRecords = true;
         else if (a == "--newest-record")
             o.newestRecord = true;
-        else
+        else if (!LobbySwitch(a, lobby))
             return false;
+        given.insert(a);
         return true;
     };
     const auto option = [&](const std::string& a, const std::string& v) {
         long long n = 0;
+        given.insert(a);
+        bool known = false;
+        const bool taken = LobbyOption(a, v, lobby, known, error);
+        if (known)
+            return taken;
         if (a == "--server") {
             if (!cmdline::ServerAddress(v, o.host, o.port, error) ||
                 !fitsRecord(o.host, kGameStrSize, "the server host", error))
@@ -226,6 +240,12 @@ bool ParseHallOptions(const std::vector<std::string>& args, CHallOptions& o, std
         return true;
     if (o.listRecords || o.newestRecord)
         return true;
+    if (!CheckLobbyOptions(given, lobby, o, error))
+        return false;
+    if (o.lobby) {
+        o.watch = watch ? WatchStyle::Watch : WatchStyle::Play;
+        return true;
+    }
     // A review needs no server: the own person only names the viewer.
     if (!o.reviewFile.empty() && !haveMe) {
         o.me = 1;

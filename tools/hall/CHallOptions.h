@@ -37,6 +37,32 @@ struct CHallAdvert {
     std::string link; // empty: none
 };
 
+// The account a lobby-mode hall makes before signing in (--signup).
+struct CHallSignUp {
+    std::string nick; // UTF-8
+    int sex = 0;
+    int head = 0;
+};
+
+// Lobby mode (--lobby): the hall signs in to the lobby and takes the table it
+// gives. The seat and whether to watch are the options' `seat` and `watch`,
+// the room is `roomId`.
+struct CHallLobby {
+    std::string host;
+    std::uint16_t port = 0;
+    std::string user;
+    std::string passwordFile; // empty: asked on the terminal
+    int table = 0;
+    bool open = false; // make the empty table private and sit at it
+    std::optional<std::string> tablePassword;
+    std::vector<std::string> invite; // with `open`: who may sit without the password
+    bool watchers = true;            // with `open`: watchers allowed
+    std::optional<int> bot;          // the level of the bot asked for at the other seat
+    std::optional<CHallSignUp> signUp;
+    bool tls = false;
+    std::string caFile; // with `tls`: a certificate to trust besides the system's
+};
+
 struct CHallOptions {
     std::string host;
     std::uint16_t port = 0;
@@ -59,6 +85,7 @@ struct CHallOptions {
     bool help = false;
     bool listRecords = false;  // --records: list the kept records and stop
     bool newestRecord = false; // --newest-record: print the newest kept record and stop
+    std::optional<CHallLobby> lobby;
 };
 
 // Reads the arguments after the program name; false with `error` set on bad

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -136,29 +137,49 @@ CPersonRecord basePerson(int desk) {
     return r;
 }
 
-CPersonRecord generatedPerson(std::uint32_t id, int desk, int seat) {
-    const TablePerson account = server::GeneratedPerson(id);
-    CPersonRecord r = basePerson(desk);
-    r.SetNumber(person::id, account.id);
-    r.SetText(person::username, platform::gbk::fieldText(account.username));
-    r.SetText(person::nickname, platform::gbk::fieldText(account.nickname));
-    r.SetNumber(person::sex, account.sex);
-    r.SetNumber(person::headpicid, account.headpicid);
-    r.SetNumber(person::link_num, account.link_num);
-    r.SetNumber(person::is_permit_watch, account.is_permit_watch);
-    r.SetNumber(person::seatno, seat);
+CPersonRecord personRecord(const TablePerson& a, const CTablePlace& place) {
+    CPersonRecord r = basePerson(place.desk);
+    const auto number = [&r](const PersonField& field, long long value) {
+        r.SetNumber(field, std::clamp(value, fieldMin(field.type), fieldMax(field.type)));
+    };
+    number(person::id, a.id);
+    r.SetText(person::username, platform::gbk::fieldText(a.username));
+    r.SetText(person::nickname, platform::gbk::fieldText(a.nickname));
+    number(person::sex, a.sex);
+    number(person::priority, a.priority);
+    number(person::forbidtype, a.forbidtype);
+    number(person::headpicid, a.headpicid);
+    number(person::ismember, a.ismember);
+    number(person::level, a.level);
+    number(person::wealth, a.wealth);
+    number(person::money, a.money);
+    number(person::link_num, a.link_num);
+    number(person::break_num, a.break_num);
+    number(person::startgame_num, a.startgame_num);
+    number(person::forceexit_num, a.forceexit_num);
+    number(person::is_permit_watch, a.is_permit_watch);
+    number(person::gamescore, a.gamescore);
+    number(person::winnum, a.winnum);
+    number(person::losenum, a.losenum);
+    number(person::equalnum, a.equalnum);
+    number(person::score_level, a.score_level);
+    number(person::seatno, place.seat);
+    if (place.watcher) {
+        number(person::status, protocol::PersonState::Watcher);
+        number(person::watchno, place.watchno);
+    }
     return r;
+}
+
+CPersonRecord generatedPerson(std::uint32_t id, int desk, int seat) {
+    return personRecord(server::GeneratedPerson(id), {desk, seat});
 }
 
 std::vector<CPersonRecord> defaultPersons(std::uint32_t me, std::uint32_t other, int desk, int seat,
                                           bool watch) {
-    CPersonRecord own = generatedPerson(me, desk, seat);
-    if (watch) {
-        own.SetNumber(person::status, protocol::PersonState::Watcher);
-        own.SetNumber(person::watchno, 0);
-        return {own};
-    }
-    return {own, generatedPerson(other, desk, 1 - seat)};
+    if (watch)
+        return {personRecord(server::GeneratedPerson(me), {desk, seat, true, 0})};
+    return {generatedPerson(me, desk, seat), generatedPerson(other, desk, 1 - seat)};
 }
 
 } // namespace hall

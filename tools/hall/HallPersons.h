@@ -4,6 +4,7 @@
 // know, so that a hall started against that server without files hands the
 // table the same names the server will send.
 
+#include "lobby/TablePerson.h"
 #include "tools/hall/HallRecords.h"
 
 #include <QByteArray>
@@ -34,6 +35,21 @@ bool loadPersonsFile(const QString& path, const CPersonRecord& base,
 // What every person starts from: desk `desk`, no seat and no watcher
 // number (-1), status 4 (playing).
 CPersonRecord basePerson(int desk);
+
+// Where a person is at the table: a player at his seat, or a watcher of a
+// seat (−1 when the hall does not know which) with his watcher number.
+struct CTablePlace {
+    int desk = 0;
+    int seat = -1;
+    bool watcher = false;
+    int watchno = -1;
+};
+
+// The one way the hall turns an account into a PERSON, whoever made the
+// account up: its names and figures from `account`, the place from `place`
+// (status 4 for a player, 5 for a watcher). Figures too large for their
+// field are cut to its largest value rather than dropped.
+CPersonRecord personRecord(const TablePerson& account, const CTablePlace& place);
 
 // The account the reference server makes up for `id` (user name, nickname,
 // head picture, sex), as a PERSON at `desk` and `seat`.

@@ -7,19 +7,25 @@
 #include "tools/hall/CGameFolderPath.h"
 #include "tools/hall/CHallOptions.h"
 #include "tools/hall/CHallSession.h"
+#include "tools/hall/CLobbyClient.h"
 #include "tools/hall/CReviewPath.h"
+#include "tools/hall/HallPassword.h"
 #include "tools/hall/HallTable.h"
+#include "tools/hall/LobbyTable.h"
 #include "tools/hall/ServerProbe.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -66,6 +72,31 @@ int fail(const std::string& error) {
     return 1;
 }
 
+// Runs the lobby's steps until it gives a table or refuses one.
+bool seatAtLobby(hall::CLobbyClient& lobby, std::string& error) {
+    QEventLoop loop;
+    QString failure;
+    QObject::connect(&lobby, &hall::CLobbyClient::Seated, &loop, &QEventLoop::quit);
+    QObject::connect(&lobby, &hall::CLobbyClient::Failed, &loop, [&](const QString& why) {
+        failure = why;
+        loop.quit();
+    });
+    if (!lobby.Start(error))
+        return false;
+    loop.exec();
+    error = failure.toStdString();
+    return failure.isEmpty();
+}
+
+// Signs out and waits until the lobby has closed the connection (the client
+// gives it a few seconds).
+void signOut(hall::CLobbyClient& lobby) {
+    QEventLoop loop;
+    QObject::connect(&lobby, &hall::CLobbyClient::Closed, &loop, &QEventLoop::quit);
+    if (lobby.SignOut())
+        loop.exec();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -98,6 +129,15 @@ int main(int argc, char** argv) {
             return fail("no kept records in " + QFile::encodeName(folder).toStdString());
         printLine(stdout, kept.first());
         return 0;
+    }
+
+    // Asked first, before anything else is printed or started.
+    QString password;
+    if (options.lobby) {
+        const hall::CHallLobby& l = *options.lobby;
+        if (!(l.passwordFile.empty() ? hall::ReadPasswordFromTerminal(l.user, password, error)
+                                     : hall::ReadPasswordFile(l.passwordFile, password, error)))
+            return fail(error);
     }
 
     const QDir bin(QCoreApplication::applicationDirPath());
@@ -149,8 +189,32 @@ int main(int argc, char** argv) {
 
     std::vector<hall::CPersonRecord> persons;
     std::vector<hall::HallCall> calls;
-    if (!hall::tablePersons(options, persons, error) ||
-        !hall::tableCalls(options, persons, resources, calls, error))
+    // In lobby mode the lobby's table takes the place of the generated one;
+    // the calls are made the same way from either.
+    std::unique_ptr<hall::CLobbyClient> lobby;
+    if (options.lobby) {
+        lobby = std::make_unique<hall::CLobbyClient>(options, password, log);
+        password.fill(QLatin1Char('\0'));
+        if (!seatAtLobby(*lobby, error) ||
+            !hall::TakeLobbyTable(lobby->Table(), options, persons, error))
+            return fail(error);
+        const hall::CLobbyTable& table = lobby->Table();
+        log(QStringLiteral("the lobby gave table %1 of room %2 (%3 seat %4) on %5:%6, desk %7")
+                .arg(table.seat.table)
+                .arg(table.seat.room)
+                .arg(table.seat.watch ? QStringLiteral("watching") : QStringLiteral("at"))
+                .arg(table.seat.seat)
+                .arg(table.seat.host)
+                .arg(table.seat.port)
+                .arg(table.seat.desk));
+        QObject::connect(lobby.get(), &hall::CLobbyClient::Closed, &app, [&](const QString& why) {
+            if (!why.isEmpty())
+                log(why + QStringLiteral("; the lobby counts this hall as gone"));
+        });
+    } else if (!hall::tablePersons(options, persons, error)) {
+        return fail(error);
+    }
+    if (!hall::tableCalls(options, persons, resources, calls, error))
         return fail(error);
     if (options.sound && !platform::writeSoundSetting(*options.sound ? 1 : 0))
         printLine(stderr, QStringLiteral("billiards-hall: warning: cannot store the sound switch"));
@@ -165,9 +229,18 @@ int main(int argc, char** argv) {
         !session.Send(calls, error) || !session.Send(hall::openTableCalls(options), error))
         return fail(error);
     log(QStringLiteral("table handed over; waiting for the program to end"));
+    // The table server admits the login only on an unexpired grant: a
+    // program that was slow to come up is told apart from a refusal.
+    if (lobby && QDateTime::currentMSecsSinceEpoch() > lobby->Table().seat.expires)
+        log(QStringLiteral("warning: the lobby's grant for this seat expired before the table "
+                           "was open; the table server will refuse the login"));
     if (QDBusConnection::sessionBus().interface()->isServiceRegistered(
             QLatin1String(hall::kServiceName)))
         app.exec();
+    // The table has ended: the lobby frees the seat at once rather than
+    // when the connection times out.
+    if (lobby)
+        signOut(*lobby);
     if (!unreadable.empty())
         return fail(unreadable);
     // A table whose server cannot be reached gives up and ends: say why.

@@ -8,6 +8,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
+#include <limits>
 
 namespace server {
 
@@ -35,6 +37,25 @@ TablePerson GeneratedPerson(uint32_t id) {
     setText(p.nickname, QStringLiteral("球手%1").arg(id));
     p.headpicid = static_cast<int16_t>(id % 30);
     p.sex = static_cast<int16_t>(id % 2);
+    return p;
+}
+
+TablePerson PersonFromLobby(const lobbyproto::Person& person) {
+    // Counts beyond what the record's signed fields hold stay at their largest.
+    const auto count = [](uint32_t n) {
+        return static_cast<int32_t>(std::min<uint32_t>(n, std::numeric_limits<int32_t>::max()));
+    };
+    TablePerson p = blankPerson(person.id);
+    setText(p.username, person.user);
+    setText(p.nickname, person.nick);
+    p.sex = static_cast<int16_t>(person.sex);
+    p.headpicid = static_cast<int16_t>(person.head);
+    p.level = static_cast<int16_t>(person.level);
+    p.gamescore = person.score;
+    p.winnum = count(person.wins);
+    p.losenum = count(person.losses);
+    p.equalnum = count(person.draws);
+    p.forceexit_num = count(person.escapes);
     return p;
 }
 

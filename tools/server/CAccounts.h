@@ -3,6 +3,7 @@
 // for any id nobody listed, so that a server started without files admits
 // everybody. Names are kept as GBK bytes, ready for the person records.
 
+#include "game/lobbyproto/Records.h"
 #include "lobby/TablePerson.h"
 
 #include <QByteArray>
@@ -38,5 +39,9 @@ private:
 
 // A generated account for `id`: user name "player<id>", nickname "球手<id>".
 TablePerson GeneratedPerson(uint32_t id);
+
+// The person as the lobby keeps him, with his real names (GBK) and figures,
+// as the table's person lists carry him.
+TablePerson PersonFromLobby(const lobbyproto::Person& person);
 
 } // namespace server

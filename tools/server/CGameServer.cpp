@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 #include <QTimer>
+#include <algorithm>
+#include <optional>
 
 namespace server {
 
@@ -29,7 +31,38 @@ bool CGameServer::Listen(QString& error) {
         return false;
     }
     LogLine(QStringLiteral("listening on %1:%2").arg(Address().toString()).arg(Port()));
+    if (!m_config.lobby.url.isEmpty())
+        StartGate();
     return true;
+}
+
+void CGameServer::StartGate() {
+    const CLobbySettings& lobby = m_config.lobby;
+    CControlLink::Identity identity;
+    identity.host = lobby.publicHost.isEmpty() ? Address().toString() : lobby.publicHost;
+    identity.port = lobby.publicPort != 0 ? lobby.publicPort : Port();
+    identity.name = lobby.name.isEmpty()
+                        ? QStringLiteral("%1:%2").arg(identity.host).arg(identity.port).left(64)
+                        : lobby.name;
+    identity.tables = std::min(m_config.maxTables, 65535);
+    const QHostAddress listening = Address();
+    if (lobby.publicHost.isEmpty() &&
+        (listening == QHostAddress::Any || listening == QHostAddress::AnyIPv4 ||
+         listening == QHostAddress::AnyIPv6))
+        LogLine(QStringLiteral("lobby: players are told to reach %1, which they cannot; "
+                               "set --public-host")
+                    .arg(identity.host));
+    m_gate = std::make_unique<CLobbyGate>(
+        lobby, identity, [this](uint16_t desk, uint32_t personId, bool watch) {
+            const auto it = m_tables.find(desk);
+            return it != m_tables.end() && it->second->Keeps(personId, watch);
+        });
+    m_gate->Start();
+}
+
+void CGameServer::GameFinished(const CFinishedGame& game) {
+    if (m_gate)
+        m_gate->GameFinished(game);
 }
 
 const CTable* CGameServer::Table(uint16_t desk) const {
@@ -84,6 +117,30 @@ void CGameServer::Login(CClientLink& link, const protocol::CFrame& frame) {
                        .arg(login.m_nSeatNo));
         return;
     }
+    std::optional<CGrant> grant;
+    bool again = false;
+    if (m_gate) {
+        const CGrantBook::Check check = m_gate->Check(login);
+        if (!check.Admits()) {
+            const QString why = QLatin1String(CGrantBook::ReasonOf(check.verdict));
+            LogLine(QStringLiteral("connection %1: id %2 refused at desk %3 seat %4%5: ")
+                        .arg(link.Id())
+                        .arg(login.m_nPersonId)
+                        .arg(login.m_nDeskNo)
+                        .arg(login.m_nSeatNo)
+                        .arg(login.m_nWatchNo >= 0 ? QStringLiteral(" (watching)") : QString()) +
+                    why);
+            link.Send(protocol::CNo_Server{});
+            link.Close(why);
+            return;
+        }
+        grant = check.grant;
+        again = check.verdict == CGrantBook::Verdict::Readmit;
+        // A first admission brings the lobby's record of him: his real names
+        // and figures are what the table shows and scores from.
+        if (!again)
+            m_accounts.Person(login.m_nPersonId) = grant->person;
+    }
     auto it = m_tables.find(login.m_nDeskNo);
     if (it == m_tables.end()) {
         if (m_tables.size() >= static_cast<std::size_t>(m_config.maxTables)) {
@@ -105,11 +162,15 @@ void CGameServer::Login(CClientLink& link, const protocol::CFrame& frame) {
                 .arg(login.m_nWatchNo >= 0 ? QStringLiteral(" as watcher %1").arg(login.m_nWatchNo)
                                            : QString()));
     it->second->Admit(link, login);
+    if (m_gate && grant && !link.Closed())
+        m_gate->Admitted(link.Id(), *grant, again);
 }
 
 void CGameServer::OnLinkClosed(CClientLink& link, const QString& reason) {
     LogLine(QStringLiteral("connection %1 (id %2) closed: ").arg(link.Id()).arg(link.PersonId()) +
             reason);
+    if (m_gate)
+        m_gate->LinkClosed(link.Id());
     if (!m_bShuttingDown && link.LoggedIn()) {
         const auto it = m_tables.find(link.Desk());
         if (it != m_tables.end())
@@ -131,6 +192,8 @@ void CGameServer::Collect() {
     m_bCollectPosted = false;
     std::erase_if(m_links, [](const auto& entry) { return entry.second->Closed(); });
     std::erase_if(m_tables, [](const auto& entry) { return entry.second->Idle(); });
+    if (m_gate)
+        m_gate->Reconcile();
 }
 
 void CGameServer::Shutdown(std::function<void()> done) {

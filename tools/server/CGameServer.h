@@ -5,11 +5,12 @@
 
 #include "desk/physics/CShotEngine.h"
 #include "tools/server/CAccounts.h"
-#include "tools/server/CServerStats.h"
 #include "tools/server/CClientLink.h"
-#include "tools/server/ITableHost.h"
+#include "tools/server/CLobbyGate.h"
 #include "tools/server/CServerConfig.h"
+#include "tools/server/CServerStats.h"
 #include "tools/server/CTable.h"
+#include "tools/server/ITableHost.h"
 
 #include <QTcpServer>
 #include <functional>
@@ -27,6 +28,7 @@ public:
     CGameServer& operator=(const CGameServer&) = delete;
 
     // Starts listening; false with `error` set when the address is taken.
+    // Under a lobby it then registers there.
     bool Listen(QString& error);
     QHostAddress Address() const { return m_server.serverAddress(); }
     quint16 Port() const { return m_server.serverPort(); }
@@ -42,6 +44,8 @@ public:
     const CTable* Table(uint16_t desk) const;
     std::size_t Connections() const { return m_links.size(); }
     std::size_t Tables() const { return m_tables.size(); }
+    // The lobby's side of the server; null in open mode.
+    const CLobbyGate* Gate() const { return m_gate.get(); }
 
     // ILinkOwner
     void OnLinkFrame(CClientLink& link, const protocol::CFrame& frame) override;
@@ -53,9 +57,11 @@ private:
     uint32_t Random() override { return static_cast<uint32_t>(m_rng()); }
     desk::CShotEngine& Engine() override { return m_engine; }
     void TableEnded() override { ScheduleCollect(); }
+    void GameFinished(const CFinishedGame& game) override;
 
     void OnNewConnection();
     void Login(CClientLink& link, const protocol::CFrame& frame);
+    void StartGate();
     void Collect();
     void ScheduleCollect();
 
@@ -67,6 +73,7 @@ private:
     desk::CShotEngine m_engine;
     std::map<uint64_t, std::unique_ptr<CClientLink>> m_links;
     std::map<uint16_t, std::unique_ptr<CTable>> m_tables;
+    std::unique_ptr<CLobbyGate> m_gate; // null in open mode
     uint64_t m_nNextLinkId = 1;
     bool m_bCollectPosted = false;
     bool m_bShuttingDown = false;

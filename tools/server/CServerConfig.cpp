@@ -1,5 +1,7 @@
 #include "tools/server/CServerConfig.h"
 
+#include "game/lobbyproto/JsonFields.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,6 +13,8 @@ QString UsageText() {
     return QStringLiteral(
         "usage: billiards-server [--port P] [--address A] [--accounts FILE] [--config FILE]\n"
         "                        [--referee ID[:KIND]]... [--records DIR]\n"
+        "                        [--lobby URL --secret-file FILE [--public-host HOST]\n"
+        "                         [--public-port P] [--name NAME]]\n"
         "\n"
         "Serves eight-ball tables over TCP: any number of desks on one port.\n"
         "\n"
@@ -32,6 +36,16 @@ QString UsageText() {
         "                   missing), one file per table, rewritten after every\n"
         "                   shot: tableDESK-yyyyMMdd-hhmmss-N.bgrec (UTC); check one\n"
         "                   with billiards-verify\n"
+        "  --lobby URL      work under the lobby at ws(s)://HOST:PORT/control: register\n"
+        "                   there and admit a table login only with the lobby's grant\n"
+        "                   (without it every login is admitted)\n"
+        "  --secret-file FILE\n"
+        "                   the secret shared with the lobby (first line; the file\n"
+        "                   must not be readable by others)\n"
+        "  --public-host HOST, --public-port P\n"
+        "                   where players reach this server, as the lobby tells them\n"
+        "                   (default: the listen address and port)\n"
+        "  --name NAME      this server's name at the lobby (default HOST:PORT)\n"
         "  --help           this text\n"
         "\n"
         "The listening address is printed on standard output as\n"
@@ -101,13 +115,87 @@ bool ParseCommandLine(const QStringList& args, CServerConfig& config, QString& e
                 error = QStringLiteral("--records needs a folder");
                 return false;
             }
+        } else if (a == QLatin1String("--lobby")) {
+            if (!value(v))
+                return false;
+            const QUrl url(v, QUrl::StrictMode);
+            if (!url.isValid() || url.host().isEmpty() ||
+                (url.scheme() != QLatin1String("ws") && url.scheme() != QLatin1String("wss"))) {
+                error = QStringLiteral("bad lobby URL (ws://HOST:PORT/control or wss://...): ") + v;
+                return false;
+            }
+            config.lobby.url = url;
+        } else if (a == QLatin1String("--secret-file")) {
+            if (!value(config.lobby.secretFile))
+                return false;
+        } else if (a == QLatin1String("--public-host")) {
+            if (!value(config.lobby.publicHost))
+                return false;
+            if (!lobbyproto::TextFault(lobbyproto::TextKind::Host, config.lobby.publicHost)
+                     .isEmpty()) {
+                error = QStringLiteral("bad public host: ") + config.lobby.publicHost;
+                return false;
+            }
+        } else if (a == QLatin1String("--public-port")) {
+            if (!value(v))
+                return false;
+            bool ok = false;
+            const uint port = v.toUInt(&ok);
+            if (!ok || port == 0 || port > 65535) {
+                error = QStringLiteral("bad public port: ") + v;
+                return false;
+            }
+            config.lobby.publicPort = static_cast<quint16>(port);
+        } else if (a == QLatin1String("--name")) {
+            if (!value(config.lobby.name))
+                return false;
+            if (!lobbyproto::TextFault(lobbyproto::TextKind::ServerName, config.lobby.name)
+                     .isEmpty()) {
+                error = QStringLiteral("bad name: ") + config.lobby.name;
+                return false;
+            }
         } else {
             error = QStringLiteral("unknown option: ") + a;
             return false;
         }
     }
+    const bool lobbyOptions = !config.lobby.secretFile.isEmpty() ||
+                              !config.lobby.publicHost.isEmpty() || config.lobby.publicPort != 0 ||
+                              !config.lobby.name.isEmpty();
+    if (config.lobby.url.isEmpty() && lobbyOptions) {
+        error =
+            QStringLiteral("--secret-file, --public-host, --public-port and --name need --lobby");
+        return false;
+    }
+    if (!config.lobby.url.isEmpty()) {
+        if (config.lobby.secretFile.isEmpty()) {
+            error = QStringLiteral("--lobby needs --secret-file");
+            return false;
+        }
+        if (!LoadSecretFile(config.lobby.secretFile, config.lobby.secret, error))
+            return false;
+    }
     if (!config.configFile.isEmpty())
         return LoadConfigFile(config.configFile, config, error);
+    return true;
+}
+
+bool LoadSecretFile(const QString& path, QByteArray& secret, QString& error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("cannot read secret file ") + path;
+        return false;
+    }
+    // A secret others can read is no secret: say so rather than use it.
+    if (file.permissions() & QFileDevice::ReadOther) {
+        error = QStringLiteral("secret file %1 is readable by others (chmod o-r)").arg(path);
+        return false;
+    }
+    secret = file.readLine(4096).trimmed();
+    if (secret.isEmpty()) {
+        error = QStringLiteral("secret file %1 is empty").arg(path);
+        return false;
+    }
     return true;
 }
 

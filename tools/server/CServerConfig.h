@@ -6,7 +6,9 @@
 #include <QHostAddress>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <cstdint>
+#include <functional>
 #include <map>
 
 namespace server {
@@ -21,6 +23,21 @@ struct CTimeLimits {
     int magicIntervalMs = 3000;   // one magic action per person within this
     int64_t playTimeNotice1Ms = 3LL * 3600 * 1000;
     int64_t playTimeNotice2Ms = 5LL * 3600 * 1000;
+};
+
+// The lobby this server works under: without a URL the server is open and
+// admits any login; with one every table login needs the lobby's grant.
+struct CLobbySettings {
+    QUrl url;               // ws:// or wss://, its path /control
+    QString secretFile;     // where the shared secret was read from
+    QByteArray secret;      // never logged
+    QString publicHost;     // how players reach this server; empty: the listen address
+    quint16 publicPort = 0; // 0: the listen port
+    QString name;           // empty: host:port
+    int retryMinMs = 1000;  // backoff of the reconnection to the lobby
+    int retryMaxMs = 30000;
+    // Milliseconds since the epoch, for the grants' expiry; empty: the system clock.
+    std::function<int64_t()> clock;
 };
 
 struct CServerConfig {
@@ -38,6 +55,7 @@ struct CServerConfig {
     std::map<uint32_t, int16_t> referees;
     // Where every table writes the record of its games; empty: no records.
     QString recordsDir;
+    CLobbySettings lobby;
 };
 
 // Reads the command line (without argv[0]) into `config`, then the config
@@ -45,6 +63,10 @@ struct CServerConfig {
 // when --help was asked for (then nothing else is read).
 bool ParseCommandLine(const QStringList& args, CServerConfig& config, QString& error, bool& help);
 QString UsageText();
+
+// Reads the lobby's shared secret: the file's first line. A file that anybody
+// may read, or an empty one, is refused.
+bool LoadSecretFile(const QString& path, QByteArray& secret, QString& error);
 
 // Reads the JSON config file: time limits and table settings. Keys that are
 // missing keep their value; keys of the wrong type or range are errors.

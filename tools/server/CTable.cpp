@@ -30,6 +30,19 @@ bool CTable::Idle() {
     return !HasLinks() && (Ended() || waitsForNobody);
 }
 
+bool CTable::Keeps(uint32_t personId, bool watcher) {
+    const CTableRoster& roster = m_context.Roster();
+    if (Ended())
+        return false;
+    if (watcher)
+        return roster.WatcherNamed(personId) >= 0 || roster.RefereeNamed(personId) >= 0;
+    for (int s = 0; s < 2; ++s)
+        if (roster.Occupied(s) && roster.PersonId(s) == personId)
+            return true;
+    return CurrentStage() == Stage::Waiting && m_context.Timers().IsActive(kStartupTimer) &&
+           m_seating.AwaitedBack() == personId;
+}
+
 void CTable::GameDecided(int winner, const QString& why) {
     m_game.FinishGame(winner, why);
     m_recovery.BringInWaiting();

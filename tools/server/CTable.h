@@ -59,6 +59,10 @@ public:
     // limit runs for a player whose connection dropped): it may go.
     bool Idle();
     const CTableRoster& Roster() const { return m_context.Roster(); }
+    // Whether the table still holds a place for the person, connected or
+    // not: a seat (also while he is away, or while the lone player's
+    // start-up limit runs for him), or his watcher's place.
+    bool Keeps(uint32_t personId, bool watcher);
     const referee::CScoreBoard& Scores() const { return m_game.Scores(); }
     const referee::CEightBallReferee& Referee() const { return m_shots.Referee(); }
     int ShotsThisGame() const { return m_shots.ShotsThisGame(); }

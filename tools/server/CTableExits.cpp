@@ -24,7 +24,7 @@ void CTableExits::OnExitGame(int seat) {
     const QString who = m_table.Who(seat);
     if (m_table.RackInProgress()) {
         // Leaving by force in the middle of a game loses it.
-        m_game.FinishGame(1 - seat, who + QStringLiteral(" left"), false);
+        m_game.FinishGame(1 - seat, who + QStringLiteral(" left"), false, seat);
         EndTable(id, protocol::GameEndReason::Forced,
                  who + QStringLiteral(" left in the middle of a game"));
     } else {
@@ -120,9 +120,12 @@ void CTableExits::OnStartupTimer() {
 }
 
 void CTableExits::OnGraceTimer(int seat) {
-    if (m_table.Running() && !m_table.Roster().Link(seat))
-        EndTable(m_table.Roster().PersonId(seat), protocol::GameEndReason::Dropped,
-                 m_table.Who(seat) + QStringLiteral(" did not come back"));
+    if (!m_table.Running() || m_table.Roster().Link(seat))
+        return;
+    if (m_table.RackInProgress())
+        m_game.Abandoned(seat);
+    EndTable(m_table.Roster().PersonId(seat), protocol::GameEndReason::Dropped,
+             m_table.Who(seat) + QStringLiteral(" did not come back"));
 }
 
 // ---- the end -----------------------------------------------------------------------

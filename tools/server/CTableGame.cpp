@@ -1,8 +1,8 @@
 #include "tools/server/CTableGame.h"
 
+#include "desk/model/StandardRack.h"
 #include "game/protocol/MessageDispatch.h"
 #include "game/protocol/RecordMessages.h"
-#include "desk/model/StandardRack.h"
 #include "tools/server/CAccounts.h"
 #include "tools/server/CServerStats.h"
 #include "tools/server/CTableContext.h"
@@ -83,12 +83,23 @@ void CTableGame::StartRack(int breaker) {
     m_shots.ArmTurnTimer();
 }
 
-void CTableGame::FinishGame(int winner, const QString& why, bool playOn) {
+void CTableGame::FinishGame(int winner, const QString& why, bool playOn, int escaper) {
+    using Outcome = CFinishedGame::Outcome;
     m_shots.EndRack();
     m_scores.RecordGame(winner);
     ++m_nGames;
     ++m_table.Host().Counters().games;
     RecordScores();
+    CFinishedGame finished;
+    for (int s = 0; s < 2; ++s) {
+        const std::size_t i = static_cast<std::size_t>(s);
+        finished.outcomes[i] = winner < 0     ? Outcome::Draw
+                               : s == winner  ? Outcome::Win
+                               : s == escaper ? Outcome::Escape
+                                              : Outcome::Loss;
+        finished.scores[i] = m_scores.Seat(s).game;
+    }
+    Report(finished);
     m_table.Recorder().EndHand(winner, why, SendScoreList(winner));
     m_table.Log(QStringLiteral("game %1 over (").arg(m_nGames) + why + QStringLiteral("): ") +
                 m_table.Who(winner) +
@@ -98,6 +109,20 @@ void CTableGame::FinishGame(int winner, const QString& why, bool playOn) {
     m_nNextBreaker = 1 - m_nNextBreaker;
     if (playOn)
         NewGame();
+}
+
+void CTableGame::Abandoned(int seat) {
+    CFinishedGame finished;
+    finished.outcomes[static_cast<std::size_t>(seat)] = CFinishedGame::Outcome::Escape;
+    finished.outcomes[static_cast<std::size_t>(1 - seat)] = CFinishedGame::Outcome::Win;
+    Report(finished);
+}
+
+void CTableGame::Report(CFinishedGame& game) {
+    game.desk = m_table.Desk();
+    for (int s = 0; s < 2; ++s)
+        game.persons[static_cast<std::size_t>(s)] = m_table.Roster().PersonId(s);
+    m_table.Host().GameFinished(game);
 }
 
 void CTableGame::RecordScores() {

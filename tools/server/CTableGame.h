@@ -6,6 +6,7 @@
 #include "game/gamerecord/GameRecord.h"
 #include "game/protocol/Messages.h"
 #include "game/referee/CScoreBoard.h"
+#include "tools/server/ITableHost.h"
 
 #include <QString>
 #include <cstdint>
@@ -32,11 +33,16 @@ public:
     void NewGame();
     void OnAgree(int seat, const protocol::CAgree_Start& m);
     void StartRack(int breaker);
-    // `winner` takes the game; the next one follows when `playOn`.
-    void FinishGame(int winner, const QString& why, bool playOn = true);
+    // `winner` takes the game (−1: a draw); the next one follows when
+    // `playOn`. The loser is `escaper` when he forced the end by leaving.
+    void FinishGame(int winner, const QString& why, bool playOn = true, int escaper = -1);
+    // The player of `seat` did not come back to the game in progress: it
+    // ends without scores, his by abandoning it.
+    void Abandoned(int seat);
 
 private:
     void RecordScores();
+    void Report(CFinishedGame& game);
     // The list as sent, for the record.
     gamerecord::Scores SendScoreList(int winner);
 

@@ -39,6 +39,9 @@ public:
     void OnLinkClosed(const ITableLink& link);
     // A watcher or a referee goes at once; a player leaves as by 3026 or 3005.
     void OnExitWatch(const ITableLink& link);
+    // The lone player whose connection dropped while he waited for the
+    // other (0: none); the start-up limit runs on for him.
+    uint32_t AwaitedBack() const { return m_nDroppedWhileWaiting; }
 
 private:
     void AdmitPlayer(ITableLink& link, const protocol::CTable_Login& login);

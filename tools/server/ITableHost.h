@@ -1,7 +1,7 @@
 #pragma once
 // What a table needs of the server that holds it: randomness for racks and
 // keys, the simulation engine its replays run on, the accounts, the totals
-// it counts into, and word that it has ended.
+// it counts into, word that it has ended and of every game it finished.
 
 #include <cstdint>
 
@@ -14,6 +14,16 @@ namespace server {
 class CAccounts;
 struct CServerStats;
 
+// A finished game as the table's host hears of it: per seat, the person,
+// how the game ended for him and its change of his score.
+struct CFinishedGame {
+    enum class Outcome { Win, Loss, Draw, Escape };
+    uint16_t desk = 0;
+    uint32_t persons[2] = {};
+    Outcome outcomes[2] = {Outcome::Draw, Outcome::Draw};
+    int32_t scores[2] = {};
+};
+
 class ITableHost {
 public:
     virtual ~ITableHost() = default;
@@ -23,6 +33,8 @@ public:
     virtual CServerStats& Counters() = 0;
     // The table has ended; it goes once its connections are gone.
     virtual void TableEnded() = 0;
+    // A game of the table is over; a host that reports no results ignores it.
+    virtual void GameFinished(const CFinishedGame&) {}
 };
 
 } // namespace server

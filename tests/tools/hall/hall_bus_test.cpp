@@ -1,9 +1,11 @@
 #include "game/gamerecord/GameRecord.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/support/billiards/CPrivateBus.h"
+#include "tests/tools/hall/CFakeLobby.h"
 #include "tests/tools/hall/CFakeStartGame.h"
 #include "tools/hall/CHallOptions.h"
 #include "tools/hall/HallTable.h"
+#include "tools/hall/LobbyTable.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+using hall::testing::CFakeLobby;
 using hall::testing::CFakeStartGame;
 using test_support::waitUntil;
 
@@ -365,6 +368,117 @@ TEST_F(HallAgainstFake, ADeepGameFolderGoesOverThroughAShortLinkToTheHallFolder)
     EXPECT_FALSE(QFileInfo(link).isSymLink());
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(link).path()));
     EXPECT_TRUE(pack.exists()) << "the installation stays";
+}
+
+// Lobby mode: the table the lobby gives goes over like a generated one, and
+// the hall stays signed in until the program ends.
+class HallInLobby : public HallAgainstFake {
+protected:
+    void SetUp() override {
+        HallAgainstFake::SetUp();
+        ASSERT_TRUE(m_lobby.Listening());
+        m_lobby.seat.port = m_gameServer.serverPort();
+        lobbyproto::Person ann;
+        ann.id = 77;
+        ann.user = QStringLiteral("ann");
+        ann.nick = QStringLiteral("安");
+        ann.wins = 3;
+        m_lobby.seat.persons = {ann, m_lobby.me};
+        lobbyproto::TableInfo t;
+        t.table = 5;
+        t.seats = {0, 77};
+        m_lobby.tables = {t};
+    }
+
+    std::string PasswordFile(const char* text, QFile::Permissions permissions) {
+        QFile file(m_dir.filePath(QStringLiteral("password")));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+        file.close();
+        EXPECT_TRUE(file.setPermissions(permissions));
+        return file.fileName().toStdString();
+    }
+    static constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+
+    std::vector<std::string> Args(const std::string& passwordFile) const {
+        return {"--lobby",         m_lobby.Address(),
+                "--user",          "lee",
+                "--password-file", passwordFile,
+                "--table",         "5",
+                "--res",           m_dir.path().toStdString(),
+                "--room",          "3"};
+    }
+
+    CFakeLobby m_lobby;
+};
+
+TEST_F(HallInLobby, HandsTheLobbysTableOverAndSignsOutWhenTheProgramEnds) {
+    Start(Args(PasswordFile("correct horse\n", kOwnerOnly)));
+    ASSERT_TRUE(Called("ShowWindow")) << Errors().toStdString();
+
+    hall::CLobbyTable table;
+    table.me = m_lobby.me;
+    table.seat = m_lobby.seat;
+    table.seats = {501, 77};
+    hall::CHallOptions o;
+    std::vector<hall::CPersonRecord> persons;
+    std::vector<hall::HallCall> expected;
+    std::string error;
+    ASSERT_TRUE(hall::TakeLobbyTable(table, o, persons, error)) << error;
+    ASSERT_TRUE(hall::tableCalls(o, persons, m_dir.path(), expected, error)) << error;
+    ASSERT_EQ(m_fake.Calls().size(), expected.size())
+        << m_fake.Methods().join(QLatin1Char(' ')).toStdString();
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        EXPECT_EQ(m_fake.Calls()[k].method, expected[k].method) << k;
+        EXPECT_EQ(m_fake.Calls()[k].args, expected[k].args) << expected[k].method.toStdString();
+    }
+    EXPECT_EQ(m_fake.Methods().count(QStringLiteral("AddPerson")), 2);
+    EXPECT_TRUE(Errors().contains(QStringLiteral("the lobby gave table 5 of room 3")))
+        << Errors().toStdString();
+    EXPECT_FALSE(Errors().contains(QStringLiteral("correct horse")));
+    EXPECT_FALSE(Errors().contains(QStringLiteral("grant"))) << "handed over in time";
+
+    EXPECT_EQ(m_hall.state(), QProcess::Running);
+    EXPECT_EQ(m_lobby.Closed(), 0) << "signed in while the table is open";
+    m_bus.unregisterService(QLatin1String(CFakeStartGame::kService));
+    ASSERT_TRUE(Finished()) << Errors().toStdString();
+    EXPECT_EQ(m_hall.exitCode(), 0) << Errors().toStdString();
+    EXPECT_EQ(m_lobby.Types(), (QStringList{QStringLiteral("signin"), QStringLiteral("enter"),
+                                            QStringLiteral("sit"), QStringLiteral("signout")}));
+    EXPECT_TRUE(waitUntil([&] { return m_lobby.Closed() == 1; }));
+}
+
+TEST_F(HallInLobby, NoTableEndsTheHallWithTheReasonBeforeAnyCall) {
+    struct Case {
+        const char* what;
+        const char* password; // nullptr: no --password-file
+        QFile::Permissions permissions;
+        const char* error;
+        bool connects;
+    };
+    const Case cases[] = {
+        {"wrong password", "wrong horse\n", kOwnerOnly,
+         "the lobby refused signin: 用户名或密码错误 (wrong-password)", true},
+        {"readable by others", "correct horse\n", kOwnerOnly | QFile::ReadGroup | QFile::ReadOther,
+         "may be read or changed by others", false},
+        {"no terminal", nullptr, kOwnerOnly, "standard input is not a terminal", false},
+    };
+    for (const Case& c : cases) {
+        m_stderr.clear();
+        std::vector<std::string> args =
+            Args(PasswordFile(c.password ? c.password : "", c.permissions));
+        if (!c.password)
+            args.erase(args.begin() + 4, args.begin() + 6);
+        const int before = m_lobby.Connections();
+        Start(args);
+        ASSERT_TRUE(Finished()) << c.what;
+        EXPECT_EQ(m_hall.exitCode(), 1) << c.what;
+        EXPECT_TRUE(Errors().contains(QString::fromUtf8(c.error)))
+            << c.what << ": " << Errors().toStdString();
+        EXPECT_FALSE(Errors().contains(QStringLiteral("horse"))) << c.what;
+        EXPECT_EQ(m_lobby.Connections() > before, c.connects) << c.what;
+    }
+    EXPECT_TRUE(m_fake.Calls().empty());
 }
 
 // No table object on the bus and no service file: the hall starts the

@@ -193,6 +193,147 @@ TEST(HallOptions, ChineseTextsAreMeasuredInGbk) {
     EXPECT_FALSE(ParseHallOptions(words(kBase + "--message " + fits + "球"), o, error));
 }
 
+// --- lobby mode ---------------------------------------------------------------
+
+namespace {
+const std::string kLobby = "--lobby 127.0.0.1:7300 --user lee --table 5 ";
+} // namespace
+
+TEST(HallOptions, LobbyCommandLines) {
+    struct Case {
+        std::string line;
+        std::function<void(const CHallOptions&, const CHallLobby&)> check;
+    };
+    const Case cases[] = {
+        {kLobby,
+         [](const CHallOptions& o, const CHallLobby& l) {
+             EXPECT_EQ(l.host, "127.0.0.1");
+             EXPECT_EQ(l.port, 7300);
+             EXPECT_EQ(l.user, "lee");
+             EXPECT_EQ(l.table, 5);
+             EXPECT_TRUE(l.passwordFile.empty()) << "asked on the terminal";
+             EXPECT_EQ(o.seat, 0);
+             EXPECT_EQ(o.roomId, 1);
+             EXPECT_EQ(o.watch, WatchStyle::Play);
+             EXPECT_FALSE(l.open || l.tls || l.bot || l.signUp || l.tablePassword);
+             EXPECT_TRUE(l.watchers);
+             EXPECT_EQ(o.me, 0u) << "the lobby says who";
+         }},
+        {kLobby + "--seat 1 --watch --room 99 --password-file /run/pw --table-password 秘",
+         [](const CHallOptions& o, const CHallLobby& l) {
+             EXPECT_EQ(o.seat, 1);
+             EXPECT_EQ(o.watch, WatchStyle::Watch);
+             EXPECT_EQ(o.roomId, 99);
+             EXPECT_EQ(l.passwordFile, "/run/pw");
+             EXPECT_EQ(l.tablePassword, "秘");
+         }},
+        {kLobby + "--open --invite-user ann --invite-user b.o-b_2 --no-watchers --bot 5",
+         [](const CHallOptions&, const CHallLobby& l) {
+             EXPECT_TRUE(l.open);
+             EXPECT_EQ(l.invite, (std::vector<std::string>{"ann", "b.o-b_2"}));
+             EXPECT_FALSE(l.watchers);
+             EXPECT_EQ(l.bot, 5);
+         }},
+        {kLobby + "--signup --nick 新人 --sex 1 --head 999 --tls --ca /etc/lobby.pem",
+         [](const CHallOptions&, const CHallLobby& l) {
+             ASSERT_TRUE(l.signUp);
+             EXPECT_EQ(l.signUp->nick, "新人");
+             EXPECT_EQ(l.signUp->sex, 1);
+             EXPECT_EQ(l.signUp->head, 999);
+             EXPECT_TRUE(l.tls);
+             EXPECT_EQ(l.caFile, "/etc/lobby.pem");
+         }},
+        {"--nick x --signup " + kLobby,
+         [](const CHallOptions&, const CHallLobby& l) {
+             ASSERT_TRUE(l.signUp) << "in any order";
+             EXPECT_EQ(l.signUp->nick, "x");
+             EXPECT_EQ(l.signUp->sex, 0);
+         }},
+        {kLobby + "--wait 5 --sound off --message hi --proxy socks5:p:1080 --res /r",
+         [](const CHallOptions& o, const CHallLobby&) {
+             EXPECT_EQ(o.waitSeconds, 5);
+             EXPECT_EQ(o.sound, false);
+             EXPECT_EQ(o.message, "hi");
+             EXPECT_TRUE(o.proxy) << "the table's connection may still go through a proxy";
+         }},
+    };
+    for (const Case& c : cases) {
+        CHallOptions o;
+        std::string error;
+        ASSERT_TRUE(ParseHallOptions(words(c.line), o, error)) << c.line << ": " << error;
+        ASSERT_TRUE(o.lobby) << c.line;
+        c.check(o, *o.lobby);
+    }
+    CHallOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseHallOptions(words(kBase), o, error));
+    EXPECT_FALSE(o.lobby);
+}
+
+TEST(HallOptions, BadLobbyCommandLinesSayWhatIsWrong) {
+    struct Case {
+        std::string line;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"--lobby 127.0.0.1:7300 --user lee", "--lobby needs --user and --table"},
+        {"--lobby 127.0.0.1:7300 --table 1", "--lobby needs --user and --table"},
+        {"--lobby 127.0.0.1 --user lee --table 1", "bad server address"},
+        {"--lobby h:0 --user lee --table 1", "bad server address"},
+        {"--lobby h\x01:1 --user lee --table 1", "bad lobby host"},
+        {kLobby + "--server h:1", "--server does not go with --lobby"},
+        {kLobby + "--me 4", "--me does not go with --lobby"},
+        {kLobby + "--other 4", "--other does not go with --lobby"},
+        {kLobby + "--desk 4", "--desk does not go with --lobby"},
+        {kLobby + "--persons p.json", "--persons does not go with --lobby"},
+        {kLobby + "--review r.bgrec", "--review does not go with --lobby"},
+        {kBase + "--user lee", "--user needs --lobby"},
+        {kBase + "--table 3", "--table needs --lobby"},
+        {kBase + "--open", "--open needs --lobby"},
+        {kBase + "--tls", "--tls needs --lobby"},
+        {kBase + "--password-file f", "--password-file needs --lobby"},
+        {kBase + "--bot 2", "--bot needs --lobby"},
+        {"--lobby h:1 --user ab --table 1", "bad user name"},
+        {"--lobby h:1 --user 李四五 --table 1", "bad user name"},
+        {"--lobby h:1 --user " + std::string(21, 'a') + " --table 1", "bad user name"},
+        {"--lobby h:1 --user lee --table 0", "bad table (1-999)"},
+        {"--lobby h:1 --user lee --table 1000", "bad table (1-999)"},
+        {kLobby + "--room 0", "bad room (1-99 in the lobby)"},
+        {kLobby + "--room 100", "bad room (1-99 in the lobby)"},
+        {kLobby + "--seat 2", "bad seat"},
+        {kLobby + "--bot 0", "bad bot (1-5)"},
+        {kLobby + "--bot 6", "bad bot (1-5)"},
+        {kLobby + "--watch --bot 3", "--bot and --watch exclude each other"},
+        {kLobby + "--watch --open", "--open and --watch exclude each other"},
+        {kLobby + "--invite-user ann", "--invite-user needs --open"},
+        {kLobby + "--no-watchers", "--no-watchers needs --open"},
+        {kLobby + "--open --invite-user a", "bad invited user"},
+        {kLobby + "--table-password " + std::string(33, 'p'), "bad table password"},
+        {kLobby + "--signup", "--signup needs --nick"},
+        {kLobby + "--nick x", "--nick needs --signup"},
+        {kLobby + "--sex 1", "--sex needs --signup"},
+        {kLobby + "--signup --nick x --sex 2", "bad sex (0-1)"},
+        {kLobby + "--signup --nick x --head 1000", "bad head (0-999)"},
+        {kLobby + "--signup --nick " + std::string(17, 'n'), "bad nickname"},
+        {kLobby + "--ca c.pem", "--ca needs --tls"},
+        {kLobby + "--password-file", "--password-file needs a value"},
+    };
+    for (const Case& c : cases) {
+        CHallOptions o;
+        std::string error;
+        EXPECT_FALSE(ParseHallOptions(words(c.line), o, error)) << c.line;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.line << " gave: " << error;
+    }
+    // Seventeen invitations are one too many.
+    std::string line = kLobby + "--open";
+    for (int k = 0; k < 17; ++k)
+        line += " --invite-user user" + std::to_string(k);
+    CHallOptions o;
+    std::string error;
+    EXPECT_FALSE(ParseHallOptions(words(line), o, error));
+    EXPECT_NE(error.find("more than 16 invited users"), std::string::npos) << error;
+}
+
 // --- the calls --------------------------------------------------------------
 
 namespace {

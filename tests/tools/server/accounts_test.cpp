@@ -64,5 +64,34 @@ TEST(Accounts, LongNamesAreCutToWholeCharacters) {
     EXPECT_EQ(platform::gbk::fieldText(p.nickname).size(), 32u);
 }
 
+TEST(Accounts, TheLobbysRecordCarriesItsNamesAndFigures) {
+    lobbyproto::Person lobby;
+    lobby.id = 70001;
+    lobby.user = QStringLiteral("lee_7");
+    lobby.nick = QStringLiteral("小李飞刀");
+    lobby.sex = 0;
+    lobby.head = 21;
+    lobby.level = 9;
+    lobby.score = -12;
+    lobby.wins = 40;
+    lobby.losses = 52;
+    lobby.draws = 3;
+    lobby.escapes = 4'000'000'000u;
+    const TablePerson p = PersonFromLobby(lobby);
+    EXPECT_EQ(p.id, 70001u);
+    EXPECT_EQ(utf8(p.username, sizeof p.username), "lee_7");
+    EXPECT_EQ(utf8(p.nickname, sizeof p.nickname), "小李飞刀");
+    EXPECT_EQ(platform::gbk::fieldText(p.nickname).size(), 8u) << "GBK on the wire";
+    EXPECT_EQ(p.sex, 0);
+    EXPECT_EQ(p.headpicid, 21);
+    EXPECT_EQ(p.level, 9);
+    EXPECT_EQ(p.gamescore, -12);
+    EXPECT_EQ(p.winnum, 40);
+    EXPECT_EQ(p.losenum, 52);
+    EXPECT_EQ(p.equalnum, 3);
+    EXPECT_EQ(p.forceexit_num, INT32_MAX) << "a count beyond the field stays at its largest";
+    EXPECT_EQ(p.is_permit_watch, 1);
+}
+
 } // namespace
 } // namespace server

@@ -1,5 +1,7 @@
 #include "tools/server/CServerConfig.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace server {
@@ -16,6 +18,62 @@ TEST(ServerConfig, DefaultsNeedNoFile) {
     EXPECT_EQ(c.address, QHostAddress(QHostAddress::LocalHost));
     EXPECT_GT(c.port, 0);
     EXPECT_TRUE(c.accountsFile.isEmpty());
+}
+
+// The lobby's options: a URL of the WebSocket schemes, the secret from a file
+// only its owner reads (never taken from one others may read), and the
+// public address and name checked as the lobby checks them.
+TEST(ServerConfig, LobbyOptions) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto secretFile = [&](const char* name, const QByteArray& text,
+                                QFileDevice::Permissions permissions) {
+        const QString path = dir.filePath(QLatin1String(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+        QFile::setPermissions(path, permissions);
+        return path;
+    };
+    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QString good = secretFile("good", "s3cret\n", owner);
+    const QString open = secretFile("open", "s3cret\n", owner | QFileDevice::ReadOther);
+    const QString empty = secretFile("empty", "\n", owner);
+    const QString url = u"ws://127.0.0.1:7300/control"_s;
+    struct Case {
+        QStringList args;
+        bool ok;
+    };
+    const Case cases[] = {
+        {{u"--lobby"_s, url, u"--secret-file"_s, good}, true},
+        {{u"--lobby"_s, u"wss://lobby.example:443/control"_s, u"--secret-file"_s, good,
+          u"--public-host"_s, u"tables.example"_s, u"--public-port"_s, u"7100"_s, u"--name"_s,
+          u"east-1"_s},
+         true},
+        {{u"--lobby"_s, url}, false},
+        {{u"--lobby"_s, u"http://127.0.0.1/control"_s, u"--secret-file"_s, good}, false},
+        {{u"--lobby"_s, u"ws:///control"_s, u"--secret-file"_s, good}, false},
+        {{u"--lobby"_s, url, u"--secret-file"_s, open}, false},
+        {{u"--lobby"_s, url, u"--secret-file"_s, empty}, false},
+        {{u"--lobby"_s, url, u"--secret-file"_s, dir.filePath(u"missing"_s)}, false},
+        {{u"--lobby"_s, url, u"--secret-file"_s, good, u"--public-port"_s, u"0"_s}, false},
+        {{u"--lobby"_s, url, u"--secret-file"_s, good, u"--public-host"_s, u"a b"_s}, false},
+        {{u"--lobby"_s, url, u"--secret-file"_s, good, u"--name"_s, QString(65, u'n')}, false},
+        {{u"--secret-file"_s, good}, false},
+        {{u"--name"_s, u"east-1"_s}, false},
+    };
+    for (const Case& c : cases) {
+        CServerConfig config;
+        QString error;
+        bool help = false;
+        EXPECT_EQ(ParseCommandLine(c.args, config, error, help), c.ok)
+            << c.args.join(u' ').toStdString() << ": " << error.toStdString();
+        EXPECT_FALSE(error.contains(u"s3cret"_s));
+        if (c.ok) {
+            EXPECT_EQ(config.lobby.secret, QByteArrayLiteral("s3cret")) << "one line, trimmed";
+        }
+    }
 }
 
 TEST(ServerConfig, CommandLine) {

@@ -77,7 +77,7 @@ public:
     StoreResult(const QString& server, const lobbyproto::Result& result, QString& error) = 0;
 
     // The account the bot of `level` (1–5) plays under, made when missing; it
-    // has no password and cannot sign in.
+    // has no password and cannot sign in. Its id is 0 when the database fails.
     virtual lobbyproto::Person BotAccount(int level) = 0;
 };
 

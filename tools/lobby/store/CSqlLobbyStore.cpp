@@ -5,6 +5,7 @@
 #include "tools/lobby/store/CSqlTransaction.h"
 #include "tools/lobby/store/Level.h"
 #include "tools/lobby/store/SchemaMigrations.h"
+#include "tools/lobby/store/SqlConnection.h"
 #include "tools/lobby/store/SqlRun.h"
 
 #include <QDateTime>
@@ -121,24 +122,14 @@ CSqlLobbyStore::~CSqlLobbyStore() {
 }
 
 bool CSqlLobbyStore::Connect(QString& error) {
-    m_db = QSqlDatabase::addDatabase(m_dialect.qtDriver, m_connectionName);
+    if (m_dialect.isSqlite && m_config.path.isEmpty()) {
+        error = QStringLiteral("no database file is configured");
+        return false;
+    }
+    m_db = AddSqlConnection(m_config, m_dialect, m_connectionName);
     if (!m_db.isValid()) {
         error = QStringLiteral("the Qt SQL driver %1 is not available").arg(m_dialect.qtDriver);
         return false;
-    }
-    if (m_dialect.isSqlite) {
-        if (m_config.path.isEmpty()) {
-            error = QStringLiteral("no database file is configured");
-            return false;
-        }
-        m_db.setDatabaseName(m_config.path);
-    } else {
-        m_db.setHostName(m_config.host);
-        m_db.setPort(m_config.port);
-        m_db.setDatabaseName(m_config.database);
-        m_db.setUserName(m_config.user);
-        m_db.setPassword(m_config.password);
-        m_db.setConnectOptions(QStringLiteral("connect_timeout=10"));
     }
     if (!m_db.open()) {
         error = QStringLiteral("the database cannot be opened: %1").arg(m_db.lastError().text());

@@ -5,6 +5,8 @@
 
 #include "CPostgresServer.h"
 #include "tools/lobby/store/CLobbyStore.h"
+#include "tools/lobby/store/CSqlDialect.h"
+#include "tools/lobby/store/SqlConnection.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -22,17 +24,8 @@ public:
     explicit CRawConnection(const lobby::CStoreConfig& config) {
         static int counter = 0;
         m_name = QStringLiteral("store-test-raw-%1").arg(++counter);
-        const bool sqlite = config.driver == QLatin1String("sqlite");
-        m_db = QSqlDatabase::addDatabase(
-            sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), m_name);
-        if (sqlite) {
-            m_db.setDatabaseName(config.path);
-        } else {
-            m_db.setHostName(config.host);
-            m_db.setPort(config.port);
-            m_db.setDatabaseName(config.database);
-            m_db.setUserName(config.user);
-        }
+        m_db =
+            lobby::AddSqlConnection(config, *lobby::CSqlDialect::ForDriver(config.driver), m_name);
         EXPECT_TRUE(m_db.open()) << m_db.lastError().text().toStdString();
     }
     ~CRawConnection() {
