@@ -79,16 +79,20 @@ QString Resolve(const QString& baseDir, const QString& path) {
     return QFileInfo(path).isAbsolute() ? path : QDir(baseDir).filePath(path);
 }
 
-// A secret kept in a file: its content less the line break an editor adds.
+// A secret kept in a file: its first line, trimmed, as the table servers
+// read theirs, so that both sides key the MAC with the same bytes.
 bool ReadSecret(const QString& path, QByteArray& out, QString& error) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         error = QStringLiteral("cannot read %1").arg(path);
         return false;
     }
-    out = f.read(4096);
-    while (out.endsWith('\n') || out.endsWith('\r'))
-        out.chop(1);
+    // A secret others can read is no secret: say so rather than use it.
+    if (f.permissions() & QFileDevice::ReadOther) {
+        error = QStringLiteral("%1 is readable by others (chmod o-r)").arg(path);
+        return false;
+    }
+    out = f.readLine(4096).trimmed();
     if (out.isEmpty()) {
         error = QStringLiteral("%1 is empty").arg(path);
         return false;

@@ -25,6 +25,7 @@ protected:
         QFile f(m_dir.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     void Start(const QByteArray& config) {
         Write(u"secret"_s, kSecret + "\n");

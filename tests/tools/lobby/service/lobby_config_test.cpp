@@ -17,11 +17,15 @@ struct ConfigFiles {
         Write(u"secret"_s, "s3cret\n");
         Write(u"dbpass"_s, "pg-pass\r\n");
         Write(u"empty"_s, "");
+        Write(u"public"_s, "s3cret\n");
+        QFile(dir.filePath(u"public"_s))
+            .setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadOther);
     }
     void Write(const QString& name, const QByteArray& bytes) {
         QFile f(dir.filePath(name));
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     bool Parse(const QByteArray& json, CLobbyConfig& c, QString& error) {
         return ParseConfigJson(json, dir.path(), c, error);
@@ -61,6 +65,7 @@ TEST(LobbyConfig, EveryKeyIsChecked) {
         {R"({"database":{"path":"x"}})", "secretFile"},
         {R"({"secretFile":"empty","database":{"path":"x"}})", "empty"},
         {R"({"secretFile":"missing","database":{"path":"x"}})", "cannot read"},
+        {R"({"secretFile":"public","database":{"path":"x"}})", "readable by others"},
         {R"({"secretFile":"secret"})", "database"},
         {R"({"secretFile":"secret","database":{"path":"x"},"prot":7300})", "unknown key \"prot\""},
         {R"({"secretFile":"secret","database":{"path":"x"},"port":70000})", "port"},
