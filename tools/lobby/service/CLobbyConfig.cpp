@@ -189,9 +189,12 @@ QString UsageText() {
         "                 database {driver \"sqlite\", path} or\n"
         "                          {driver \"postgres\", host, port, name, user, passwordFile},\n"
         "                 certificate and key (PEM files: listen with TLS only),\n"
-        "                 secretFile (the table servers' shared secret; required),\n"
+        "                 secretFile (the table servers' shared secret; required\n"
+        "                 unless --secret-file names it),\n"
         "                 rooms [{id, name, tables}], grantMs, answerMs, chatLines,\n"
         "                 chatWindowMs, botProgram\n"
+        "  --secret-file FILE  the table servers' shared secret, in place of the\n"
+        "                 file's secretFile (a service manager's credential)\n"
         "  --help         this text\n"
         "\n"
         "The listening address is printed on standard output as \"listening HOST:PORT\";\n"
@@ -201,21 +204,22 @@ QString UsageText() {
 bool ParseCommandLine(const QStringList& args, CLobbyConfig& config, QString& error, bool& help) {
     help = false;
     QString path;
+    QString secretFile;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             help = true;
             return true;
         }
-        if (a != QLatin1String("--config")) {
+        if (a != QLatin1String("--config") && a != QLatin1String("--secret-file")) {
             error = QStringLiteral("unknown option: ") + a;
             return false;
         }
-        if (i + 1 >= args.size()) {
+        if (i + 1 >= args.size() || args[i + 1].isEmpty()) {
             error = a + QStringLiteral(" needs a value");
             return false;
         }
-        path = args[++i];
+        (a == QLatin1String("--config") ? path : secretFile) = args[++i];
     }
     if (path.isEmpty()) {
         error = QStringLiteral("--config FILE is required");
@@ -226,7 +230,8 @@ bool ParseCommandLine(const QStringList& args, CLobbyConfig& config, QString& er
         error = QStringLiteral("cannot read config file ") + path;
         return false;
     }
-    if (!ParseConfigJson(file.read(1 << 20), QFileInfo(path).absolutePath(), config, error)) {
+    if (!ParseConfigJson(file.read(1 << 20), QFileInfo(path).absolutePath(), config, error,
+                         secretFile)) {
         error = path + QStringLiteral(": ") + error;
         return false;
     }
@@ -234,7 +239,7 @@ bool ParseCommandLine(const QStringList& args, CLobbyConfig& config, QString& er
 }
 
 bool ParseConfigJson(const QByteArray& json, const QString& baseDir, CLobbyConfig& config,
-                     QString& error) {
+                     QString& error, const QString& secretFileOverride) {
     QJsonParseError parseError{};
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
@@ -253,7 +258,7 @@ bool ParseConfigJson(const QByteArray& json, const QString& baseDir, CLobbyConfi
     r.Text("certificate", config.certificateFile);
     r.Text("key", config.keyFile);
     QString secretFile;
-    r.Text("secretFile", secretFile, true);
+    r.Text("secretFile", secretFile, secretFileOverride.isEmpty());
     if (const QJsonValue rooms = r.Take("rooms"); r.Ok() && !rooms.isUndefined())
         ReadRooms(rooms, config.rooms, error);
     r.Int("grantMs", 1000, kDayMs, [&](int64_t v) { config.grantMs = int(v); });
@@ -278,7 +283,9 @@ bool ParseConfigJson(const QByteArray& json, const QString& baseDir, CLobbyConfi
         error = QStringLiteral("\"database\" with its \"path\" is required");
         return false;
     }
-    return ReadSecret(Resolve(baseDir, secretFile), config.secret, error);
+    return ReadSecret(secretFileOverride.isEmpty() ? Resolve(baseDir, secretFile)
+                                                   : secretFileOverride,
+                      config.secret, error);
 }
 
 } // namespace lobby

@@ -30,12 +30,14 @@ struct CLobbyConfig {
     QString botProgram;       // empty: billiards-bot beside the lobby
 };
 
-// Reads the command line (without argv[0]): --config FILE, --help. The file
+// Reads the command line (without argv[0]): --config FILE, --secret-file FILE, --help. The file
 // is read with every key checked; the files it names (secret, database
 // password) are read too. Returns false with `error` set on bad input.
 bool ParseCommandLine(const QStringList& args, CLobbyConfig& config, QString& error, bool& help);
 QString UsageText();
+// `secretFileOverride`, when given, names the secret's file in place of the
+// file's "secretFile" (which is then optional).
 bool ParseConfigJson(const QByteArray& json, const QString& baseDir, CLobbyConfig& config,
-                     QString& error);
+                     QString& error, const QString& secretFileOverride = {});
 
 } // namespace lobby

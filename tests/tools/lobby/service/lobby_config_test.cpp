@@ -139,6 +139,25 @@ TEST(LobbyConfig, CommandLine) {
         << error.toStdString();
     EXPECT_FALSE(help);
     EXPECT_EQ(c.secret, "s3cret");
+
+    // A service manager hands the secret over as a file of its own: the
+    // config then need not name one, and one it names is not read.
+    files.Write(u"credential"_s, "from-the-manager\n");
+    for (const char* json : {R"({"database":{"path":"lobby.db"}})", kMinimal}) {
+        files.Write(u"lobby.json"_s, json);
+        CLobbyConfig managed;
+        ASSERT_TRUE(ParseCommandLine({u"--config"_s, files.dir.filePath(u"lobby.json"_s),
+                                      u"--secret-file"_s, files.dir.filePath(u"credential"_s)},
+                                     managed, error, help))
+            << json << "\n"
+            << error.toStdString();
+        EXPECT_EQ(managed.secret, "from-the-manager");
+    }
+    EXPECT_FALSE(ParseCommandLine({u"--config"_s, files.dir.filePath(u"lobby.json"_s),
+                                   u"--secret-file"_s, files.dir.filePath(u"public"_s)},
+                                  c, error, help));
+    EXPECT_FALSE(ParseCommandLine(
+        {u"--config"_s, files.dir.filePath(u"lobby.json"_s), u"--secret-file"_s}, c, error, help));
 }
 
 } // namespace
