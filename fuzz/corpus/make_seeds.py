@@ -166,7 +166,7 @@ def lobby_message_seeds():
                              'watch': True}], 'persons': [person]},
         'seat': {'type': 'seat', 'room': 1, 'table': 1, 'seat': 0, 'watch': False,
                  'host': '127.0.0.1', 'port': 7100, 'desk': 1, 'persons': [person],
-                 'expires': 1800000000000},
+                 'expires': 1800000000000, 'seats': [7, 0]},
         'presence': {'type': 'presence', 'person': person, 'here': True,
                      'where': {'table': 1, 'seat': 0, 'watch': True}},
         'register': {'type': 'register', 'name': 'east', 'host': 'h', 'port': 7100,

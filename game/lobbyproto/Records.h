@@ -98,7 +98,8 @@ struct SeatInfo {
     uint16_t port = 0;
     uint16_t desk = 0;
     std::vector<Person> persons;
-    int64_t expires = 0; // ms since the epoch
+    int64_t expires = 0;                  // ms since the epoch
+    std::vector<uint32_t> seats = {0, 0}; // who of `persons` sits where, 0: free
 
     template <class S, class IO> static void Fields(S& s, IO& io) {
         io.Num("room", s.room, 1, kRoomMax);
@@ -110,6 +111,7 @@ struct SeatInfo {
         io.Num("desk", s.desk, 1, 65535);
         io.Records("persons", s.persons, kPersonListMax);
         io.Num("expires", s.expires, 0, INT64_C(1) << 53);
+        io.Ids("seats", s.seats, 2, 2);
     }
     bool operator==(const SeatInfo&) const = default;
 };

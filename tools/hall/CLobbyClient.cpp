@@ -201,8 +201,7 @@ void CLobbyClient::OnReply(const Envelope& envelope) {
                             .arg(s.seat)
                             .arg(s.watch ? QStringLiteral(" to watch") : QString()));
         m_table.seat = s;
-        if (!watching && m_table.seats.size() == 2)
-            m_table.seats[std::size_t(s.seat)] = m_table.me.id;
+        m_table.seats = s.seats;
         if (m_lobby.bot) {
             Bot b;
             b.table = s.table;

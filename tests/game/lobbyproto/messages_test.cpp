@@ -76,7 +76,8 @@ TEST(LobbyMessages, PlayerEventsRoundTrip) {
                                    7101,
                                    65535,
                                    {SamplePerson(7)},
-                                   INT64_C(1796000000000)}});
+                                   INT64_C(1796000000000),
+                                   {7, 0}}});
     ExpectRoundTrip(in, Presence{SamplePerson(8), true, Where{3, 0, true}});
     ExpectRoundTrip(in, Presence{SamplePerson(8), false, std::nullopt});
     ExpectRoundTrip(in, Said{8, QStringLiteral("小李"), QStringLiteral("好球"), 1});

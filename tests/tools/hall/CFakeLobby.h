@@ -155,6 +155,13 @@ private:
             given.seat.table = m->table;
             given.seat.seat = m->seat;
             given.seat.watch = e.type == QLatin1String(Watch::kType);
+            // Who sits where as a lobby would say: the room's table, and the
+            // asker at his seat unless he watches.
+            for (const TableInfo& t : tables)
+                if (t.table == m->table)
+                    given.seat.seats = t.seats;
+            if (!given.seat.watch)
+                given.seat.seats[std::size_t(m->seat)] = me.id;
             return Reply(s, given, e);
         }
         if (e.type == QLatin1String(Bot::kType)) {

@@ -111,6 +111,7 @@ TEST_F(LobbyClient, SitsKeepsTheTableTheLobbyGaveAndSignsOut) {
         other.seats = {1, 2};
         s.sendTextMessage(QString::fromUtf8(lobbyproto::Encode(lobbyproto::TableChanged{other})));
         s.sendTextMessage(QString::fromUtf8(lobbyproto::Encode(lobbyproto::TableChanged{now})));
+        m_lobby->tables = {now};
         m_lobby->Default(s, e);
     });
     Run({"--table", "5", "--room", "3"});
@@ -134,7 +135,7 @@ TEST_F(LobbyClient, SitsKeepsTheTableTheLobbyGaveAndSignsOut) {
     EXPECT_EQ(table.seat.desk, 9);
     EXPECT_EQ(table.seat.persons.size(), 2u);
     EXPECT_EQ(table.seats, (std::vector<std::uint32_t>{501, 78}))
-        << "the table as last told, with the own seat the lobby gave";
+        << "the seats as the lobby's answer gives them";
     for (const QString& line : m_log)
         EXPECT_FALSE(line.contains(QStringLiteral("correct horse"))) << line.toStdString();
 
@@ -265,7 +266,7 @@ TEST_F(LobbyClient, RefusalsBadRepliesAndSilenceEndTheAttemptWithTheReason) {
         {"another table",
          "sit",
          answerWith(R"({"type":"seat","seq":%1,"room":1,"table":2,"seat":0,"watch":false,)"
-                    R"("host":"h","port":1,"desk":1,"persons":[],"expires":0})"),
+                    R"("host":"h","port":1,"desk":1,"persons":[],"expires":0,"seats":[0,0]})"),
          {"--table", "1"},
          QStringLiteral("the lobby gave table 2 seat 0, not the one asked for")},
         {"silence",

@@ -297,8 +297,8 @@ std::optional<CGrantedSeat> CLobbyModel::Granted(int server, const QByteArray& g
     CGrantedSeat result;
     result.person = o.person.id;
     result.botLevel = o.botLevel;
-    result.seat = {ref.room, ref.table,         o.seat,           o.watch,  s->host,
-                   s->port,  table->desk->desk, table->Persons(), o.expires};
+    result.seat = {ref.room, ref.table,         o.seat,           o.watch,   s->host,
+                   s->port,  table->desk->desk, table->Persons(), o.expires, table->Info().seats};
     return result;
 }
 
