@@ -5,8 +5,8 @@
 
 # The programs a player or a table operator runs; the asset generator and the
 # tests stay in the build.
-set(billiards_programs Billiards billiards-server billiards-bot billiards-hall desk-practice
-                       desk-sim billiards-verify)
+set(billiards_programs Billiards billiards-server billiards-bot billiards-hall billiards-lobby
+                       desk-practice desk-sim billiards-verify)
 set(installed_programs)
 foreach(program IN LISTS billiards_programs)
   if(TARGET ${program})
@@ -15,8 +15,9 @@ foreach(program IN LISTS billiards_programs)
 endforeach()
 install(TARGETS ${installed_programs} RUNTIME DESTINATION ${BILLIARDS_INSTALL_BINDIR})
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/tools/play/billiards-play
+                 ${PROJECT_SOURCE_DIR}/tools/host/billiards-host
         DESTINATION ${BILLIARDS_INSTALL_BINDIR})
-list(APPEND installed_programs billiards-play)
+list(APPEND installed_programs billiards-play billiards-host)
 
 # The project's shared libraries that the programs and plugins link, found
 # by walking the source tree (the tests' own stay in the build).
@@ -91,7 +92,17 @@ endif()
 billiards_install_configured(billiards.desktop.in share/applications/billiards.desktop)
 billiards_install_configured(Billiards.StartGame.service.in
                              share/dbus-1/services/Billiards.StartGame.service)
+# The lobby and its table servers as system services (enabled by the
+# operator once /etc/billiards holds their settings and the secret).
+billiards_install_configured(systemd/billiards-lobby.service.in
+                             lib/systemd/system/billiards-lobby.service)
+billiards_install_configured(systemd/billiards-server@.service.in
+                             lib/systemd/system/billiards-server@.service)
 ]])
+# What an operator copies to /etc/billiards to start from.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/systemd/lobby.json
+              ${PROJECT_SOURCE_DIR}/packaging/systemd/server-east.conf
+        DESTINATION share/doc/billiards/examples)
 
 # A manual page for every installed program (section 6 for those a player
 # runs, 1 for the tools), compressed as the distribution ships them, and the
@@ -132,8 +143,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${BILLIARDS_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "two-player eight-ball pool for the game hall")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "The player's side of an online eight-ball pool game: the Billiards table program, its "
-       "desk, chat, person list and board plugins, a table server, a bot opponent, a hall "
-       "stand-in, a practice table and billiards-play, which starts a game against the bot.")
+       "desk, chat, person list and board plugins, a lobby with accounts, rooms and tables over "
+       "several table servers, a table server, a bot opponent, a hall stand-in, a practice "
+       "table and billiards-play, which starts a game against the bot.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_SET_DESTDIR ON)
@@ -144,7 +156,11 @@ set(CPACK_STRIP_FILES ON)
 # bus (the hall reaches the program through it, billiards-play runs a
 # private one), Qt's extra image formats and the GL driver.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "dbus, qt6-image-formats-plugins, libgl1-mesa-dri")
+# The lobby's database drivers are plugins of Qt SQL: SQLite always,
+# PostgreSQL when the operator names one.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "dbus, qt6-image-formats-plugins, libgl1-mesa-dri, libqt6sql6-sqlite")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libqt6sql6-psql, postgresql")
 # The table's texts are Chinese.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei")
 include(CPack)

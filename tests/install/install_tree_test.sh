@@ -68,8 +68,8 @@ mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
 
 root=$prefix/lib/billiards
 # --- the tree
-programs=(Billiards billiards-server billiards-bot billiards-hall desk-practice desk-sim
-  billiards-verify billiards-play)
+programs=(Billiards billiards-server billiards-bot billiards-hall billiards-lobby desk-practice
+  desk-sim billiards-verify billiards-play billiards-host)
 for p in "${programs[@]}"; do
   [ -x "$prefix/bin/$p" ] || fail "$prefix/bin/$p is missing"
   [ -L "$prefix/bin/$p" ] || fail "$prefix/bin/$p is not a link into $root/bin"
@@ -114,6 +114,24 @@ service=$prefix/share/dbus-1/services/Billiards.StartGame.service
 expected=$(printf '[D-BUS Service]\nName=Billiards.StartGame\nExec=%s -Embedding' "$root/bin/Billiards")
 [ "$(cat "$service")" = "$expected" ] ||
   fail "the service file does not start the installed program: $(cat "$service")"
+
+# The lobby and its table servers as system services, starting the installed
+# programs; systemd's own check where it is at hand.
+for unit in billiards-lobby.service billiards-server@.service; do
+  file=$prefix/lib/systemd/system/$unit
+  [ -f "$file" ] || fail "no $unit in $prefix/lib/systemd/system"
+  program=${unit%%[@.]*}
+  grep -q "^ExecStart=$prefix/bin/$program " "$file" ||
+    fail "$unit does not start the installed $program: $(grep ExecStart "$file")"
+done
+if command -v systemd-analyze >/dev/null &&
+  ! systemd-analyze verify --man=no "$prefix/lib/systemd/system/billiards-lobby.service" \
+    >"$work/units.log" 2>&1; then
+  fail "systemd-analyze verify: $(cat "$work/units.log")"
+fi
+for f in lobby.json server-east.conf; do
+  [ -s "$prefix/share/doc/billiards/examples/$f" ] || fail "the example $f is missing"
+done
 
 # --- every program answers --help, also without a display, and the options
 # it lists are in its manual page

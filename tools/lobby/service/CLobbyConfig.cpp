@@ -179,7 +179,7 @@ bool ReadRooms(const QJsonValue& value, std::vector<CRoomConfig>& rooms, QString
 
 QString UsageText() {
     return QStringLiteral(
-        "usage: billiards-lobby --config FILE\n"
+        "usage: billiards-lobby --config FILE [--secret-file FILE]\n"
         "\n"
         "The lobby: accounts, rooms, tables and room chat for players on ws(s)://HOST:PORT/,\n"
         "and the control connection of the table servers on /control.\n"
