@@ -27,6 +27,8 @@ usage: ./run.sh <command>
   practice  build, then open the practice table on this display
   screenshots  build, then save pictures of the table window into ${BUILD_DIR#"$ROOT"/}/screenshots
   review [FILE]  build, then show a recorded game again (default: the newest kept)
+  host    build, then run a lobby with two table servers on this machine (--address,
+          --port, --public-host, --data) and print how players connect
 TXT
 }
 
@@ -164,8 +166,16 @@ cmd_review() {
   exit "$status"
 }
 
+# A lobby with two table servers for players on this machine or the local
+# network; no display is needed.
+cmd_host() {
+  cmd_build
+  exec "$ROOT/tools/host/billiards-host" --bin "$BUILD_DIR/bin" "$@"
+}
+
 case "${1:-}" in
   setup) cmd_setup ;;
+  host) shift; cmd_host "$@" ;;
   build) cmd_build ;;
   test) shift; cmd_test "$@" ;;
   play) shift; cmd_play "$@" ;;
