@@ -5,6 +5,8 @@
 #include "game/lobbyproto/Dispatch.h"
 #include "tests/support/WaitUntil.h"
 
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QWebSocket>
 #include <gtest/gtest.h>
 
@@ -14,7 +16,13 @@ namespace lobby::test {
 
 class CLobbyClient {
 public:
-    explicit CLobbyClient(const QString& url) {
+    // `trusted`: certificates a wss:// lobby may show besides the system's.
+    explicit CLobbyClient(const QString& url, const QList<QSslCertificate>& trusted = {}) {
+        if (!trusted.isEmpty()) {
+            QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+            ssl.addCaCertificates(trusted);
+            m_socket.setSslConfiguration(ssl);
+        }
         QObject::connect(&m_socket, &QWebSocket::textMessageReceived, [this](const QString& t) {
             QString error;
             auto e = lobbyproto::ParseEnvelope(t.toUtf8(), error);

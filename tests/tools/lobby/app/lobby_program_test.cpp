@@ -95,6 +95,26 @@ TEST_F(LobbyProgram, ServesPlayersAndTableServersThenStopsCleanly) {
     ASSERT_TRUE(again.Next(u"welcome"_s)) << m_lobby->Err().toStdString();
 }
 
+TEST_F(LobbyProgram, WithACertificateItSpeaksTlsOnly) {
+    const QString dir = QStringLiteral(LOBBY_TLS_DIR);
+    Start(QStringLiteral(R"({"address":"127.0.0.1","port":0,"secretFile":"secret",
+        "database":{"path":"lobby.db"},"certificate":"%1/lobby-test-cert.pem",
+        "key":"%1/lobby-test-key.pem"})")
+              .arg(dir)
+              .toUtf8());
+    const QList<QSslCertificate> ours = QSslCertificate::fromPath(dir + u"/lobby-test-cert.pem"_s);
+    ASSERT_EQ(ours.size(), 1);
+    CLobbyClient player(u"wss://"_s + m_address + u"/"_s, ours);
+    ASSERT_TRUE(player.Connected()) << m_lobby->Err().toStdString();
+    player.Send(lobbyproto::SignUp{u"lee"_s, kPassword, u"小李"_s, 1, 3}, 1);
+    ASSERT_TRUE(player.Next(u"signedup"_s));
+    // Nobody gets in without TLS, nor over TLS to a lobby he cannot trust.
+    CLobbyClient plain(u"ws://"_s + m_address + u"/"_s);
+    EXPECT_FALSE(plain.Connected());
+    CLobbyClient untrusting(u"wss://"_s + m_address + u"/"_s);
+    EXPECT_FALSE(untrusting.Connected());
+}
+
 TEST_F(LobbyProgram, RefusesABadConfig) {
     Write(u"lobby.json"_s, R"({"secretFile":"secret","database":{"path":"x"},"prot":1})");
     CChildProcess lobby(QStringLiteral(LOBBY_BIN),
