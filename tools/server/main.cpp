@@ -5,74 +5,11 @@
 #include "tools/server/CGameServer.h"
 #include "tools/server/CServerConfig.h"
 #include "tools/server/ServerLog.h"
+#include "tools/servicekit/ServiceLoop.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QSocketNotifier>
-#include <QTimer>
-#include <csignal>
 #include <cstdio>
-#include <sys/socket.h>
-#include <unistd.h>
-
-namespace {
-
-int g_signalPipe[2] = {-1, -1};
-
-void onSignal(int) {
-    const char byte = 1;
-    // Nothing else is safe in a signal handler; the event loop does the rest.
-    [[maybe_unused]] const auto n = ::write(g_signalPipe[1], &byte, 1);
-}
-
-// Waits for the sockets of closed connections to hand over their last bytes,
-// at most a couple of seconds, then quits.
-void quitWhenFlushed(QElapsedTimer started) {
-    if (server::CClientLink::LingeringSockets() == 0 || started.elapsed() > 2000) {
-        QCoreApplication::quit();
-        return;
-    }
-    QTimer::singleShot(10, [started] { quitWhenFlushed(started); });
-}
-
-// Runs the event loop until SIGTERM or SIGINT has shut the server down and
-// its last bytes are handed over.
-int runUntilSignalled(server::CGameServer& gameServer) {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) {
-        std::perror("billiards-server: socketpair");
-        return 1;
-    }
-    QSocketNotifier notifier(g_signalPipe[0], QSocketNotifier::Read);
-    bool stopping = false;
-    QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
-        char byte = 0;
-        [[maybe_unused]] const auto n = ::read(g_signalPipe[0], &byte, 1);
-        if (stopping)
-            return;
-        stopping = true;
-        server::LogLine(QStringLiteral("signal received, shutting down"));
-        gameServer.Shutdown([] {
-            QElapsedTimer started;
-            started.start();
-            quitWhenFlushed(started);
-        });
-    });
-    struct sigaction action {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
-
-    const int rc = QCoreApplication::exec();
-    ::close(g_signalPipe[0]);
-    ::close(g_signalPipe[1]);
-    return rc;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -113,5 +50,12 @@ int main(int argc, char** argv) {
                 unsigned(gameServer.Port()));
     std::fflush(stdout);
 
-    return runUntilSignalled(gameServer);
+    // Every client hears that the server stops; the sockets of the closed
+    // connections then hand over their last bytes, a couple of seconds at most.
+    return servicekit::RunUntilSignalled("billiards-server", [&] {
+        server::LogLine(QStringLiteral("signal received, shutting down"));
+        gameServer.Shutdown([] {
+            servicekit::QuitWhen([] { return server::CClientLink::LingeringSockets() == 0; }, 2000);
+        });
+    });
 }

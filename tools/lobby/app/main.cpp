@@ -7,70 +7,10 @@
 #include "tools/lobby/service/CLobbyServer.h"
 #include "tools/lobby/service/LobbyLog.h"
 #include "tools/lobby/store/CLobbyStore.h"
+#include "tools/servicekit/ServiceLoop.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QSocketNotifier>
-#include <QTimer>
-#include <csignal>
 #include <cstdio>
-#include <sys/socket.h>
-#include <unistd.h>
-
-namespace {
-
-int g_signalPipe[2] = {-1, -1};
-
-void onSignal(int) {
-    const char byte = 1;
-    // Nothing else is safe in a signal handler; the event loop does the rest.
-    [[maybe_unused]] const auto n = ::write(g_signalPipe[1], &byte, 1);
-}
-
-// Quits once every connection has closed, at most a couple of seconds after
-// the lobby began to close them.
-void quitWhenClosed(const lobby::CLobbyServer& server, QElapsedTimer started) {
-    if (server.Connections() == 0 || started.elapsed() > 2000) {
-        QCoreApplication::quit();
-        return;
-    }
-    QTimer::singleShot(10, [&server, started] { quitWhenClosed(server, started); });
-}
-
-int runUntilSignalled(lobby::CLobbyServer& server) {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) {
-        std::perror("billiards-lobby: socketpair");
-        return 1;
-    }
-    QSocketNotifier notifier(g_signalPipe[0], QSocketNotifier::Read);
-    bool stopping = false;
-    QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
-        char byte = 0;
-        [[maybe_unused]] const auto n = ::read(g_signalPipe[0], &byte, 1);
-        if (stopping)
-            return;
-        stopping = true;
-        lobby::LogLine(QStringLiteral("signal received, shutting down"));
-        server.Shutdown();
-        QElapsedTimer started;
-        started.start();
-        quitWhenClosed(server, started);
-    });
-    struct sigaction action {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
-
-    const int rc = QCoreApplication::exec();
-    ::close(g_signalPipe[0]);
-    ::close(g_signalPipe[1]);
-    return rc;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -111,7 +51,13 @@ int main(int argc, char** argv) {
         std::printf("listening %s:%u\n", qPrintable(server.Address().toString()),
                     unsigned(server.Port()));
         std::fflush(stdout);
-        rc = runUntilSignalled(server);
+        // The sessions close; the loop ends once every connection has, a
+        // couple of seconds at most.
+        rc = servicekit::RunUntilSignalled("billiards-lobby", [&] {
+            lobby::LogLine(QStringLiteral("signal received, shutting down"));
+            server.Shutdown();
+            servicekit::QuitWhen([&server] { return server.Connections() == 0; }, 2000);
+        });
     }
     lobby::LogLine(QStringLiteral("stopped"));
     return rc;

@@ -1,33 +1,26 @@
 #include "tools/lobby/service/LobbyLog.h"
 
-#include <QDateTime>
-#include <cstdio>
+#include "tools/servicekit/CEventLog.h"
 
 namespace lobby {
 
 namespace {
-LogSink g_sink;
-bool g_stderr = true;
+servicekit::CEventLog& Log() {
+    static servicekit::CEventLog log;
+    return log;
+}
 } // namespace
 
 void LogLine(const QString& line) {
-    if (g_stderr) {
-        const QByteArray text =
-            (QDateTime::currentDateTime().toString(Qt::ISODateWithMs) + QLatin1Char(' ') + line)
-                .toUtf8();
-        std::fprintf(stderr, "%s\n", text.constData());
-        std::fflush(stderr);
-    }
-    if (g_sink)
-        g_sink(line);
+    Log().Line(line);
 }
 
 void SetLogSink(LogSink sink) {
-    g_sink = std::move(sink);
+    Log().SetSink(std::move(sink));
 }
 
 void SetLogToStderr(bool on) {
-    g_stderr = on;
+    Log().SetToStderr(on);
 }
 
 QString GrantPrefix(const QByteArray& grant) {
