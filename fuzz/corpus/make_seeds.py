@@ -171,7 +171,7 @@ def lobby_message_seeds():
                      'where': {'table': 1, 'seat': 0, 'watch': True}},
         'register': {'type': 'register', 'name': 'east', 'host': 'h', 'port': 7100,
                      'tables': 500, 'mac': token, 'desks': [1, 4]},
-        'desk': {'type': 'desk', 'desk': 4, 'persons': [{'id': 7, 'seat': 0, 'watch': False},
+        'desk': {'type': 'desk', 'desk': 4, 'busy': True, 'persons': [{'id': 7, 'seat': 0, 'watch': False},
                                                         {'id': 9, 'seat': 0, 'watch': True}]},
         'grant': {'type': 'grant', 'grant': token, 'person': person, 'desk': 2, 'seat': 1,
                   'watch': False, 'expires': 1800000000000},

@@ -100,15 +100,18 @@ struct DeskPerson {
     bool operator==(const DeskPerson&) const = default;
 };
 
-// Who is at one desk of the table server now; nobody: the desk is free.
-// Sent for every desk in use after each registration and whenever the
-// persons at a desk change.
+// Whether one desk of the table server has a table running, and who is at
+// it. Sent for every desk in use after each registration, and whenever a
+// desk's table comes or goes or the persons at it change. A table may run
+// with nobody at it for a while (its players away), so `busy` says it.
 struct DeskUse {
     static constexpr const char* kType = "desk";
     uint16_t desk = 0;
+    bool busy = false;
     std::vector<DeskPerson> persons; // the seats first
     template <class S, class IO> static void Fields(S& s, IO& io) {
         io.Num("desk", s.desk, 1, 65535);
+        io.Bool("busy", s.busy);
         io.Records("persons", s.persons, kDeskPersonsMax);
     }
 };

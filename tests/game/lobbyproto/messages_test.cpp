@@ -99,8 +99,9 @@ TEST(LobbyMessages, ControlMessagesRoundTrip) {
         Register{QStringLiteral("east"), QStringLiteral("h"), 7100, 500, token, {1, 7, 65535}});
     ExpectRoundTrip(ServerReports{}, Admitted{token});
     ExpectRoundTrip(ServerReports{}, SeatLeft{3, 12});
-    ExpectRoundTrip(ServerReports{}, DeskUse{12, {{3, 0, false}, {4, 1, false}, {5, 1, true}}});
-    ExpectRoundTrip(ServerReports{}, DeskUse{12, {}});
+    ExpectRoundTrip(ServerReports{},
+                    DeskUse{12, true, {{3, 0, false}, {4, 1, false}, {5, 1, true}}});
+    ExpectRoundTrip(ServerReports{}, DeskUse{12, false, {}});
     ExpectRoundTrip(
         ServerReports{},
         Result{QStringLiteral("r1"), 4, {{3, Outcome::Win, 25}, {4, Outcome::Escape, -25}}});

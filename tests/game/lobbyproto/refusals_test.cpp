@@ -134,11 +134,14 @@ TEST(LobbyRefusals, ControlFieldsOutOfRule) {
              "','desks':[" + QByteArray("1,").repeated(kDeskListMax) + "1]}",
          "desks has more"},
         {"{'type':'left','person':3,'desk':0}", "desk"},
-        {"{'type':'desk','desk':70000,'persons':[]}", "desk"},
-        {"{'type':'desk','desk':2}", "persons is missing"},
-        {"{'type':'desk','desk':2,'persons':[{'id':3,'seat':2,'watch':false}]}", "persons[0].seat"},
-        {"{'type':'desk','desk':2,'persons':[{'id':0,'seat':0,'watch':true}]}", "persons[0].id"},
-        {"{'type':'desk','desk':2,'persons':[" +
+        {"{'type':'desk','desk':70000,'busy':false,'persons':[]}", "desk"},
+        {"{'type':'desk','desk':2,'busy':true}", "persons is missing"},
+        {"{'type':'desk','desk':2,'persons':[]}", "busy is missing"},
+        {"{'type':'desk','desk':2,'busy':true,'persons':[{'id':3,'seat':2,'watch':false}]}",
+         "persons[0].seat"},
+        {"{'type':'desk','desk':2,'busy':true,'persons':[{'id':0,'seat':0,'watch':true}]}",
+         "persons[0].id"},
+        {"{'type':'desk','desk':2,'busy':true,'persons':[" +
              QByteArray("{'id':3,'seat':0,'watch':true},").repeated(kDeskPersonsMax) +
              "{'id':3,'seat':0,'watch':true}]}",
          "persons has more"},

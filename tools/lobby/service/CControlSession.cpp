@@ -89,12 +89,11 @@ void CControlSession::On(const lobbyproto::SeatLeft& m, Seq) {
 }
 
 void CControlSession::On(const lobbyproto::DeskUse& m, Seq) {
-    const bool inUse = !m.persons.empty();
-    LogLine(Who() + (inUse ? QStringLiteral(": desk %1 in use, %2 persons at it")
-                                 .arg(m.desk)
-                                 .arg(m.persons.size())
-                           : QStringLiteral(": desk %1 free").arg(m.desk)));
-    m_hub.Model().Servers().ReportDesk(m_server, m.desk, inUse);
+    LogLine(Who() + (m.busy ? QStringLiteral(": desk %1 in use, %2 persons at it")
+                                  .arg(m.desk)
+                                  .arg(m.persons.size())
+                            : QStringLiteral(": desk %1 free").arg(m.desk)));
+    m_hub.Model().Servers().ReportDesk(m_server, m.desk, m.busy);
 }
 
 void CControlSession::On(const lobbyproto::Result& m, Seq seq) {

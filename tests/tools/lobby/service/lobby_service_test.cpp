@@ -162,7 +162,7 @@ TEST_F(LobbyService, DesksTheServerHasInUseAreNotGivenToNewTables) {
     ASSERT_TRUE(first);
     EXPECT_EQ(first->desk, 2) << "desk 1 has a game running";
 
-    tableServer->Send(lobbyproto::DeskUse{1, {}});
+    tableServer->Send(lobbyproto::DeskUse{1, false, {}});
     tableServer->Send(lobbyproto::Ping{}, 9);
     ASSERT_TRUE(tableServer->Next(u"pong"_s)) << "the lobby has read the report";
     const auto second = Seat(*bob, *tableServer, 2, 0);
