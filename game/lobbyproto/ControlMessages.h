@@ -24,12 +24,16 @@ struct Register {
     uint16_t port = 0;
     int tables = 0; // how many tables it takes
     QByteArray mac; // ControlMac(secret, nonce)
+    // Desks with a table running when it registers (a lobby that restarted
+    // meanwhile knows nothing of them); absent from older servers: none.
+    std::vector<uint16_t> desks = {};
     template <class S, class IO> static void Fields(S& s, IO& io) {
         io.Text("name", s.name, TextKind::ServerName);
         io.Text("host", s.host, TextKind::Host);
         io.Num("port", s.port, 1, 65535);
         io.Num("tables", s.tables, 1, 65535);
         io.Hex("mac", s.mac, kTokenBytes);
+        io.OptNums("desks", s.desks, 1, 65535, kDeskListMax);
     }
 };
 
@@ -79,6 +83,36 @@ struct SeatLeft {
     template <class S, class IO> static void Fields(S& s, IO& io) {
         io.Num("person", s.person, 1, UINT32_MAX);
         io.Num("desk", s.desk, 1, 65535);
+    }
+};
+
+// Someone at a desk of a table server: a player at his seat, or a watcher
+// of that seat.
+struct DeskPerson {
+    uint32_t id = 0;
+    int seat = 0;
+    bool watch = false;
+    template <class S, class IO> static void Fields(S& s, IO& io) {
+        io.Num("id", s.id, 1, UINT32_MAX);
+        io.Num("seat", s.seat, 0, 1);
+        io.Bool("watch", s.watch);
+    }
+    bool operator==(const DeskPerson&) const = default;
+};
+
+// Whether one desk of the table server has a table running, and who is at
+// it. Sent for every desk in use after each registration, and whenever a
+// desk's table comes or goes or the persons at it change. A table may run
+// with nobody at it for a while (its players away), so `busy` says it.
+struct DeskUse {
+    static constexpr const char* kType = "desk";
+    uint16_t desk = 0;
+    bool busy = false;
+    std::vector<DeskPerson> persons; // the seats first
+    template <class S, class IO> static void Fields(S& s, IO& io) {
+        io.Num("desk", s.desk, 1, 65535);
+        io.Bool("busy", s.busy);
+        io.Records("persons", s.persons, kDeskPersonsMax);
     }
 };
 

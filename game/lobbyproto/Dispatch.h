@@ -18,7 +18,8 @@ using PlayerRequests =
 using PlayerEvents = MessageList<SignedUp, Welcome, RoomState, SeatGiven, TableChanged, Presence,
                                  Said, PersonChanged, Error, LeftRoom, Stood, Pong>;
 // What a table server sends the lobby, and what the lobby sends it.
-using ServerReports = MessageList<Register, Granted, Admitted, SeatLeft, Result, Ping, Pong, Error>;
+using ServerReports =
+    MessageList<Register, Granted, Admitted, SeatLeft, DeskUse, Result, Ping, Pong, Error>;
 using ServerOrders = MessageList<Challenge, Registered, Grant, Revoke, Ack, Ping, Pong, Error>;
 
 enum class DispatchFault { None, UnknownType, BadFields };

@@ -250,4 +250,29 @@ void CJsonReader::Ids(const char* key, std::vector<uint32_t>& ids, int count, in
     ids = std::move(out);
 }
 
+void CJsonReader::OptInts(const char* key, std::vector<int64_t>& values, int64_t lo, int64_t hi,
+                          int max) {
+    if (!Ok())
+        return;
+    values.clear();
+    const QJsonValue v = m_object.value(QLatin1String(key));
+    if (v.isUndefined() || v.isNull())
+        return;
+    if (!v.isArray())
+        return Fail(key, QStringLiteral("is not a list"));
+    const QJsonArray a = v.toArray();
+    if (a.size() > max)
+        return Fail(key, QStringLiteral("has more than %1 entries").arg(max));
+    for (const QJsonValue& e : a) {
+        const double d = e.toDouble(-1);
+        if (!e.isDouble() || d != std::floor(d) || d < static_cast<double>(lo) ||
+            d > static_cast<double>(hi))
+            return Fail(key, QStringLiteral("entry %1 must be a whole number from %2 to %3")
+                                 .arg(values.size())
+                                 .arg(lo)
+                                 .arg(hi));
+        values.push_back(static_cast<int64_t>(d));
+    }
+}
+
 } // namespace lobbyproto

@@ -73,6 +73,13 @@ public:
             a.append(static_cast<double>(id));
         m_object.insert(QLatin1String(key), a);
     }
+    template <class T>
+    void OptNums(const char* key, const std::vector<T>& values, int64_t, int64_t, int) {
+        QJsonArray a;
+        for (T v : values)
+            a.append(static_cast<double>(v));
+        m_object.insert(QLatin1String(key), a);
+    }
     template <class R> void Record(const char* key, const R& record) {
         m_object.insert(QLatin1String(key), Write(record));
     }
@@ -119,6 +126,17 @@ public:
     void Users(const char* key, QStringList& users, int max);
     // Exactly `count` ids when count > 0, else at most `max`; 0 stands for nobody.
     void Ids(const char* key, std::vector<uint32_t>& ids, int count, int max);
+    // At most `max` whole numbers from lo to hi; an absent list is an empty one.
+    template <class T>
+    void OptNums(const char* key, std::vector<T>& values, int64_t lo, int64_t hi, int max) {
+        std::vector<int64_t> read;
+        OptInts(key, read, lo, hi, max);
+        if (!Ok())
+            return;
+        values.clear();
+        for (int64_t v : read)
+            values.push_back(static_cast<T>(v));
+    }
     template <class R> void Record(const char* key, R& record) {
         const QJsonValue v = Field(key);
         if (!Ok())
@@ -174,6 +192,7 @@ public:
     }
 
 private:
+    void OptInts(const char* key, std::vector<int64_t>& values, int64_t lo, int64_t hi, int max);
     QJsonValue Field(const char* key);
     void Fail(const char* key, const QString& why);
     QString Sub(const char* key) const;

@@ -26,6 +26,8 @@ inline constexpr int kLevelMax = 99;
 inline constexpr int kTableMax = 999;
 inline constexpr int kRoomMax = 99;
 inline constexpr int kBotLevelMin = 1, kBotLevelMax = 5;
-inline constexpr int kTokenBytes = 32; // nonces and grant ids: 64 hex digits
+inline constexpr int kTokenBytes = 32;      // nonces and grant ids: 64 hex digits
+inline constexpr int kDeskListMax = 1000;   // desks in use named by one registration
+inline constexpr int kDeskPersonsMax = 300; // persons named at one desk (the seats first)
 
 } // namespace lobbyproto

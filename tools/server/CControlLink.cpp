@@ -146,11 +146,13 @@ void CControlLink::Dispatch(const lobbyproto::Envelope& envelope) {
         reg.port = m_identity.port;
         reg.tables = m_identity.tables;
         reg.mac = ControlMac(m_secret, challenge.nonce);
+        reg.desks = m_handler.DesksInUse();
         m_socket.sendTextMessage(QString::fromUtf8(Encode(reg)));
-        LogLine(QStringLiteral("lobby: registering as %1 (%2:%3, %4 tables)")
+        LogLine(QStringLiteral("lobby: registering as %1 (%2:%3, %4 tables, %5 in use)")
                     .arg(reg.name, reg.host)
                     .arg(reg.port)
-                    .arg(reg.tables));
+                    .arg(reg.tables)
+                    .arg(reg.desks.size()));
     } else if (type == QLatin1String(lobbyproto::Registered::kType)) {
         lobbyproto::Registered registered;
         if (!DecodeInto(envelope, registered))

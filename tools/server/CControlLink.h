@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QWebSocket>
 #include <cstdint>
+#include <vector>
 
 namespace server {
 
@@ -27,6 +28,8 @@ public:
     virtual void OnGrant(const lobbyproto::Grant& grant) = 0;
     virtual void OnRevoke(const lobbyproto::Revoke& revoke) = 0;
     virtual void OnAck(const lobbyproto::Ack& ack) = 0;
+    // The desks with a table running, named in the registration.
+    virtual std::vector<uint16_t> DesksInUse() const = 0;
 };
 
 class CControlLink {

@@ -53,11 +53,30 @@ void CGameServer::StartGate() {
                                "set --public-host")
                     .arg(identity.host));
     m_gate = std::make_unique<CLobbyGate>(
-        lobby, identity, [this](uint16_t desk, uint32_t personId, bool watch) {
+        lobby, identity,
+        [this](uint16_t desk, uint32_t personId, bool watch) {
             const auto it = m_tables.find(desk);
             return it != m_tables.end() && it->second->Keeps(personId, watch);
-        });
+        },
+        [this] { return DesksInUse(); });
     m_gate->Start();
+}
+
+std::map<uint16_t, std::vector<lobbyproto::DeskPerson>> CGameServer::DesksInUse() const {
+    std::map<uint16_t, std::vector<lobbyproto::DeskPerson>> desks;
+    for (const auto& [desk, table] : m_tables) {
+        std::vector<lobbyproto::DeskPerson>& persons = desks[desk];
+        const CTableRoster& roster = table->Roster();
+        for (int s = 0; s < 2; ++s)
+            if (roster.Occupied(s))
+                persons.push_back({roster.PersonId(s), s, false});
+        for (const CTableRoster::Watcher& w : roster.Watchers()) {
+            if (persons.size() >= static_cast<std::size_t>(lobbyproto::kDeskPersonsMax))
+                break;
+            persons.push_back({w.person.id, w.person.seatno == 1 ? 1 : 0, true});
+        }
+    }
+    return desks;
 }
 
 void CGameServer::GameFinished(const CFinishedGame& game) {
@@ -164,6 +183,8 @@ void CGameServer::Login(CClientLink& link, const protocol::CFrame& frame) {
     it->second->Admit(link, login);
     if (m_gate && grant && !link.Closed())
         m_gate->Admitted(link.Id(), *grant, again);
+    if (m_gate)
+        m_gate->ReportDesks();
 }
 
 void CGameServer::OnLinkClosed(CClientLink& link, const QString& reason) {
@@ -192,8 +213,10 @@ void CGameServer::Collect() {
     m_bCollectPosted = false;
     std::erase_if(m_links, [](const auto& entry) { return entry.second->Closed(); });
     std::erase_if(m_tables, [](const auto& entry) { return entry.second->Idle(); });
-    if (m_gate)
+    if (m_gate) {
         m_gate->Reconcile();
+        m_gate->ReportDesks();
+    }
 }
 
 void CGameServer::Shutdown(std::function<void()> done) {

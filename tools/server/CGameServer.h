@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace server {
 
@@ -62,6 +63,8 @@ private:
     void OnNewConnection();
     void Login(CClientLink& link, const protocol::CFrame& frame);
     void StartGate();
+    // Every desk with a table, and who is at it: what the lobby hears.
+    std::map<uint16_t, std::vector<lobbyproto::DeskPerson>> DesksInUse() const;
     void Collect();
     void ScheduleCollect();
 

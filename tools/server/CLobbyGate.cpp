@@ -38,8 +38,10 @@ QString placeOf(uint16_t desk, int seat, bool watch) {
 
 } // namespace
 
-CLobbyGate::CLobbyGate(const CLobbySettings& settings, CControlLink::Identity identity, Keeps keeps)
-    : m_book(clockOf(settings)), m_link(settings, identity, *this), m_keeps(std::move(keeps)) {
+CLobbyGate::CLobbyGate(const CLobbySettings& settings, CControlLink::Identity identity, Keeps keeps,
+                       Desks desks)
+    : m_book(clockOf(settings)), m_link(settings, identity, *this), m_keeps(std::move(keeps)),
+      m_desks(std::move(desks)) {
     // Unique per game on this server, also across its restarts: the name,
     // the start time and a running number (the desk for whoever reads it).
     m_sResultPrefix = identity.name.left(30) + QLatin1Char('-') +
@@ -103,6 +105,33 @@ void CLobbyGate::GameFinished(const CFinishedGame& game) {
     m_results.emplace(m_nResults, std::move(result));
 }
 
+void CLobbyGate::ReportDesks() {
+    if (!m_link.Registered())
+        return;
+    std::map<uint16_t, std::vector<lobbyproto::DeskPerson>> now = m_desks();
+    for (const auto& [desk, persons] : m_told)
+        if (!now.contains(desk))
+            m_link.Send(lobbyproto::DeskUse{desk, false, {}});
+    for (const auto& [desk, persons] : now) {
+        const auto told = m_told.find(desk);
+        if (told == m_told.end() || told->second != persons)
+            m_link.Send(lobbyproto::DeskUse{desk, true, persons});
+    }
+    m_told = std::move(now);
+}
+
+std::vector<uint16_t> CLobbyGate::DesksInUse() const {
+    std::vector<uint16_t> desks;
+    for (const auto& [desk, persons] : m_desks()) {
+        // More than a registration names still reach the lobby, one `desk`
+        // message each, right after it.
+        if (desks.size() >= static_cast<std::size_t>(lobbyproto::kDeskListMax))
+            break;
+        desks.push_back(desk);
+    }
+    return desks;
+}
+
 void CLobbyGate::Post(const QByteArray& text) {
     if (m_link.SendText(text))
         return;
@@ -116,6 +145,9 @@ void CLobbyGate::OnRegistered(int) {
         m_outbox.pop_front();
     for (const auto& [n, result] : m_results)
         m_link.Send(result);
+    // A lobby that restarted knows nothing of who is where: it hears it all.
+    m_told.clear();
+    ReportDesks();
 }
 
 void CLobbyGate::OnGrant(const lobbyproto::Grant& grant) {

@@ -4,7 +4,10 @@
 // for good, and the result of every finished game goes to the lobby and is
 // kept until the lobby acknowledges it (sent again after each reconnection).
 // While the lobby is away the tables play on and the grants held still
-// admit; what the lobby must hear waits for its return.
+// admit; what the lobby must hear waits for its return. The lobby also hears
+// which desks have a table running and who is at each: its registration names
+// them and every change follows, so a lobby that restarted (or freed a desk
+// while this server was away) hands no running table's desk to another.
 
 #include "game/lobbyproto/ControlMessages.h"
 #include "game/protocol/Messages.h"
@@ -19,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace server {
 
@@ -27,12 +31,15 @@ public:
     // Whether the table at `desk` still holds a place for the person (a seat
     // while he is away, or his watcher's place).
     using Keeps = std::function<bool(uint16_t desk, uint32_t personId, bool watch)>;
+    // Every desk with a table running, and who is at it (the seats first).
+    using Desks = std::function<std::map<uint16_t, std::vector<lobbyproto::DeskPerson>>()>;
 
     // At most this many results wait for the lobby's acknowledgement, and as
     // many other messages for its return; beyond that the oldest go.
     static constexpr std::size_t kMaxWaiting = 10000;
 
-    CLobbyGate(const CLobbySettings& settings, CControlLink::Identity identity, Keeps keeps);
+    CLobbyGate(const CLobbySettings& settings, CControlLink::Identity identity, Keeps keeps,
+               Desks desks);
 
     void Start() { m_link.Start(); }
 
@@ -45,6 +52,9 @@ public:
     // Those away from a place no table keeps any more have left for good.
     void Reconcile();
     void GameFinished(const CFinishedGame& game);
+    // Tells the lobby of each desk whose table or persons changed since it
+    // last heard; nothing while it is away (the registration says it all).
+    void ReportDesks();
 
     const CControlLink& Link() const { return m_link; }
     std::size_t ResultsWaiting() const { return m_results.size(); }
@@ -55,6 +65,7 @@ private:
     void OnGrant(const lobbyproto::Grant& grant) override;
     void OnRevoke(const lobbyproto::Revoke& revoke) override;
     void OnAck(const lobbyproto::Ack& ack) override;
+    std::vector<uint16_t> DesksInUse() const override;
 
     // Sends now, or once the lobby is back.
     void Post(const QByteArray& text);
@@ -62,6 +73,9 @@ private:
     CGrantBook m_book;
     CControlLink m_link;
     Keeps m_keeps;
+    Desks m_desks;
+    // What the lobby last heard of each busy desk.
+    std::map<uint16_t, std::vector<lobbyproto::DeskPerson>> m_told;
     QString m_sResultPrefix;
     uint64_t m_nResults = 0;
     std::map<uint64_t, std::string> m_linkGrants;     // connection id -> grant id

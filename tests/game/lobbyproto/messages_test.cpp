@@ -94,11 +94,31 @@ TEST(LobbyMessages, ControlMessagesRoundTrip) {
     ExpectRoundTrip(
         ServerReports{},
         Register{QStringLiteral("east"), QStringLiteral("pool.example.org"), 7100, 500, token});
+    ExpectRoundTrip(
+        ServerReports{},
+        Register{QStringLiteral("east"), QStringLiteral("h"), 7100, 500, token, {1, 7, 65535}});
     ExpectRoundTrip(ServerReports{}, Admitted{token});
     ExpectRoundTrip(ServerReports{}, SeatLeft{3, 12});
+    ExpectRoundTrip(ServerReports{},
+                    DeskUse{12, true, {{3, 0, false}, {4, 1, false}, {5, 1, true}}});
+    ExpectRoundTrip(ServerReports{}, DeskUse{12, false, {}});
     ExpectRoundTrip(
         ServerReports{},
         Result{QStringLiteral("r1"), 4, {{3, Outcome::Win, 25}, {4, Outcome::Escape, -25}}});
+}
+
+TEST(LobbyMessages, ARegistrationWithoutDesksHasNoneInUse) {
+    // What servers sent before they named their desks in use.
+    const QByteArray wire = QByteArray("{'type':'register','name':'east','host':'h','port':7100,"
+                                       "'tables':5,'mac':'" +
+                                       QByteArray(64, 'a') + "'}")
+                                .replace('\'', '"');
+    QString error;
+    const std::optional<Envelope> e = ParseEnvelope(wire, error);
+    ASSERT_TRUE(e);
+    const std::optional<Register> r = Decode<Register>(*e, error);
+    ASSERT_TRUE(r) << error.toStdString();
+    EXPECT_TRUE(r->desks.empty());
 }
 
 TEST(LobbyMessages, ATypeIsKnownOnlyOnTheSideThatReceivesIt) {

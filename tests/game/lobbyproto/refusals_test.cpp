@@ -124,7 +124,27 @@ TEST(LobbyRefusals, ControlFieldsOutOfRule) {
          "host"},
         {"{'type':'register','name':'x','host':'h','port':70000,'tables':1,'mac':'" + hex + "'}",
          "port"},
+        {"{'type':'register','name':'x','host':'h','port':1,'tables':1,'mac':'" + hex +
+             "','desks':[1,0]}",
+         "desks entry 1"},
+        {"{'type':'register','name':'x','host':'h','port':1,'tables':1,'mac':'" + hex +
+             "','desks':7}",
+         "desks is not a list"},
+        {"{'type':'register','name':'x','host':'h','port':1,'tables':1,'mac':'" + hex +
+             "','desks':[" + QByteArray("1,").repeated(kDeskListMax) + "1]}",
+         "desks has more"},
         {"{'type':'left','person':3,'desk':0}", "desk"},
+        {"{'type':'desk','desk':70000,'busy':false,'persons':[]}", "desk"},
+        {"{'type':'desk','desk':2,'busy':true}", "persons is missing"},
+        {"{'type':'desk','desk':2,'persons':[]}", "busy is missing"},
+        {"{'type':'desk','desk':2,'busy':true,'persons':[{'id':3,'seat':2,'watch':false}]}",
+         "persons[0].seat"},
+        {"{'type':'desk','desk':2,'busy':true,'persons':[{'id':0,'seat':0,'watch':true}]}",
+         "persons[0].id"},
+        {"{'type':'desk','desk':2,'busy':true,'persons':[" +
+             QByteArray("{'id':3,'seat':0,'watch':true},").repeated(kDeskPersonsMax) +
+             "{'id':3,'seat':0,'watch':true}]}",
+         "persons has more"},
         {"{'type':'result','result':'r','desk':1,'players':[{'id':3,'outcome':'won','score':1}]}",
          "players[0].outcome"},
         {"{'type':'result','result':'r','desk':1,'players':[{},{},{}]}", "players has more"},

@@ -375,5 +375,48 @@ TEST_F(LobbyGateGraceTest, APlayerWhoDoesNotComeBackEscapesAndBothSeatsAreFree) 
     EXPECT_FALSE(lobby.Has("left")) << "each leaves once";
 }
 
+// The lobby hears which desks have a table running and who is at each: as
+// they change, all of them again after every registration (its own list
+// naming them first, for a lobby that restarted), and a desk's end.
+TEST_F(LobbyGateGraceTest, TheLobbyHearsWhichDesksAreInUseAndWhoIsAtThem) {
+    using lobbyproto::DeskPerson;
+    using lobbyproto::DeskUse;
+    // The desk messages that come, up to one showing `persons` at kDesk.
+    const auto deskShowing = [&](bool busy, const std::vector<DeskPerson>& persons) {
+        while (const auto d = lobby.Next<DeskUse>()) {
+            EXPECT_EQ(d->desk, kDesk);
+            if (d->busy == busy && d->persons == persons)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(registration.desks.empty());
+    Grant(700, 1, true);
+    SeatBothAndRack();
+    ScriptedClient& watcher = Client();
+    watcher.Login(700, kDesk, 1, 0);
+    ASSERT_TRUE(watcher.Next(msg::Connection_Key_Server));
+    const std::vector<DeskPerson> everyone = {{kIdA, 0, false}, {kIdB, 1, false}, {700, 1, true}};
+    ASSERT_TRUE(deskShowing(true, everyone));
+
+    // The lobby restarts: the registration names the desk, then who is there.
+    lobby.Drop();
+    ASSERT_TRUE(waitUntil([&] { return lobby.Connections() == 2; }));
+    ASSERT_TRUE(Register());
+    EXPECT_EQ(registration.desks, (std::vector<uint16_t>{kDesk}));
+    ASSERT_TRUE(deskShowing(true, everyone));
+
+    // The watcher goes; a player drops and his grace runs out: the table
+    // ends and its desk is free.
+    watcher.SendMsg(CExit_Watch{});
+    ASSERT_TRUE(deskShowing(true, {{kIdA, 0, false}, {kIdB, 1, false}}));
+    std::erase_if(clients, [&](const auto& c) { return c.get() == b; });
+    ASSERT_TRUE(deskShowing(false, {}));
+    lobby.Drop();
+    ASSERT_TRUE(waitUntil([&] { return lobby.Connections() == 3; }));
+    ASSERT_TRUE(Register());
+    EXPECT_TRUE(registration.desks.empty());
+}
+
 } // namespace
 } // namespace server

@@ -55,12 +55,22 @@ void CControlSession::On(const lobbyproto::Register& m, Seq seq) {
         return Close();
     }
     m_name = m.name;
-    m_server = m_hub.Model().Servers().Register(m.name, m.host, m.port, m.tables);
+    m_server = m_hub.Model().Servers().Register(m.name, m.host, m.port, m.tables, m.desks);
     m_hub.ServerRegistered(*this);
     LogLine(Who() + QStringLiteral(": registered from %1, players reach it at %2:%3, %4 tables")
                         .arg(PeerAddress(), m.host)
                         .arg(m.port)
                         .arg(m.tables));
+    // Tables it kept while the lobby did not know of them (the lobby
+    // restarted, or freed them while it was away): no new table gets them.
+    const CTableServer& server = *m_hub.Model().Servers().Find(m_server);
+    QStringList reserved;
+    for (uint16_t desk : server.reported)
+        if (!server.desks.contains(desk))
+            reserved.append(QString::number(desk));
+    if (!reserved.isEmpty())
+        LogLine(Who() + QStringLiteral(": desks %1 in use there, reserved until it frees them")
+                            .arg(reserved.join(QStringLiteral(", "))));
     Send(lobbyproto::Registered{m_server}, seq);
 }
 
@@ -76,6 +86,14 @@ void CControlSession::On(const lobbyproto::Admitted& m, Seq) {
 void CControlSession::On(const lobbyproto::SeatLeft& m, Seq) {
     LogLine(Who() + QStringLiteral(": person %1 left desk %2").arg(m.person).arg(m.desk));
     m_hub.Model().LeftTable(m_server, m.person, m.desk);
+}
+
+void CControlSession::On(const lobbyproto::DeskUse& m, Seq) {
+    LogLine(Who() + (m.busy ? QStringLiteral(": desk %1 in use, %2 persons at it")
+                                  .arg(m.desk)
+                                  .arg(m.persons.size())
+                            : QStringLiteral(": desk %1 free").arg(m.desk)));
+    m_hub.Model().Servers().ReportDesk(m_server, m.desk, m.busy);
 }
 
 void CControlSession::On(const lobbyproto::Result& m, Seq seq) {

@@ -32,6 +32,7 @@ private:
     void On(const lobbyproto::Granted& m, Seq seq);
     void On(const lobbyproto::Admitted& m, Seq seq);
     void On(const lobbyproto::SeatLeft& m, Seq seq);
+    void On(const lobbyproto::DeskUse& m, Seq seq);
     void On(const lobbyproto::Result& m, Seq seq);
     void On(const lobbyproto::Ping& m, Seq seq);
     void On(const lobbyproto::Pong& m, Seq seq);

@@ -242,6 +242,23 @@ TEST(LobbyModel, GrantedSeatForTheProgram) {
     EXPECT_EQ(s.persons[1].id, 2u);
 }
 
+// After a restart the lobby knows none of the server's running tables: the
+// desks it reports in use go to no other table, and a table whose desk the
+// server still reports keeps it while anyone is at it.
+TEST(LobbyModel, ATableNeverGetsADeskTheServerReportsInUse) {
+    Fixture f;
+    f.model.Servers().Register(u"s1"_s, u"10.0.0.5"_s, 7100, 2, {1});
+    const GrantOrError first = f.Sit(1, 2, 0);
+    ASSERT_FALSE(ErrorOf(first));
+    EXPECT_EQ(OrderOf(first).grant.desk, 2) << "desk 1 has a game running";
+    EXPECT_EQ(ErrorOf(f.Sit(2, 3, 0)), ErrorCode::NoServer) << "desk 1 is reserved";
+
+    f.model.Servers().ReportDesk(f.server, 2, true);
+    EXPECT_EQ(OrderOf(f.Sit(2, 2, 1)).grant.desk, 2) << "the same table's desk";
+    f.model.Servers().ReportDesk(f.server, 1, false);
+    EXPECT_EQ(OrderOf(f.Sit(3, 3, 0)).grant.desk, 1) << "free once the server says so";
+}
+
 // An opened table is private until it is empty again; only an empty table
 // can be opened.
 TEST(LobbyModel, OpenedTableIsPrivateUntilEmpty) {

@@ -67,14 +67,17 @@ struct LobbyService : ::testing::Test {
     }
 
     // A table server on the control path, registered with `secret`.
-    std::unique_ptr<CLobbyClient> TableServer(const QByteArray& secret = kSecret) {
+    // `desks`: those it has a table running at as it registers.
+    std::unique_ptr<CLobbyClient> TableServer(const QByteArray& secret = kSecret,
+                                              std::vector<uint16_t> desks = {}) {
         auto c = std::make_unique<CLobbyClient>(Url(u"/control"_s));
         const auto challenge = c->NextAs<lobbyproto::Challenge>();
         EXPECT_TRUE(challenge);
         if (!challenge)
             return c;
         c->Send(lobbyproto::Register{u"table-1"_s, u"127.0.0.1"_s, 7100, 10,
-                                     lobbyproto::ControlMac(secret, challenge->nonce)},
+                                     lobbyproto::ControlMac(secret, challenge->nonce),
+                                     std::move(desks)},
                 1);
         return c;
     }
@@ -146,6 +149,25 @@ TEST_F(LobbyService, ServerThatNeverHoldsTheGrantFreesTheSeat) {
     EXPECT_EQ(busy->seq, 5);
     ASSERT_TRUE(tableServer->NextAs<lobbyproto::Revoke>());
     EXPECT_FALSE(hub.Model().Find(1)->where);
+}
+
+// A table server that kept its tables while the lobby restarted: the desks
+// it has in use go to no new table until it reports them free.
+TEST_F(LobbyService, DesksTheServerHasInUseAreNotGivenToNewTables) {
+    auto tableServer = TableServer(kSecret, {1});
+    ASSERT_TRUE(tableServer->NextAs<lobbyproto::Registered>());
+    auto alice = Player(u"alice"_s);
+    auto bob = Player(u"bob"_s);
+    const auto first = Seat(*alice, *tableServer, 1, 0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->desk, 2) << "desk 1 has a game running";
+
+    tableServer->Send(lobbyproto::DeskUse{1, false, {}});
+    tableServer->Send(lobbyproto::Ping{}, 9);
+    ASSERT_TRUE(tableServer->Next(u"pong"_s)) << "the lobby has read the report";
+    const auto second = Seat(*bob, *tableServer, 2, 0);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->desk, 1) << "reported free";
 }
 
 TEST_F(LobbyService, NoTableServerNoSeat) {

@@ -208,6 +208,39 @@ TEST_F(LobbySystem, AGameThroughTheLobbyReachesTheAccountsThroughALobbyRestart) 
         << "the game never started";
     KillAndRestartLobby();
     ASSERT_TRUE(LobbyRegistered(2)) << m_lobby->Err().toStdString();
+
+    // The new lobby knows nothing of table 1's game, but its server named
+    // the desk when it came back: new tables, spread over both servers,
+    // never get that desk while its players are at it.
+    const auto gave =
+        QRegularExpression(u"the lobby gave table .* on ([\\d.]+:\\d+), desk (\\d+)"_s)
+            .match(HallOutput(0));
+    ASSERT_TRUE(gave.hasMatch()) << HallOutput(0).toStdString();
+    const int runningDesk = gave.captured(2).toInt();
+    EXPECT_TRUE(m_lobby->Err().contains(u"in use there, reserved"_s));
+    {
+        std::vector<std::unique_ptr<CLobbyClient>> others;
+        int onTable1Server = 0;
+        for (const auto& [user, table] : {std::pair{u"eli"_s, 4}, {u"fay"_s, 5}, {u"gus"_s, 6}}) {
+            auto c = std::make_unique<CLobbyClient>(u"ws://"_s + m_lobbyAddress + u"/"_s);
+            c->Send(lobbyproto::SignUp{user, Password(user), user, 0, 1}, 1);
+            ASSERT_TRUE(c->NextAs<lobbyproto::SignedUp>());
+            c->Send(lobbyproto::SignIn{user, Password(user)}, 2);
+            ASSERT_TRUE(c->NextAs<lobbyproto::Welcome>());
+            c->Send(lobbyproto::Enter{1});
+            ASSERT_TRUE(c->NextAs<lobbyproto::RoomState>());
+            c->Send(lobbyproto::Sit{table, 0, std::nullopt});
+            const auto seat = c->NextAs<lobbyproto::SeatGiven>();
+            ASSERT_TRUE(seat) << user.toStdString();
+            if (seat->seat.host + u':' + QString::number(seat->seat.port) == table1) {
+                ++onTable1Server;
+                EXPECT_NE(seat->seat.desk, runningDesk) << "the running game's desk was given away";
+            }
+            others.push_back(std::move(c));
+        }
+        EXPECT_GE(onTable1Server, 1) << "no new table went to the running game's server";
+    }
+
     ASSERT_TRUE(waitUntil([&] { return server->Err().contains(u"game 1 over"_s); }, kGameMs))
         << "the game did not end";
     ASSERT_TRUE(waitUntil([&] { return m_lobby->Err().contains(u"stored"_s); }, 60000))
