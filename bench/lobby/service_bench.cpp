@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWebSocket>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -44,11 +45,15 @@ const QString kPassword = QStringLiteral("password-1");
 
 // Runs the event loop until `done` holds.
 void Pump(const std::function<bool()>& done) {
-    QElapsedTimer timer;
-    timer.start();
+    // Sleeps between events (spinning would take a core from the workers
+    // being measured); the timer wakes it to give up on a silent lobby.
+    QTimer giveUp;
+    bool late = false;
+    QObject::connect(&giveUp, &QTimer::timeout, [&late] { late = true; });
+    giveUp.start(120000);
     while (!done()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-        if (timer.elapsed() > 120000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (late)
             Fail(QStringLiteral("no answer in two minutes"));
     }
 }
