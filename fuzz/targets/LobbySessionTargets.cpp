@@ -74,9 +74,17 @@ int LobbySession(const uint8_t* data, std::size_t size) {
     CCheckingSink<lobbyproto::PlayerEvents> listenerSink, playerSink;
     CCheckingSink<lobbyproto::ServerOrders> controlSink;
     lobby::CPlayerSession listener(listenerSink, hub);
+    // Sign-ups and sign-ins are answered from the event loop once their
+    // password work is done on a worker thread.
+    const auto settle = [&store](int finished) {
+        while (store.finished < finished)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
     listener.ReceiveText(R"({"type":"signup","user":"ear","password":"password1","nick":"耳",)"
                          R"("sex":0,"head":0})");
+    settle(1);
     listener.ReceiveText(R"({"type":"signin","user":"ear","password":"password1"})");
+    settle(2);
     listener.ReceiveText(R"({"type":"enter","room":1})");
     lobby::CPlayerSession player(playerSink, hub);
     lobby::CControlSession control(controlSink, hub);

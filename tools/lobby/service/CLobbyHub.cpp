@@ -17,7 +17,8 @@ constexpr int kTickMs = 200;
 } // namespace
 
 CLobbyHub::CLobbyHub(const CLobbyConfig& config, CLobbyStore& store, IBotRunner& bots)
-    : m_config(config), m_store(store), m_bots(bots), m_model(config.rooms, config.grantMs, *this) {
+    : m_config(config), m_store(store), m_bots(bots), m_model(config.rooms, config.grantMs, *this),
+      m_accounts(store) {
     connect(&m_tick, &QTimer::timeout, this, [this] { Tick(); });
     m_tick.start(kTickMs);
 }

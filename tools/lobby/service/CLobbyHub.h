@@ -4,6 +4,7 @@
 // hold the grant, finished games go to the store before they are
 // acknowledged, and bots are started once their grant is held.
 
+#include "tools/lobby/service/CAccountDesk.h"
 #include "tools/lobby/service/CLobbyConfig.h"
 #include "tools/lobby/service/CLobbyModel.h"
 #include "tools/lobby/service/IBotRunner.h"
@@ -26,6 +27,7 @@ public:
     const CLobbyConfig& Config() const { return m_config; }
     CLobbyModel& Model() { return m_model; }
     CLobbyStore& Store() { return m_store; }
+    CAccountDesk& Accounts() { return m_accounts; }
     static int64_t Now();
 
     // Players.
@@ -69,6 +71,9 @@ private:
     std::map<int, CControlSession*> m_servers;     // registered, by server number
     std::map<QByteArray, CPending> m_pending;      // grants the servers have not held yet
     QTimer m_tick;
+    // Last, so that it is gone first: the work it waits for at its end
+    // touches nothing else of the hub's.
+    CAccountDesk m_accounts;
 };
 
 } // namespace lobby

@@ -42,8 +42,24 @@ bool CPlayerSession::SignedIn(Seq seq) {
     return false;
 }
 
+bool CPlayerSession::AccountsFree(Seq seq) {
+    if (!m_accountBusy)
+        return true;
+    SendError(ErrorCode::TooFast, seq, QStringLiteral("a sign-up or sign-in is under way"));
+    return false;
+}
+
 void CPlayerSession::On(const lobbyproto::SignUp& m, Seq seq) {
-    const PersonOrError r = m_hub.Store().SignUp(m);
+    if (!AccountsFree(seq))
+        return;
+    m_accountBusy = true;
+    m_hub.Accounts().SignUp(m, &m_answers, [this, seq](const PersonOrError& r) {
+        m_accountBusy = false;
+        SignUpAnswered(r, seq);
+    });
+}
+
+void CPlayerSession::SignUpAnswered(const PersonOrError& r, Seq seq) {
     if (const auto* code = std::get_if<ErrorCode>(&r))
         return SendError(*code, seq);
     const auto& person = std::get<lobbyproto::Person>(r);
@@ -54,10 +70,24 @@ void CPlayerSession::On(const lobbyproto::SignUp& m, Seq seq) {
 }
 
 void CPlayerSession::On(const lobbyproto::SignIn& m, Seq seq) {
-    const PersonOrError r = m_hub.Store().SignIn(m.user, m.password, PeerAddress());
+    if (!AccountsFree(seq))
+        return;
+    m_accountBusy = true;
+    m_hub.Accounts().SignIn(m.user, m.password, PeerAddress(), &m_answers,
+                            [this, user = m.user, seq](const PersonOrError& r) {
+                                m_accountBusy = false;
+                                SignInAnswered(user, r, seq);
+                            });
+}
+
+void CPlayerSession::SignInAnswered(const QString& user, const PersonOrError& r, Seq seq) {
+    // Signed out, or closed by the hub, while the password was checked: the
+    // connection speaks for nobody any more.
+    if (m_closed || Closing())
+        return;
     if (const auto* code = std::get_if<ErrorCode>(&r)) {
         LogLine(QStringLiteral("sign-in refused for %1 from %2: %3")
-                    .arg(m.user, PeerAddress(), lobbyproto::CodeName(*code)));
+                    .arg(user, PeerAddress(), lobbyproto::CodeName(*code)));
         return SendError(*code, seq);
     }
     const auto& person = std::get<lobbyproto::Person>(r);

@@ -1,10 +1,15 @@
 #pragma once
 // One player's connection: sign-up and sign-in against the store, then his
-// room, his seat and his room chat through the hub.
+// room, his seat and his room chat through the hub. His password is checked
+// on a worker thread; meanwhile his other messages are answered, and a
+// second sign-up or sign-in is refused (too-fast) until the first is.
 
 #include "game/lobbyproto/PlayerMessages.h"
 #include "tools/lobby/service/CRateWindow.h"
 #include "tools/lobby/service/CSession.h"
+#include "tools/lobby/store/CLobbyStore.h"
+
+#include <QObject>
 
 namespace lobby {
 
@@ -26,6 +31,11 @@ private:
     QString Who() const override;
     bool SignedIn(Seq seq);
 
+    // Whether a sign-up or sign-in may start now; refused while one is under way.
+    bool AccountsFree(Seq seq);
+    void SignUpAnswered(const PersonOrError& r, Seq seq);
+    void SignInAnswered(const QString& user, const PersonOrError& r, Seq seq);
+
     void On(const lobbyproto::SignUp& m, Seq seq);
     void On(const lobbyproto::SignIn& m, Seq seq);
     void On(const lobbyproto::Enter& m, Seq seq);
@@ -44,6 +54,10 @@ private:
     uint32_t m_person = 0;
     bool m_closed = false;
     CRateWindow m_chat;
+    bool m_accountBusy = false; // a sign-up or sign-in is under way
+    // The answers of sign-ups and sign-ins still under way when the session
+    // goes are dropped with this object.
+    QObject m_answers;
 };
 
 } // namespace lobby

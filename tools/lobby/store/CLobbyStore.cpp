@@ -26,4 +26,21 @@ std::unique_ptr<CLobbyStore> CLobbyStore::Open(const CStoreConfig& config, QStri
     return store;
 }
 
+PersonOrError CLobbyStore::SignUp(const lobbyproto::SignUp& request) {
+    const SignUpStart start = StartSignUp(request);
+    if (const auto* code = std::get_if<lobbyproto::ErrorCode>(&start))
+        return *code;
+    const auto& attempt = std::get<CSignUpAttempt>(start);
+    return FinishSignUp(attempt, attempt.work());
+}
+
+PersonOrError CLobbyStore::SignIn(const QString& user, const QString& password,
+                                  const QString& address) {
+    const SignInStart start = StartSignIn(user, password, address);
+    if (const auto* code = std::get_if<lobbyproto::ErrorCode>(&start))
+        return *code;
+    const auto& attempt = std::get<CSignInAttempt>(start);
+    return FinishSignIn(attempt, attempt.work());
+}
+
 } // namespace lobby

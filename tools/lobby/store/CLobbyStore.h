@@ -49,6 +49,34 @@ struct CStoreConfig {
 // A person, or why he cannot be had.
 using PersonOrError = std::variant<lobbyproto::Person, lobbyproto::ErrorCode>;
 
+// What the slow half of a sign-in or a sign-up found: Argon2id work that
+// touches no database, so that it may run on any thread while the database
+// stays with the thread that opened it.
+struct CPasswordWork {
+    bool verified = false; // sign-in: the password matches
+    // Sign-up: the new account's hash. Sign-in: a fresh hash when the stored
+    // one was made with another cost.
+    std::optional<QByteArray> hash;
+};
+
+// A sign-in between its two halves on the store's thread.
+struct CSignInAttempt {
+    QString key, address;  // what the limits count
+    qlonglong account = 0; // 0 when nobody can sign in under the name
+    QByteArray storedHash;
+    // The slow half; runs once, on any thread.
+    std::function<CPasswordWork()> work;
+};
+
+// A sign-up between its two halves; the request's password is cleared.
+struct CSignUpAttempt {
+    lobbyproto::SignUp request;
+    std::function<CPasswordWork()> work;
+};
+
+using SignInStart = std::variant<CSignInAttempt, lobbyproto::ErrorCode>;
+using SignUpStart = std::variant<CSignUpAttempt, lobbyproto::ErrorCode>;
+
 class CLobbyStore {
 public:
     // Opens the database and brings its schema to the newest version; nothing
@@ -58,14 +86,27 @@ public:
 
     // A new account (the password hashed with Argon2id, never kept in clear);
     // UserTaken when the user name, compared without case, exists.
-    virtual PersonOrError SignUp(const lobbyproto::SignUp& request) = 0;
+    // StartSignUp and FinishSignUp done on this thread with the work between.
+    PersonOrError SignUp(const lobbyproto::SignUp& request);
 
     // The account when the password matches. `address` is where the attempt
     // came from: failed attempts are limited per account and per address
     // (TooManyTries), and a refused attempt never says which of the two was
-    // wrong (WrongPassword).
-    virtual PersonOrError SignIn(const QString& user, const QString& password,
-                                 const QString& address) = 0;
+    // wrong (WrongPassword). StartSignIn and FinishSignIn done on this thread
+    // with the work between.
+    PersonOrError SignIn(const QString& user, const QString& password, const QString& address);
+
+    // The two halves that touch the database, to be called on the store's
+    // thread; the attempt's work may run elsewhere in between. A sign-in
+    // counts against the limits from its start; every attempt started must
+    // be finished, or it keeps counting.
+    virtual SignUpStart StartSignUp(const lobbyproto::SignUp& request) = 0;
+    virtual PersonOrError FinishSignUp(const CSignUpAttempt& attempt,
+                                       const CPasswordWork& work) = 0;
+    virtual SignInStart StartSignIn(const QString& user, const QString& password,
+                                    const QString& address) = 0;
+    virtual PersonOrError FinishSignIn(const CSignInAttempt& attempt,
+                                       const CPasswordWork& work) = 0;
 
     virtual std::optional<lobbyproto::Person> PersonById(uint32_t id) = 0;
 

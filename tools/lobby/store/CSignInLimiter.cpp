@@ -38,13 +38,29 @@ void CSignInLimiter::SweepIfLarge(CFailures& failures, int64_t now) const {
     }
 }
 
-bool CSignInLimiter::Allows(const QString& accountKey, const QString& address) {
+bool CSignInLimiter::Start(const QString& accountKey, const QString& address) {
     const int64_t now = m_clockMs();
-    return Count(m_accounts, accountKey, now) < m_limits.perAccount &&
-           Count(m_addresses, address, now) < m_limits.perAddress;
+    if (Count(m_accounts, accountKey, now) + m_runningAccounts.value(accountKey) >=
+            m_limits.perAccount ||
+        Count(m_addresses, address, now) + m_runningAddresses.value(address) >= m_limits.perAddress)
+        return false;
+    ++m_runningAccounts[accountKey];
+    ++m_runningAddresses[address];
+    return true;
+}
+
+void CSignInLimiter::EndAttempt(const QString& accountKey, const QString& address) {
+    const auto end = [](QHash<QString, int>& running, const QString& key) {
+        const auto it = running.find(key);
+        if (it != running.end() && --it.value() <= 0)
+            running.erase(it);
+    };
+    end(m_runningAccounts, accountKey);
+    end(m_runningAddresses, address);
 }
 
 void CSignInLimiter::Failed(const QString& accountKey, const QString& address) {
+    EndAttempt(accountKey, address);
     const int64_t now = m_clockMs();
     SweepIfLarge(m_accounts, now);
     SweepIfLarge(m_addresses, now);
@@ -52,8 +68,13 @@ void CSignInLimiter::Failed(const QString& accountKey, const QString& address) {
     m_addresses[address].push_back(now);
 }
 
-void CSignInLimiter::Succeeded(const QString& accountKey) {
+void CSignInLimiter::Succeeded(const QString& accountKey, const QString& address) {
+    EndAttempt(accountKey, address);
     m_accounts.remove(accountKey);
+}
+
+void CSignInLimiter::Abandoned(const QString& accountKey, const QString& address) {
+    EndAttempt(accountKey, address);
 }
 
 } // namespace lobby

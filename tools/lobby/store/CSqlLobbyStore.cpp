@@ -171,7 +171,7 @@ std::optional<Person> CSqlLobbyStore::PersonWhere(const QString& condition, cons
     return ReadPerson(*q);
 }
 
-PersonOrError CSqlLobbyStore::SignUp(const lobbyproto::SignUp& request) {
+SignUpStart CSqlLobbyStore::StartSignUp(const lobbyproto::SignUp& request) {
     if (!TextFault(TextKind::User, request.user).isEmpty() ||
         !TextFault(TextKind::Nick, request.nick).isEmpty() ||
         !TextFault(TextKind::Password, request.password).isEmpty() || request.sex < 0 ||
@@ -180,9 +180,29 @@ PersonOrError CSqlLobbyStore::SignUp(const lobbyproto::SignUp& request) {
     const QString key = lobbyproto::UserKey(request.user);
     if (IsBotKey(key))
         return ErrorCode::UserTaken;
-    const std::optional<QByteArray> hash = m_hasher.Hash(request.password);
-    if (!hash)
+    // A name taken long ago is refused without the hash's work; one taken
+    // while the hash is made is refused by the insert.
+    QString error;
+    auto q = RunSql(m_db, QStringLiteral("SELECT 1 FROM persons WHERE user_key = :key"),
+                    {{QStringLiteral(":key"), key}}, error);
+    if (!q)
         return ErrorCode::ServerBusy;
+    if (q->next())
+        return ErrorCode::UserTaken;
+    CSignUpAttempt attempt;
+    attempt.request = request;
+    attempt.request.password.clear();
+    attempt.work = [hasher = m_hasher, password = request.password] {
+        return CPasswordWork{false, hasher.Hash(password)};
+    };
+    return attempt;
+}
+
+PersonOrError CSqlLobbyStore::FinishSignUp(const CSignUpAttempt& attempt,
+                                           const CPasswordWork& work) {
+    if (!work.hash)
+        return ErrorCode::ServerBusy;
+    const lobbyproto::SignUp& request = attempt.request;
     QString error;
     // The unique user key decides a race between two sign-ups of one name.
     auto q = RunSql(m_db,
@@ -190,13 +210,13 @@ PersonOrError CSqlLobbyStore::SignUp(const lobbyproto::SignUp& request) {
                                    "level, password_hash, created) VALUES (:key, :user, :nick, "
                                    ":sex, :head, :level, :hash, :created) "
                                    "ON CONFLICT (user_key) DO NOTHING RETURNING id"),
-                    {{QStringLiteral(":key"), key},
+                    {{QStringLiteral(":key"), lobbyproto::UserKey(request.user)},
                      {QStringLiteral(":user"), request.user},
                      {QStringLiteral(":nick"), request.nick},
                      {QStringLiteral(":sex"), request.sex},
                      {QStringLiteral(":head"), request.head},
                      {QStringLiteral(":level"), LevelForScore(0)},
-                     {QStringLiteral(":hash"), QString::fromLatin1(*hash)},
+                     {QStringLiteral(":hash"), QString::fromLatin1(*work.hash)},
                      {QStringLiteral(":created"), qlonglong{NowMsSinceEpoch()}}},
                     error);
     if (!q)
@@ -210,52 +230,67 @@ PersonOrError CSqlLobbyStore::SignUp(const lobbyproto::SignUp& request) {
     return ErrorCode::ServerBusy;
 }
 
-PersonOrError CSqlLobbyStore::SignIn(const QString& user, const QString& password,
-                                     const QString& address) {
+SignInStart CSqlLobbyStore::StartSignIn(const QString& user, const QString& password,
+                                        const QString& address) {
+    CSignInAttempt attempt;
     // Cut to one character past the longest name, so that no name sent
     // becomes a long key of the limiter's.
-    const QString key = lobbyproto::UserKey(user.left(lobbyproto::kUserMax + 1));
-    if (!m_limiter.Allows(key, address))
+    attempt.key = lobbyproto::UserKey(user.left(lobbyproto::kUserMax + 1));
+    attempt.address = address;
+    if (!m_limiter.Start(attempt.key, address))
         return ErrorCode::TooManyTries;
     if (!TextFault(TextKind::Password, password).isEmpty()) {
-        m_limiter.Failed(key, address);
+        m_limiter.Failed(attempt.key, address);
         return ErrorCode::WrongPassword;
     }
     QString error;
     auto q =
         RunSql(m_db, QStringLiteral("SELECT id, password_hash FROM persons WHERE user_key = :key"),
-               {{QStringLiteral(":key"), key}}, error);
-    if (!q)
+               {{QStringLiteral(":key"), attempt.key}}, error);
+    if (!q) {
+        m_limiter.Abandoned(attempt.key, address);
         return ErrorCode::ServerBusy;
-    const bool found = q->next();
-    const qlonglong id = found ? q->value(0).toLongLong() : 0;
-    const QVariant stored = found ? q->value(1) : QVariant();
+    }
+    const QVariant stored = q->next() ? q->value(1) : QVariant();
+    if (!stored.isNull()) {
+        attempt.account = q->value(0).toLongLong();
+        attempt.storedHash = stored.toString().toLatin1();
+    }
     q.reset();
-    if (stored.isNull()) {
-        // No such user, or a bot: the same work as a wrong password.
-        m_hasher.VerifyNothing(password);
-        m_limiter.Failed(key, address);
-        return ErrorCode::WrongPassword;
-    }
-    const QByteArray hash = stored.toString().toLatin1();
-    if (!m_hasher.Verifies(hash, password)) {
-        m_limiter.Failed(key, address);
-        return ErrorCode::WrongPassword;
-    }
-    m_limiter.Succeeded(key);
-    if (m_hasher.NeedsRehash(hash)) {
-        // Only over the hash it was checked against; a failure keeps the old one.
-        if (const std::optional<QByteArray> fresh = m_hasher.Hash(password)) {
-            RunSql(m_db,
-                   QStringLiteral("UPDATE persons SET password_hash = :new "
-                                  "WHERE id = :id AND password_hash = :old"),
-                   {{QStringLiteral(":new"), QString::fromLatin1(*fresh)},
-                    {QStringLiteral(":id"), id},
-                    {QStringLiteral(":old"), QString::fromLatin1(hash)}},
-                   error);
+    attempt.work = [hasher = m_hasher, hash = attempt.storedHash, password] {
+        CPasswordWork work;
+        if (hash.isEmpty()) {
+            // No such user, or a bot: the same work as a wrong password.
+            hasher.VerifyNothing(password);
+            return work;
         }
+        work.verified = hasher.Verifies(hash, password);
+        if (work.verified && hasher.NeedsRehash(hash))
+            work.hash = hasher.Hash(password);
+        return work;
+    };
+    return attempt;
+}
+
+PersonOrError CSqlLobbyStore::FinishSignIn(const CSignInAttempt& attempt,
+                                           const CPasswordWork& work) {
+    if (attempt.account == 0 || !work.verified) {
+        m_limiter.Failed(attempt.key, attempt.address);
+        return ErrorCode::WrongPassword;
     }
-    if (auto person = PersonWhere(QStringLiteral("id = :v"), id))
+    m_limiter.Succeeded(attempt.key, attempt.address);
+    QString error;
+    if (work.hash) {
+        // Only over the hash it was checked against; a failure keeps the old one.
+        RunSql(m_db,
+               QStringLiteral("UPDATE persons SET password_hash = :new "
+                              "WHERE id = :id AND password_hash = :old"),
+               {{QStringLiteral(":new"), QString::fromLatin1(*work.hash)},
+                {QStringLiteral(":id"), attempt.account},
+                {QStringLiteral(":old"), QString::fromLatin1(attempt.storedHash)}},
+               error);
+    }
+    if (auto person = PersonWhere(QStringLiteral("id = :v"), attempt.account))
         return *person;
     return ErrorCode::ServerBusy;
 }

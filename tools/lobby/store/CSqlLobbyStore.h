@@ -21,9 +21,11 @@ public:
 
     bool Connect(QString& error);
 
-    PersonOrError SignUp(const lobbyproto::SignUp& request) override;
-    PersonOrError SignIn(const QString& user, const QString& password,
-                         const QString& address) override;
+    SignUpStart StartSignUp(const lobbyproto::SignUp& request) override;
+    PersonOrError FinishSignUp(const CSignUpAttempt& attempt, const CPasswordWork& work) override;
+    SignInStart StartSignIn(const QString& user, const QString& password,
+                            const QString& address) override;
+    PersonOrError FinishSignIn(const CSignInAttempt& attempt, const CPasswordWork& work) override;
     std::optional<lobbyproto::Person> PersonById(uint32_t id) override;
     std::optional<std::vector<lobbyproto::Person>>
     StoreResult(const QString& server, const lobbyproto::Result& result, QString& error) override;

@@ -1,38 +1,66 @@
 #pragma once
 // The lobby's store in memory: accounts with clear passwords (it never
-// leaves the test), results stored once by id, and a switch that makes
-// storing fail.
+// leaves the test), results stored once by id, a switch that makes storing
+// fail, and a gate that holds the slow half of sign-ins and sign-ups.
 
+#include "tests/support/tools/lobby/CWorkGate.h"
 #include "tools/lobby/store/CLobbyStore.h"
 
 #include <map>
+#include <memory>
 #include <set>
 
 namespace lobby::test {
 
 class CFakeLobbyStore : public CLobbyStore {
 public:
-    PersonOrError SignUp(const lobbyproto::SignUp& r) override {
-        for (const auto& [id, a] : m_accounts)
-            if (lobbyproto::UserKey(a.person.user) == lobbyproto::UserKey(r.user))
-                return lobbyproto::ErrorCode::UserTaken;
+    SignUpStart StartSignUp(const lobbyproto::SignUp& r) override {
+        if (Find(r.user))
+            return lobbyproto::ErrorCode::UserTaken;
+        CSignUpAttempt attempt{r, {}};
+        attempt.request.password.clear();
+        // The "hash" is the password itself: it never leaves the test.
+        attempt.work = [gate = gate, password = r.password] {
+            gate->Pass();
+            return CPasswordWork{false, password.toUtf8()};
+        };
+        return attempt;
+    }
+    PersonOrError FinishSignUp(const CSignUpAttempt& attempt, const CPasswordWork& work) override {
+        ++finished;
+        const lobbyproto::SignUp& r = attempt.request;
+        if (Find(r.user))
+            return lobbyproto::ErrorCode::UserTaken;
         lobbyproto::Person p;
         p.id = m_nextId++;
         p.user = r.user;
         p.nick = r.nick;
         p.sex = r.sex;
         p.head = r.head;
-        m_accounts[p.id] = {p, r.password};
+        m_accounts[p.id] = {p, QString::fromUtf8(work.hash.value_or(QByteArray()))};
         return p;
     }
-    PersonOrError SignIn(const QString& user, const QString& password,
-                         const QString& address) override {
+    SignInStart StartSignIn(const QString& user, const QString& password,
+                            const QString& address) override {
         addresses.push_back(address);
-        for (const auto& [id, a] : m_accounts)
-            if (lobbyproto::UserKey(a.person.user) == lobbyproto::UserKey(user) &&
-                !a.password.isEmpty() && a.password == password)
-                return a.person;
-        return lobbyproto::ErrorCode::WrongPassword;
+        CSignInAttempt attempt;
+        attempt.key = lobbyproto::UserKey(user);
+        attempt.address = address;
+        const CAccount* a = Find(user);
+        const bool right = a && !a->password.isEmpty() && a->password == password;
+        attempt.account = right ? a->person.id : 0;
+        attempt.work = [gate = gate, right] {
+            gate->Pass();
+            return CPasswordWork{right, {}};
+        };
+        return attempt;
+    }
+    PersonOrError FinishSignIn(const CSignInAttempt& attempt, const CPasswordWork& work) override {
+        ++finished;
+        const auto it = m_accounts.find(static_cast<uint32_t>(attempt.account));
+        if (!work.verified || it == m_accounts.end())
+            return lobbyproto::ErrorCode::WrongPassword;
+        return it->second.person;
     }
     std::optional<lobbyproto::Person> PersonById(uint32_t id) override {
         const auto it = m_accounts.find(id);
@@ -77,12 +105,20 @@ public:
 
     bool failResults = false;
     std::vector<QString> addresses;
+    std::shared_ptr<CWorkGate> gate = std::make_shared<CWorkGate>();
+    int finished = 0; // sign-ins and sign-ups whose second half ran
 
 private:
     struct CAccount {
         lobbyproto::Person person;
         QString password;
     };
+    const CAccount* Find(const QString& user) const {
+        for (const auto& [id, a] : m_accounts)
+            if (lobbyproto::UserKey(a.person.user) == lobbyproto::UserKey(user))
+                return &a;
+        return nullptr;
+    }
     std::map<uint32_t, CAccount> m_accounts;
     std::set<QString> m_results;
     uint32_t m_nextId = 1;

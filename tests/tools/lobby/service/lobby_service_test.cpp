@@ -43,6 +43,7 @@ struct LobbyService : ::testing::Test {
         ASSERT_TRUE(server.Listen(error)) << error.toStdString();
     }
     void TearDown() override {
+        store.gate->Open(); // nothing left waiting on a worker when the hub goes
         SetLogSink({});
         SetLogToStderr(true);
     }
@@ -64,6 +65,19 @@ struct LobbyService : ::testing::Test {
             EXPECT_TRUE(c->Next(u"room"_s));
         }
         return c;
+    }
+
+    // A connection with an account of `user`, not signed in.
+    std::unique_ptr<CLobbyClient> SignedUp(const QString& user) {
+        auto c = std::make_unique<CLobbyClient>(Url());
+        EXPECT_TRUE(c->Connected());
+        c->Send(lobbyproto::SignUp{user, u"password1"_s, user, 0, 0}, 1);
+        EXPECT_TRUE(c->Next(u"signedup"_s));
+        return c;
+    }
+    // Waits until `n` passwords are held at the store's gate on workers.
+    bool HeldAtTheGate(int n) {
+        return test_support::waitUntil([&] { return store.gate->Waiting() >= n; });
     }
 
     // A table server on the control path, registered with `secret`.
@@ -285,6 +299,84 @@ TEST_F(LobbyService, ResultIsStoredThenAcknowledged) {
     const auto his = bob->NextAs<lobbyproto::PersonChanged>();
     ASSERT_TRUE(his);
     EXPECT_EQ(his->person.losses, 1u);
+}
+
+// While passwords are being checked, the lobby answers everybody, the
+// players signing in too; a second sign-in on a connection waits for nothing.
+TEST_F(LobbyService, MessagesAreAnsweredWhilePasswordsAreChecked) {
+    auto tableServer = TableServer();
+    ASSERT_TRUE(tableServer->NextAs<lobbyproto::Registered>());
+    auto alice = Player(u"alice"_s);
+    auto bob = SignedUp(u"bob"_s);
+    auto carol = SignedUp(u"carol"_s);
+    store.gate->Close();
+    bob->Send(lobbyproto::SignIn{u"bob"_s, u"password1"_s}, 10);
+    carol->Send(lobbyproto::SignIn{u"carol"_s, u"password1"_s}, 10);
+    ASSERT_TRUE(HeldAtTheGate(1));
+
+    bob->Send(lobbyproto::Ping{}, 11);
+    bob->Send(lobbyproto::SignIn{u"bob"_s, u"password1"_s}, 12);
+    ASSERT_TRUE(test_support::waitUntil([&] { return bob->HasPending(u"error"_s); }));
+    EXPECT_TRUE(bob->HasPending(u"pong"_s));
+    EXPECT_FALSE(bob->HasPending(u"welcome"_s)) << "answered before his password was checked";
+    const auto second = bob->Next(u"error"_s);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(IsError(*second, "too-fast"));
+    EXPECT_EQ(second->seq, 12);
+    alice->Send(lobbyproto::Ping{}, 20);
+    EXPECT_TRUE(alice->Next(u"pong"_s));
+    const auto grant = Seat(*alice, *tableServer, 1, 0);
+    EXPECT_TRUE(grant) << "a seat is granted meanwhile";
+    EXPECT_FALSE(carol->HasPending(u"welcome"_s));
+
+    store.gate->Open();
+    for (CLobbyClient* c : {bob.get(), carol.get()}) {
+        const auto welcome = c->Next(u"welcome"_s);
+        ASSERT_TRUE(welcome);
+        EXPECT_EQ(welcome->seq, 10);
+    }
+}
+
+// A player who goes while his password is checked is not signed in by the
+// answer that comes after him, and his account stays free.
+TEST_F(LobbyService, PlayerGoneWhileHisPasswordIsChecked) {
+    struct Case {
+        const char* what;
+        std::function<void(CLobbyClient&)> leave;
+    };
+    const Case cases[] = {
+        {"connection closed", [](CLobbyClient& c) { c.Socket().close(); }},
+        {"signed out", [](CLobbyClient& c) { c.Send(lobbyproto::SignOut{}, 11); }},
+    };
+    SignedUp(u"dave"_s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto leaving = std::make_unique<CLobbyClient>(Url());
+        store.gate->Close();
+        const int finished = store.finished;
+        leaving->Send(lobbyproto::SignIn{u"dave"_s, u"password1"_s}, 10);
+        ASSERT_TRUE(HeldAtTheGate(1));
+        c.leave(*leaving);
+        ASSERT_TRUE(leaving->WaitClosed());
+        ASSERT_TRUE(test_support::waitUntil([&] { return server.Connections() == 0; }))
+            << "the session is gone before its answer comes";
+        leaving.reset();
+        store.gate->Open();
+        ASSERT_TRUE(test_support::waitUntil([&] { return store.finished == finished + 1; }));
+        EXPECT_EQ(hub.Model().Find(1), nullptr);
+
+        CLobbyClient again(Url());
+        again.Send(lobbyproto::SignIn{u"dave"_s, u"password1"_s}, 20);
+        ASSERT_TRUE(again.Next(u"welcome"_s));
+        again.Send(lobbyproto::Enter{1}, 21);
+        const auto room = again.NextAs<lobbyproto::RoomState>();
+        ASSERT_TRUE(room);
+        EXPECT_EQ(room->persons.size(), 1u);
+        EXPECT_FALSE(again.HasPending(u"error"_s)) << "nobody closed the new session";
+        again.Send(lobbyproto::SignOut{}, 30);
+        ASSERT_TRUE(again.WaitClosed());
+        ASSERT_TRUE(test_support::waitUntil([&] { return server.Connections() == 0; }));
+    }
 }
 
 TEST_F(LobbyService, SecondSignInClosesTheFirst) {

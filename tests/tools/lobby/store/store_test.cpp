@@ -8,6 +8,7 @@
 #include "tools/lobby/store/SchemaMigrations.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <set>
@@ -219,6 +220,66 @@ TYPED_TEST(StoreTest, FailedSignInsAreLimitedPerAddress) {
     EXPECT_TRUE(std::holds_alternative<Person>(this->SignIn("alice", "secret-99", "10.0.0.7")));
     this->m_now = 1000 + 15 * kMinute;
     EXPECT_TRUE(std::holds_alternative<Person>(this->SignIn("alice", "secret-99", "10.0.0.66")));
+}
+
+// Attempts whose passwords are being checked in parallel count from their
+// start: however many are sent at once, no more than the limits allow get
+// as far as a check.
+TYPED_TEST(StoreTest, SignInsUnderWayCountAgainstTheLimits) {
+    this->SignUp(QStringLiteral("alice"));
+    struct Case {
+        const char* what;
+        std::function<QString(int)> user, address;
+        int limit;
+    };
+    const Case cases[] = {
+        {"per account", [](int) { return QStringLiteral("alice"); },
+         [](int i) { return QString::number(i); }, 5},
+        {"per address", [](int i) { return QStringLiteral("user%1").arg(i); },
+         [](int) { return QStringLiteral("10.0.0.66"); }, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<lobby::CSignInAttempt> running;
+        for (int i = 0; i < c.limit; ++i) {
+            auto start =
+                this->m_store->StartSignIn(c.user(i), QStringLiteral("secret-99"), c.address(i));
+            ASSERT_TRUE(std::holds_alternative<lobby::CSignInAttempt>(start)) << i;
+            running.push_back(std::get<lobby::CSignInAttempt>(std::move(start)));
+        }
+        const auto refused = this->m_store->StartSignIn(
+            c.user(c.limit), QStringLiteral("secret-99"), c.address(c.limit));
+        ASSERT_TRUE(std::holds_alternative<ErrorCode>(refused));
+        EXPECT_EQ(std::get<ErrorCode>(refused), ErrorCode::TooManyTries);
+        // Right passwords end their attempts without a failure.
+        for (const lobby::CSignInAttempt& attempt : running)
+            this->m_store->FinishSignIn(attempt, attempt.work());
+        if (c.limit == 5) {
+            EXPECT_TRUE(
+                std::holds_alternative<Person>(this->SignIn(c.user(0), "secret-99", c.address(0))));
+        }
+    }
+}
+
+// Two sign-ups of one name whose hashes are made at the same time: the
+// database's unique name decides, and the second is told the name is taken.
+TYPED_TEST(StoreTest, RacingSignUpsOfOneNameMakeOneAccount) {
+    lobbyproto::SignUp request;
+    request.password = QStringLiteral("secret-99");
+    request.nick = QStringLiteral("nick");
+    std::vector<lobby::CSignUpAttempt> racing;
+    for (const char* user : {"Carol", "carol"}) {
+        request.user = QLatin1String(user);
+        auto start = this->m_store->StartSignUp(request);
+        ASSERT_TRUE(std::holds_alternative<lobby::CSignUpAttempt>(start)) << user;
+        racing.push_back(std::get<lobby::CSignUpAttempt>(std::move(start)));
+    }
+    EXPECT_TRUE(racing[0].request.password.isEmpty()) << "the password stays with the work";
+    const auto first = this->m_store->FinishSignUp(racing[0], racing[0].work());
+    ASSERT_TRUE(std::holds_alternative<Person>(first));
+    EXPECT_EQ(this->ErrorOf(this->m_store->FinishSignUp(racing[1], racing[1].work())),
+              ErrorCode::UserTaken);
+    EXPECT_EQ(std::get<Person>(this->SignIn("CAROL", "secret-99", "a")), std::get<Person>(first));
 }
 
 TYPED_TEST(StoreTest, PasswordIsKeptOnlyAsAnArgon2idHash) {
