@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QSslConfiguration>
 #include <QSslKey>
+#include <QTcpSocket>
 #include <QTimer>
 
 namespace lobby {
@@ -72,6 +73,17 @@ quint16 CLobbyServer::Port() const {
 
 void CLobbyServer::Accept() {
     while (QWebSocket* socket = m_server->nextPendingConnection()) {
+        // Answers are small and go out at once: otherwise one written while
+        // the peer still holds back its acknowledgement of the last waits for
+        // it, some 40 ms per exchange. The connection's own socket stays with
+        // the server; the newest is the last.
+        const QList<QTcpSocket*> sockets = m_server->findChildren<QTcpSocket*>();
+        for (auto it = sockets.crbegin(); it != sockets.crend(); ++it)
+            if ((*it)->peerPort() == socket->peerPort() &&
+                (*it)->peerAddress() == socket->peerAddress()) {
+                (*it)->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+                break;
+            }
         const QString path = socket->requestUrl().path();
         auto link = std::make_unique<CWsLink>(socket, [this](CWsLink& gone) {
             // Deleted from the event loop: the socket is still inside its signal.
