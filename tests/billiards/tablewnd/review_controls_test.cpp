@@ -23,6 +23,10 @@ public:
 
     void SetUp() override {
         Open();
+        // Never mapped on the display: the process tests beside it click and
+        // type into whatever window lies at their spot, and a press of theirs
+        // on this bar would pause the review under test.
+        window.setAttribute(Qt::WA_DontShowOnScreen);
         window.resize(900, 700);
         controls = std::make_unique<CReviewControls>(window, *player, nullptr, nullptr);
         controls->Place(QRect(0, 0, 900, 700));
