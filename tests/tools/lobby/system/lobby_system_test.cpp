@@ -217,7 +217,10 @@ TEST_F(LobbySystem, AGameThroughTheLobbyReachesTheAccountsThroughALobbyRestart) 
             .match(HallOutput(0));
     ASSERT_TRUE(gave.hasMatch()) << HallOutput(0).toStdString();
     const int runningDesk = gave.captured(2).toInt();
-    EXPECT_TRUE(m_lobby->Err().contains(u"in use there, reserved"_s));
+    // The server names its desks just after it registers: the line may not
+    // have been read yet, and no new table may be sat at before it is.
+    ASSERT_TRUE(waitUntil([&] { return m_lobby->Err().contains(u"in use there, reserved"_s); },
+                          20000));
     {
         std::vector<std::unique_ptr<CLobbyClient>> others;
         int onTable1Server = 0;
