@@ -96,15 +96,21 @@ struct LobbyService : ::testing::Test {
         return c;
     }
 
-    // Sits `player` and lets `tableServer` hold the grant; the grant given.
-    std::optional<lobbyproto::Grant> Seat(CLobbyClient& player, CLobbyClient& tableServer,
-                                          int table, int seat) {
-        player.Send(lobbyproto::Sit{table, seat, {}}, 10);
+    // Sends `player`'s sit, watch or open and lets `tableServer` hold the
+    // grant; the grant given.
+    template <class M>
+    std::optional<lobbyproto::Grant> Placed(CLobbyClient& player, CLobbyClient& tableServer,
+                                            const M& request) {
+        player.Send(request, 10);
         auto grant = tableServer.NextAs<lobbyproto::Grant>();
         if (grant)
             tableServer.Send(lobbyproto::Granted{grant->grant});
         EXPECT_TRUE(player.Next(u"seat"_s));
         return grant;
+    }
+    std::optional<lobbyproto::Grant> Seat(CLobbyClient& player, CLobbyClient& tableServer,
+                                          int table, int seat) {
+        return Placed(player, tableServer, lobbyproto::Sit{table, seat, {}});
     }
 };
 
@@ -230,11 +236,9 @@ TEST_F(LobbyService, InvitationsFromAPrivateTable) {
     auto bob = Player(u"bob"_s);
     auto carol = Player(u"carol"_s, 2);
     auto dave = Player(u"dave"_s, 0);
-    alice->Send(lobbyproto::Open{2, 0, std::nullopt, {u"BOB"_s, u"carol"_s, u"zed"_s}, true}, 5);
-    auto grant = tableServer->NextAs<lobbyproto::Grant>();
-    ASSERT_TRUE(grant);
-    tableServer->Send(lobbyproto::Granted{grant->grant});
-    ASSERT_TRUE(alice->Next(u"seat"_s));
+    ASSERT_TRUE(
+        Placed(*alice, *tableServer,
+               lobbyproto::Open{2, 0, std::nullopt, {u"BOB"_s, u"carol"_s, u"zed"_s}, true}));
     for (CLobbyClient* invitee : {bob.get(), carol.get()}) {
         const auto invitation = invitee->NextAs<lobbyproto::Invitation>();
         ASSERT_TRUE(invitation);
@@ -280,11 +284,8 @@ TEST_F(LobbyService, InvitationFloodReachesNobody) {
     ASSERT_TRUE(tableServer->NextAs<lobbyproto::Registered>());
     auto alice = Player(u"alice"_s);
     auto bob = Player(u"bob"_s);
-    alice->Send(lobbyproto::Open{1, 0, std::nullopt, {u"bob"_s}, true}, 1);
-    auto grant = tableServer->NextAs<lobbyproto::Grant>();
-    ASSERT_TRUE(grant);
-    tableServer->Send(lobbyproto::Granted{grant->grant});
-    ASSERT_TRUE(alice->Next(u"seat"_s));
+    ASSERT_TRUE(
+        Placed(*alice, *tableServer, lobbyproto::Open{1, 0, std::nullopt, {u"bob"_s}, true}));
     for (int i = 2; i <= config.chatLines; ++i) {
         alice->Send(lobbyproto::Invite{{u"bob"_s}}, i);
         ASSERT_TRUE(alice->Next(u"invitesent"_s));
