@@ -179,6 +179,12 @@ def lobby_message_seeds():
                    'players': [{'id': 7, 'outcome': 'win', 'score': 10},
                                {'id': 8, 'outcome': 'escape', 'score': -10}]},
         'error': {'type': 'error', 'seq': 4, 'code': 'seat-taken', 'text': '座位已有人'},
+        'invite': {'type': 'invite', 'seq': 5, 'users': ['amy', 'Bob.2']},
+        'decline': {'type': 'decline', 'seq': 6, 'room': 1, 'table': 3},
+        'invitation': {'type': 'invitation', 'from': person, 'room': 1, 'table': 3},
+        'invitesent': {'type': 'invitesent', 'seq': 5, 'users': ['amy']},
+        'declined': {'type': 'declined', 'by': person, 'table': 3},
+        'declinesent': {'type': 'declinesent', 'seq': 6},
     }
     for name, message in seeds.items():
         write('lobby_messages', name, json.dumps(message, ensure_ascii=False).encode('utf-8'))
@@ -202,6 +208,14 @@ def lobby_session_seeds():
          'invite': ['ear'], 'watchers': False},
         {'type': 'bot', 'seq': 7, 'table': 3, 'level': 2}, {'type': 'stand', 'seq': 8},
         {'type': 'leave', 'seq': 9}, {'type': 'signout'}))
+    # The listener "ear" is invited; the opener's table loses its seat at
+    # once (no table server answers), so the later invites are refused.
+    write('lobby_session', 'invitations', lines(
+        *signin, {'type': 'open', 'seq': 4, 'table': 2, 'seat': 0, 'invite': ['EAR', 'lee', 'zed'],
+                  'watchers': True},
+        *[{'type': 'invite', 'seq': 5 + i, 'users': ['ear']} for i in range(6)],
+        {'type': 'invite', 'seq': 11, 'users': []}, {'type': 'decline', 'seq': 12, 'room': 1, 'table': 2},
+        {'type': 'decline', 'seq': 13, 'room': 99, 'table': 999}, {'type': 'decline', 'room': 0}))
     write('lobby_session', 'chat', lines(
         *signin, *[{'type': 'say', 'seq': 10 + i, 'text': '<b>好球</b> %d' % i} for i in range(7)],
         {'type': 'ping', 'seq': 20}))

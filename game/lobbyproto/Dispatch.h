@@ -13,10 +13,11 @@ namespace lobbyproto {
 template <class... M> struct MessageList {};
 
 // What a player's hall sends the lobby, and what the lobby sends it.
-using PlayerRequests =
-    MessageList<SignUp, SignIn, Enter, Sit, Watch, Open, Bot, Say, Leave, Stand, Ping, SignOut>;
+using PlayerRequests = MessageList<SignUp, SignIn, Enter, Sit, Watch, Open, Invite, Decline, Bot,
+                                   Say, Leave, Stand, Ping, SignOut>;
 using PlayerEvents = MessageList<SignedUp, Welcome, RoomState, SeatGiven, TableChanged, Presence,
-                                 Said, PersonChanged, Error, LeftRoom, Stood, Pong>;
+                                 Said, PersonChanged, Invitation, InviteSent, Declined, DeclineSent,
+                                 Error, LeftRoom, Stood, Pong>;
 // What a table server sends the lobby, and what the lobby sends it.
 using ServerReports =
     MessageList<Register, Granted, Admitted, SeatLeft, DeskUse, Result, Ping, Pong, Error>;

@@ -28,6 +28,7 @@ constexpr std::array kCodes{
     CodeEntry{ErrorCode::TooFast, "too-fast", "发言太快"},
     CodeEntry{ErrorCode::SignedInElsewhere, "signed-in-elsewhere", "您的账号已在别处登录"},
     CodeEntry{ErrorCode::ServerBusy, "server-busy", "游戏服务器没有响应"},
+    CodeEntry{ErrorCode::NotAtTable, "not-at-table", "您不在桌子上"},
 };
 
 const CodeEntry& EntryOf(ErrorCode code) {

@@ -24,6 +24,7 @@ enum class ErrorCode {
     TooFast,
     SignedInElsewhere,
     ServerBusy,
+    NotAtTable,
 };
 
 QString CodeName(ErrorCode);

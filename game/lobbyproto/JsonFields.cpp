@@ -206,19 +206,23 @@ void CJsonReader::Hex(const char* key, QByteArray& bytes, int size) {
     bytes = QByteArray::fromHex(text.toLatin1());
 }
 
-void CJsonReader::Users(const char* key, QStringList& users, int max) {
+void CJsonReader::Users(const char* key, QStringList& users, int min, int max) {
     if (!Ok())
         return;
-    if (m_object.value(QLatin1String(key)).isUndefined()) {
+    if (min == 0 && m_object.value(QLatin1String(key)).isUndefined()) {
         users.clear(); // an absent list is an empty one
         return;
     }
     const QJsonValue v = Field(key);
+    if (!Ok())
+        return;
     if (!v.isArray())
         return Fail(key, QStringLiteral("is not a list"));
     const QJsonArray a = v.toArray();
     if (a.size() > max)
         return Fail(key, QStringLiteral("has more than %1 entries").arg(max));
+    if (a.size() < min)
+        return Fail(key, QStringLiteral("has fewer than %1 entries").arg(min));
     QStringList out;
     for (const QJsonValue& e : a) {
         const QString fault =

@@ -64,7 +64,7 @@ public:
     void Hex(const char* key, const QByteArray& bytes, int) {
         m_object.insert(QLatin1String(key), QString::fromLatin1(bytes.toHex()));
     }
-    void Users(const char* key, const QStringList& users, int) {
+    void Users(const char* key, const QStringList& users, int, int) {
         m_object.insert(QLatin1String(key), QJsonArray::fromStringList(users));
     }
     void Ids(const char* key, const std::vector<uint32_t>& ids, int, int) {
@@ -123,7 +123,8 @@ public:
     void Bool(const char* key, bool& value);
     void Outcome(const char* key, lobbyproto::Outcome& value);
     void Hex(const char* key, QByteArray& bytes, int size);
-    void Users(const char* key, QStringList& users, int max);
+    // `min` to `max` user names; with `min` 0 an absent list is an empty one.
+    void Users(const char* key, QStringList& users, int min, int max);
     // Exactly `count` ids when count > 0, else at most `max`; 0 stands for nobody.
     void Ids(const char* key, std::vector<uint32_t>& ids, int count, int max);
     // At most `max` whole numbers from lo to hi; an absent list is an empty one.

@@ -70,7 +70,7 @@ struct Open {
         io.Num("table", s.table, 1, kTableMax);
         io.Num("seat", s.seat, 0, 1);
         io.OptText("password", s.password, TextKind::TablePassword);
-        io.Users("invite", s.invite, kInviteMax);
+        io.Users("invite", s.invite, 0, kInviteMax);
         io.Bool("watchers", s.watchers);
     }
 };
@@ -93,13 +93,34 @@ struct Say {
     }
 };
 
+// Asks more users to the private table he sits at.
+struct Invite {
+    static constexpr const char* kType = "invite";
+    QStringList users;
+    template <class S, class IO> static void Fields(S& s, IO& io) {
+        io.Users("users", s.users, 1, kInviteMax);
+    }
+};
+
+// Says no to an invitation to `table` of `room`.
+struct Decline {
+    static constexpr const char* kType = "decline";
+    int room = 0;
+    int table = 0;
+    template <class S, class IO> static void Fields(S& s, IO& io) {
+        io.Num("room", s.room, 1, kRoomMax);
+        io.Num("table", s.table, 1, kTableMax);
+    }
+};
+
 // Requests and replies without fields.
 template <const char* Type> struct Bare {
     static constexpr const char* kType = Type;
     template <class S, class IO> static void Fields(S&, IO&) {}
 };
 inline constexpr char kLeave[] = "leave", kStand[] = "stand", kPing[] = "ping", kPong[] = "pong",
-                      kSignOut[] = "signout", kLeft[] = "left", kStood[] = "stood";
+                      kSignOut[] = "signout", kLeft[] = "left", kStood[] = "stood",
+                      kDeclineSent[] = "declinesent";
 using Leave = Bare<kLeave>;
 using Stand = Bare<kStand>;
 using Ping = Bare<kPing>;
@@ -107,6 +128,7 @@ using Pong = Bare<kPong>;
 using SignOut = Bare<kSignOut>;
 using LeftRoom = Bare<kLeft>;
 using Stood = Bare<kStood>;
+using DeclineSent = Bare<kDeclineSent>;
 
 // Replies and events ---------------------------------------------------------
 
@@ -183,6 +205,40 @@ struct PersonChanged {
     static constexpr const char* kType = "person";
     Person person;
     template <class S, class IO> static void Fields(S& s, IO& io) { io.Record("person", s.person); }
+};
+
+// Someone who opened a private table, or sits at one, asks him to it.
+struct Invitation {
+    static constexpr const char* kType = "invitation";
+    Person from;
+    int room = 0;
+    int table = 0;
+    template <class S, class IO> static void Fields(S& s, IO& io) {
+        io.Record("from", s.from);
+        io.Num("room", s.room, 1, kRoomMax);
+        io.Num("table", s.table, 1, kTableMax);
+    }
+};
+
+// The answer to an invite: those of its users who were told (signed in and
+// not at the table already).
+struct InviteSent {
+    static constexpr const char* kType = "invitesent";
+    QStringList users;
+    template <class S, class IO> static void Fields(S& s, IO& io) {
+        io.Users("users", s.users, 0, kInviteMax);
+    }
+};
+
+// To the opener of a private table: an invitee said no.
+struct Declined {
+    static constexpr const char* kType = "declined";
+    Person by;
+    int table = 0;
+    template <class S, class IO> static void Fields(S& s, IO& io) {
+        io.Record("by", s.by);
+        io.Num("table", s.table, 1, kTableMax);
+    }
 };
 
 struct Error {

@@ -55,6 +55,8 @@ TEST(LobbyMessages, PlayerRequestsRoundTrip) {
     ExpectRoundTrip(in, watch);
     ExpectRoundTrip(
         in, Open{3, 0, std::nullopt, {QStringLiteral("amy"), QStringLiteral("bob")}, false});
+    ExpectRoundTrip(in, Invite{{QStringLiteral("amy"), QStringLiteral("Bob.2")}});
+    ExpectRoundTrip(in, Decline{99, 999});
     ExpectRoundTrip(in, Bot{4, 5});
     ExpectRoundTrip(in, Say{QStringLiteral("<b>不是标记</b> & \"引号\"")});
     ExpectRoundTrip(in, Leave{});
@@ -82,6 +84,11 @@ TEST(LobbyMessages, PlayerEventsRoundTrip) {
     ExpectRoundTrip(in, Presence{SamplePerson(8), false, std::nullopt});
     ExpectRoundTrip(in, Said{8, QStringLiteral("小李"), QStringLiteral("好球"), 1});
     ExpectRoundTrip(in, PersonChanged{SamplePerson(9)});
+    ExpectRoundTrip(in, Invitation{SamplePerson(8), 2, 17});
+    ExpectRoundTrip(in, InviteSent{{QStringLiteral("amy"), QStringLiteral("bob")}});
+    ExpectRoundTrip(in, InviteSent{}); // nobody was told
+    ExpectRoundTrip(in, Declined{SamplePerson(9), 17});
+    ExpectRoundTrip(in, DeclineSent{});
     ExpectRoundTrip(in, MakeError(ErrorCode::SeatTaken));
 }
 
@@ -133,13 +140,14 @@ TEST(LobbyMessages, ATypeIsKnownOnlyOnTheSideThatReceivesIt) {
 }
 
 TEST(LobbyErrorCodes, EveryCodeHasANameAndAText) {
-    for (int i = 0; i <= static_cast<int>(ErrorCode::ServerBusy); ++i) {
+    for (int i = 0; i <= static_cast<int>(ErrorCode::NotAtTable); ++i) {
         const auto code = static_cast<ErrorCode>(i);
         EXPECT_EQ(CodeFromName(CodeName(code)), code);
         EXPECT_TRUE(TextFault(TextKind::Code, CodeName(code)).isEmpty());
         EXPECT_FALSE(ErrorText(code).isEmpty());
     }
     EXPECT_EQ(ErrorText(ErrorCode::WrongPassword), QStringLiteral("用户名或密码错误"));
+    EXPECT_EQ(ErrorText(ErrorCode::NotAtTable), QStringLiteral("您不在桌子上"));
     // A detail never makes the error too long to be read back.
     const Error long_ = MakeError(ErrorCode::BadMessage, QString(500, QLatin1Char('x')));
     QString error;

@@ -79,6 +79,13 @@ TEST(LobbyRefusals, PlayerFieldsOutOfRule) {
         {"invite of a number", "{'type':'open','table':1,'seat':0,'invite':[5],'watchers':true}",
          "invite"},
         {"watchers missing", "{'type':'open','table':1,'seat':0}", "watchers"},
+        {"invite without users", "{'type':'invite'}", "users is missing"},
+        {"invite of nobody", "{'type':'invite','users':[]}", "users has fewer than 1"},
+        {"invite of a bad name", "{'type':'invite','users':['amy','a b']}", "users entry 1"},
+        {"invite of a null", "{'type':'invite','users':[null]}", "users entry 0"},
+        {"decline without a room", "{'type':'decline','table':1}", "room is missing"},
+        {"decline of table 1000", "{'type':'decline','room':1,'table':1000}", "table"},
+        {"decline of room 0", "{'type':'decline','room':0,'table':1}", "room"},
     };
     for (const FieldCase& c : cases) {
         const QByteArray json = QByteArray(c.json).replace('\'', '"');
@@ -100,15 +107,23 @@ TEST(LobbyRefusals, PlayerFieldsOutOfRule) {
     EXPECT_FALSE(TextFault(TextKind::Chat, QString(kChatMax + 1, QLatin1Char('x'))).isEmpty());
     EXPECT_FALSE(TextFault(TextKind::Password, QString(kPasswordMaxBytes / 2 + 1, QChar(0xe9)))
                      .isEmpty()); // 130 bytes in UTF-8
+    // One name more than an invitation list holds, in either request.
     QStringList invite;
     for (int i = 0; i <= kInviteMax; ++i)
         invite << QStringLiteral("user%1").arg(i);
-    Open open{1, 0, std::nullopt, invite, true};
-    QString error;
-    const std::optional<Envelope> e = ParseEnvelope(Encode(open), error);
-    ASSERT_TRUE(e);
-    EXPECT_FALSE(Decode<Open>(*e, error));
-    EXPECT_TRUE(error.startsWith(QLatin1String("invite has more than"))) << error.toStdString();
+    const std::pair<QByteArray, const char*> tooMany[] = {
+        {Encode(Open{1, 0, std::nullopt, invite, true}), "invite has more than 16"},
+        {Encode(Invite{invite}), "users has more than 16"},
+    };
+    for (const auto& [wire, fault] : tooMany) {
+        QString error;
+        const std::optional<Envelope> e = ParseEnvelope(wire, error);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(Dispatch(
+                      PlayerRequests{}, *e, [](auto) {}, error),
+                  DispatchFault::BadFields);
+        EXPECT_TRUE(error.startsWith(QLatin1String(fault))) << error.toStdString();
+    }
 }
 
 TEST(LobbyRefusals, ControlFieldsOutOfRule) {

@@ -166,8 +166,7 @@ bool CLobbyHub::StoreResult(const CControlSession& session, const lobbyproto::Re
         return false;
     for (const lobbyproto::Person& p : *persons) {
         m_model.UpdatePerson(p);
-        if (const auto it = m_players.find(p.id); it != m_players.end())
-            it->second->Send(lobbyproto::PersonChanged{p});
+        SendToPerson(p.id, lobbyproto::PersonChanged{p});
     }
     return true;
 }
@@ -178,6 +177,11 @@ template <class M> void CLobbyHub::SendToRoom(int room, const M& message) {
         if (p && p->room == room)
             session->Send(message);
     }
+}
+
+template <class M> void CLobbyHub::SendToPerson(uint32_t person, const M& message) {
+    if (const auto it = m_players.find(person); it != m_players.end())
+        it->second->Send(message);
 }
 
 void CLobbyHub::TableChanged(int room, const lobbyproto::TableInfo& table) {
@@ -197,6 +201,14 @@ void CLobbyHub::GrantRevoked(int server, const QByteArray& grant) {
 void CLobbyHub::BotStopped(const QByteArray& grant) {
     LogLine(QStringLiteral("bot of grant %1 stops").arg(GrantPrefix(grant)));
     m_bots.Stop(grant);
+}
+
+void CLobbyHub::Invited(uint32_t person, const lobbyproto::Invitation& invitation) {
+    SendToPerson(person, invitation);
+}
+
+void CLobbyHub::InvitationDeclined(uint32_t person, const lobbyproto::Declined& declined) {
+    SendToPerson(person, declined);
 }
 
 } // namespace lobby

@@ -51,6 +51,8 @@ public:
     void PresenceChanged(int room, const lobbyproto::Presence& presence) override;
     void GrantRevoked(int server, const QByteArray& grant) override;
     void BotStopped(const QByteArray& grant) override;
+    void Invited(uint32_t person, const lobbyproto::Invitation& invitation) override;
+    void InvitationDeclined(uint32_t person, const lobbyproto::Declined& declined) override;
 
 private:
     struct CPending {
@@ -62,6 +64,7 @@ private:
     void Tick();
     void FailPending(const QByteArray& grant, lobbyproto::ErrorCode code);
     template <class M> void SendToRoom(int room, const M& message);
+    template <class M> void SendToPerson(uint32_t person, const M& message);
 
     const CLobbyConfig& m_config;
     CLobbyStore& m_store;

@@ -184,7 +184,35 @@ GrantOrError CLobbyModel::Open(const CSeatRequest& r, const QStringList& invite,
     table->MakePrivate(r.person, r.password, invite, watchers);
     CSeatRequest sit = r;
     sit.watch = false;
-    return Sit(sit);
+    GrantOrError order = Sit(sit);
+    if (std::holds_alternative<CGrantOrder>(order))
+        SendInvitations(it->second, *table, invite);
+    return order;
+}
+
+std::variant<QStringList, ErrorCode> CLobbyModel::Invite(uint32_t person,
+                                                         const QStringList& users) {
+    const auto it = m_persons.find(person);
+    if (it == m_persons.end())
+        return ErrorCode::NotSignedIn;
+    const CPresent& me = it->second;
+    // Only a player of the table: a watcher brings nobody to it.
+    if (!me.where || me.where->watch)
+        return ErrorCode::NotAtTable;
+    CTableState& table = *TableAt(me.room, me.where->table);
+    if (!table.isPrivate)
+        return ErrorCode::NotAtTable;
+    table.AddInvitees(users);
+    return SendInvitations(me, table, users);
+}
+
+void CLobbyModel::Decline(uint32_t person, int room, int tableId) {
+    const CPresent* me = Find(person);
+    CTableState* table = TableAt(room, tableId);
+    if (!me || !table || !table->isPrivate || !table->RemoveInvitee(me->person.user))
+        return;
+    if (table->opener != person && Find(table->opener))
+        m_events.InvitationDeclined(table->opener, {me->person, tableId});
 }
 
 GrantOrError CLobbyModel::SeatBot(uint32_t requester, int tableId, const Person& bot, int level,
@@ -360,6 +388,21 @@ void CLobbyModel::SendPresence(const CPresent& present, bool here) {
     p.here = here;
     p.where = here ? present.where : std::nullopt;
     m_events.PresenceChanged(present.room, p);
+}
+
+QStringList CLobbyModel::SendInvitations(const CPresent& from, const CTableState& table,
+                                         const QStringList& users) {
+    QStringList keys;
+    for (const QString& u : users)
+        keys.append(lobbyproto::UserKey(u));
+    const lobbyproto::Invitation invitation{from.person, from.room, table.id};
+    QStringList told;
+    for (const auto& [id, p] : m_persons)
+        if (keys.contains(lobbyproto::UserKey(p.person.user)) && !table.Holds(id)) {
+            m_events.Invited(id, invitation);
+            told.append(p.person.user);
+        }
+    return told;
 }
 
 std::vector<Person> CLobbyModel::PersonsIn(int room) const {

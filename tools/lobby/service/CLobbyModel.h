@@ -73,8 +73,17 @@ public:
     void Stand(uint32_t person);
 
     GrantOrError Sit(const CSeatRequest& request);
-    // Makes the empty table private and seats him at it.
+    // Makes the empty table private and seats him at it; the signed-in ones
+    // of `invite` are told.
     GrantOrError Open(const CSeatRequest& request, const QStringList& invite, bool watchers);
+    // Admits `users` to the private table `person` sits at and tells those
+    // signed in and not at it already; the user names of those told.
+    std::variant<QStringList, lobbyproto::ErrorCode> Invite(uint32_t person,
+                                                            const QStringList& users);
+    // `person` says no to his invitation to `table` of `room`: the
+    // invitation ends and the table's opener, if signed in, is told. An
+    // invitation that does not exist is ignored, so nothing is given away.
+    void Decline(uint32_t person, int room, int table);
     // Seats `bot` at the free seat of the table where `requester` sits.
     GrantOrError SeatBot(uint32_t requester, int table, const lobbyproto::Person& bot, int level,
                          const QByteArray& grant, int64_t now);
@@ -104,6 +113,10 @@ private:
     void Settle(int room, CTableState& table);
     CGrantOrder Place(int room, CTableState& table, COccupant occupant, bool watch);
     void SendPresence(const CPresent& present, bool here);
+    // Tells the signed-in ones of `users`, who are not at the table, that
+    // `from` asks them to it; their user names.
+    QStringList SendInvitations(const CPresent& from, const CTableState& table,
+                                const QStringList& users);
     std::vector<lobbyproto::Person> PersonsIn(int room) const;
 
     std::vector<CRoomConfig> m_rooms;

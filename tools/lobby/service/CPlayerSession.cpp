@@ -9,7 +9,8 @@ namespace lobby {
 using lobbyproto::ErrorCode;
 
 CPlayerSession::CPlayerSession(IFrameSink& sink, CLobbyHub& hub)
-    : CSession(sink), m_hub(hub), m_chat(hub.Config().chatLines, hub.Config().chatWindowMs) {}
+    : CSession(sink), m_hub(hub), m_chat(hub.Config().chatLines, hub.Config().chatWindowMs),
+      m_invites(hub.Config().chatLines, hub.Config().chatWindowMs) {}
 
 CPlayerSession::~CPlayerSession() {
     Closed();
@@ -136,10 +137,32 @@ void CPlayerSession::On(const lobbyproto::Watch& m, Seq seq) {
 void CPlayerSession::On(const lobbyproto::Open& m, Seq seq) {
     if (!SignedIn(seq))
         return;
+    // Refused before anything changes: no table is opened whose
+    // invitations could not go out.
+    if (!m.invite.isEmpty() && !m_invites.Allow(CLobbyHub::Now()))
+        return SendError(ErrorCode::TooFast, seq);
     const auto order = m_hub.Model().Open(
         {m_person, m.table, m.seat, false, m.password, lobbyproto::RandomToken(), CLobbyHub::Now()},
         m.invite, m.watchers);
     m_hub.OrderGrant(*this, order, seq);
+}
+
+void CPlayerSession::On(const lobbyproto::Invite& m, Seq seq) {
+    if (!SignedIn(seq))
+        return;
+    if (!m_invites.Allow(CLobbyHub::Now()))
+        return SendError(ErrorCode::TooFast, seq);
+    const auto told = m_hub.Model().Invite(m_person, m.users);
+    if (const auto* code = std::get_if<ErrorCode>(&told))
+        return SendError(*code, seq);
+    Send(lobbyproto::InviteSent{std::get<QStringList>(told)}, seq);
+}
+
+void CPlayerSession::On(const lobbyproto::Decline& m, Seq seq) {
+    if (!SignedIn(seq))
+        return;
+    m_hub.Model().Decline(m_person, m.room, m.table);
+    Send(lobbyproto::DeclineSent{}, seq);
 }
 
 void CPlayerSession::On(const lobbyproto::Bot& m, Seq seq) {

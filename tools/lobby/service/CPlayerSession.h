@@ -1,6 +1,6 @@
 #pragma once
 // One player's connection: sign-up and sign-in against the store, then his
-// room, his seat and his room chat through the hub. His password is checked
+// room, his seat, his invitations and his room chat through the hub. His password is checked
 // on a worker thread; meanwhile his other messages are answered, and a
 // second sign-up or sign-in is refused (too-fast) until the first is.
 
@@ -43,6 +43,8 @@ private:
     void On(const lobbyproto::Sit& m, Seq seq);
     void On(const lobbyproto::Watch& m, Seq seq);
     void On(const lobbyproto::Open& m, Seq seq);
+    void On(const lobbyproto::Invite& m, Seq seq);
+    void On(const lobbyproto::Decline& m, Seq seq);
     void On(const lobbyproto::Bot& m, Seq seq);
     void On(const lobbyproto::Stand& m, Seq seq);
     void On(const lobbyproto::Say& m, Seq seq);
@@ -54,6 +56,9 @@ private:
     uint32_t m_person = 0;
     bool m_closed = false;
     CRateWindow m_chat;
+    // Invitations (an invite, an open that invites) within the chat's limit,
+    // so that nobody can be flooded with them.
+    CRateWindow m_invites;
     bool m_accountBusy = false; // a sign-up or sign-in is under way
     // The answers of sign-ups and sign-ins still under way when the session
     // goes are dropped with this object.

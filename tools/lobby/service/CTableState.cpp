@@ -51,9 +51,29 @@ void CTableState::MakePrivate(uint32_t openerId, const std::optional<QString>& p
     opener = openerId;
     passwordDigest = password ? Digest(*password) : QByteArray();
     invite.clear();
-    for (const QString& u : users)
-        invite.append(lobbyproto::UserKey(u));
+    AddInvitees(users);
     watchersAllowed = watchersOk;
+}
+
+void CTableState::AddInvitees(const QStringList& users) {
+    for (const QString& u : users) {
+        const QString key = lobbyproto::UserKey(u);
+        if (!invite.contains(key))
+            invite.append(key);
+    }
+    if (invite.size() > kInviteesMax)
+        invite.remove(0, invite.size() - kInviteesMax);
+}
+
+bool CTableState::RemoveInvitee(const QString& user) {
+    return invite.removeAll(lobbyproto::UserKey(user)) > 0;
+}
+
+bool CTableState::Holds(uint32_t person) const {
+    for (const COccupant* o : Occupants())
+        if (o->person.id == person)
+            return true;
+    return false;
 }
 
 void CTableState::MakePublic() {

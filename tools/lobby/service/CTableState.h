@@ -28,12 +28,14 @@ struct COccupant {
 };
 
 struct CTableState {
+    static constexpr qsizetype kInviteesMax = 256;
+
     int id = 0;
     std::array<std::optional<COccupant>, 2> seats;
     std::vector<COccupant> watchers;
     bool isPrivate = false;
     QByteArray passwordDigest; // SHA-256 of the table password; empty: none
-    QStringList invite;        // user keys
+    QStringList invite;        // user keys, the earliest first
     uint32_t opener = 0;
     bool watchersAllowed = true;
     std::optional<CDesk> desk; // while anyone is at the table
@@ -46,6 +48,14 @@ struct CTableState {
     void MakePrivate(uint32_t openerId, const std::optional<QString>& password,
                      const QStringList& users, bool watchers);
     void MakePublic();
+    // Admits `users` too. A table keeps at most kInviteesMax of them: past
+    // that the earliest invitations lapse, so that a person who keeps
+    // inviting cannot grow the lobby's memory without end.
+    void AddInvitees(const QStringList& users);
+    // Ends the invitation of `user`; whether he had one.
+    bool RemoveInvitee(const QString& user);
+    // Whether `person` sits at or watches this table.
+    bool Holds(uint32_t person) const;
 
     lobbyproto::TableInfo Info() const;
     std::vector<lobbyproto::Person> Persons() const;

@@ -1,7 +1,7 @@
 #pragma once
 // What the lobby's model tells the sessions when its state changes: the
-// service turns these into events for the players of a room and messages to
-// the table servers.
+// service turns these into events for the players of a room or one player,
+// and messages to the table servers.
 
 #include "game/lobbyproto/PlayerMessages.h"
 
@@ -21,6 +21,10 @@ public:
     virtual void GrantRevoked(int server, const QByteArray& grant) = 0;
     // A bot's seat (known by its grant) was freed: its program must stop.
     virtual void BotStopped(const QByteArray& grant) = 0;
+    // `person` (signed in) is asked to a private table.
+    virtual void Invited(uint32_t person, const lobbyproto::Invitation& invitation) = 0;
+    // `person` (signed in), who opened a private table, is told an invitee said no.
+    virtual void InvitationDeclined(uint32_t person, const lobbyproto::Declined& declined) = 0;
 };
 
 } // namespace lobby

@@ -20,11 +20,19 @@ public:
         revoked.emplace_back(server, grant);
     }
     void BotStopped(const QByteArray& grant) override { botsStopped.push_back(grant); }
+    void Invited(uint32_t person, const lobbyproto::Invitation& invitation) override {
+        invited.emplace_back(person, invitation);
+    }
+    void InvitationDeclined(uint32_t person, const lobbyproto::Declined& told) override {
+        declined.emplace_back(person, told);
+    }
 
     std::vector<std::pair<int, lobbyproto::TableInfo>> tables;
     std::vector<std::pair<int, lobbyproto::Presence>> presences;
     std::vector<std::pair<int, QByteArray>> revoked;
     std::vector<QByteArray> botsStopped;
+    std::vector<std::pair<uint32_t, lobbyproto::Invitation>> invited;
+    std::vector<std::pair<uint32_t, lobbyproto::Declined>> declined;
 };
 
 } // namespace lobby::test

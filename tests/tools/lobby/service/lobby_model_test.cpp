@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 namespace lobby {
 namespace {
@@ -55,10 +56,19 @@ struct Fixture {
     const CTableState& Table(int table) const { return *model.Table(1, table); }
 };
 
-std::optional<ErrorCode> ErrorOf(const GrantOrError& r) {
+template <class... T> std::optional<ErrorCode> ErrorOf(const std::variant<T...>& r) {
     if (const auto* e = std::get_if<ErrorCode>(&r))
         return *e;
     return std::nullopt;
+}
+
+// Who was asked to which table, by whom: {invitee, inviter, room, table}.
+using Asked = std::tuple<uint32_t, uint32_t, int, int>;
+std::vector<Asked> AskedOf(const test::CRecordingEvents& events) {
+    std::vector<Asked> asked;
+    for (const auto& [person, i] : events.invited)
+        asked.emplace_back(person, i.from.id, i.room, i.table);
+    return asked;
 }
 
 const CGrantOrder& OrderOf(const GrantOrError& r) {
@@ -273,6 +283,132 @@ TEST(LobbyModel, OpenedTableIsPrivateUntilEmpty) {
     EXPECT_FALSE(f.Table(1).isPrivate);
     EXPECT_TRUE(f.Table(1).watchersAllowed);
     EXPECT_FALSE(ErrorOf(f.Sit(3, 1, 0))) << "public again";
+}
+
+// Opening a private table asks its invitees who are signed in, in any room
+// or in none, once each; the opener and names nobody is signed in with are
+// not told, and a refused open tells nobody.
+TEST(LobbyModel, OpenAsksTheSignedInInvitees) {
+    Fixture f;
+    f.model.SignIn(MakePerson(4, u"dave"_s));
+    f.model.Enter(3, 2);
+    f.Sit(2, 2, 0);
+    EXPECT_EQ(ErrorOf(f.Open(1, 2, {}, {u"carol"_s}, true)), ErrorCode::SeatTaken);
+    EXPECT_TRUE(f.events.invited.empty());
+    ASSERT_FALSE(ErrorOf(f.Open(
+        1, 1, {}, {u"BOB"_s, u"carol"_s, u"dave"_s, u"erin"_s, u"alice"_s, u"bob"_s}, true)));
+    EXPECT_EQ(AskedOf(f.events), (std::vector<Asked>{{2, 1, 1, 1}, {3, 1, 1, 1}, {4, 1, 1, 1}}));
+    EXPECT_EQ(f.events.invited[0].second.from, f.model.Find(1)->person);
+}
+
+// Only a player of a private table brings others to it: bob asks carol.
+TEST(LobbyModel, OnlyAPlayerOfAPrivateTableInvites) {
+    struct Case {
+        const char* name;
+        std::function<void(Fixture&)> setup;
+        std::optional<ErrorCode> expected;
+    };
+    const auto openForBob = [](Fixture& f) { f.Open(1, 1, {}, {u"bob"_s}, true); };
+    const Case cases[] = {
+        {"at no table", [](Fixture&) {}, ErrorCode::NotAtTable},
+        {"at a public table", [](Fixture& f) { f.Sit(2, 1, 0); }, ErrorCode::NotAtTable},
+        {"watching a private table", [=](Fixture& f) { openForBob(f), f.Sit(2, 1, 0, true); },
+         ErrorCode::NotAtTable},
+        {"its opener", [](Fixture& f) { f.Open(2, 1, {}, {}, true); }, {}},
+        {"an invitee who sat down", [=](Fixture& f) { openForBob(f), f.Sit(2, 1, 1); }, {}},
+        {"in by the password",
+         [](Fixture& f) { f.Open(1, 1, u"pw"_s, {}, true), f.Sit(2, 1, 1, false, u"pw"_s); },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        c.setup(f);
+        f.events.invited.clear();
+        const auto told = f.model.Invite(2, {u"carol"_s});
+        EXPECT_EQ(ErrorOf(told), c.expected);
+        if (c.expected) {
+            EXPECT_TRUE(f.events.invited.empty());
+            EXPECT_FALSE(f.Table(1).invite.contains(u"carol"_s)) << "a refusal admits nobody";
+            continue;
+        }
+        EXPECT_EQ(std::get<QStringList>(told), QStringList{u"carol"_s});
+        EXPECT_EQ(AskedOf(f.events), (std::vector<Asked>{{3, 2, 1, 1}}));
+        EXPECT_FALSE(ErrorOf(f.Sit(3, 1, 0, true))) << "carol may come now";
+    }
+}
+
+// An invite tells each signed-in person once, by the name he signed up
+// with, and nobody at the table already; those not signed in are admitted
+// all the same.
+TEST(LobbyModel, InviteTellsThoseNotAtTheTable) {
+    Fixture f;
+    f.Open(1, 1, u"pw"_s, {}, true);
+    f.Sit(2, 1, 1, false, u"pw"_s);
+    const auto told = f.model.Invite(1, {u"bob"_s, u"CAROL"_s, u"carol"_s, u"erin"_s, u"alice"_s});
+    ASSERT_FALSE(ErrorOf(told));
+    EXPECT_EQ(std::get<QStringList>(told), QStringList{u"carol"_s});
+    EXPECT_EQ(AskedOf(f.events), (std::vector<Asked>{{3, 1, 1, 1}}));
+    f.model.SignIn(MakePerson(5, u"Erin"_s));
+    f.model.Enter(5, 1);
+    EXPECT_FALSE(ErrorOf(f.Sit(5, 1, 0, true))) << "invited before she signed in";
+}
+
+// A decline reaches the table's opener only for an invitation that exists,
+// and ends it; anything else is ignored without a trace. Bob declines.
+TEST(LobbyModel, DeclineReachesTheOpener) {
+    struct Case {
+        const char* name;
+        std::function<void(Fixture&)> setup;
+        int room;
+        int table;
+        uint32_t toldTo; // 0: nobody
+    };
+    const auto open = [](Fixture& f) { f.Open(1, 1, u"pw"_s, {u"bob"_s}, true); };
+    const Case cases[] = {
+        {"invited by the open", open, 1, 1, 1},
+        {"invited later",
+         [](Fixture& f) { f.Open(3, 2, {}, {}, true), f.model.Invite(3, {u"BOB"_s}); }, 1, 2, 3},
+        {"not invited", [](Fixture& f) { f.Open(1, 1, {}, {u"carol"_s}, true); }, 1, 1, 0},
+        {"a public table", [](Fixture& f) { f.Sit(1, 1, 0); }, 1, 1, 0},
+        {"the same table number in another room", open, 2, 1, 0},
+        {"no such table", open, 1, 999, 0},
+        {"no such room", open, 99, 1, 0},
+        {"declined before", [=](Fixture& f) { open(f), f.model.Decline(2, 1, 1); }, 1, 1, 0},
+        {"its opener signed out",
+         [=](Fixture& f) { open(f), f.Sit(3, 1, 1, false, u"pw"_s), f.model.SignOut(1); }, 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        c.setup(f);
+        f.events.declined.clear();
+        f.model.Decline(2, c.room, c.table);
+        if (!c.toldTo) {
+            EXPECT_TRUE(f.events.declined.empty());
+            continue;
+        }
+        ASSERT_EQ(f.events.declined.size(), 1u);
+        EXPECT_EQ(f.events.declined[0].first, c.toldTo);
+        EXPECT_EQ(f.events.declined[0].second.by, f.model.Find(2)->person);
+        EXPECT_EQ(f.events.declined[0].second.table, c.table);
+        EXPECT_EQ(ErrorOf(f.Sit(2, c.table, 1)), ErrorCode::PrivateTable) << "the invitation ended";
+    }
+}
+
+// A person who keeps inviting grows a table's invitees no further than its
+// limit: the earliest invitations lapse, a name asked again is kept once.
+TEST(LobbyModel, TableKeepsItsLatestInvitees) {
+    CTableState t;
+    t.MakePrivate(1, std::nullopt, {u"first"_s}, true);
+    for (int i = 0; i < CTableState::kInviteesMax; ++i)
+        t.AddInvitees({u"user%1"_s.arg(i), u"USER%1"_s.arg(i)});
+    EXPECT_EQ(t.invite.size(), CTableState::kInviteesMax);
+    EXPECT_FALSE(t.Admits(MakePerson(9, u"first"_s), {}));
+    EXPECT_TRUE(t.Admits(MakePerson(9, u"user0"_s), {}));
+    EXPECT_TRUE(t.Admits(MakePerson(9, u"User255"_s), {}));
+    t.AddInvitees({u"user0"_s});
+    EXPECT_TRUE(t.Admits(MakePerson(9, u"user1"_s), {})) << "a repeat pushes nobody out";
 }
 
 // A bot joins the table its requester sits at, takes the free seat and

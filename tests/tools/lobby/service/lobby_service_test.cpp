@@ -96,15 +96,21 @@ struct LobbyService : ::testing::Test {
         return c;
     }
 
-    // Sits `player` and lets `tableServer` hold the grant; the grant given.
-    std::optional<lobbyproto::Grant> Seat(CLobbyClient& player, CLobbyClient& tableServer,
-                                          int table, int seat) {
-        player.Send(lobbyproto::Sit{table, seat, {}}, 10);
+    // Sends `player`'s sit, watch or open and lets `tableServer` hold the
+    // grant; the grant given.
+    template <class M>
+    std::optional<lobbyproto::Grant> Placed(CLobbyClient& player, CLobbyClient& tableServer,
+                                            const M& request) {
+        player.Send(request, 10);
         auto grant = tableServer.NextAs<lobbyproto::Grant>();
         if (grant)
             tableServer.Send(lobbyproto::Granted{grant->grant});
         EXPECT_TRUE(player.Next(u"seat"_s));
         return grant;
+    }
+    std::optional<lobbyproto::Grant> Seat(CLobbyClient& player, CLobbyClient& tableServer,
+                                          int table, int seat) {
+        return Placed(player, tableServer, lobbyproto::Sit{table, seat, {}});
     }
 };
 
@@ -218,6 +224,91 @@ TEST_F(LobbyService, RoomChat) {
     ASSERT_TRUE(alice->Next(u"pong"_s));
     EXPECT_FALSE(bob->HasPending(u"said"_s)) << "the refused line reached nobody";
     EXPECT_FALSE(carol->HasPending(u"said"_s)) << "another room hears nothing";
+}
+
+// An open's invitees and an invite's users hear of it wherever they are
+// signed in; one accepts by sitting down, another declines and the opener
+// hears of it. Only a player of a private table invites.
+TEST_F(LobbyService, InvitationsFromAPrivateTable) {
+    auto tableServer = TableServer();
+    ASSERT_TRUE(tableServer->NextAs<lobbyproto::Registered>());
+    auto alice = Player(u"alice"_s);
+    auto bob = Player(u"bob"_s);
+    auto carol = Player(u"carol"_s, 2);
+    auto dave = Player(u"dave"_s, 0);
+    ASSERT_TRUE(
+        Placed(*alice, *tableServer,
+               lobbyproto::Open{2, 0, std::nullopt, {u"BOB"_s, u"carol"_s, u"zed"_s}, true}));
+    for (CLobbyClient* invitee : {bob.get(), carol.get()}) {
+        const auto invitation = invitee->NextAs<lobbyproto::Invitation>();
+        ASSERT_TRUE(invitation);
+        EXPECT_EQ(invitation->from.user, u"alice"_s);
+        EXPECT_EQ(invitation->room, 1);
+        EXPECT_EQ(invitation->table, 2);
+    }
+
+    alice->Send(lobbyproto::Invite{{u"dave"_s, u"bob"_s, u"zed"_s}}, 6);
+    const auto sent = alice->NextAs<lobbyproto::InviteSent>();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->users, (QStringList{u"bob"_s, u"dave"_s}));
+    EXPECT_TRUE(dave->NextAs<lobbyproto::Invitation>());
+
+    ASSERT_TRUE(Seat(*bob, *tableServer, 2, 1)) << "the invitation admits him";
+    carol->Send(lobbyproto::Decline{1, 2}, 7);
+    const auto declineSent = carol->Next(u"declinesent"_s);
+    ASSERT_TRUE(declineSent);
+    EXPECT_EQ(declineSent->seq, 7);
+    const auto declined = alice->NextAs<lobbyproto::Declined>();
+    ASSERT_TRUE(declined);
+    EXPECT_EQ(declined->by.user, u"carol"_s);
+    EXPECT_EQ(declined->table, 2);
+
+    carol->Send(lobbyproto::Invite{{u"dave"_s}}, 8);
+    const auto refused = carol->Next(u"error"_s);
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(IsError(*refused, "not-at-table"));
+    EXPECT_EQ(refused->seq, 8);
+    // A decline of nothing is answered like any other and tells nobody.
+    carol->Send(lobbyproto::Decline{1, 2}, 9);
+    ASSERT_TRUE(carol->Next(u"declinesent"_s));
+    alice->Send(lobbyproto::Ping{}, 10);
+    ASSERT_TRUE(alice->Next(u"pong"_s));
+    EXPECT_FALSE(alice->HasPending(u"declined"_s));
+    EXPECT_FALSE(dave->HasPending(u"invitation"_s)) << "a refused invite reached nobody";
+}
+
+// Invitations are limited like chat lines: past the limit an invite, or an
+// open that invites, is refused before anything changes and reaches nobody.
+TEST_F(LobbyService, InvitationFloodReachesNobody) {
+    auto tableServer = TableServer();
+    ASSERT_TRUE(tableServer->NextAs<lobbyproto::Registered>());
+    auto alice = Player(u"alice"_s);
+    auto bob = Player(u"bob"_s);
+    ASSERT_TRUE(
+        Placed(*alice, *tableServer, lobbyproto::Open{1, 0, std::nullopt, {u"bob"_s}, true}));
+    for (int i = 2; i <= config.chatLines; ++i) {
+        alice->Send(lobbyproto::Invite{{u"bob"_s}}, i);
+        ASSERT_TRUE(alice->Next(u"invitesent"_s));
+    }
+    alice->Send(lobbyproto::Invite{{u"bob"_s}}, 20);
+    const auto refused = alice->Next(u"error"_s);
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(IsError(*refused, "too-fast"));
+    EXPECT_EQ(refused->seq, 20);
+    alice->Send(lobbyproto::Open{3, 0, std::nullopt, {u"bob"_s}, true}, 21);
+    const auto openRefused = alice->Next(u"error"_s);
+    ASSERT_TRUE(openRefused);
+    EXPECT_TRUE(IsError(*openRefused, "too-fast"));
+    EXPECT_FALSE(hub.Model().Table(1, 3)->isPrivate);
+    EXPECT_EQ(hub.Model().Find(1)->where->table, 1) << "she still sits where she was";
+
+    // Everything bob was sent before his pong has reached him with it.
+    bob->Send(lobbyproto::Ping{}, 30);
+    ASSERT_TRUE(test_support::waitUntil([&] { return bob->HasPending(u"pong"_s); }));
+    int invitations = 0;
+    while (bob->HasPending(u"invitation"_s) && bob->Next(u"invitation"_s))
+        ++invitations;
+    EXPECT_EQ(invitations, config.chatLines);
 }
 
 // What is not a message is answered and counted; the fifth closes the
