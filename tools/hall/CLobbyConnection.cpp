@@ -18,7 +18,7 @@ using namespace lobbyproto;
 constexpr std::int64_t kSeqMax = 2147483647;
 
 QString seconds(int ms) {
-    return QString::number(ms / 1000);
+    return QString::number(ms / 1000.0);
 }
 
 } // namespace
