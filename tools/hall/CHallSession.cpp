@@ -136,6 +136,7 @@ void CHallSession::onAgreeOrNot(short roomno, short isagree, int joinedId) {
                  .arg(roomno)
                  .arg(isagree)
                  .arg(joinedId));
+    emit AgreeOrNot(roomno, isagree, joinedId);
 }
 
 } // namespace hall
