@@ -239,6 +239,8 @@ bool CLobbyConnection::Close() {
     m_keepAlive.stop();
     m_pending.clear();
     SendText(Encode(lobbyproto::SignOut{}, NextSeq()));
+    // On its way even when the hall ends before the event loop runs again.
+    m_socket.flush();
     m_signOutWait.start(kSignOutWaitMs);
     return true;
 }

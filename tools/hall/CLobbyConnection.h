@@ -87,6 +87,16 @@ public:
         return true;
     }
 
+    // Sends `message` with a seq of its own and waits for nothing: what the
+    // lobby answers (an `error` among it) comes as an Event. False when the
+    // connection is not open.
+    template <class M> bool Post(const M& message) {
+        if (!IsOpen())
+            return false;
+        SendText(lobbyproto::Encode(message, NextSeq()));
+        return true;
+    }
+
     // Sends `signout` and closes once the lobby has (or after
     // kSignOutWaitMs); Closed with an empty reason follows. Requests still
     // waiting are dropped. False, with nothing to follow, when the
