@@ -5,7 +5,7 @@ namespace hallwindow {
 CHallTableLauncher::CHallTableLauncher(QDBusConnection bus, hall::CHallOptions options,
                                        QString binDir, LineSink log, QObject* parent)
     : QObject(parent), m_options(std::move(options)), m_binDir(std::move(binDir)),
-      m_log(std::move(log)), m_handOver(std::move(bus), {}, m_log) {
+      m_log(std::move(log)), m_handOver(std::move(bus), m_log, m_log) {
     connect(&m_handOver, &hall::CTableHandOver::ProgramGone, this, [this] {
         if (m_hooks.closed)
             m_hooks.closed();
