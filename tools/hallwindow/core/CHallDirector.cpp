@@ -326,30 +326,33 @@ void CHallDirector::OnInvitation(const lobbyproto::Invitation& m) {
             QString::fromStdString(error));
 }
 
-void CHallDirector::OnAgreed(int joinedId) {
-    const auto& open = m_state.Invitations();
-    const auto it = std::find_if(open.begin(), open.end(),
-                                 [&](const Invitation& i) { return i.table == joinedId; });
-    if (it == open.end())
-        return;
-    m_agreed = *it;
-    m_state.RemoveInvitation(joinedId);
-    // A table that has closed already leaves nothing to wait for.
-    if (!m_bAtTable)
-        OnTableClosed();
-}
-
-void CHallDirector::AcceptInvitation(int table) {
+std::optional<Invitation> CHallDirector::FindInvitation(int table) const {
     const auto& open = m_state.Invitations();
     const auto it = std::find_if(open.begin(), open.end(),
                                  [&](const Invitation& i) { return i.table == table; });
-    if (it == open.end())
+    return it == open.end() ? std::nullopt : std::optional(*it);
+}
+
+void CHallDirector::OnAgreed(int joinedId) {
+    const std::optional<Invitation> agreed = FindInvitation(joinedId);
+    if (!agreed)
+        return;
+    m_state.RemoveInvitation(joinedId);
+    // Taken once the open table has closed; at once when it has already.
+    if (m_bAtTable)
+        m_agreed = agreed;
+    else
+        TakeInvitation(*agreed);
+}
+
+void CHallDirector::AcceptInvitation(int table) {
+    const std::optional<Invitation> invitation = FindInvitation(table);
+    if (!invitation)
         return;
     if (m_bAtTable || m_bTaking)
         return m_state.SetNotice(noticeText(notice::kLeaveTableFirst));
-    const Invitation invitation = *it;
     m_state.RemoveInvitation(table);
-    TakeInvitation(invitation);
+    TakeInvitation(*invitation);
 }
 
 void CHallDirector::TakeInvitation(const Invitation& invitation) {
@@ -383,12 +386,10 @@ void CHallDirector::SitAtInvitation(int table) {
 }
 
 void CHallDirector::DeclineInvitation(int table) {
-    const auto& open = m_state.Invitations();
-    const auto it = std::find_if(open.begin(), open.end(),
-                                 [&](const Invitation& i) { return i.table == table; });
-    if (it == open.end())
+    const std::optional<Invitation> invitation = FindInvitation(table);
+    if (!invitation)
         return;
-    const lobbyproto::Decline decline{it->room, it->table};
+    const lobbyproto::Decline decline{invitation->room, invitation->table};
     m_state.RemoveInvitation(table);
     m_connection.Request<lobbyproto::DeclineSent>(decline, {}, [this](const CLobbyFault& f) {
         Log(QStringLiteral("the lobby did not take the decline: ") + f.text);

@@ -79,6 +79,7 @@ private:
     void Launch(lobbyproto::SeatInfo seat);
     void OnTableClosed();
     void OnAgreed(int joinedId);
+    std::optional<Invitation> FindInvitation(int table) const;
     void Stand();
     // What a failed request tells the player.
     void Refused(const hall::CLobbyFault& fault);

@@ -157,5 +157,18 @@ TEST_F(HallDirectorInvitations, AtATableTheProgramIsAskedAndItsConsentWaitsForTh
     EXPECT_EQ(launcher.launched[1].seat.seat, 1);
 }
 
+// The program's yes that arrives after its table has closed still counts.
+TEST_F(HallDirectorInvitations, AConsentAfterTheTableClosedTakesTheSeatAtOnce) {
+    director->Sit(2, 0, std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return !launcher.launched.empty(); }));
+    Invite(3, 3);
+    ASSERT_TRUE(Invited(3));
+    launcher.CloseTable();
+    launcher.Agree(3);
+    ASSERT_TRUE(waitUntil([&] { return launcher.launched.size() == 2; }));
+    EXPECT_EQ(launcher.launched[1].seat.table, 3);
+    EXPECT_TRUE(state.Invitations().empty());
+}
+
 } // namespace
 } // namespace hallwindow
