@@ -375,6 +375,40 @@ TEST_F(HallDirector, ChatAndPresenceReachTheState) {
     EXPECT_EQ(state.CurrentPhase(), Phase::InLobby);
 }
 
+// Invitations as the lobby sends them: declined back to the opener, asked
+// again, accepted at the private table's free seat without its password.
+TEST_F(HallDirector, AnInvitationIsDeclinedThenAcceptedAtThePrivateTable) {
+    SignUp();
+    auto ann = Player(u"ann"_s);
+    lobbyproto::Open open;
+    open.table = 2;
+    open.seat = 0;
+    open.password = u"secret"_s;
+    open.invite = {u"lee"_s};
+    ann->Send(open, 5);
+    ASSERT_TRUE(ann->Next(u"seat"_s));
+    ASSERT_TRUE(waitUntil([&] { return !state.Invitations().empty(); }));
+    EXPECT_EQ(state.Invitations()[0].from.user, u"ann"_s);
+    EXPECT_EQ(state.Invitations()[0].room, 1);
+    EXPECT_EQ(state.Invitations()[0].table, 2);
+
+    director->DeclineInvitation(2);
+    EXPECT_TRUE(state.Invitations().empty());
+    const auto declined = ann->NextAs<lobbyproto::Declined>();
+    ASSERT_TRUE(declined);
+    EXPECT_EQ(declined->by.user, u"lee"_s);
+
+    ann->Send(lobbyproto::Invite{{u"lee"_s}}, 6);
+    ASSERT_TRUE(waitUntil([&] { return !state.Invitations().empty(); }));
+    director->AcceptInvitation(2);
+    ASSERT_TRUE(AtTable()) << state.Notice().toStdString();
+    EXPECT_EQ(launcher.launched[0].seat.table, 2);
+    EXPECT_EQ(launcher.launched[0].seat.seat, 1);
+    EXPECT_EQ(launcher.launched[0].seats,
+              (std::vector<std::uint32_t>{launcher.launched[0].seats[0], state.Me().id}));
+    EXPECT_NE(launcher.launched[0].seats[0], 0u) << "ann at her seat";
+}
+
 TEST_F(HallDirector, ShuttingDownSignsOut) {
     SignUp();
     director->Sit(1, 0, std::nullopt);
