@@ -9,7 +9,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config clang-tidy
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-image-formats-plugins
   qt6-multimedia-dev qt6-websockets-dev libqt6sql6-sqlite libqt6sql6-psql
-  libsodium-dev postgresql
+  libsodium-dev postgresql libsecret-1-dev
   libode-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth dbus xdotool

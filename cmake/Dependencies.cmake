@@ -14,6 +14,10 @@ set_property(TARGET PkgConfig::ODE PROPERTY BILLIARDS_HEADER_PREFIX "ode/")
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 set_property(TARGET PkgConfig::SODIUM PROPERTY BILLIARDS_HEADER_PREFIX "sodium")
 
+# The hall window's remembered password, in the desktop's secret store.
+pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
+set_property(TARGET PkgConfig::LIBSECRET PROPERTY BILLIARDS_HEADER_PREFIX "libsecret/")
+
 find_package(Iconv REQUIRED)
 find_package(Threads REQUIRED)
 

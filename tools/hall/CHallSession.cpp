@@ -132,10 +132,12 @@ bool CHallSession::Send(const std::vector<HallCall>& calls, std::string& error) 
 }
 
 void CHallSession::onAgreeOrNot(short roomno, short isagree, int joinedId) {
-    m_events(QStringLiteral("AgreeOrNot roomno=%1 isagree=%2 joined_id=%3")
-                 .arg(roomno)
-                 .arg(isagree)
-                 .arg(joinedId));
+    if (m_events)
+        m_events(QStringLiteral("AgreeOrNot roomno=%1 isagree=%2 joined_id=%3")
+                     .arg(roomno)
+                     .arg(isagree)
+                     .arg(joinedId));
+    emit AgreeOrNot(roomno, isagree, joinedId);
 }
 
 } // namespace hall

@@ -44,6 +44,9 @@ public:
 signals:
     // The program left the bus (its name has no owner any more).
     void ProgramGone();
+    // The player agreed (isagree 1) to join the team `joinedId` a Join_Team
+    // call asked him to.
+    void AgreeOrNot(short roomno, short isagree, int joinedId);
 
 private slots:
     // NOLINTNEXTLINE(readability-identifier-naming): reached by name through SLOT()

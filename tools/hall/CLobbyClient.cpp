@@ -1,106 +1,91 @@
 #include "tools/hall/CLobbyClient.h"
 
-#include "game/lobbyproto/Limits.h"
 #include "game/lobbyproto/PlayerMessages.h"
-
-#include <QSslCertificate>
-#include <QSslConfiguration>
-#include <QSslError>
 
 namespace hall {
 
 namespace {
-
 using namespace lobbyproto;
-
-// How long the hall waits for the lobby to close the connection after
-// signing out before it closes it itself.
-constexpr int kSignOutWaitMs = 5000;
-constexpr int kKeepAliveMs = 30000;
-
-QString closeReason(const QWebSocket& socket) {
-    const QString reason = socket.closeReason();
-    return reason.isEmpty() ? QString() : QStringLiteral(": ") + reason;
-}
-
 } // namespace
 
 CLobbyClient::CLobbyClient(const CHallOptions& options, QString password, LineSink log)
     : m_options(options), m_lobby(options.lobby.value_or(CHallLobby{})),
       m_password(std::move(password)), m_log(std::move(log)) {
-    m_deadline.setSingleShot(true);
-    m_keepAlive.setInterval(kKeepAliveMs);
-    connect(&m_keepAlive, &QTimer::timeout, this,
-            [this] { m_socket.sendTextMessage(QString::fromUtf8(Encode(Ping{}, ++m_seq))); });
-    m_socket.setMaxAllowedIncomingMessageSize(kMaxMessageBytes);
-    connect(&m_deadline, &QTimer::timeout, this, &CLobbyClient::OnDeadline);
-    connect(&m_socket, &QWebSocket::connected, this, &CLobbyClient::OnConnected);
-    connect(&m_socket, &QWebSocket::disconnected, this, &CLobbyClient::OnDisconnected);
-    connect(&m_socket, &QWebSocket::textMessageReceived, this, &CLobbyClient::OnText);
-    connect(&m_socket, &QWebSocket::binaryMessageReceived, this,
-            [this] { Refuse(QStringLiteral("the lobby sent a binary frame")); });
-    connect(&m_socket, &QWebSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
-        if (m_sslError.isEmpty() && !errors.isEmpty())
-            m_sslError = errors.first().errorString();
-    });
-}
-
-CLobbyClient::~CLobbyClient() {
-    // A hall that ends without signing out still tells the lobby it is gone.
-    m_socket.disconnect(this);
-    m_socket.abort();
-}
-
-QUrl CLobbyClient::Url() const {
-    QUrl url;
-    url.setScheme(m_lobby.tls ? QStringLiteral("wss") : QStringLiteral("ws"));
-    url.setHost(QString::fromStdString(m_lobby.host));
-    url.setPort(m_lobby.port);
-    url.setPath(QStringLiteral("/"));
-    return url;
-}
-
-bool CLobbyClient::Start(std::string& error) {
-    if (m_lobby.tls && !m_lobby.caFile.empty()) {
-        const QList<QSslCertificate> trusted =
-            QSslCertificate::fromPath(QString::fromStdString(m_lobby.caFile));
-        if (trusted.isEmpty()) {
-            error = "no certificate in " + m_lobby.caFile;
-            return false;
-        }
-        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-        ssl.addCaCertificates(trusted);
-        m_socket.setSslConfiguration(ssl);
-    }
-    m_step = Step::Connecting;
-    m_log(QStringLiteral("connecting to the lobby at %1").arg(Url().toString()));
-    m_deadline.start(m_options.waitSeconds * 1000);
-    m_socket.open(Url());
-    return true;
-}
-
-template <class M> void CLobbyClient::Send(const M& message, Step next, const char* replyType) {
-    m_pending = ++m_seq;
-    m_request = QLatin1String(M::kType);
-    m_expected = QLatin1String(replyType);
-    m_step = next;
-    m_socket.sendTextMessage(QString::fromUtf8(Encode(message, m_pending)));
-    m_deadline.start(m_options.waitSeconds * 1000);
-}
-
-void CLobbyClient::OnConnected() {
-    const QString user = QString::fromStdString(m_lobby.user);
-    if (m_lobby.signUp) {
-        SignUp s;
-        s.user = user;
+    m_connection.SetDeadlineMs(m_options.waitSeconds * 1000);
+    connect(&m_connection, &CLobbyConnection::Opened, this, [this] {
+        if (!m_lobby.signUp)
+            return SignIn();
+        lobbyproto::SignUp s;
+        s.user = QString::fromStdString(m_lobby.user);
         s.password = m_password;
         s.nick = QString::fromStdString(m_lobby.signUp->nick);
         s.sex = m_lobby.signUp->sex;
         s.head = m_lobby.signUp->head;
-        Send(s, Step::SigningUp, SignedUp::kType);
-        return;
-    }
-    Send(SignIn{user, m_password}, Step::SigningIn, Welcome::kType);
+        Ask(s, &CLobbyClient::OnSignedUp);
+    });
+    connect(&m_connection, &CLobbyConnection::Event, this, &CLobbyClient::OnEvent);
+    connect(&m_connection, &CLobbyConnection::Unreadable, this, &CLobbyClient::Refuse);
+    connect(&m_connection, &CLobbyConnection::Closed, this, &CLobbyClient::OnClosed);
+}
+
+// A hall that ends without signing out still tells the lobby it is gone:
+// the connection closes with it.
+CLobbyClient::~CLobbyClient() = default;
+
+QUrl CLobbyClient::Url() const {
+    return CLobbyConnection::LobbyUrl(QString::fromStdString(m_lobby.host), m_lobby.port,
+                                      m_lobby.tls);
+}
+
+bool CLobbyClient::Start(std::string& error) {
+    if (!m_connection.Open(Url(), QString::fromStdString(m_lobby.caFile), error))
+        return false;
+    m_step = Step::Connecting;
+    m_log(QStringLiteral("connecting to the lobby at %1").arg(Url().toString()));
+    return true;
+}
+
+template <class Reply, class M>
+void CLobbyClient::Ask(const M& message, void (CLobbyClient::*next)(const Reply&)) {
+    m_step = Step::Waiting;
+    m_request = QLatin1String(M::kType);
+    m_connection.Request<Reply>(
+        message, [this, next](const Reply& reply) { (this->*next)(reply); },
+        [this](const CLobbyFault& fault) {
+            if (fault.kind == CLobbyFault::Kind::Refused)
+                return Fail(QStringLiteral("the lobby refused %1: %2 (%3)")
+                                .arg(m_request, fault.text, fault.code));
+            Fail(fault.text);
+        });
+}
+
+void CLobbyClient::SignIn() {
+    Ask(lobbyproto::SignIn{QString::fromStdString(m_lobby.user), m_password},
+        &CLobbyClient::OnWelcome);
+}
+
+void CLobbyClient::OnSignedUp(const lobbyproto::SignedUp& made) {
+    m_log(QStringLiteral("the lobby made account %1 (id %2)")
+              .arg(made.person.user)
+              .arg(made.person.id));
+    SignIn();
+}
+
+void CLobbyClient::OnWelcome(const Welcome& welcome) {
+    // Not needed again: the lobby keeps the connection signed in.
+    m_password.fill(QLatin1Char('\0'));
+    m_password.clear();
+    m_table.me = welcome.me;
+    m_log(QStringLiteral("signed in as %1 (id %2)").arg(welcome.me.user).arg(welcome.me.id));
+    Enter e;
+    e.room = m_options.roomId;
+    Ask(e, &CLobbyClient::OnRoom);
+}
+
+void CLobbyClient::OnRoom(const RoomState& room) {
+    for (const TableInfo& t : room.tables)
+        SeeTable(t);
+    TakeSeat();
 }
 
 void CLobbyClient::TakeSeat() {
@@ -116,8 +101,7 @@ void CLobbyClient::TakeSeat() {
         for (const std::string& user : m_lobby.invite)
             o.invite << QString::fromStdString(user);
         o.watchers = m_lobby.watchers;
-        Send(o, Step::Taking, SeatGiven::kType);
-        return;
+        return Ask(o, &CLobbyClient::OnSeat);
     }
     Sit s;
     s.table = table;
@@ -125,123 +109,56 @@ void CLobbyClient::TakeSeat() {
     if (m_lobby.tablePassword)
         s.password = QString::fromStdString(*m_lobby.tablePassword);
     if (m_options.watch == WatchStyle::Watch) {
-        Watch w;
+        lobbyproto::Watch w;
         static_cast<Sit&>(w) = s;
-        Send(w, Step::Taking, SeatGiven::kType);
-    } else {
-        Send(s, Step::Taking, SeatGiven::kType);
+        return Ask(w, &CLobbyClient::OnSeat);
     }
+    Ask(s, &CLobbyClient::OnSeat);
 }
 
-void CLobbyClient::OnText(const QString& text) {
-    QString why;
-    const std::optional<Envelope> envelope = ParseEnvelope(text.toUtf8(), why);
-    if (!envelope)
-        return Refuse(QStringLiteral("the lobby sent a message the hall cannot read: ") + why);
-    if (envelope->type == QLatin1String(Error::kType))
-        return OnError(*envelope);
-    if (Waiting() && m_pending && envelope->seq == m_pending)
-        return OnReply(*envelope);
-    OnEvent(*envelope);
+void CLobbyClient::OnSeat(const lobbyproto::SeatGiven& given) {
+    const SeatInfo& s = given.seat;
+    const bool watching = m_options.watch == WatchStyle::Watch;
+    if (s.table != m_lobby.table || s.seat != m_options.seat || s.watch != watching)
+        return Fail(QStringLiteral("the lobby gave table %1 seat %2%3, not the one asked for")
+                        .arg(s.table)
+                        .arg(s.seat)
+                        .arg(s.watch ? QStringLiteral(" to watch") : QString()));
+    m_table.seat = s;
+    m_table.seats = s.seats;
+    if (!m_lobby.bot)
+        return BeSeated();
+    Bot b;
+    b.table = s.table;
+    b.level = *m_lobby.bot;
+    Ask(b, &CLobbyClient::OnBotTable);
 }
 
-void CLobbyClient::OnReply(const Envelope& envelope) {
-    if (envelope.type != m_expected)
-        return Fail(QStringLiteral("the lobby answered %1 with \"%2\", not \"%3\"")
-                        .arg(m_request, envelope.type, m_expected));
-    QString why;
-    const auto refused = [&] {
-        Fail(QStringLiteral("the lobby's %1 reply cannot be read: %2").arg(envelope.type, why));
-    };
-    m_pending.reset();
-    switch (m_step) {
-    case Step::SigningUp: {
-        const auto made = Decode<SignedUp>(envelope, why);
-        if (!made)
-            return refused();
-        m_log(QStringLiteral("the lobby made account %1 (id %2)")
-                  .arg(made->person.user)
-                  .arg(made->person.id));
-        Send(SignIn{QString::fromStdString(m_lobby.user), m_password}, Step::SigningIn,
-             Welcome::kType);
-        return;
-    }
-    case Step::SigningIn: {
-        const auto welcome = Decode<Welcome>(envelope, why);
-        if (!welcome)
-            return refused();
-        // Not needed again: the lobby keeps the connection signed in.
-        m_password.fill(QLatin1Char('\0'));
-        m_password.clear();
-        m_table.me = welcome->me;
-        m_log(QStringLiteral("signed in as %1 (id %2)").arg(welcome->me.user).arg(welcome->me.id));
-        Enter e;
-        e.room = m_options.roomId;
-        Send(e, Step::Entering, RoomState::kType);
-        return;
-    }
-    case Step::Entering: {
-        const auto room = Decode<RoomState>(envelope, why);
-        if (!room)
-            return refused();
-        for (const TableInfo& t : room->tables)
-            SeeTable(t);
-        TakeSeat();
-        return;
-    }
-    case Step::Taking: {
-        const auto given = Decode<SeatGiven>(envelope, why);
-        if (!given)
-            return refused();
-        const SeatInfo& s = given->seat;
-        const bool watching = m_options.watch == WatchStyle::Watch;
-        if (s.table != m_lobby.table || s.seat != m_options.seat || s.watch != watching)
-            return Fail(QStringLiteral("the lobby gave table %1 seat %2%3, not the one asked for")
-                            .arg(s.table)
-                            .arg(s.seat)
-                            .arg(s.watch ? QStringLiteral(" to watch") : QString()));
-        m_table.seat = s;
-        m_table.seats = s.seats;
-        if (m_lobby.bot) {
-            Bot b;
-            b.table = s.table;
-            b.level = *m_lobby.bot;
-            Send(b, Step::AskingBot, TableChanged::kType);
-            return;
-        }
-        break;
-    }
-    case Step::AskingBot: {
-        const auto changed = Decode<TableChanged>(envelope, why);
-        if (!changed)
-            return refused();
-        SeeTable(changed->table);
-        break;
-    }
-    default:
-        return;
-    }
+void CLobbyClient::OnBotTable(const TableChanged& changed) {
+    SeeTable(changed.table);
+    BeSeated();
+}
+
+void CLobbyClient::BeSeated() {
     m_step = Step::Seated;
-    m_deadline.stop();
-    m_keepAlive.start();
     emit Seated();
 }
 
-void CLobbyClient::OnError(const Envelope& envelope) {
-    QString why;
-    const auto error = Decode<Error>(envelope, why);
-    if (!error)
-        return Refuse(QStringLiteral("the lobby sent an error the hall cannot read: ") + why);
-    const QString text = QStringLiteral("%1 (%2)").arg(error->text, error->code);
-    if (Waiting())
-        return Fail(QStringLiteral("the lobby refused %1: %2").arg(m_request, text));
-    m_log(QStringLiteral("the lobby says: ") + text);
-}
-
 void CLobbyClient::OnEvent(const Envelope& envelope) {
+    QString why;
+    if (envelope.type == QLatin1String(Error::kType)) {
+        const auto error = Decode<Error>(envelope, why);
+        if (!error)
+            return Refuse(QStringLiteral("the lobby sent an error the hall cannot read: ") + why);
+        const QString text = QStringLiteral("%1 (%2)").arg(error->text, error->code);
+        // An error without the request's seq (the account signed in
+        // elsewhere) still ends the wait for it.
+        if (Waiting())
+            return Fail(QStringLiteral("the lobby refused %1: %2").arg(m_request, text));
+        return m_log(QStringLiteral("the lobby says: ") + text);
+    }
     if (envelope.type != QLatin1String(TableChanged::kType))
         return;
-    QString why;
     const auto changed = Decode<TableChanged>(envelope, why);
     if (!changed)
         return m_log(QStringLiteral("ignored a table event the hall cannot read: ") + why);
@@ -263,59 +180,23 @@ void CLobbyClient::Fail(const QString& why) {
     if (m_step == Step::Done)
         return;
     m_step = Step::Done;
-    m_deadline.stop();
-    m_keepAlive.stop();
-    m_socket.disconnect(this);
-    m_socket.abort();
+    m_connection.Abort();
     emit Failed(why);
 }
 
-void CLobbyClient::OnDisconnected() {
-    if (Waiting()) {
-        if (m_step == Step::Connecting)
-            return Fail(QStringLiteral("cannot reach the lobby at %1: %2")
-                            .arg(Url().toString(),
-                                 m_sslError.isEmpty() ? m_socket.errorString() : m_sslError));
-        return Fail(QStringLiteral("the lobby closed the connection while the hall waited for "
-                                   "its answer to %1%2")
-                        .arg(m_request, closeReason(m_socket)));
-    }
+void CLobbyClient::OnClosed(const QString& why) {
+    if (Waiting())
+        return Fail(why);
     if (m_step == Step::Done)
         return;
-    const bool asked = m_step == Step::SigningOut;
     m_step = Step::Done;
-    m_deadline.stop();
-    m_keepAlive.stop();
-    emit Closed(asked ? QString()
-                      : QStringLiteral("the lobby closed the connection") + closeReason(m_socket));
-}
-
-void CLobbyClient::OnDeadline() {
-    const int seconds = m_options.waitSeconds;
-    switch (m_step) {
-    case Step::Connecting:
-        return Fail(QStringLiteral("the lobby at %1 did not answer within %2 s")
-                        .arg(Url().toString())
-                        .arg(seconds));
-    case Step::SigningOut:
-        m_socket.abort();
-        return;
-    case Step::Seated:
-    case Step::Done:
-        return;
-    default:
-        return Fail(
-            QStringLiteral("the lobby did not answer %1 within %2 s").arg(m_request).arg(seconds));
-    }
+    emit Closed(why);
 }
 
 bool CLobbyClient::SignOut() {
-    if (m_step != Step::Seated)
+    if (m_step != Step::Seated || !m_connection.Close())
         return false;
     m_step = Step::SigningOut;
-    m_keepAlive.stop();
-    m_socket.sendTextMessage(QString::fromUtf8(Encode(lobbyproto::SignOut{}, ++m_seq)));
-    m_deadline.start(kSignOutWaitMs);
     return true;
 }
 

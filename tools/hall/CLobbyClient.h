@@ -13,18 +13,15 @@
 // through a long game. SignOut ends it.
 
 #include "tools/hall/CHallOptions.h"
+#include "tools/hall/CLobbyConnection.h"
 #include "tools/hall/LobbyTable.h"
 
-#include "game/lobbyproto/Envelope.h"
+#include "game/lobbyproto/PlayerMessages.h"
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <QUrl>
-#include <QWebSocket>
-#include <cstdint>
 #include <functional>
-#include <optional>
 
 namespace hall {
 
@@ -49,7 +46,7 @@ public:
     bool SignOut();
 
     // How often a seated hall pings the lobby (the tests shorten it).
-    void SetKeepAliveMs(int ms) { m_keepAlive.setInterval(ms); }
+    void SetKeepAliveMs(int ms) { m_connection.SetKeepAliveMs(ms); }
 
     // The table given, once Seated.
     const CLobbyTable& Table() const { return m_table; }
@@ -65,27 +62,21 @@ signals:
     void Closed(const QString& why);
 
 private:
-    enum class Step {
-        Connecting,
-        SigningUp,
-        SigningIn,
-        Entering,
-        Taking,
-        AskingBot,
-        Seated,
-        SigningOut,
-        Done
-    };
+    enum class Step { Connecting, Waiting, Seated, SigningOut, Done };
 
-    template <class M> void Send(const M& message, Step next, const char* replyType);
-    void OnConnected();
-    void OnText(const QString& text);
-    void OnReply(const lobbyproto::Envelope& envelope);
-    void OnError(const lobbyproto::Envelope& envelope);
-    void OnEvent(const lobbyproto::Envelope& envelope);
-    void OnDisconnected();
-    void OnDeadline();
+    // Sends the next step's request; `next` takes its reply.
+    template <class Reply, class M>
+    void Ask(const M& message, void (CLobbyClient::*next)(const Reply&));
+    void SignIn();
+    void OnSignedUp(const lobbyproto::SignedUp& made);
+    void OnWelcome(const lobbyproto::Welcome& welcome);
+    void OnRoom(const lobbyproto::RoomState& room);
     void TakeSeat();
+    void OnSeat(const lobbyproto::SeatGiven& given);
+    void OnBotTable(const lobbyproto::TableChanged& changed);
+    void BeSeated();
+    void OnEvent(const lobbyproto::Envelope& envelope);
+    void OnClosed(const QString& why);
     void Refuse(const QString& why);
     void Fail(const QString& why);
     void SeeTable(const lobbyproto::TableInfo& table);
@@ -95,15 +86,9 @@ private:
     CHallLobby m_lobby;
     QString m_password;
     LineSink m_log;
-    QWebSocket m_socket;
-    QTimer m_deadline;
-    QTimer m_keepAlive;
+    CLobbyConnection m_connection;
     Step m_step = Step::Connecting;
-    std::int64_t m_seq = 0;
-    std::optional<std::int64_t> m_pending;
-    QString m_request;  // the type of the request waiting for its reply
-    QString m_expected; // the type of that reply
-    QString m_sslError; // the first certificate fault, for the failure's text
+    QString m_request; // the type of the request waiting for its reply
     CLobbyTable m_table;
 };
 

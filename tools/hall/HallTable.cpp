@@ -124,11 +124,14 @@ bool tableCalls(const CHallOptions& o, const std::vector<CPersonRecord>& persons
     return true;
 }
 
+HallCall joinTeamCall(const CHallInvite& invite) {
+    return {QStringLiteral("Join_Team"), {ay(gameStr(utf8ToGbk(invite.name))), i(invite.id)}};
+}
+
 std::vector<HallCall> openTableCalls(const CHallOptions& o) {
     std::vector<HallCall> out;
     if (o.invite)
-        out.push_back({QStringLiteral("Join_Team"),
-                       {ay(gameStr(utf8ToGbk(o.invite->name))), i(o.invite->id)}});
+        out.push_back(joinTeamCall(*o.invite));
     if (o.adv) {
         const std::string link = utf8ToGbk(o.adv->link);
         // The first record carries the chat text format as it is, zeros and all.

@@ -51,6 +51,10 @@ bool tablePersons(const CHallOptions& options, std::vector<CPersonRecord>& perso
 bool tableCalls(const CHallOptions& options, const std::vector<CPersonRecord>& persons,
                 const QString& resourceDir, std::vector<HallCall>& calls, std::string& error);
 
+// Join_Team: asks the player at the open table to `invite.name`'s team
+// `invite.id`.
+HallCall joinTeamCall(const CHallInvite& invite);
+
 // The calls for the open table that the options ask for: Join_Team,
 // SetAdvMessage, ShowInstantMessage, in this order.
 std::vector<HallCall> openTableCalls(const CHallOptions& options);

@@ -4,21 +4,18 @@
 #include "billiards/recordstore/RecordStore.h"
 #include "game/gamerecord/GameRecord.h"
 #include "platform/settings/UserSettings.h"
-#include "tools/hall/CGameFolderPath.h"
 #include "tools/hall/CHallOptions.h"
 #include "tools/hall/CHallSession.h"
 #include "tools/hall/CLobbyClient.h"
 #include "tools/hall/CReviewPath.h"
+#include "tools/hall/CTableHandOver.h"
 #include "tools/hall/HallPassword.h"
 #include "tools/hall/HallTable.h"
-#include "tools/hall/LobbyTable.h"
 #include "tools/hall/ServerProbe.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDateTime>
-#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <csignal>
@@ -140,31 +137,16 @@ int main(int argc, char** argv) {
             return fail(error);
     }
 
-    const QDir bin(QCoreApplication::applicationDirPath());
-    const QString program = options.program.empty() ? bin.filePath(QStringLiteral("Billiards"))
-                                                    : QString::fromStdString(options.program);
-    QString resources = options.resourceDir.empty()
-                            ? QDir::cleanPath(bin.filePath(QStringLiteral("../res")))
-                            : QString::fromStdString(options.resourceDir);
-    if (!QFileInfo::exists(QDir(resources).filePath(QLatin1String(hall::kSkinPackName))))
-        printLine(stderr, QStringLiteral("billiards-hall: warning: no %1 in %2; the table "
-                                         "will have no skin")
-                              .arg(QLatin1String(hall::kSkinPackName), resources));
-
     const auto log = [](const QString& line) {
         printLine(stderr, QStringLiteral("billiards-hall: ") + line);
     };
-    // Live as long as the hall: the program reads its files through them.
-    hall::CGameFolderPath gameFolder;
-    if (!gameFolder.Make(resources, error))
+    // Lives as long as the hall: the program reads its files through it.
+    hall::CTableHandOver handOver(
+        QDBusConnection::sessionBus(), [](const QString& line) { printLine(stdout, line); }, log);
+    if (!handOver.Prepare(options, QCoreApplication::applicationDirPath(), error))
         return fail(error);
-    if (!gameFolder.Link().isEmpty()) {
-        removeOnSignal(gameFolder.Link());
-        log(QStringLiteral("the game folder's path is too long for the program; it reads it "
-                           "through %1")
-                .arg(gameFolder.Path()));
-        resources = gameFolder.Path();
-    }
+    if (!handOver.FolderLink().isEmpty())
+        removeOnSignal(handOver.FolderLink());
     hall::CReviewPath reviewPath;
     // A record the program cannot show: it still gets it and names it in its
     // notice, and the hall's status tells the caller.
@@ -187,26 +169,15 @@ int main(int argc, char** argv) {
         options.reviewFile = reviewPath.Path().toStdString();
     }
 
-    std::vector<hall::CPersonRecord> persons;
-    std::vector<hall::HallCall> calls;
     // In lobby mode the lobby's table takes the place of the generated one;
     // the calls are made the same way from either.
     std::unique_ptr<hall::CLobbyClient> lobby;
+    std::vector<hall::CPersonRecord> persons;
     if (options.lobby) {
         lobby = std::make_unique<hall::CLobbyClient>(options, password, log);
         password.fill(QLatin1Char('\0'));
-        if (!seatAtLobby(*lobby, error) ||
-            !hall::TakeLobbyTable(lobby->Table(), options, persons, error))
+        if (!seatAtLobby(*lobby, error))
             return fail(error);
-        const hall::CLobbyTable& table = lobby->Table();
-        log(QStringLiteral("the lobby gave table %1 of room %2 (%3 seat %4) on %5:%6, desk %7")
-                .arg(table.seat.table)
-                .arg(table.seat.room)
-                .arg(table.seat.watch ? QStringLiteral("watching") : QStringLiteral("at"))
-                .arg(table.seat.seat)
-                .arg(table.seat.host)
-                .arg(table.seat.port)
-                .arg(table.seat.desk));
         QObject::connect(lobby.get(), &hall::CLobbyClient::Closed, &app, [&](const QString& why) {
             if (!why.isEmpty())
                 log(why + QStringLiteral("; the lobby counts this hall as gone"));
@@ -214,26 +185,17 @@ int main(int argc, char** argv) {
     } else if (!hall::tablePersons(options, persons, error)) {
         return fail(error);
     }
-    if (!hall::tableCalls(options, persons, resources, calls, error))
-        return fail(error);
     if (options.sound && !platform::writeSoundSetting(*options.sound ? 1 : 0))
         printLine(stderr, QStringLiteral("billiards-hall: warning: cannot store the sound switch"));
 
-    hall::CHallSession session(
-        QDBusConnection::sessionBus(), [](const QString& line) { printLine(stdout, line); }, log);
-    QObject::connect(&session, &hall::CHallSession::ProgramGone, &app, [&] {
+    QObject::connect(&handOver, &hall::CTableHandOver::ProgramGone, &app, [&] {
         log(QStringLiteral("the program has left the bus"));
         app.quit();
     });
-    if (!session.BringUp(program, options.waitSeconds * 1000, error) ||
-        !session.Send(calls, error) || !session.Send(hall::openTableCalls(options), error))
+    if (!(lobby ? handOver.HandOverLobbyTable(lobby->Table(), options, error)
+                : handOver.HandOver(options, persons, error)))
         return fail(error);
-    log(QStringLiteral("table handed over; waiting for the program to end"));
-    // The table server admits the login only on an unexpired grant: a
-    // program that was slow to come up is told apart from a refusal.
-    if (lobby && QDateTime::currentMSecsSinceEpoch() > lobby->Table().seat.expires)
-        log(QStringLiteral("warning: the lobby's grant for this seat expired before the table "
-                           "was open; the table server will refuse the login"));
+    log(QStringLiteral("waiting for the program to end"));
     if (QDBusConnection::sessionBus().interface()->isServiceRegistered(
             QLatin1String(hall::kServiceName)))
         app.exec();

@@ -3,7 +3,7 @@
 #include "game/lobbyproto/ControlAuth.h"
 #include "tests/support/tools/lobby/CFakeLobbyStore.h"
 #include "tests/support/tools/lobby/CLobbyClient.h"
-#include "tests/tools/lobby/service/CRecordingBots.h"
+#include "tests/support/tools/lobby/CRecordingBots.h"
 #include "tools/lobby/service/CLobbyHub.h"
 #include "tools/lobby/service/CLobbyServer.h"
 #include "tools/lobby/service/LobbyLog.h"
