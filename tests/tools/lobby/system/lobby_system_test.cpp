@@ -11,6 +11,7 @@
 #include "tests/support/billiards/CHallProgram.h"
 #include "tests/support/faults/CChildProcess.h"
 #include "tests/support/tools/lobby/CLobbyClient.h"
+#include "tests/support/tools/lobby/CLobbyHost.h"
 #include "tests/tools/server/CRawSocketClient.h"
 
 #include <QFile>
@@ -27,6 +28,7 @@ namespace {
 using namespace Qt::StringLiterals;
 using faults::CChildProcess;
 using lobby::test::CLobbyClient;
+using lobby::test::CLobbyHost;
 using test_support::waitUntil;
 
 constexpr int kStartMs = 60000;
@@ -34,35 +36,20 @@ constexpr int kStartMs = 60000;
 // balls left after this many shots.
 constexpr int kShotsPerGame = 6;
 constexpr int kGameMs = 300000;
-const QByteArray kSecret = "the table servers' secret";
 
 class LobbySystem : public ::testing::Test {
 protected:
     void SetUp() override {
-        Write(u"secret"_s, kSecret + "\n");
-        Write(u"server.json"_s, "{\"reconnectGraceMs\": 60000, \"maxShotsPerGame\": " +
-                                    QByteArray::number(kShotsPerGame) + "}");
-        StartLobby(0);
-        for (const QString& name : {u"east"_s, u"west"_s}) {
-            auto server = std::make_unique<CChildProcess>(
-                QStringLiteral(SERVER_BIN),
-                QStringList{u"--port"_s, u"0"_s, u"--config"_s, Path(u"server.json"_s),
-                            u"--lobby"_s, u"ws://"_s + m_lobbyAddress + u"/control"_s,
-                            u"--secret-file"_s, Path(u"secret"_s), u"--name"_s, name});
-            ASSERT_TRUE(server->Started());
-            ASSERT_TRUE(waitUntil([&] { return server->Out().contains(u'\n'); }, 20000));
-            m_servers[name] = std::move(server);
-        }
-        ASSERT_TRUE(LobbyRegistered(2)) << m_lobby->Err().toStdString();
+        m_host = std::make_unique<CLobbyHost>(
+            CLobbyHost::Setup{QStringLiteral(LOBBY_BIN), QStringLiteral(SERVER_BIN),
+                              {u"east"_s, u"west"_s}, kShotsPerGame});
+        ASSERT_TRUE(m_host->Ready()) << m_host->Logs().toStdString();
+        m_lobbyAddress = m_host->Address();
     }
 
     void TearDown() override {
         if (HasFailure()) {
-            std::cerr << "--- lobby log\n"
-                      << m_lobbyLogs.toStdString() << m_lobby->Err().toStdString();
-            for (const auto& [name, server] : m_servers)
-                std::cerr << "--- table server " << name.toStdString() << '\n'
-                          << server->Err().toStdString();
+            std::cerr << m_host->Logs().toStdString();
             for (std::size_t i = 0; i < m_players.size(); ++i)
                 std::cerr << "--- hall " << i << '\n'
                           << HallOutput(i).toStdString() << "--- its program\n"
@@ -72,39 +59,14 @@ protected:
             p->Stop();
     }
 
-    QString Path(const QString& name) const { return m_dir.filePath(name); }
-    void Write(const QString& name, const QByteArray& bytes) {
-        QFile f(Path(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    }
-
-    // The lobby on `port` (0: any free one, then kept for a restart).
-    void StartLobby(quint16 port) {
-        Write(u"lobby.json"_s,
-              "{\"address\": \"127.0.0.1\", \"port\": " + QByteArray::number(port) +
-                  ", \"secretFile\": \"secret\", \"database\": {\"path\": \"lobby.db\"}}");
-        m_lobby = std::make_unique<CChildProcess>(
-            QStringLiteral(LOBBY_BIN), QStringList{u"--config"_s, Path(u"lobby.json"_s)});
-        ASSERT_TRUE(m_lobby->Started());
-        ASSERT_TRUE(waitUntil([&] { return m_lobby->Out().contains(u'\n') || m_lobby->Finished(); },
-                              20000));
-        const auto m = QRegularExpression(u"listening ([\\d.]+:\\d+)"_s).match(m_lobby->Out());
-        ASSERT_TRUE(m.hasMatch()) << m_lobby->Err().toStdString();
-        m_lobbyAddress = m.captured(1);
-    }
-    // Kills the lobby as a power cut would and starts it again where it was.
+    QString Path(const QString& name) const { return m_host->Path(name); }
+    void Write(const QString& name, const QByteArray& bytes) { m_host->Write(name, bytes); }
+    CChildProcess& Lobby() { return m_host->Lobby(); }
     void KillAndRestartLobby() {
-        m_lobbyLogs += m_lobby->Err() + u"--- killed\n"_s;
-        ::kill(pid_t(m_lobby->Pid()), SIGKILL);
-        ASSERT_TRUE(waitUntil([&] { return m_lobby->Finished(); }, 10000));
-        StartLobby(quint16(m_lobbyAddress.section(u':', 1).toUInt()));
+        ASSERT_TRUE(m_host->KillAndRestartLobby()) << m_host->Logs().toStdString();
+        ASSERT_EQ(m_host->Address(), m_lobbyAddress);
     }
-    bool LobbyRegistered(int servers) {
-        return waitUntil([&] { return m_lobby->Err().count(u": registered from"_s) >= servers; },
-                         30000);
-    }
+    bool LobbyRegistered(int servers) { return m_host->Registered(servers); }
 
     QString PasswordFile(const QString& user) {
         Write(user + u".pw"_s, (user + u"'s password"_s).toUtf8() + "\n");
@@ -145,12 +107,7 @@ protected:
             kStartMs);
         return server;
     }
-    CChildProcess* ServerAt(const QString& address) {
-        for (auto& [name, server] : m_servers)
-            if (server->Out().contains(u"listening "_s + address))
-                return server.get();
-        return nullptr;
-    }
+    CChildProcess* ServerAt(const QString& address) { return m_host->ServerAt(address); }
 
     // A player without a hall: signs in on a WebSocket of his own.
     std::unique_ptr<CLobbyClient> SignIn(const QString& user) {
@@ -159,11 +116,8 @@ protected:
         return client;
     }
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<CChildProcess> m_lobby;
+    std::unique_ptr<CLobbyHost> m_host;
     QString m_lobbyAddress;
-    QString m_lobbyLogs; // of lobbies killed before
-    std::map<QString, std::unique_ptr<CChildProcess>> m_servers;
     std::vector<std::unique_ptr<test_support::CHallProgram>> m_players;
     std::vector<QString> m_hallOutput;
 };
@@ -207,7 +161,7 @@ TEST_F(LobbySystem, AGameThroughTheLobbyReachesTheAccountsThroughALobbyRestart) 
     ASSERT_TRUE(waitUntil([&] { return server->Err().contains(u"break"_s); }, kGameMs))
         << "the game never started";
     KillAndRestartLobby();
-    ASSERT_TRUE(LobbyRegistered(2)) << m_lobby->Err().toStdString();
+    ASSERT_TRUE(LobbyRegistered(2)) << Lobby().Err().toStdString();
 
     // The new lobby knows nothing of table 1's game, but its server named
     // the desk when it came back: new tables, spread over both servers,
@@ -219,7 +173,7 @@ TEST_F(LobbySystem, AGameThroughTheLobbyReachesTheAccountsThroughALobbyRestart) 
     const int runningDesk = gave.captured(2).toInt();
     // The server names its desks just after it registers: the line may not
     // have been read yet, and no new table may be sat at before it is.
-    ASSERT_TRUE(waitUntil([&] { return m_lobby->Err().contains(u"in use there, reserved"_s); },
+    ASSERT_TRUE(waitUntil([&] { return Lobby().Err().contains(u"in use there, reserved"_s); },
                           20000));
     {
         std::vector<std::unique_ptr<CLobbyClient>> others;
@@ -246,7 +200,7 @@ TEST_F(LobbySystem, AGameThroughTheLobbyReachesTheAccountsThroughALobbyRestart) 
 
     ASSERT_TRUE(waitUntil([&] { return server->Err().contains(u"game 1 over"_s); }, kGameMs))
         << "the game did not end";
-    ASSERT_TRUE(waitUntil([&] { return m_lobby->Err().contains(u"stored"_s); }, 60000))
+    ASSERT_TRUE(waitUntil([&] { return Lobby().Err().contains(u"stored"_s); }, 60000))
         << "the result never reached the restarted lobby";
 
     // The accounts, signed in anew, carry the game; at the next table each
@@ -341,7 +295,7 @@ TEST_F(LobbySystem, WhatIsNotGrantedIsRefusedAndTheLogsSayWhy) {
         ASSERT_TRUE(waitUntil(
             [&] { return server->Err().contains(QStringLiteral(" id %1 logs in").arg(eveId)); },
             20000));
-        EXPECT_TRUE(waitUntil([&] { return m_lobby->Err().contains(u"admitted"_s); }, 20000));
+        EXPECT_TRUE(waitUntil([&] { return Lobby().Err().contains(u"admitted"_s); }, 20000));
     }
 }
 
