@@ -84,7 +84,14 @@ void CHallDirector::Log(const QString& line) const {
 }
 
 Account CHallDirector::Remembered() const {
-    return m_remembered.Load();
+    Account account = m_remembered.Load();
+    if (m_givenServer && m_givenServer->first != account.server) {
+        // Another lobby: the account remembered is the other lobby's.
+        account = {};
+        account.server = m_givenServer->first;
+        account.tls = m_givenServer->second;
+    }
+    return account;
 }
 
 void CHallDirector::SignIn(const Account& account) {

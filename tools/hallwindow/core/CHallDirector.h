@@ -18,6 +18,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace hallwindow {
 
@@ -42,6 +43,9 @@ public:
     // certificate to trust for wss:// besides the system's.
     void SetDeadlineMs(int ms) { m_connection.SetDeadlineMs(ms); }
     void SetCaFile(const QString& file) { m_caFile = file; }
+    // A lobby named on the command line: the sign-in page starts with it in
+    // place of the one last used.
+    void SetGivenServer(const QString& server, bool tls) { m_givenServer = {server, tls}; }
 
     // IHallActions
     Account Remembered() const override;
@@ -92,6 +96,7 @@ private:
     LineSink m_log;
     hall::CLobbyConnection m_connection;
     QString m_caFile;
+    std::optional<std::pair<QString, bool>> m_givenServer;
     Account m_account; // the password only until the lobby has welcomed it
     std::optional<NewPerson> m_newPerson;
     bool m_bOpened = false;  // the connection was made (a close is a loss, not "unreachable")
