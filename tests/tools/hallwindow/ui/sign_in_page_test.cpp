@@ -5,6 +5,7 @@
 // has not answered.
 #include "tests/tools/hallwindow/ui/HallWindowFixture.h"
 #include "tools/hallwindow/ui/CSkinButton.h"
+#include "tools/hallwindow/ui/HallTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -100,82 +101,46 @@ TEST_F(SignInPageTest, SignsUpWithNicknameSexAndHeadPicture) {
 }
 
 TEST_F(SignInPageTest, KeepsBackWhatTheLobbyWouldRefuse) {
+    // A sound form with one field made wrong.
     struct Case {
         const char* what;
         bool signUp;
-        QString server, user, password, nick;
-        const char16_t* notice;
         QLineEdit* (CSignInPage::*field)() const;
+        QString value;
+        QStringView notice;
     };
-    const QString ok = QStringLiteral("a-password");
-    const QString host = QStringLiteral("h:1");
+    using P = CSignInPage;
     const QString face = QString::fromUcs4(U"\U0001F600");
     const Case cases[] = {
-        {"no server",
-         false,
-         QString(),
-         QStringLiteral("amy"),
-         ok,
-         {},
-         u"大厅地址应为 主机:端口，如 127.0.0.1:7300",
-         &CSignInPage::ServerEdit},
-        {"no port",
-         false,
-         QStringLiteral("lobby"),
-         QStringLiteral("amy"),
-         ok,
-         {},
-         u"大厅地址应为 主机:端口，如 127.0.0.1:7300",
-         &CSignInPage::ServerEdit},
-        {"port 0",
-         false,
-         QStringLiteral("lobby:0"),
-         QStringLiteral("amy"),
-         ok,
-         {},
-         u"大厅地址应为 主机:端口，如 127.0.0.1:7300",
-         &CSignInPage::ServerEdit},
-        {"no user", false, host, QString(), ok, {}, u"请输入用户名", &CSignInPage::UserEdit},
-        {"user with a space",
-         false,
-         host,
-         QStringLiteral("a my"),
-         ok,
-         {},
-         u"用户名为 3 到 20 个字母、数字或 _ . -",
-         &CSignInPage::UserEdit},
-        {"no password",
-         false,
-         host,
-         QStringLiteral("amy"),
-         QString(),
-         {},
-         u"请输入密码",
-         &CSignInPage::PasswordEdit},
-        {"short new password", true, host, QStringLiteral("amy"), QStringLiteral("short"),
-         QStringLiteral("小红"), u"密码为 8 到 128 个字节", &CSignInPage::PasswordEdit},
-        {"no nickname", true, host, QStringLiteral("amy"), ok, QString(), u"请输入昵称",
-         &CSignInPage::NickEdit},
-        {"nickname the table cannot show", true, host, QStringLiteral("amy"), ok, face,
-         u"昵称为 1 到 16 个字，且不含生僻字符", &CSignInPage::NickEdit},
+        {"no server", false, &P::ServerEdit, QString(), texts::kBadServer},
+        {"no port", false, &P::ServerEdit, QStringLiteral("lobby"), texts::kBadServer},
+        {"port 0", false, &P::ServerEdit, QStringLiteral("lobby:0"), texts::kBadServer},
+        {"no user", false, &P::UserEdit, QString(), texts::kEnterUser},
+        {"a space in the user", false, &P::UserEdit, QStringLiteral("a my"), texts::kBadUser},
+        {"no password", false, &P::PasswordEdit, QString(), texts::kEnterPassword},
+        {"short new password", true, &P::PasswordEdit, QStringLiteral("short"),
+         texts::kBadPassword},
+        {"no nickname", true, &P::NickEdit, QString(), texts::kEnterNick},
+        {"a nickname the table cannot show", true, &P::NickEdit, face, texts::kBadNick},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SignIn().SignUpSwitch()->setChecked(c.signUp);
-        SignIn().ServerEdit()->setText(c.server);
-        SignIn().UserEdit()->setText(c.user);
-        SignIn().PasswordEdit()->setText(c.password);
-        SignIn().NickEdit()->setText(c.nick);
+        SignIn().ServerEdit()->setText(QStringLiteral("h:1"));
+        SignIn().UserEdit()->setText(QStringLiteral("amy"));
+        SignIn().PasswordEdit()->setText(QStringLiteral("a-password"));
+        SignIn().NickEdit()->setText(QStringLiteral("小红"));
+        (SignIn().*c.field)()->setText(c.value);
         QTest::mouseClick(SignIn().SubmitButton(), Qt::LeftButton);
         EXPECT_TRUE(actions.signIns.empty());
         EXPECT_TRUE(actions.signUps.empty());
-        EXPECT_EQ(SignIn().NoticeLabel()->text(), QString::fromUtf16(c.notice));
+        EXPECT_EQ(SignIn().NoticeLabel()->text(), c.notice.toString());
         EXPECT_TRUE(SignIn().NoticeLabel()->isVisible());
         EXPECT_EQ(QApplication::focusWidget(), (SignIn().*c.field)());
     }
     // A short password is the lobby's to judge at a sign-in.
     SignIn().SignUpSwitch()->setChecked(false);
-    SignIn().ServerEdit()->setText(host);
+    SignIn().ServerEdit()->setText(QStringLiteral("h:1"));
     SignIn().UserEdit()->setText(QStringLiteral("amy"));
     SignIn().PasswordEdit()->setText(QStringLiteral("short"));
     QTest::mouseClick(SignIn().SubmitButton(), Qt::LeftButton);
