@@ -7,6 +7,7 @@
 #include "tests/support/WaitUntil.h"
 #include "tools/hallwindow/core/CLobbyState.h"
 #include "tools/hallwindow/core/IHallActions.h"
+#include "tools/hallwindow/ui/CHallDialog.h"
 #include "tools/hallwindow/ui/CHallWindow.h"
 #include "tools/hallwindow/ui/CLobbyPage.h"
 #include "tools/hallwindow/ui/CSignInPage.h"
@@ -137,6 +138,24 @@ public:
                         person(3, QStringLiteral("老王"), 7)};
         state.EnteredRoom(room);
         Settle();
+    }
+
+    // `nick` (id `from`) asks the player to `tableNumber` of room 1.
+    void Invite(uint32_t from, const QString& nick, int tableNumber) {
+        Invitation invitation;
+        invitation.from = person(from, nick);
+        invitation.room = 1;
+        invitation.table = tableNumber;
+        state.AddInvitation(invitation);
+        Settle();
+    }
+
+    // The question the window has open, if any.
+    CHallDialog* OpenDialog() const {
+        for (CHallDialog* d : window->findChildren<CHallDialog*>())
+            if (d->isVisible())
+                return d;
+        return nullptr;
     }
 
     // The widgets Tab visits from the window's start, in order.

@@ -82,12 +82,7 @@ TEST_F(HallWindowPages, EveryControlHasAName) {
         expectNamed(*window);
     }
     EnterSampleRoom();
-    Invitation invitation;
-    invitation.from = person(3, QStringLiteral("老王"));
-    invitation.room = 1;
-    invitation.table = 2;
-    state.AddInvitation(invitation);
-    Settle();
+    Invite(3, QStringLiteral("老王"), 2);
     SCOPED_TRACE("lobby page");
     ASSERT_TRUE(Lobby().Invitations()->isVisible());
     expectNamed(*window);
@@ -141,11 +136,7 @@ TEST_F(HallWindowPages, NothingIsCutOffAtEitherScreenSize) {
             expectWhole(*window, *window);
         }
         EnterSampleRoom();
-        Invitation invitation;
-        invitation.from = person(3, QStringLiteral("老王"));
-        invitation.room = 1;
-        invitation.table = 2;
-        state.AddInvitation(invitation);
+        Invite(3, QStringLiteral("老王"), 2);
         lp::SeatInfo seat;
         seat.room = 1;
         seat.table = 12;

@@ -10,9 +10,7 @@
 #include "tools/hallwindow/ui/CPersonTable.h"
 #include "tools/hallwindow/ui/CSkinButton.h"
 
-#include <QClipboard>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,22 +25,6 @@ public:
     void SetUp() override {
         Open();
         EnterSampleRoom();
-    }
-
-    CHallDialog* OpenDialog() const {
-        for (CHallDialog* d : window->findChildren<CHallDialog*>())
-            if (d->isVisible())
-                return d;
-        return nullptr;
-    }
-
-    void Invite(uint32_t from, const QString& nick, int tableNumber) {
-        Invitation invitation;
-        invitation.from = person(from, nick);
-        invitation.room = 1;
-        invitation.table = tableNumber;
-        state.AddInvitation(invitation);
-        Settle();
     }
 
     void Say(uint32_t from, const QString& nick, const QString& text) {

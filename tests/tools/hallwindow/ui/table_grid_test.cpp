@@ -26,13 +26,6 @@ public:
         Open();
         EnterSampleRoom();
     }
-
-    CHallDialog* OpenDialog() const {
-        for (CHallDialog* d : window->findChildren<CHallDialog*>())
-            if (d->isVisible())
-                return d;
-        return nullptr;
-    }
 };
 
 TEST_F(TableGridTest, ShowsTheRoomsTablesWithTheirSeats) {
