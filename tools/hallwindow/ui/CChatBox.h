@@ -16,6 +16,8 @@ class CSkinButton;
 class IHallActions;
 
 class CChatBox final : public QWidget {
+    Q_OBJECT
+
 public:
     CChatBox(const CLobbyState& state, IHallActions& actions, const CHallLook& look,
              QWidget* parent);

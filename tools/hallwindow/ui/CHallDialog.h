@@ -17,6 +17,8 @@ class CHallLook;
 class CSkinButton;
 
 class CHallDialog final : public QDialog {
+    Q_OBJECT
+
 public:
     CHallDialog(const QString& message, const CHallLook& look, QWidget* parent);
 

@@ -42,6 +42,11 @@ CHallWindow::CHallWindow(CLobbyState& state, IHallActions& actions, const QStrin
     ShowCaption();
 }
 
+CHallWindow::~CHallWindow() {
+    // The pages go while the look they paint with is still here.
+    delete m_pPages;
+}
+
 QString CHallWindow::Caption() const {
     if (m_bInLobby && !m_state.RoomName().isEmpty())
         return texts::kCaptionInRoom.toString().arg(m_state.RoomName());

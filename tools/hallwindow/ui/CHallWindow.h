@@ -20,9 +20,12 @@ class CSignInPage;
 class IHallActions;
 
 class CHallWindow final : public QWidget {
+    Q_OBJECT
+
 public:
     CHallWindow(CLobbyState& state, IHallActions& actions, const QString& resourceDir,
                 QWidget* parent = nullptr);
+    ~CHallWindow() override;
 
     CSignInPage* SignInPage() const { return m_pSignIn; }
     CLobbyPage* LobbyPage() const { return m_pLobby; }

@@ -37,8 +37,12 @@ CInvitationBar::CInvitationBar(const CLobbyState& state, IHallActions& actions,
 }
 
 void CInvitationBar::ShowInvitations() {
-    for (QWidget* row : m_rowWidgets)
-        delete row;
+    // Later, not now: the click on a row's button may be what took its
+    // invitation away.
+    for (QWidget* row : m_rowWidgets) {
+        row->hide();
+        row->deleteLater();
+    }
     m_rowWidgets.clear();
     m_rows.clear();
     const std::vector<Invitation>& all = m_state.Invitations();

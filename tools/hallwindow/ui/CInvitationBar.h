@@ -19,6 +19,8 @@ class CSkinButton;
 class IHallActions;
 
 class CInvitationBar final : public QWidget {
+    Q_OBJECT
+
 public:
     static constexpr int kRowsShown = 3;
 

@@ -30,6 +30,8 @@ class CTableGrid;
 class IHallActions;
 
 class CLobbyPage final : public QWidget {
+    Q_OBJECT
+
 public:
     CLobbyPage(CLobbyState& state, IHallActions& actions, const CHallLook& look, QWidget* parent);
 

@@ -6,12 +6,14 @@
 #include "tools/hallwindow/ui/HallTexts.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 
 namespace hallwindow {
 
 namespace {
 
 constexpr int kIconSize = 16;
+constexpr int kIdRole = Qt::UserRole;
 
 } // namespace
 
@@ -36,10 +38,15 @@ CPersonTable::CPersonTable(const CLobbyState& state, const CHallLook& look, QWid
 }
 
 void CPersonTable::Fill() {
+    // The rows come anew; where the list was scrolled to and who was picked
+    // stay.
+    const int scrolled = verticalScrollBar()->value();
+    const uint32_t picked = currentItem() ? currentItem()->data(kNickColumn, kIdRole).toUInt() : 0;
     clear();
     const uint32_t me = m_state.Me().id;
     for (const lobbyproto::Person& person : m_state.Persons()) {
         auto* item = new QTreeWidgetItem(this);
+        item->setData(kNickColumn, kIdRole, person.id);
         item->setText(kNickColumn, person.nick);
         item->setText(kLevelColumn, QString::number(person.level));
         item->setText(kScoreColumn, QString::number(person.score));
@@ -57,7 +64,10 @@ void CPersonTable::Fill() {
             for (int c = 0; c < kColumns; ++c)
                 item->setFont(c, bold);
         }
+        if (person.id == picked)
+            setCurrentItem(item);
     }
+    verticalScrollBar()->setValue(scrolled);
 }
 
 } // namespace hallwindow

@@ -11,6 +11,8 @@ class CHallLook;
 class CLobbyState;
 
 class CPersonTable final : public QTreeWidget {
+    Q_OBJECT
+
 public:
     enum EColumn { kNickColumn, kLevelColumn, kScoreColumn, kWinsColumn, kLossesColumn, kColumns };
 

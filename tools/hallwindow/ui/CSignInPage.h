@@ -23,6 +23,8 @@ class CSkinPanel;
 class IHallActions;
 
 class CSignInPage final : public QWidget {
+    Q_OBJECT
+
 public:
     CSignInPage(CLobbyState& state, IHallActions& actions, const CHallLook& look, QWidget* parent);
 

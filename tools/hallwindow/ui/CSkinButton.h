@@ -12,6 +12,8 @@ namespace hallwindow {
 class CHallLook;
 
 class CSkinButton final : public QPushButton {
+    Q_OBJECT
+
 public:
     CSkinButton(const QString& text, const CHallLook& look, QWidget* parent);
 

@@ -16,6 +16,8 @@ namespace hallwindow {
 class CHallLook;
 
 class CSkinPanel final : public QWidget {
+    Q_OBJECT
+
 public:
     enum class EKind { Light, Felt };
 

@@ -69,14 +69,7 @@ void CTableGrid::Rebuild() {
     const bool hadFocus = isAncestorOf(QApplication::focusWidget());
     const int oldTile = m_nCurrentTile;
     const int oldSlot = m_nCurrentSlot;
-    // The old tiles leave the list before they go, so that the focus moving
-    // off a dying spot finds nothing of them.
-    std::vector<CTableTile*> old;
-    old.swap(m_tiles);
-    m_nCurrentTile = 0;
-    m_nCurrentSlot = 0;
-    for (CTableTile* tile : old)
-        delete tile;
+    DropTiles();
     for (const lobbyproto::TableInfo& table : m_state.Tables()) {
         auto* tile = new CTableTile(m_look, this);
         for (int slot = 0; slot < CTableSpot::kSlots; ++slot) {
@@ -106,6 +99,25 @@ void CTableGrid::Rebuild() {
         FocusSpot(tile, oldSlot);
     else
         MakeCurrent(tile, oldSlot);
+}
+
+CTableGrid::~CTableGrid() {
+    // Before the members go: a spot losing the focus reports to them.
+    DropTiles();
+}
+
+void CTableGrid::DropTiles() {
+    // The old tiles leave the list before they go, so that the focus moving
+    // off a dying spot finds nothing of them; and they go later, as a click
+    // on one of them may be what brought the new room.
+    std::vector<CTableTile*> old;
+    old.swap(m_tiles);
+    m_nCurrentTile = 0;
+    m_nCurrentSlot = 0;
+    for (CTableTile* tile : old) {
+        tile->hide();
+        tile->deleteLater();
+    }
 }
 
 void CTableGrid::UpdateTable(int table) {

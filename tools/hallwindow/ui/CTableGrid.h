@@ -17,10 +17,13 @@ class CTableSpot;
 class CTableTile;
 
 class CTableGrid final : public QWidget {
+    Q_OBJECT
+
 public:
     static constexpr int kGap = 8;
 
     CTableGrid(const CLobbyState& state, const CHallLook& look, QWidget* parent);
+    ~CTableGrid() override;
 
     // A spot was clicked or Enter pressed on it.
     void OnChoose(std::function<void(int table, int slot)> choose) { m_choose = std::move(choose); }
@@ -50,6 +53,7 @@ protected:
 
 private:
     static int ColumnsFor(int width);
+    void DropTiles();
     void Place();
     void ShowTile(CTableTile& tile);
     // Whether `table` is the one the hall has open.

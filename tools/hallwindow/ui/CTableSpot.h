@@ -10,6 +10,8 @@
 namespace hallwindow {
 
 class CTableSpot final : public QAbstractButton {
+    Q_OBJECT
+
 public:
     // Where on its tile: the seats at the sides, the table between them.
     enum ESlot { kFirstSeat = 0, kMiddle = 1, kSecondSeat = 2, kSlots = 3 };

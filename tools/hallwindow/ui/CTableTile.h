@@ -19,6 +19,8 @@ class CLobbyState;
 class CTableSpot;
 
 class CTableTile final : public QWidget {
+    Q_OBJECT
+
 public:
     static constexpr int kMinWidth = 172;
     static constexpr int kHeight = 112;

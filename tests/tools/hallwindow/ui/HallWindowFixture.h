@@ -16,6 +16,7 @@
 #include "tools/hallwindow/ui/CTableTile.h"
 
 #include <QApplication>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -44,7 +45,6 @@ public:
     Account remembered;
     std::vector<Account> signIns;
     std::vector<std::pair<Account, NewPerson>> signUps;
-    int signOuts = 0;
     std::vector<int> rooms;
     std::vector<CSeatCall> sits;
     std::vector<CSeatCall> watches;
@@ -53,25 +53,39 @@ public:
     std::vector<int> declined;
     std::vector<QString> said;
 
+    // Run inside every call, as a director that answers at once would.
+    std::function<void()> answer;
+
     Account Remembered() const override { return remembered; }
-    void SignIn(const Account& account) override { signIns.push_back(account); }
+    void SignIn(const Account& account) override { Record(signIns, account); }
     void SignUp(const Account& account, const NewPerson& person) override {
-        signUps.emplace_back(account, person);
+        Record(signUps, std::pair(account, person));
     }
-    void SignOut() override { ++signOuts; }
-    void EnterRoom(int room) override { rooms.push_back(room); }
+    void SignOut() override { Record(signOutCalls, 0); }
+    void EnterRoom(int room) override { Record(rooms, room); }
     void Sit(int table, int seat, const std::optional<QString>& password) override {
-        sits.push_back({table, seat, password});
+        Record(sits, CSeatCall{table, seat, password});
     }
     void Watch(int table, int seat, const std::optional<QString>& password) override {
-        watches.push_back({table, seat, password});
+        Record(watches, CSeatCall{table, seat, password});
     }
     void OpenPrivate(int, int, const std::optional<QString>&, bool) override {}
-    void PlayBot(int level) override { bots.push_back(level); }
+    void PlayBot(int level) override { Record(bots, level); }
     void Invite(const QString&) override {}
-    void AcceptInvitation(int table) override { accepted.push_back(table); }
-    void DeclineInvitation(int table) override { declined.push_back(table); }
-    void Say(const QString& text) override { said.push_back(text); }
+    void AcceptInvitation(int table) override { Record(accepted, table); }
+    void DeclineInvitation(int table) override { Record(declined, table); }
+    void Say(const QString& text) override { Record(said, text); }
+
+    int SignOuts() const { return int(signOutCalls.size()); }
+
+private:
+    template <class T, class V> void Record(std::vector<T>& calls, V&& value) {
+        calls.push_back(std::forward<V>(value));
+        if (answer)
+            answer();
+    }
+
+    std::vector<int> signOutCalls;
 };
 
 inline lp::Person person(uint32_t id, const QString& nick, int level = 1, int head = 0) {

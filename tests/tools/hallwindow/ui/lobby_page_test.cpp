@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 
 namespace hallwindow::test {
@@ -91,6 +92,22 @@ TEST_F(LobbyPageTest, InvitationsAreAnsweredFromTheNoticeBar) {
     Settle();
     EXPECT_FALSE(bar.isVisible());
     EXPECT_TRUE(bar.Rows().empty());
+}
+
+TEST_F(LobbyPageTest, AnInvitationTheLobbyTakesAwayAtOnceLeavesNothingBehind) {
+    Invite(5, QStringLiteral("老李"), 6);
+    Invite(6, QStringLiteral("老王"), 7);
+    CInvitationBar& bar = *Lobby().Invitations();
+    // The answer removes the row whose button is still being clicked.
+    actions.answer = [&] { state.RemoveInvitation(actions.accepted.back()); };
+    const QPointer<CSkinButton> accept = bar.Rows()[0].accept;
+    QTest::mouseClick(accept, Qt::LeftButton);
+    EXPECT_EQ(actions.accepted, std::vector<int>{6});
+    ASSERT_EQ(bar.Rows().size(), 1u);
+    EXPECT_EQ(bar.Rows()[0].table, 7);
+    Settle();
+    EXPECT_TRUE(accept.isNull());
+    EXPECT_TRUE(bar.Rows()[0].accept->isVisible());
 }
 
 TEST_F(LobbyPageTest, ManyInvitationsWaitTheirTurn) {
@@ -196,22 +213,22 @@ TEST_F(LobbyPageTest, EscapeAsksBeforeSigningOut) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     CHallDialog* dialog = OpenDialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(actions.signOuts, 0);
+    EXPECT_EQ(actions.SignOuts(), 0);
     // Escape in the question cancels it.
     QTest::keyClick(dialog, Qt::Key_Escape);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(actions.signOuts, 0);
+    EXPECT_EQ(actions.SignOuts(), 0);
     Settle();
 
     QTest::keyClick(Lobby().Chat()->Input(), Qt::Key_Escape);
     dialog = OpenDialog();
     ASSERT_NE(dialog, nullptr);
     QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
-    EXPECT_EQ(actions.signOuts, 1);
+    EXPECT_EQ(actions.SignOuts(), 1);
 
     // The button signs out at once.
     QTest::mouseClick(Lobby().SignOutButton(), Qt::LeftButton);
-    EXPECT_EQ(actions.signOuts, 2);
+    EXPECT_EQ(actions.SignOuts(), 2);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QTest>
 
 namespace hallwindow::test {
@@ -186,7 +187,7 @@ TEST_F(TableGridTest, TabEntersTheGridOnceWhereTheFocusLastWas) {
     const auto spotsOnTheChain = [&] {
         std::vector<QWidget*> spots;
         for (QWidget* w : TabChain())
-            if (dynamic_cast<CTableSpot*>(w))
+            if (qobject_cast<CTableSpot*>(w))
                 spots.push_back(w);
         return spots;
     };
@@ -228,6 +229,29 @@ TEST_F(TableGridTest, ARoomChangeKeepsTheFocusInTheGrid) {
     EXPECT_EQ(QApplication::focusWidget(), &Spot(2, kMiddle));
 }
 
+TEST_F(TableGridTest, ARoomThatChangesUnderAClickLeavesNothingBehind) {
+    // The hall answers the sit with another room at once: the tile clicked
+    // is replaced while its click is still going on.
+    actions.answer = [&] {
+        lp::RoomState other;
+        other.room = 2;
+        other.name = QStringLiteral("高手区");
+        other.tables = {table(1), table(2)};
+        state.EnteredRoom(other);
+    };
+    const QPointer<CTableSpot> clicked = &Spot(3, kFirst);
+    clicked->setFocus();
+    QTest::keyClick(clicked, Qt::Key_Return);
+    EXPECT_EQ(actions.sits, (std::vector<CSeatCall>{{3, 0, {}}}));
+    ASSERT_EQ(Grid().Tiles().size(), 2u);
+    Settle();
+    EXPECT_TRUE(clicked.isNull());
+    EXPECT_EQ(Grid().findChildren<CTableTile*>().size(), 2u);
+    actions.answer = nullptr;
+    QTest::mouseClick(&Spot(2, kSecond), Qt::LeftButton);
+    EXPECT_EQ(actions.sits.back(), (CSeatCall{2, 1, {}}));
+}
+
 TEST_F(TableGridTest, NothingIsAskedWhileATableIsOpen) {
     struct Case {
         bool watch;
@@ -254,7 +278,7 @@ TEST_F(TableGridTest, NothingIsAskedWhileATableIsOpen) {
         EXPECT_TRUE(actions.bots.empty());
         const std::vector<QWidget*> chain = TabChain();
         EXPECT_TRUE(std::none_of(chain.begin(), chain.end(), [](QWidget* w) {
-            return dynamic_cast<CTableSpot*>(w) != nullptr;
+            return qobject_cast<CTableSpot*>(w) != nullptr;
         }));
 
         state.TableClosed();
