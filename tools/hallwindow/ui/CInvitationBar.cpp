@@ -2,6 +2,7 @@
 
 #include "tools/hallwindow/core/CLobbyState.h"
 #include "tools/hallwindow/core/IHallActions.h"
+#include "tools/hallwindow/ui/CElidedLabel.h"
 #include "tools/hallwindow/ui/CHallLook.h"
 #include "tools/hallwindow/ui/CSkinButton.h"
 #include "tools/hallwindow/ui/HallLabels.h"
@@ -53,10 +54,8 @@ void CInvitationBar::ShowInvitations() {
         auto* row = new QWidget(this);
         CRow r;
         r.table = invitation.table;
-        r.text = new QLabel(row);
-        r.text->setTextFormat(Qt::PlainText);
-        r.text->setText(text);
-        r.text->setAccessibleName(text);
+        r.text = new CElidedLabel(row);
+        r.text->SetFullText(text);
         r.accept = new CSkinButton(texts::kAccept.toString(), m_look, row);
         r.decline = new CSkinButton(texts::kDecline.toString(), m_look, row);
         r.accept->setAccessibleName(texts::kAccept.toString() + QLatin1Char(' ') + text);

@@ -8,11 +8,11 @@
 #include <functional>
 #include <vector>
 
-class QLabel;
 class QVBoxLayout;
 
 namespace hallwindow {
 
+class CElidedLabel;
 class CHallLook;
 class CLobbyState;
 class CSkinButton;
@@ -29,7 +29,7 @@ public:
 
     struct CRow {
         int table = 0;
-        QLabel* text = nullptr;
+        CElidedLabel* text = nullptr;
         CSkinButton* accept = nullptr;
         CSkinButton* decline = nullptr;
     };

@@ -4,6 +4,7 @@
 #include "tools/hallwindow/core/CLobbyState.h"
 #include "tools/hallwindow/core/IHallActions.h"
 #include "tools/hallwindow/ui/CChatBox.h"
+#include "tools/hallwindow/ui/CElidedLabel.h"
 #include "tools/hallwindow/ui/CHallDialog.h"
 #include "tools/hallwindow/ui/CHallLook.h"
 #include "tools/hallwindow/ui/CInvitationBar.h"
@@ -53,8 +54,8 @@ QLabel* plainLabel(QWidget* parent, QStringView name) {
 CLobbyPage::CLobbyPage(CLobbyState& state, IHallActions& actions, const CHallLook& look,
                        QWidget* parent)
     : QWidget(parent), m_state(state), m_actions(actions), m_look(look),
-      m_pHead(plainLabel(this, texts::kHead)), m_pNick(plainLabel(this, texts::kNick)),
-      m_pFigures(plainLabel(this, texts::kMyFigures)), m_pBotLevel(new QComboBox(this)),
+      m_pHead(plainLabel(this, texts::kHead)), m_pNick(new CElidedLabel(this)),
+      m_pFigures(new CElidedLabel(this)), m_pBotLevel(new QComboBox(this)),
       m_pBot(new CSkinButton(texts::kPlayBot.toString(), look, this)),
       m_pSignOut(new CSkinButton(texts::kSignOut.toString(), look, this)),
       m_pInvitations(new CInvitationBar(state, actions, look, this)),
@@ -242,8 +243,8 @@ void CLobbyPage::ShowRoom() {
 
 void CLobbyPage::ShowMe() {
     const lp::Person& me = m_state.Me();
-    m_pNick->setText(me.nick);
-    m_pFigures->setText(figuresText(me));
+    m_pNick->SetFullText(me.nick);
+    m_pFigures->SetFullText(figuresText(me));
     m_pFigures->setAccessibleName(texts::kMyFigures.toString() + QLatin1Char(' ') +
                                   figuresText(me));
     const QImage head = m_look.HeadPicture(me.head);

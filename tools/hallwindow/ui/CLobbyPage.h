@@ -20,6 +20,7 @@ class QScrollArea;
 namespace hallwindow {
 
 class CChatBox;
+class CElidedLabel;
 class CHallLook;
 class CInvitationBar;
 class CLobbyState;
@@ -48,8 +49,8 @@ public:
     QComboBox* BotLevelBox() const { return m_pBotLevel; }
     CSkinButton* BotButton() const { return m_pBot; }
     CSkinButton* SignOutButton() const { return m_pSignOut; }
-    QLabel* FiguresLabel() const { return m_pFigures; }
-    QLabel* NickLabel() const { return m_pNick; }
+    CElidedLabel* FiguresLabel() const { return m_pFigures; }
+    CElidedLabel* NickLabel() const { return m_pNick; }
     QLabel* AtTableLabel() const { return m_pAtTable; }
     QLabel* StatusLabel() const { return m_pStatus; }
 
@@ -77,8 +78,8 @@ private:
     IHallActions& m_actions;
     const CHallLook& m_look;
     QLabel* m_pHead;
-    QLabel* m_pNick;
-    QLabel* m_pFigures;
+    CElidedLabel* m_pNick;
+    CElidedLabel* m_pFigures;
     QComboBox* m_pBotLevel;
     CSkinButton* m_pBot;
     CSkinButton* m_pSignOut;

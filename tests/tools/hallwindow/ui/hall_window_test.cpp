@@ -3,7 +3,9 @@
 // reach carries a name for a screen reader, nothing is cut off at 800 × 600
 // or at 1280 × 1024, and without the skin's packs it still works in plain
 // drawing.
+#include "game/lobbyproto/Limits.h"
 #include "tests/tools/hallwindow/ui/HallWindowFixture.h"
+#include "tools/hallwindow/ui/CElidedLabel.h"
 #include "tools/hallwindow/ui/CInvitationBar.h"
 
 #include <QAbstractButton>
@@ -100,7 +102,10 @@ void expectWhole(QWidget& window, QWidget& w) {
         EXPECT_TRUE(w.rect().contains(child->geometry())) << name << " leaves its parent";
         const QRect inWindow(child->mapTo(&window, QPoint(0, 0)), child->size());
         EXPECT_TRUE(window.rect().contains(inWindow)) << name << " leaves the window";
-        if (auto* label = qobject_cast<QLabel*>(child); label && label->wordWrap()) {
+        if (auto* elided = qobject_cast<CElidedLabel*>(child)) {
+            // Gives way by design, down to its first characters.
+            EXPECT_LE(elided->minimumSizeHint().width(), elided->width()) << name;
+        } else if (auto* label = qobject_cast<QLabel*>(child); label && label->wordWrap()) {
             EXPECT_LE(label->heightForWidth(label->width()), label->height()) << name;
         } else if (label) {
             EXPECT_LE(label->sizeHint().width(), label->width()) << name << " is cut";
@@ -133,18 +138,34 @@ TEST_F(HallWindowPages, NothingIsCutOffAtEitherScreenSize) {
         Settle();
         {
             SCOPED_TRACE("sign-in page");
+            EXPECT_EQ(window->size(), size);
             expectWhole(*window, *window);
         }
         EnterSampleRoom();
-        Invite(3, QStringLiteral("老王"), 2);
+        // The longest the lobby lets through: a 16-character nickname, the
+        // widest figures, a notice of 200 characters.
+        const QString longest = QStringLiteral("一二三四五六七八九十一二三四五六");
+        lp::Person me = state.Me();
+        me.nick = longest;
+        me.level = lobbyproto::kLevelMax;
+        me.score = INT32_MIN;
+        me.wins = UINT32_MAX;
+        me.losses = UINT32_MAX;
+        state.ApplyMe(me);
+        Invite(3, longest, lobbyproto::kTableMax);
         lp::SeatInfo seat;
         seat.room = 1;
-        seat.table = 12;
+        seat.table = lobbyproto::kTableMax;
         seat.watch = true;
         state.Seated(seat);
-        state.SetNotice(QStringLiteral("高手区已满，请稍后再试"));
+        state.SetNotice(
+            QStringLiteral("高手区已满，请稍后再试").repeated(20).left(lobbyproto::kChatMax));
         Settle();
         SCOPED_TRACE("lobby page");
+        // Nothing made the window grow past the screen.
+        EXPECT_EQ(window->size(), size);
+        EXPECT_LE(window->minimumSizeHint().width(), size.width());
+        EXPECT_LE(window->minimumSizeHint().height(), size.height());
         expectWhole(*window, *window);
         // Two tables side by side even on the small screen, none cut.
         EXPECT_GE(Grid().Columns(), 2);

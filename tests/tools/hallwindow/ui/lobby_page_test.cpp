@@ -5,6 +5,7 @@
 #include "game/lobbyproto/Limits.h"
 #include "tests/tools/hallwindow/ui/HallWindowFixture.h"
 #include "tools/hallwindow/ui/CChatBox.h"
+#include "tools/hallwindow/ui/CElidedLabel.h"
 #include "tools/hallwindow/ui/CHallDialog.h"
 #include "tools/hallwindow/ui/CInvitationBar.h"
 #include "tools/hallwindow/ui/CPersonTable.h"
@@ -75,9 +76,9 @@ TEST_F(LobbyPageTest, InvitationsAreAnsweredFromTheNoticeBar) {
     Invite(6, QStringLiteral("老李"), 8);
     ASSERT_TRUE(bar.isVisible());
     ASSERT_EQ(bar.Rows().size(), 2u);
-    EXPECT_EQ(bar.Rows()[0].text->text(), QStringLiteral("<b>%2</b> 邀请你到 6 号桌"));
+    EXPECT_EQ(bar.Rows()[0].text->FullText(), QStringLiteral("<b>%2</b> 邀请你到 6 号桌"));
     EXPECT_EQ(bar.Rows()[0].text->textFormat(), Qt::PlainText);
-    EXPECT_EQ(bar.Rows()[1].text->text(), QStringLiteral("老李 邀请你到 8 号桌"));
+    EXPECT_EQ(bar.Rows()[1].text->FullText(), QStringLiteral("老李 邀请你到 8 号桌"));
 
     QTest::mouseClick(bar.Rows()[0].accept, Qt::LeftButton);
     QTest::mouseClick(bar.Rows()[1].decline, Qt::LeftButton);
@@ -172,8 +173,8 @@ TEST_F(LobbyPageTest, PersonsAndOwnFiguresFollowTheLobby) {
     ASSERT_EQ(persons.topLevelItemCount(), 3);
     EXPECT_EQ(persons.topLevelItem(1)->text(CPersonTable::kNickColumn), QStringLiteral("小明"));
     EXPECT_EQ(persons.topLevelItem(1)->text(CPersonTable::kLevelColumn), QStringLiteral("4"));
-    EXPECT_EQ(Lobby().NickLabel()->text(), QStringLiteral("小红"));
-    EXPECT_EQ(Lobby().FiguresLabel()->text(), QStringLiteral("等级 2 积分 0 胜 0 负 0"));
+    EXPECT_EQ(Lobby().NickLabel()->FullText(), QStringLiteral("小红"));
+    EXPECT_EQ(Lobby().FiguresLabel()->FullText(), QStringLiteral("等级 2 积分 0 胜 0 负 0"));
 
     // A game's result: the own figures change.
     lp::Person me = state.Me();
@@ -181,7 +182,7 @@ TEST_F(LobbyPageTest, PersonsAndOwnFiguresFollowTheLobby) {
     me.score = 120;
     me.wins = 1;
     state.ApplyMe(me);
-    EXPECT_EQ(Lobby().FiguresLabel()->text(), QStringLiteral("等级 3 积分 120 胜 1 负 0"));
+    EXPECT_EQ(Lobby().FiguresLabel()->FullText(), QStringLiteral("等级 3 积分 120 胜 1 负 0"));
     EXPECT_EQ(persons.topLevelItem(0)->text(CPersonTable::kScoreColumn), QStringLiteral("120"));
     EXPECT_EQ(persons.topLevelItem(0)->text(CPersonTable::kWinsColumn), QStringLiteral("1"));
 
@@ -209,19 +210,29 @@ TEST_F(LobbyPageTest, TheNoticeShowsInTheStatusLine) {
 }
 
 TEST_F(LobbyPageTest, EscapeAsksBeforeSigningOut) {
-    Spot(1, CTableSpot::kFirstSeat).setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    CHallDialog* dialog = OpenDialog();
-    ASSERT_NE(dialog, nullptr);
+    // From wherever the focus is on the page.
+    const std::vector<QWidget*> places{&Spot(1, CTableSpot::kFirstSeat),
+                                       Lobby().RoomList(),
+                                       Lobby().PersonTable(),
+                                       Lobby().Chat()->Lines(),
+                                       Lobby().Chat()->Input(),
+                                       Lobby().BotLevelBox(),
+                                       Lobby().BotButton()};
+    for (QWidget* place : places) {
+        SCOPED_TRACE(place->accessibleName().toStdString());
+        place->setFocus();
+        QTest::keyClick(place, Qt::Key_Escape);
+        CHallDialog* dialog = OpenDialog();
+        ASSERT_NE(dialog, nullptr);
+        // Escape in the question cancels it.
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        EXPECT_FALSE(dialog->isVisible());
+        Settle();
+    }
     EXPECT_EQ(actions.SignOuts(), 0);
-    // Escape in the question cancels it.
-    QTest::keyClick(dialog, Qt::Key_Escape);
-    EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(actions.SignOuts(), 0);
-    Settle();
 
     QTest::keyClick(Lobby().Chat()->Input(), Qt::Key_Escape);
-    dialog = OpenDialog();
+    CHallDialog* dialog = OpenDialog();
     ASSERT_NE(dialog, nullptr);
     QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
     EXPECT_EQ(actions.SignOuts(), 1);
