@@ -40,7 +40,6 @@ constexpr int kBotLevelShown = 3; // the level the choice starts at
 // tables take the rest.
 constexpr int kRoomsShare = 15, kRoomsMin = 128, kRoomsMax = 200; // per cent, pixels
 constexpr int kRightShare = 32, kRightMin = 250, kRightMax = 340; // per cent, pixels
-const QColor kOpenTable(255, 210, 90);
 
 QLabel* plainLabel(QWidget* parent, QStringView name) {
     auto* label = new QLabel(parent);
@@ -106,9 +105,6 @@ CLobbyPage::CLobbyPage(CLobbyState& state, IHallActions& actions, const CHallLoo
     m_pChatPanel->Body()->addWidget(m_pChat);
 
     m_pStatus->setWordWrap(true);
-    QPalette open = m_pAtTable->palette();
-    open.setColor(QPalette::WindowText, kOpenTable);
-    m_pAtTable->setPalette(open);
     m_pAtTable->setFont(bold);
 
     auto* top = new QHBoxLayout;
