@@ -16,10 +16,10 @@ QString nameOf(const platform::CResourcePack& pack, int id) {
     return platform::gbk::toUnicode(pack.LoadString(id, E::kStringBuffer)).trimmed();
 }
 
-QImage iconImage(const QIcon& icon) {
+QImage iconImage(const QIcon& icon, int size = E::kIconSize) {
     if (icon.isNull())
         return {};
-    return icon.pixmap(E::kIconSize, E::kIconSize).toImage();
+    return icon.pixmap(size, size).toImage();
 }
 
 } // namespace
@@ -43,7 +43,7 @@ PersonListShowElements loadPersonListShowElements(const platform::CResourcePack&
     return e;
 }
 
-std::vector<QImage> loadHeadIcons(const QStringList& dirs, const QString& prefix) {
+std::vector<QImage> loadHeadIcons(const QStringList& dirs, const QString& prefix, int size) {
     std::vector<QImage> icons;
     if (prefix.isEmpty() || prefix.contains(QLatin1Char('/')) ||
         prefix.contains(QLatin1String("..")))
@@ -58,8 +58,8 @@ std::vector<QImage> loadHeadIcons(const QStringList& dirs, const QString& prefix
         const int count = std::clamp(pack.LoadNumber(1, E::kStringBuffer), 0, 4096);
         const std::size_t first = icons.size();
         for (int k = 0; k < count; ++k)
-            icons.push_back(
-                iconImage(pack.LoadIcon(QStringLiteral("IDI_%1").arg(first + std::size_t(k)))));
+            icons.push_back(iconImage(
+                pack.LoadIcon(QStringLiteral("IDI_%1").arg(first + std::size_t(k))), size));
     }
     return icons;
 }

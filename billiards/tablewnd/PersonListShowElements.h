@@ -40,8 +40,10 @@ PersonListShowElements loadPersonListShowElements(const platform::CResourcePack&
 // first of `dirs` that has them, in letter order until the first one that
 // is missing or not a pack. Each pack's string 1 counts its icons, named
 // "IDI_<n>" numbered on from the icons of the packs before it; an icon that
-// is missing is kept as an empty picture so that numbers stay in step.
-std::vector<QImage> loadHeadIcons(const QStringList& dirs, const QString& prefix);
+// is missing is kept as an empty picture so that numbers stay in step. The
+// pictures are `size` pixels square.
+std::vector<QImage> loadHeadIcons(const QStringList& dirs, const QString& prefix,
+                                  int size = PersonListShowElements::kIconSize);
 
 // The head icons for the life of the program: loaded by the first call that
 // finds any.
