@@ -29,6 +29,8 @@ usage: ./run.sh <command>
   review [FILE]  build, then show a recorded game again (default: the newest kept)
   host    build, then run a lobby with two table servers on this machine (--address,
           --port, --public-host, --data) and print how players connect
+  hall    build, then open the hall window against ./run.sh host's lobby
+          (--lobby HOST:PORT for another)
 TXT
 }
 
@@ -173,9 +175,21 @@ cmd_host() {
   exec "$ROOT/tools/host/billiards-host" --bin "$BUILD_DIR/bin" "$@"
 }
 
+# The hall window, on a bus of its own so that the program it brings up is
+# this build's; the lobby of ./run.sh host unless --lobby names another.
+cmd_hall() {
+  cmd_build
+  need_display hall
+  local lobby=()
+  case " $* " in *" --lobby "*) ;; *) lobby=(--lobby 127.0.0.1:7300) ;; esac
+  exec dbus-run-session -- "$BUILD_DIR/bin/billiards-hall-window" "${lobby[@]}" \
+    --res "$BUILD_DIR/res" "$@"
+}
+
 case "${1:-}" in
   setup) cmd_setup ;;
   host) shift; cmd_host "$@" ;;
+  hall) shift; cmd_hall "$@" ;;
   build) cmd_build ;;
   test) shift; cmd_test "$@" ;;
   play) shift; cmd_play "$@" ;;

@@ -5,7 +5,8 @@
 
 # The programs a player or a table operator runs; the asset generator and the
 # tests stay in the build.
-set(billiards_programs Billiards billiards-server billiards-bot billiards-hall billiards-lobby
+set(billiards_programs Billiards billiards-server billiards-bot billiards-hall billiards-hall-window
+                       billiards-lobby
                        desk-practice desk-sim billiards-verify)
 set(installed_programs)
 foreach(program IN LISTS billiards_programs)
@@ -66,7 +67,7 @@ endforeach()")
 
 # The files that name installed paths are written when installing: --prefix
 # may differ from the configured prefix, and a package is staged under
-# DESTDIR. The desktop entry starts a game against the bot (its icon is found
+# DESTDIR. The desktop entries start the hall window and a game against the bot (its icon is found
 # by name in the icon theme); the bus service file lets the session bus
 # start the installed program for any user's hall, with no -RegServer.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/billiards.svg
@@ -90,6 +91,7 @@ if(BILLIARDS_PROGRAM_EXEC MATCHES "[^A-Za-z0-9/._+,:@%-]")
   set(BILLIARDS_PROGRAM_EXEC "'${BILLIARDS_PROGRAM_EXEC}'")
 endif()
 billiards_install_configured(billiards.desktop.in share/applications/billiards.desktop)
+billiards_install_configured(billiards-play.desktop.in share/applications/billiards-play.desktop)
 billiards_install_configured(Billiards.StartGame.service.in
                              share/dbus-1/services/Billiards.StartGame.service)
 # The lobby and its table servers as system services (enabled by the

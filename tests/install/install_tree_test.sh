@@ -68,7 +68,7 @@ mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
 
 root=$prefix/lib/billiards
 # --- the tree
-programs=(Billiards billiards-server billiards-bot billiards-hall billiards-lobby desk-practice
+programs=(Billiards billiards-server billiards-bot billiards-hall billiards-hall-window billiards-lobby desk-practice
   desk-sim billiards-verify billiards-play billiards-host)
 for p in "${programs[@]}"; do
   [ -x "$prefix/bin/$p" ] || fail "$prefix/bin/$p is missing"
@@ -99,12 +99,19 @@ for f in "$root"/bin/* "$root"/plugins/*.so "$root"/lib/*.so*; do
   fi
 done
 
-desktop=$prefix/share/applications/billiards.desktop
-[ -f "$desktop" ] || fail "no desktop entry"
-grep -qx "Exec=$prefix/bin/billiards-play" "$desktop" ||
-  fail "the desktop entry does not start the installed billiards-play: $(grep Exec "$desktop")"
-# The icon by name, for the icon theme to find (and scale) in the prefix.
-grep -qx "Icon=billiards" "$desktop" || fail "the desktop entry's icon: $(grep Icon "$desktop")"
+# The hall window is the entry a player opens first; the bot game without a
+# lobby has its own.
+for entry in billiards:billiards-hall-window billiards-play:billiards-play; do
+  desktop=$prefix/share/applications/${entry%%:*}.desktop
+  [ -f "$desktop" ] || fail "no desktop entry ${entry%%:*}"
+  grep -qx "Exec=$prefix/bin/${entry#*:}" "$desktop" ||
+    fail "$desktop does not start the installed ${entry#*:}: $(grep Exec "$desktop")"
+  # The icon by name, for the icon theme to find (and scale) in the prefix.
+  grep -qx "Icon=billiards" "$desktop" || fail "$desktop's icon: $(grep Icon "$desktop")"
+  if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$desktop" || fail "$desktop is not a valid desktop entry"
+  fi
+done
 [ -f "$prefix/share/icons/hicolor/scalable/apps/billiards.svg" ] || fail "the icon is missing"
 [ -s "$prefix/share/doc/billiards/copyright" ] || fail "no copyright file"
 
