@@ -44,10 +44,10 @@ CHallTrace::CHallTrace(const CLobbyState& state, QWidget& window)
     m_soon.setSingleShot(true);
     m_soon.setInterval(30);
     connect(&m_soon, &QTimer::timeout, this, &CHallTrace::Write);
-    for (auto signal : {&CLobbyState::PhaseChanged, &CLobbyState::RoomsChanged,
-                        &CLobbyState::RoomChanged, &CLobbyState::PersonsChanged,
-                        &CLobbyState::MeChanged, &CLobbyState::InvitationsChanged,
-                        &CLobbyState::NoticeChanged, &CLobbyState::ChatAdded})
+    for (auto signal :
+         {&CLobbyState::PhaseChanged, &CLobbyState::RoomsChanged, &CLobbyState::RoomChanged,
+          &CLobbyState::PersonsChanged, &CLobbyState::MeChanged, &CLobbyState::InvitationsChanged,
+          &CLobbyState::NoticeChanged, &CLobbyState::ChatAdded})
         connect(&state, signal, this, &CHallTrace::Soon);
     connect(&state, &CLobbyState::TableUpdated, this, &CHallTrace::Soon);
     // Any control shown, hidden or moved (a page's own layout included).

@@ -41,9 +41,9 @@ int main(int argc, char** argv) {
     hall::CHallOptions tableOptions;
     tableOptions.program = options.program;
     tableOptions.resourceDir = options.resourceDir;
-    const QString resources =
-        options.resourceDir.empty() ? QDir::cleanPath(QDir(binDir).filePath(QStringLiteral("../res")))
-                                    : QString::fromStdString(options.resourceDir);
+    const QString resources = options.resourceDir.empty()
+                                  ? QDir::cleanPath(QDir(binDir).filePath(QStringLiteral("../res")))
+                                  : QString::fromStdString(options.resourceDir);
 
     hallwindow::CLobbyState state;
     hallwindow::CLibSecretStore secrets(log);

@@ -5,7 +5,8 @@
 namespace hallwindow::notice {
 
 inline constexpr const char* kLeaveTableFirst = "请先离开当前的桌子";
-inline constexpr const char* kBadServer = "服务器地址应为 主机:端口";
+// Said by the sign-in page too, before anything is sent.
+inline constexpr const char* kBadServer = "大厅地址应为 主机:端口，如 127.0.0.1:7300";
 inline constexpr const char* kCannotReach = "无法连接到大厅服务器";
 inline constexpr const char* kConnectionLost = "与大厅服务器的连接已断开";
 inline constexpr const char* kNoAnswer = "大厅服务器没有响应";

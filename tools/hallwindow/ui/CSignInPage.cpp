@@ -4,6 +4,7 @@
 #include "game/lobbyproto/Limits.h"
 #include "tools/cmdline/CommandLine.h"
 #include "tools/hallwindow/core/CLobbyState.h"
+#include "tools/hallwindow/core/HallNotices.h"
 #include "tools/hallwindow/core/IHallActions.h"
 #include "tools/hallwindow/ui/CHallLook.h"
 #include "tools/hallwindow/ui/CSkinButton.h"
@@ -189,7 +190,7 @@ QString CSignInPage::Fault(QWidget** field) const {
         return text.toString();
     };
     if (!isServerAddress(m_pServer->text().trimmed()))
-        return at(m_pServer, texts::kBadServer);
+        return at(m_pServer, QString::fromUtf8(notice::kBadServer));
     const QString user = m_pUser->text().trimmed();
     if (user.isEmpty())
         return at(m_pUser, texts::kEnterUser);

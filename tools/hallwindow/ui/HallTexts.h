@@ -33,7 +33,6 @@ inline constexpr QStringView kHead = u"头像";
 inline constexpr QStringView kHeadN = u"头像 %1";
 inline constexpr QStringView kSigningIn = u"正在登录…";
 inline constexpr QStringView kNotice = u"提示";
-inline constexpr QStringView kBadServer = u"大厅地址应为 主机:端口，如 127.0.0.1:7300";
 inline constexpr QStringView kBadUser = u"用户名为 3 到 20 个字母、数字或 _ . -";
 inline constexpr QStringView kBadPassword = u"密码为 8 到 128 个字节";
 inline constexpr QStringView kBadNick = u"昵称为 1 到 16 个字，且不含生僻字符";

@@ -28,9 +28,8 @@ public:
     // Starts the lobby and its servers; Ready() says whether all came up.
     explicit CLobbyHost(Setup setup) : m_setup(std::move(setup)) {
         Write(QStringLiteral("secret"), "the table servers' secret\n");
-        Write(QStringLiteral("server.json"),
-              "{\"reconnectGraceMs\": 60000, \"maxShotsPerGame\": " +
-                  QByteArray::number(m_setup.shotsPerGame) + "}");
+        Write(QStringLiteral("server.json"), "{\"reconnectGraceMs\": 60000, \"maxShotsPerGame\": " +
+                                                 QByteArray::number(m_setup.shotsPerGame) + "}");
         if (!StartLobby(0))
             return;
         for (const QString& name : m_setup.servers) {
@@ -107,7 +106,8 @@ private:
               "{\"address\": \"127.0.0.1\", \"port\": " + QByteArray::number(port) +
                   ", \"secretFile\": \"secret\", \"database\": {\"path\": \"lobby.db\"}}");
         m_lobby = std::make_unique<faults::CChildProcess>(
-            m_setup.lobbyBin, QStringList{QStringLiteral("--config"), Path(QStringLiteral("lobby.json"))});
+            m_setup.lobbyBin,
+            QStringList{QStringLiteral("--config"), Path(QStringLiteral("lobby.json"))});
         if (!m_lobby->Started() ||
             !test_support::waitUntil(
                 [&] { return m_lobby->Out().contains(u'\n') || m_lobby->Finished(); }, 20000))

@@ -20,7 +20,9 @@ TEST(HallWindowOptions, TakesWhatItKnowsAndRefusesTheRest) {
     const Case cases[] = {
         {{}, true, "", false},
         {{"--lobby", "127.0.0.1:7300"}, true, "127.0.0.1:7300", false},
-        {{"--lobby", "lobby.example:443", "--tls", "--ca", "ca.pem"}, true, "lobby.example:443",
+        {{"--lobby", "lobby.example:443", "--tls", "--ca", "ca.pem"},
+         true,
+         "lobby.example:443",
          true},
         {{"--lobby", "nohost"}, false, "", false},
         {{"--lobby", "h:0"}, false, "", false},

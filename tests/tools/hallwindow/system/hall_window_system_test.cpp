@@ -137,7 +137,8 @@ protected:
     }
     // Clicks into a field, empties it and types `text`.
     bool Type(std::size_t hall, const QString& field, const QString& text) {
-        return Click(hall, u"^"_s + field + u"$"_s) && xdotool({u"key"_s, u"ctrl+a"_s, u"BackSpace"_s}) &&
+        return Click(hall, u"^"_s + field + u"$"_s) &&
+               xdotool({u"key"_s, u"ctrl+a"_s, u"BackSpace"_s}) &&
                (text.isEmpty() || xdotool({u"type"_s, u"--delay"_s, u"15"_s, text}));
     }
     bool SignIn(std::size_t hall, const QString& user, const QString& password) {
@@ -147,8 +148,7 @@ protected:
     bool SignUp(std::size_t hall, const QString& user, const QString& nick) {
         return PhaseIs(hall, u"signedout"_s) && Click(hall, u"^注册新账号$"_s, true) &&
                Type(hall, u"用户名"_s, user) && Type(hall, u"密码"_s, user + u" password"_s) &&
-               Type(hall, u"昵称"_s, nick) && Click(hall, u"^注册$"_s) &&
-               PhaseIs(hall, u"lobby"_s);
+               Type(hall, u"昵称"_s, nick) && Click(hall, u"^注册$"_s) && PhaseIs(hall, u"lobby"_s);
     }
     // The own figures as the hall shows them: "level L score S wins W ...".
     QString Figures(std::size_t hall) const { return Line(hall, u"me"_s).section(u' ', 1); }

@@ -4,6 +4,7 @@
 // form, shows the lobby's answer as plain text, and waits while the lobby
 // has not answered.
 #include "tests/tools/hallwindow/ui/HallWindowFixture.h"
+#include "tools/hallwindow/core/HallNotices.h"
 #include "tools/hallwindow/ui/CSkinButton.h"
 #include "tools/hallwindow/ui/HallTexts.h"
 
@@ -111,10 +112,11 @@ TEST_F(SignInPageTest, KeepsBackWhatTheLobbyWouldRefuse) {
     };
     using P = CSignInPage;
     const QString face = QString::fromUcs4(U"\U0001F600");
+    const QString badServer = QString::fromUtf8(hallwindow::notice::kBadServer);
     const Case cases[] = {
-        {"no server", false, &P::ServerEdit, QString(), texts::kBadServer},
-        {"no port", false, &P::ServerEdit, QStringLiteral("lobby"), texts::kBadServer},
-        {"port 0", false, &P::ServerEdit, QStringLiteral("lobby:0"), texts::kBadServer},
+        {"no server", false, &P::ServerEdit, QString(), badServer},
+        {"no port", false, &P::ServerEdit, QStringLiteral("lobby"), badServer},
+        {"port 0", false, &P::ServerEdit, QStringLiteral("lobby:0"), badServer},
         {"no user", false, &P::UserEdit, QString(), texts::kEnterUser},
         {"a space in the user", false, &P::UserEdit, QStringLiteral("a my"), texts::kBadUser},
         {"no password", false, &P::PasswordEdit, QString(), texts::kEnterPassword},

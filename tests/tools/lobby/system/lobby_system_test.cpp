@@ -40,9 +40,10 @@ constexpr int kGameMs = 300000;
 class LobbySystem : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_host = std::make_unique<CLobbyHost>(
-            CLobbyHost::Setup{QStringLiteral(LOBBY_BIN), QStringLiteral(SERVER_BIN),
-                              {u"east"_s, u"west"_s}, kShotsPerGame});
+        m_host = std::make_unique<CLobbyHost>(CLobbyHost::Setup{QStringLiteral(LOBBY_BIN),
+                                                                QStringLiteral(SERVER_BIN),
+                                                                {u"east"_s, u"west"_s},
+                                                                kShotsPerGame});
         ASSERT_TRUE(m_host->Ready()) << m_host->Logs().toStdString();
         m_lobbyAddress = m_host->Address();
     }
@@ -173,8 +174,8 @@ TEST_F(LobbySystem, AGameThroughTheLobbyReachesTheAccountsThroughALobbyRestart) 
     const int runningDesk = gave.captured(2).toInt();
     // The server names its desks just after it registers: the line may not
     // have been read yet, and no new table may be sat at before it is.
-    ASSERT_TRUE(waitUntil([&] { return Lobby().Err().contains(u"in use there, reserved"_s); },
-                          20000));
+    ASSERT_TRUE(
+        waitUntil([&] { return Lobby().Err().contains(u"in use there, reserved"_s); }, 20000));
     {
         std::vector<std::unique_ptr<CLobbyClient>> others;
         int onTable1Server = 0;
