@@ -202,7 +202,7 @@ TEST_F(HallDirector, ARefusalSignsOutWithTheLobbysOwnWords) {
         {"no such user", Account{Server(), false, u"nobody"_s, u"correct horse"_s, false},
          u"用户名或密码错误"_s},
         {"no port", Account{u"127.0.0.1"_s, false, u"lee"_s, u"correct horse"_s, false},
-         u"服务器地址应为 主机:端口"_s},
+         u"大厅地址应为 主机:端口，如 127.0.0.1:7300"_s},
         {"nobody there", Account{u"127.0.0.1:1"_s, false, u"lee"_s, u"correct horse"_s, false},
          u"无法连接到大厅服务器"_s},
     };
