@@ -145,10 +145,29 @@ protected:
         return PhaseIs(hall, u"signedout"_s) && Type(hall, u"用户名"_s, user) &&
                Type(hall, u"密码"_s, password) && Click(hall, u"^登录$"_s);
     }
+    // Another test's window may lie over the hall for a moment and take a
+    // click or a key: the player looks and does it again.
     bool SignUp(std::size_t hall, const QString& user, const QString& nick) {
-        return PhaseIs(hall, u"signedout"_s) && Click(hall, u"^注册新账号$"_s, true) &&
-               Type(hall, u"用户名"_s, user) && Type(hall, u"密码"_s, user + u" password"_s) &&
-               Type(hall, u"昵称"_s, nick) && Click(hall, u"^注册$"_s) && PhaseIs(hall, u"lobby"_s);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!PhaseIs(hall, u"signedout"_s))
+                return false;
+            if (!Control(hall, QRegularExpression(u"^昵称$"_s)) &&
+                !Click(hall, u"^注册新账号$"_s, true))
+                return false;
+            if (Type(hall, u"用户名"_s, user) && Type(hall, u"密码"_s, user + u" password"_s) &&
+                Type(hall, u"昵称"_s, nick) && Click(hall, u"^注册$"_s) &&
+                PhaseIs(hall, u"lobby"_s))
+                return true;
+        }
+        return false;
+    }
+    // Clicks a seat or a table until the hall has handed a table over.
+    bool TakeTable(std::size_t hall, const QString& pattern) {
+        for (int attempt = 0; attempt < 3; ++attempt)
+            if (Click(hall, pattern) &&
+                waitUntil([&] { return Line(hall, u"phase"_s) == u"table"_s; }, 10000))
+                return true;
+        return false;
     }
     // The own figures as the hall shows them: "level L score S wins W ...".
     QString Figures(std::size_t hall) const { return Line(hall, u"me"_s).section(u' ', 1); }
@@ -159,6 +178,14 @@ protected:
             if (f[i] == u"wins"_s || f[i] == u"losses"_s || f[i] == u"draws"_s)
                 games += f[i + 1].toInt();
         return games;
+    }
+
+    // Whether one of the table servers logged `text` at least `times` times.
+    bool ServerSaid(const QString& text, int times) const {
+        for (const auto& [name, server] : m_host->Servers())
+            if (server->Err().count(text) >= times)
+                return true;
+        return false;
     }
 
     std::unique_ptr<CLobbyHost> m_host;
@@ -174,29 +201,19 @@ TEST_F(HallWindowSystem, PlayersSitWithAClickPlayAndSeeTheirNewFigures) {
     EXPECT_EQ(Line(ann, u"phase"_s), u"signedout"_s);
 
     ASSERT_TRUE(SignUp(ann, u"ann"_s, u"Ann"_s));
-    ASSERT_TRUE(Click(ann, u"^1 号桌 1 号座位 空$"_s));
-    ASSERT_TRUE(PhaseIs(ann, u"table"_s)) << Block(ann).join(u'\n').toStdString();
+    ASSERT_TRUE(TakeTable(ann, u"^1 号桌 1 号座位 空$"_s)) << Block(ann).join(u'\n').toStdString();
     ASSERT_TRUE(waitUntil([&] { return m_halls[ann].program->ProgramPid() != 0; }, kStepMs));
     EXPECT_EQ(GamesShown(ann), 0);
 
     const std::size_t bob = StartHall(true);
     ASSERT_TRUE(SignUp(bob, u"bob"_s, u"Bob"_s));
-    ASSERT_TRUE(Click(bob, u"^1 号桌 2 号座位 空$"_s));
-    ASSERT_TRUE(PhaseIs(bob, u"table"_s)) << Block(bob).join(u'\n').toStdString();
+    ASSERT_TRUE(TakeTable(bob, u"^1 号桌 2 号座位 空$"_s)) << Block(bob).join(u'\n').toStdString();
 
     // A third watches the game from the table's middle.
     const std::size_t cat = StartHall(false);
     ASSERT_TRUE(SignUp(cat, u"cat"_s, u"Cat"_s));
-    ASSERT_TRUE(Click(cat, u"^1 号桌 旁观"_s));
-    ASSERT_TRUE(PhaseIs(cat, u"table"_s)) << Block(cat).join(u'\n').toStdString();
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            for (const auto& [name, server] : m_host->Servers())
-                if (server->Err().count(u" logs in to desk "_s) >= 3)
-                    return true;
-            return false;
-        },
-        kStepMs));
+    ASSERT_TRUE(TakeTable(cat, u"^1 号桌 旁观"_s)) << Block(cat).join(u'\n').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return ServerSaid(u" logs in to desk "_s, 3); }, kStepMs));
 
     // The game ends; both halls show a game more in the figures.
     ASSERT_TRUE(waitUntil([&] { return GamesShown(ann) == 1 && GamesShown(bob) == 1; }, kGameMs))
@@ -213,17 +230,9 @@ TEST_F(HallWindowSystem, PlayersSitWithAClickPlayAndSeeTheirNewFigures) {
 TEST_F(HallWindowSystem, TheBotButtonStartsAGameAgainstTheBot) {
     const std::size_t dan = StartHall(true);
     ASSERT_TRUE(SignUp(dan, u"dan"_s, u"Dan"_s));
-    ASSERT_TRUE(Click(dan, u"^和电脑对局$"_s));
-    ASSERT_TRUE(PhaseIs(dan, u"table"_s)) << Block(dan).join(u'\n').toStdString();
+    ASSERT_TRUE(TakeTable(dan, u"^和电脑对局$"_s)) << Block(dan).join(u'\n').toStdString();
     // The bot took the other seat, and the game is played.
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            for (const auto& [name, server] : m_host->Servers())
-                if (server->Err().contains(u"break"_s))
-                    return true;
-            return false;
-        },
-        kGameMs));
+    ASSERT_TRUE(waitUntil([&] { return ServerSaid(u"break"_s, 1); }, kGameMs));
     EXPECT_TRUE(m_host->Lobby().Err().contains(u"bot"_s));
 }
 
