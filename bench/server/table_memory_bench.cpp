@@ -47,8 +47,8 @@ public:
         to.sin_family = AF_INET;
         to.sin_port = htons(port);
         to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        m_bOk = m_fd >= 0 &&
-                ::connect(m_fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0;
+        m_bOk =
+            m_fd >= 0 && ::connect(m_fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0;
     }
     ~CPlayer() {
         if (m_fd >= 0)
@@ -151,15 +151,20 @@ bool rackTable(quint16 port, uint16_t desk, Table& t) {
 double measure(const QString& server, int tables, const QString& configFile) {
     QProcess p;
     p.setProgram(server);
-    p.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--config"),
-                    configFile});
+    p.setArguments(
+        {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--config"), configFile});
     p.setProcessChannelMode(QProcess::SeparateChannels);
     p.setStandardErrorFile(QProcess::nullDevice());
     p.start();
-    if (!p.waitForStarted(10000) || !p.waitForReadyRead(10000))
+    if (!p.waitForStarted(10000))
         return -1;
-    const QByteArray first = p.readLine().trimmed(); // "listening HOST:PORT"
-    const quint16 port = static_cast<quint16>(first.split(':').last().toUInt());
+    // "listening HOST:PORT" (a wrapper around the server may say more first).
+    quint16 port = 0;
+    while (port == 0 && (p.canReadLine() || p.waitForReadyRead(10000))) {
+        const QByteArray line = p.readLine().trimmed();
+        if (line.startsWith("listening "))
+            port = static_cast<quint16>(line.split(':').last().toUInt());
+    }
     if (port == 0)
         return -1;
     const long long before = residentBytes(p.processId());

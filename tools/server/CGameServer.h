@@ -5,6 +5,7 @@
 
 #include "tools/server/CAccounts.h"
 #include "tools/server/CClientLink.h"
+#include "tools/server/CLinkListener.h"
 #include "tools/server/CLobbyGate.h"
 #include "tools/server/CReplayPool.h"
 #include "tools/server/CServerConfig.h"
@@ -73,7 +74,7 @@ private:
     void ScheduleCollect();
 
     CServerConfig m_config;
-    QTcpServer m_server;
+    CLinkListener m_server;
     CAccounts m_accounts;
     CServerStats m_stats;
     std::mt19937 m_rng;

@@ -185,8 +185,7 @@ void CTableShots::JudgeWithReplay(const QString& why) {
     const int shooter = ToPlay();
     JudgeStrike(kind, nullptr, [this, kind, shooter, why](const referee::JudgedShot& shot) {
         ++m_table.Host().Counters().shotsJudged;
-        m_table.Log(m_table.Who(shooter) + QStringLiteral(": shot judged from the replay: ") +
-                    why);
+        m_table.Log(m_table.Who(shooter) + QStringLiteral(": shot judged from the replay: ") + why);
         Judge(kind, shot, nullptr);
     });
 }
