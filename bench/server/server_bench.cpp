@@ -7,13 +7,20 @@
 //
 //   JudgeShot     one reported shot, as above
 //   ReplayOnly    the replay alone, for scale
+//   ReplayPool/N  replays through the server's pool of N workers (1: on the
+//                 calling thread), 64 in flight at a time, results delivered
+//                 on the event loop as the server has them: shots per second
+//                 of wall time on this machine's cores
 
+#include "desk/model/StandardRack.h"
+#include "desk/model/Units.h"
 #include "game/protocol/BilliardsMessages.h"
 #include "game/protocol/RecordMessages.h"
 #include "game/referee/CEightBallReferee.h"
 #include "game/referee/ReportJudge.h"
-#include "desk/model/StandardRack.h"
-#include "desk/model/Units.h"
+#include "tools/server/CReplayPool.h"
+
+#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 #include <random>
@@ -111,6 +118,35 @@ void ReplayOnly(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(steps) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(ReplayOnly)->Unit(benchmark::kMillisecond);
+
+void ReplayPool(benchmark::State& state) {
+    static int argc = 1;
+    static char name[] = "server-bench";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    const auto& shots = recordedShots();
+    server::CReplayPool pool(static_cast<int>(state.range(0)));
+    constexpr int kInFlight = 64;
+    std::size_t k = 0;
+    for (auto _ : state) {
+        int done = 0;
+        for (int i = 0; i < kInFlight; ++i) {
+            const RecordedShot& shot = shots[k++ % shots.size()];
+            protocol::CCrash_End_InPlay m;
+            m.Parse(shot.body);
+            ReplayJob job;
+            job.position = shot.position;
+            job.strike = shot.strike;
+            job.report = ReportedOf(billiards::recordmsg::ReportOf(m), false);
+            pool.Replay(std::move(job), [&done](JudgedReport) { ++done; });
+        }
+        while (done < kInFlight)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    state.counters["shots_per_s"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * kInFlight), benchmark::Counter::kIsRate);
+}
+BENCHMARK(ReplayPool)->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -61,7 +61,14 @@ void ballBedSurface(dSurfaceParameters& s) {
 CPhysicsWorld::CPhysicsWorld(const CTableLayout& layout, double ballDensity)
     : m_cushionSpecs(cushionBoxes(layout)) {
     ode::ensureReady();
+    // A world steps through the engine's one process-wide stepping scheme
+    // unless it has one of its own, and that one may serve a single thread
+    // at a time: worlds stepped on several threads at once each need theirs.
+    // It steps alike on its one thread.
+    m_threading.reset(dThreadingAllocateSelfThreadedImplementation());
     m_world.reset(dWorldCreate());
+    dWorldSetStepThreadingImplementation(
+        m_world.get(), dThreadingImplementationGetFunctions(m_threading.get()), m_threading.get());
     ApplyWorldSettings();
     BuildStatic();
     std::array<Pose, kBallCount> poses{};

@@ -88,7 +88,8 @@ private:
     std::array<BoxSpec, kCushionBoxCount> m_cushionSpecs;
 
     // Declared so that destruction runs balls, boxes, contact group,
-    // sub-spaces, top space, world.
+    // sub-spaces, top space, world, and the world's stepping last.
+    ode::ThreadingHandle m_threading;
     ode::WorldHandle m_world;
     ode::SpaceHandle m_top;
     std::array<ode::SpaceHandle, kSubSpaceCount> m_sub;

@@ -374,4 +374,8 @@ void releaseShotThread() {
     ode::releaseThread();
 }
 
+bool shotsMayRunInParallel() {
+    return ode::randomPerThread();
+}
+
 } // namespace desk

@@ -156,4 +156,10 @@ private:
 // stepped shots (the desk's shot worker) calls it before it ends.
 void releaseShotThread();
 
+// Whether shots stepped on several threads at once each give the bits of a
+// lone shot: the engine's random generator, which every strike re-seeds, must
+// be the calling thread's own (desk_physics_thread_random linked into the
+// program).
+bool shotsMayRunInParallel();
+
 } // namespace desk

@@ -15,7 +15,13 @@ void ensureReady();
 // Frees the calling thread's collision data again; ensureReady() makes it
 // anew if the thread touches a world after all.
 void releaseThread();
+// Whether the engine's random generator is kept per thread, and the engine's
+// solver draws from that one.
+bool randomPerThread();
 
+struct ThreadingDeleter {
+    void operator()(dxThreadingImplementation* t) const { dThreadingFreeImplementation(t); }
+};
 struct WorldDeleter {
     void operator()(dxWorld* w) const { dWorldDestroy(w); }
 };
@@ -32,6 +38,7 @@ struct JointGroupDeleter {
     void operator()(dxJointGroup* g) const { dJointGroupDestroy(g); }
 };
 
+using ThreadingHandle = std::unique_ptr<dxThreadingImplementation, ThreadingDeleter>;
 using WorldHandle = std::unique_ptr<dxWorld, WorldDeleter>;
 using SpaceHandle = std::unique_ptr<dxSpace, SpaceDeleter>;
 using GeomHandle = std::unique_ptr<dxGeom, GeomDeleter>;

@@ -1,5 +1,7 @@
 #include "game/referee/CRackJudge.h"
 
+#include <utility>
+
 namespace referee {
 
 void CRackJudge::StartRack(int breaker, const desk::SphereRecords& rack) {
@@ -20,15 +22,33 @@ CheckResult CRackJudge::PlaceCueBall(const CuePlacement& at) {
     return check;
 }
 
-JudgedShot CRackJudge::Judge(desk::CShotEngine& engine, bool isBreak, const desk::Strike& strike,
-                             const ReportedShot* report) {
-    const int group = isBreak ? desk::kOpenTable : m_referee.GroupOf(ToPlay());
+JudgedReport RunReplay(desk::CShotEngine& engine, const ReplayJob& job) {
+    return job.report ? JudgeReport(engine, job.position, job.shooterGroup, job.strike, *job.report)
+                      : JudgeFromReplay(engine, job.position, job.shooterGroup, job.strike);
+}
+
+ReplayJob CRackJudge::JobFor(bool isBreak, const desk::Strike& strike,
+                             const ReportedShot* report) const {
+    ReplayJob job;
+    job.position = m_position;
+    job.shooterGroup = isBreak ? desk::kOpenTable : m_referee.GroupOf(ToPlay());
+    job.strike = strike;
+    if (report)
+        job.report = *report;
+    return job;
+}
+
+JudgedShot CRackJudge::Apply(bool isBreak, JudgedReport judged) {
     JudgedShot out;
-    out.judged = report ? JudgeReport(engine, m_position, group, strike, *report)
-                        : JudgeFromReplay(engine, m_position, group, strike);
+    out.judged = std::move(judged);
     out.verdict = isBreak ? m_referee.Break(out.judged.facts) : m_referee.Shot(out.judged.facts);
     m_position = CTablePosition::AfterShot(out.judged.balls);
     return out;
+}
+
+JudgedShot CRackJudge::Judge(desk::CShotEngine& engine, bool isBreak, const desk::Strike& strike,
+                             const ReportedShot* report) {
+    return Apply(isBreak, RunReplay(engine, JobFor(isBreak, strike, report)));
 }
 
 void CRackJudge::ContinueAfterShot(const desk::SphereRecords& balls) {

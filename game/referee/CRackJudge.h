@@ -12,12 +12,27 @@
 #include "game/referee/ShotReplay.h"
 #include "desk/physics/CShotEngine.h"
 
+#include <optional>
+
 namespace referee {
 
 struct JudgedShot {
     JudgedReport judged; // the balls the verdict sends and why
     Verdict verdict;
 };
+
+// Everything the replay of one shot reads, copied off the rack: the replay
+// can run on any thread with an engine of its own while the rack waits.
+struct ReplayJob {
+    CTablePosition position;
+    int shooterGroup = desk::kOpenTable;
+    desk::Strike strike{};
+    std::optional<ReportedShot> report; // none: judged from the replay alone
+};
+
+// The replay and the check of the report, without the rules: the same job
+// gives the same bits on every engine, whatever it ran before.
+JudgedReport RunReplay(desk::CShotEngine& engine, const ReplayJob& job);
 
 class CRackJudge {
 public:
@@ -38,6 +53,11 @@ public:
     // position moves on to the balls the verdict sends.
     JudgedShot Judge(desk::CShotEngine& engine, bool isBreak, const desk::Strike& strike,
                      const ReportedShot* report);
+    // Judge() in two halves, for a host that replays elsewhere: the job of
+    // the shot in flight, then the rules on its replay. Nothing may change
+    // the rack in between.
+    ReplayJob JobFor(bool isBreak, const desk::Strike& strike, const ReportedShot* report) const;
+    JudgedShot Apply(bool isBreak, JudgedReport judged);
     Verdict TimeOut() { return m_referee.TimeOut(); }
     // The position after a shot whose balls came from elsewhere (a verifier
     // going on from what the desks were sent).

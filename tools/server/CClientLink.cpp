@@ -3,6 +3,8 @@
 #include "game/protocol/TableMessages.h"
 #include "tools/server/SocketCloser.h"
 
+#include <sys/socket.h>
+
 namespace server {
 
 namespace {
@@ -20,7 +22,6 @@ CClientLink::CClientLink(std::unique_ptr<QTcpSocket> socket, ILinkOwner& owner, 
     : m_socket(std::move(socket)), m_owner(owner), m_nId(id), m_nWatchdogMs(watchdogMs) {
     m_sPeer = m_socket->peerAddress().toString() + QLatin1Char(':') +
               QString::number(m_socket->peerPort());
-    m_socket->setReadBufferSize(kReadBuffer);
     QObject::connect(m_socket.get(), &QTcpSocket::readyRead, [this] { OnReadyRead(); });
     QObject::connect(m_socket.get(), &QTcpSocket::disconnected,
                      [this] { Close(QStringLiteral("peer closed")); });
@@ -40,11 +41,25 @@ CClientLink::~CClientLink() {
 void CClientLink::Write(const std::vector<uint8_t>& bytes) {
     if (m_bClosed)
         return;
-    if (m_socket->bytesToWrite() + qint64(bytes.size()) > kMaxQueuedBytes) {
+    const qint64 queued = m_socket->bytesToWrite();
+    if (queued + qint64(bytes.size()) > kMaxQueuedBytes) {
         Close(QStringLiteral("not reading what it is sent"));
         return;
     }
-    m_socket->write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    // While nothing waits in the socket's queue the bytes go straight to the
+    // system, in order: the queue's block (32 KB, kept for the connection's
+    // life once made) is made only for a client that falls behind. What the
+    // system does not take, and any error, goes through the queue.
+    std::size_t sent = 0;
+    if (queued == 0) {
+        const ssize_t n = ::send(static_cast<int>(m_socket->socketDescriptor()), bytes.data(),
+                                 bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0)
+            sent = static_cast<std::size_t>(n);
+    }
+    if (sent < bytes.size() && m_socket->write(reinterpret_cast<const char*>(bytes.data() + sent),
+                                               qint64(bytes.size() - sent)) < 0)
+        Close(QStringLiteral("socket error: ") + m_socket->errorString());
 }
 
 void CClientLink::SendBody(uint16_t type, std::span<const uint8_t> body) {
@@ -108,9 +123,28 @@ bool CClientLink::Accept(const protocol::CFrame& frame, QString& why) {
 }
 
 void CClientLink::OnReadyRead() {
-    const QByteArray bytes = m_socket->readAll();
-    m_decoder.Feed(
-        std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
+    // An unbuffered socket (as the server makes them) hands over what the
+    // system holds and tells of the end of the stream only here. At most
+    // kReadBuffer bytes per wake-up: the rest comes at the next one, after
+    // the other connections had their turn.
+    char bytes[4096];
+    for (qint64 total = 0; total < kReadBuffer && !m_bClosed;) {
+        const qint64 n = m_socket->read(bytes, sizeof bytes);
+        if (n < 0) {
+            Close(m_socket->error() == QAbstractSocket::RemoteHostClosedError
+                      ? QStringLiteral("peer closed")
+                      : QStringLiteral("socket error: ") + m_socket->errorString());
+            return;
+        }
+        if (n == 0)
+            return;
+        total += n;
+        Consume(std::span(reinterpret_cast<const uint8_t*>(bytes), std::size_t(n)));
+    }
+}
+
+void CClientLink::Consume(std::span<const uint8_t> bytes) {
+    m_decoder.Feed(bytes);
     protocol::CFrame frame;
     for (;;) {
         const auto status = m_decoder.Next(frame);

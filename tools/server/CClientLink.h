@@ -5,9 +5,11 @@
 // server's) and the watchdog that drops a silent client.
 //
 // Memory per connection is bounded: a frame can announce at most the
-// protocol's length cap, the socket reads at most a fixed buffer ahead, and a
-// client that stops reading what it is sent is dropped before its queue
-// grows without end.
+// protocol's length cap, the socket is read a bounded amount per wake-up,
+// and a client that stops reading what it is sent is dropped before its
+// queue grows without end. The server's sockets are unbuffered
+// (CLinkListener), and what is sent goes straight to the system while the
+// socket's queue is empty: only a client that falls behind costs a queue.
 
 #include "game/protocol/CFrameDecoder.h"
 #include "game/protocol/Framing.h"
@@ -36,6 +38,7 @@ public:
 class CClientLink final : public ITableLink, private platform::ITimerOwner {
 public:
     static constexpr int kWatchdogTimer = 1;
+    // Read from the socket per wake-up at most.
     static constexpr qint64 kReadBuffer = 64 * 1024;
     static constexpr qint64 kMaxQueuedBytes = 1024 * 1024;
 
@@ -71,6 +74,8 @@ public:
 private:
     void OnTimer(int id) override;
     void OnReadyRead();
+    // Frames out of the bytes received; stops once the link is closed.
+    void Consume(std::span<const uint8_t> bytes);
     bool Accept(const protocol::CFrame& frame, QString& why);
     void Write(const std::vector<uint8_t>& bytes);
 

@@ -13,7 +13,8 @@ namespace server {
 CGameServer::CGameServer(const CServerConfig& config)
     : m_config(config),
       m_rng(config.seed != 0 ? config.seed
-                             : static_cast<uint32_t>(QDateTime::currentMSecsSinceEpoch())) {
+                             : static_cast<uint32_t>(QDateTime::currentMSecsSinceEpoch())),
+      m_replays(config.judgeThreads) {
     m_server.setMaxPendingConnections(64);
     QObject::connect(&m_server, &QTcpServer::newConnection, [this] { OnNewConnection(); });
 }
@@ -30,7 +31,12 @@ bool CGameServer::Listen(QString& error) {
         error = m_server.errorString();
         return false;
     }
-    LogLine(QStringLiteral("listening on %1:%2").arg(Address().toString()).arg(Port()));
+    LogLine(QStringLiteral("listening on %1:%2, replaying shots on %3")
+                .arg(Address().toString())
+                .arg(Port())
+                .arg(m_replays.Workers() == 0
+                         ? QStringLiteral("the server's thread")
+                         : QStringLiteral("%1 threads").arg(m_replays.Workers())));
     if (!m_config.lobby.url.isEmpty())
         StartGate();
     return true;

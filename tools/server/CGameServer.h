@@ -1,12 +1,13 @@
 #pragma once
 // The table server: one listening socket, any number of tables (desks), the
-// connections, the accounts and the one simulation engine every table
-// replays its shots with. Everything runs on the thread of the event loop.
+// connections, the accounts and the pool every table replays its shots on.
+// Everything but the replays runs on the thread of the event loop.
 
-#include "desk/physics/CShotEngine.h"
 #include "tools/server/CAccounts.h"
 #include "tools/server/CClientLink.h"
+#include "tools/server/CLinkListener.h"
 #include "tools/server/CLobbyGate.h"
+#include "tools/server/CReplayPool.h"
 #include "tools/server/CServerConfig.h"
 #include "tools/server/CServerStats.h"
 #include "tools/server/CTable.h"
@@ -17,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace server {
@@ -56,7 +58,10 @@ private:
     // ITableHost
     CServerStats& Counters() override { return m_stats; }
     uint32_t Random() override { return static_cast<uint32_t>(m_rng()); }
-    desk::CShotEngine& Engine() override { return m_engine; }
+    uint64_t Replay(referee::ReplayJob job, ReplayDone done) override {
+        return m_replays.Replay(std::move(job), std::move(done));
+    }
+    void CancelReplay(uint64_t ticket) override { m_replays.Cancel(ticket); }
     void TableEnded() override { ScheduleCollect(); }
     void GameFinished(const CFinishedGame& game) override;
 
@@ -69,11 +74,12 @@ private:
     void ScheduleCollect();
 
     CServerConfig m_config;
-    QTcpServer m_server;
+    CLinkListener m_server;
     CAccounts m_accounts;
     CServerStats m_stats;
     std::mt19937 m_rng;
-    desk::CShotEngine m_engine;
+    // Before the tables, which cancel their replays as they go.
+    CReplayPool m_replays;
     std::map<uint64_t, std::unique_ptr<CClientLink>> m_links;
     std::map<uint16_t, std::unique_ptr<CTable>> m_tables;
     std::unique_ptr<CLobbyGate> m_gate; // null in open mode

@@ -50,6 +50,9 @@ struct CServerConfig {
     int maxConnections = 1000;
     int maxTables = 500;
     uint32_t seed = 0; // racks and keys; 0: from the clock
+    // Threads replaying reported shots; 0: one per processor; 1: on the
+    // server's own thread.
+    int judgeThreads = 0;
     // Persons who come to any desk as referees rather than as watchers, with
     // their kind (1 chief referee, 2 assistant).
     std::map<uint32_t, int16_t> referees;

@@ -157,6 +157,7 @@ void CTableExits::Shutdown() {
     if (!m_table.Ended())
         m_table.Log(QStringLiteral("server shutting down"));
     m_table.Send().ToAll(CNo_Server{});
+    m_shots.CancelJudging();
     m_table.Stop(QStringLiteral("server shutting down"));
 }
 

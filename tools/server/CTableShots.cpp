@@ -48,6 +48,10 @@ template <class TTimeOut> TTimeOut timeOutMessage(const referee::Verdict& v) {
 CTableShots::CTableShots(CTableContext& table, IListener& listener)
     : m_table(table), m_listener(listener) {}
 
+CTableShots::~CTableShots() {
+    CancelJudging();
+}
+
 uint16_t CTableShots::SolidsSeatWire() const {
     return SeatToWire(Referee().SolidsSeat());
 }
@@ -57,10 +61,13 @@ uint16_t CTableShots::StripesSeatWire() const {
 }
 
 void CTableShots::StartRack(int breaker, const desk::SphereRecords& rack) {
+    CancelJudging();
     m_judge.StartRack(breaker, rack);
 }
 
 void CTableShots::EndRack() {
+    // A verdict still on its way belongs to a game that is over.
+    CancelJudging();
     m_judge.Abandon();
     m_nShots = 0;
 }
@@ -108,54 +115,82 @@ void CTableShots::OnStrike(int seat, Shot kind, const CRecoverShot& shot) {
 // ---- reports and verdicts ----------------------------------------------------------
 
 void CTableShots::OnBreakReport(int seat, const CCrash_End_InStart& m) {
-    if (seat != ToPlay() || m_table.CurrentStage() != Stage::BreakFlight)
+    if (seat != ToPlay() || m_table.CurrentStage() != Stage::BreakFlight || m_bJudging)
         return;
     JudgeReport(seat, Shot::Break, billiards::recordmsg::ReportOf(m));
 }
 
 void CTableShots::OnShotReport(int seat, const CCrash_End_InPlay& m) {
-    if (seat != ToPlay() || m_table.CurrentStage() != Stage::Flight)
+    if (seat != ToPlay() || m_table.CurrentStage() != Stage::Flight || m_bJudging)
         return;
     JudgeReport(seat, Shot::Play, billiards::recordmsg::ReportOf(m));
 }
 
-referee::JudgedShot CTableShots::JudgeStrike(Shot kind, const referee::ReportedShot* report) {
-    return m_judge.Judge(m_table.Host().Engine(), kind == Shot::Break,
-                         {m_strike.arc, m_strike.speed, m_strike.z}, report);
+// The stage stays in flight until the verdict is applied: nothing that needs
+// the verdict is taken before it (a strike, a placement, a time-out, a
+// newcomer's table), and the clocks are stopped. A game or table that ends
+// meanwhile cancels the replay.
+void CTableShots::JudgeStrike(Shot kind, const referee::ReportedShot* report, Judged then) {
+    const bool isBreak = kind == Shot::Break;
+    m_table.Timers().KillTimer(CTableCodes::kFlightTimer);
+    m_bJudging = true;
+    m_nReplayTicket = 0;
+    const uint64_t ticket = m_table.Host().Replay(
+        m_judge.JobFor(isBreak, {m_strike.arc, m_strike.speed, m_strike.z}, report),
+        [this, isBreak, then = std::move(then)](referee::JudgedReport replayed) {
+            m_bJudging = false;
+            m_nReplayTicket = 0;
+            if (!m_table.Ended())
+                then(m_judge.Apply(isBreak, std::move(replayed)));
+        });
+    if (m_bJudging)
+        m_nReplayTicket = ticket;
+}
+
+void CTableShots::CancelJudging() {
+    if (!m_bJudging)
+        return;
+    m_table.Host().CancelReplay(m_nReplayTicket);
+    m_bJudging = false;
+    m_nReplayTicket = 0;
 }
 
 void CTableShots::JudgeReport(int seat, Shot kind, const gamerecord::Report& received) {
     const referee::ReportedShot report = referee::ReportedOf(received, kind == Shot::Break);
-    const referee::JudgedShot shot = JudgeStrike(kind, &report);
-    const referee::JudgedReport& j = shot.judged;
-    CServerStats& stats = m_table.Host().Counters();
-    ++stats.shotsJudged;
-    if (!j.identical) {
-        ++stats.reportDifferences;
-        if (j.check.Ok())
-            m_table.Log(m_table.Who(seat) +
-                        QStringLiteral(" report differs from the replay; it stands"));
-    }
-    if (j.Replaced()) {
-        ++stats.reportsReplaced;
-        m_table.Log(m_table.Who(seat) + QStringLiteral(" reported an impossible shot (") +
-                    QString::fromUtf8(referee::ReportProblemName(j.check.problem)) +
-                    QStringLiteral(", ball %1): judged from the replay").arg(j.check.ball));
-    }
-    Judge(kind, shot, &received);
+    JudgeStrike(kind, &report, [this, seat, kind, received](const referee::JudgedShot& shot) {
+        const referee::JudgedReport& j = shot.judged;
+        CServerStats& stats = m_table.Host().Counters();
+        ++stats.shotsJudged;
+        if (!j.identical) {
+            ++stats.reportDifferences;
+            if (j.check.Ok())
+                m_table.Log(m_table.Who(seat) +
+                            QStringLiteral(" report differs from the replay; it stands"));
+        }
+        if (j.Replaced()) {
+            ++stats.reportsReplaced;
+            m_table.Log(m_table.Who(seat) + QStringLiteral(" reported an impossible shot (") +
+                        QString::fromUtf8(referee::ReportProblemName(j.check.problem)) +
+                        QStringLiteral(", ball %1): judged from the replay").arg(j.check.ball));
+        }
+        Judge(kind, shot, &received);
+    });
 }
 
 void CTableShots::JudgeWithReplay(const QString& why) {
+    // A report already being judged decides the shot.
+    if (m_bJudging)
+        return;
     const Shot kind = m_table.CurrentStage() == Stage::BreakFlight ? Shot::Break : Shot::Play;
     const int shooter = ToPlay();
-    const referee::JudgedShot shot = JudgeStrike(kind, nullptr);
-    ++m_table.Host().Counters().shotsJudged;
-    m_table.Log(m_table.Who(shooter) + QStringLiteral(": shot judged from the replay: ") + why);
-    Judge(kind, shot, nullptr);
+    JudgeStrike(kind, nullptr, [this, kind, shooter, why](const referee::JudgedShot& shot) {
+        ++m_table.Host().Counters().shotsJudged;
+        m_table.Log(m_table.Who(shooter) + QStringLiteral(": shot judged from the replay: ") + why);
+        Judge(kind, shot, nullptr);
+    });
 }
 
 void CTableShots::Judge(Shot kind, const referee::JudgedShot& j, const gamerecord::Report* report) {
-    m_table.Timers().KillTimer(CTableCodes::kFlightTimer);
     const referee::Verdict& v = j.verdict;
     ++m_nShots;
     const int limit = m_table.Config().maxShotsPerGame;
@@ -355,7 +390,7 @@ void CTableShots::OnTurnTimer() {
 }
 
 void CTableShots::OnFlightTimer() {
-    if (m_table.ShotInFlight())
+    if (m_table.ShotInFlight() && !m_bJudging)
         JudgeWithReplay(QStringLiteral("no report within the flight limit"));
 }
 

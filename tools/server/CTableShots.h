@@ -14,6 +14,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace server {
 
@@ -41,6 +42,9 @@ public:
     enum class Shot : uint8_t { Break, Play };
 
     CTableShots(CTableContext& table, IListener& listener);
+    ~CTableShots();
+    CTableShots(const CTableShots&) = delete;
+    CTableShots& operator=(const CTableShots&) = delete;
 
     const referee::CEightBallReferee& Referee() const { return m_judge.Referee(); }
     const referee::CTablePosition& Position() const { return m_judge.Position(); }
@@ -66,8 +70,14 @@ public:
     void OnMoved(int seat, const protocol::CBall_Moved& m);
     void OnTimeOut(int seat, bool placing);
 
-    // The shot in flight judged from the server's replay alone.
+    // The shot in flight judged from the server's replay alone (unless it
+    // is being judged already).
     void JudgeWithReplay(const QString& why);
+    // The shot in flight is being replayed: its verdict is on its way, and
+    // the shot takes no other report.
+    bool Judging() const { return m_bJudging; }
+    // The verdict on its way is not wanted any more (the server stops).
+    void CancelJudging();
 
     // The turn clock runs while the player to move is connected.
     void ArmTurnTimer();
@@ -76,8 +86,11 @@ public:
     void OnFlightTimer();
 
 private:
+    // The shot in flight replayed by the host; `then` gets it once judged by
+    // the rules, unless the rack ended meanwhile.
+    using Judged = std::function<void(const referee::JudgedShot&)>;
+    void JudgeStrike(Shot kind, const referee::ReportedShot* report, Judged then);
     void JudgeReport(int seat, Shot kind, const gamerecord::Report& received);
-    referee::JudgedShot JudgeStrike(Shot kind, const referee::ReportedShot* report);
     void Judge(Shot kind, const referee::JudgedShot& j, const gamerecord::Report* report);
     // The verdict sent to every desk, as the record keeps it.
     gamerecord::Verdict SendVerdict(Shot kind, const referee::Verdict& v,
@@ -93,6 +106,8 @@ private:
     referee::CRackJudge m_judge;
     protocol::CRecoverShot m_strike; // the shot in flight
     int m_nShots = 0;
+    bool m_bJudging = false;
+    uint64_t m_nReplayTicket = 0; // of the replay while judging
 };
 
 } // namespace server

@@ -1,13 +1,12 @@
 #pragma once
 // What a table needs of the server that holds it: randomness for racks and
-// keys, the simulation engine its replays run on, the accounts, the totals
-// it counts into, word that it has ended and of every game it finished.
+// keys, the replays of its shots, the accounts, the totals it counts into,
+// word that it has ended and of every game it finished.
+
+#include "game/referee/CRackJudge.h"
 
 #include <cstdint>
-
-namespace desk {
-class CShotEngine;
-}
+#include <functional>
 
 namespace server {
 
@@ -28,7 +27,12 @@ class ITableHost {
 public:
     virtual ~ITableHost() = default;
     virtual uint32_t Random() = 0;
-    virtual desk::CShotEngine& Engine() = 0;
+    // Replays a shot wherever the host judges: `done` gets the result on
+    // the table's thread, within the call or later, never after
+    // CancelReplay() of the ticket returned.
+    using ReplayDone = std::function<void(referee::JudgedReport)>;
+    virtual uint64_t Replay(referee::ReplayJob job, ReplayDone done) = 0;
+    virtual void CancelReplay(uint64_t ticket) = 0;
     virtual CAccounts& Accounts() = 0;
     virtual CServerStats& Counters() = 0;
     // The table has ended; it goes once its connections are gone.

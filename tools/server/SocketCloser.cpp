@@ -22,16 +22,25 @@ public:
             return;
         }
         QTcpSocket* s = m_socket.get();
-        connect(s, &QTcpSocket::readyRead, this, [s] { s->readAll(); });
+        connect(s, &QTcpSocket::readyRead, this, [this] { Drain(); });
         connect(s, &QTcpSocket::bytesWritten, this, [this] { ShutWhenFlushed(); });
         connect(s, &QTcpSocket::disconnected, this, [this] { Finish(); });
         connect(s, &QAbstractSocket::errorOccurred, this, [this] { Finish(); });
         QTimer::singleShot(timeoutMs, this, [this] { Finish(); });
-        s->readAll();
-        ShutWhenFlushed();
+        Drain();
+        if (!m_bDone)
+            ShutWhenFlushed();
     }
 
 private:
+    // Reads and drops what the client still sends. An unbuffered socket
+    // tells of the end of the stream only to a read, without a signal.
+    void Drain() {
+        m_socket->readAll();
+        if (m_socket->state() == QAbstractSocket::UnconnectedState)
+            Finish();
+    }
+
     void ShutWhenFlushed() {
         if (m_bShut || m_socket->bytesToWrite() > 0)
             return;

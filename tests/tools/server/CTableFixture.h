@@ -9,6 +9,7 @@
 #include "desk/model/Units.h"
 #include "desk/physics/CShotEngine.h"
 #include "platform/timers/CWindowTimers.h"
+#include "game/referee/CRackJudge.h"
 #include "game/referee/ReportCheck.h"
 #include "game/referee/ShotReplay.h"
 #include "tools/server/CAccounts.h"
@@ -70,6 +71,9 @@ protected:
             m_table = std::make_unique<CTable>(kDesk, config, *this);
         return *m_table;
     }
+
+    // The server lets the table go (its connections stay as they are).
+    void DestroyTable() { m_table.reset(); }
 
     // A new connection of `id` logging in; a watcher with watchNo ≥ 0.
     CFakeTableLink& Login(uint32_t id, uint16_t seat, int16_t watchNo = -1) {
@@ -205,7 +209,30 @@ protected:
 
     // ITableHost
     uint32_t Random() override { return static_cast<uint32_t>(m_rng()); }
-    desk::CShotEngine& Engine() override { return m_engine; }
+    // Replays run at once, as on a server judging inline; with
+    // `deferReplays` they wait for RunReplays(), as on a pool whose worker
+    // is still busy.
+    uint64_t Replay(referee::ReplayJob job, ReplayDone done) override {
+        if (!deferReplays) {
+            done(referee::RunReplay(m_engine, job));
+            return 0;
+        }
+        const uint64_t ticket = m_nNextTicket++;
+        m_replays.push_back({ticket, std::move(job), std::move(done)});
+        return ticket;
+    }
+    void CancelReplay(uint64_t ticket) override {
+        std::erase_if(m_replays, [&](const PendingReplay& r) { return r.ticket == ticket; });
+        ++replaysCancelled;
+    }
+    // The replays handed out so far, in order.
+    void RunReplays() {
+        std::vector<PendingReplay> due;
+        due.swap(m_replays);
+        for (PendingReplay& r : due)
+            r.done(referee::RunReplay(m_engine, r.job));
+    }
+    std::size_t ReplaysPending() const { return m_replays.size(); }
     CAccounts& Accounts() override { return accounts; }
     CServerStats& Counters() override { return stats; }
     void TableEnded() override { ++tablesEnded; }
@@ -218,6 +245,8 @@ protected:
     // While set, closing links do not report to the table (the server is
     // going down).
     bool serverDown = false;
+    bool deferReplays = false;
+    int replaysCancelled = 0;
     std::vector<QString> logLines;
     std::vector<std::unique_ptr<CFakeTableLink>> links;
     CFakeTableLink* a = nullptr;
@@ -225,6 +254,13 @@ protected:
     CFakeTableLink* watcher = nullptr;
 
 private:
+    struct PendingReplay {
+        uint64_t ticket = 0;
+        referee::ReplayJob job;
+        ReplayDone done;
+    };
+    std::vector<PendingReplay> m_replays;
+    uint64_t m_nNextTicket = 1;
     std::mt19937 m_rng{77};
     desk::CShotEngine m_engine;
     std::unique_ptr<CTable> m_table;
