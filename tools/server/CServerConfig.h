@@ -50,6 +50,9 @@ struct CServerConfig {
     int maxConnections = 1000;
     int maxTables = 500;
     uint32_t seed = 0; // racks and keys; 0: from the clock
+    // Every rack dealt from this one seed; 0: each rack drawn from `seed`'s
+    // stream. A load generator plays one precomputed game on every table.
+    uint32_t rackSeed = 0;
     // Persons who come to any desk as referees rather than as watchers, with
     // their kind (1 chief referee, 2 assistant).
     std::map<uint32_t, int16_t> referees;
