@@ -61,7 +61,7 @@ void ballBedSurface(dSurfaceParameters& s) {
 CPhysicsWorld::CPhysicsWorld(const CTableLayout& layout, double ballDensity)
     : m_cushionSpecs(cushionBoxes(layout)) {
     ode::ensureReady();
-    m_world.reset(dWorldCreate());
+    m_world = ode::makeWorld(m_threading);
     ApplyWorldSettings();
     BuildStatic();
     std::array<Pose, kBallCount> poses{};

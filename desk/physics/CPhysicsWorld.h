@@ -10,8 +10,8 @@
 #include "desk/model/Balls.h"
 #include "desk/model/CTableLayout.h"
 #include "desk/model/Vec3.h"
-#include "desk/physics/IContactListener.h"
 #include "desk/physics/CushionBoxes.h"
+#include "desk/physics/IContactListener.h"
 #include "desk/physics/OdeHandles.h"
 
 #include <array>
@@ -88,7 +88,8 @@ private:
     std::array<BoxSpec, kCushionBoxCount> m_cushionSpecs;
 
     // Declared so that destruction runs balls, boxes, contact group,
-    // sub-spaces, top space, world.
+    // sub-spaces, top space, world, the world's threading.
+    ode::ThreadingHandle m_threading;
     ode::WorldHandle m_world;
     ode::SpaceHandle m_top;
     std::array<ode::SpaceHandle, kSubSpaceCount> m_sub;

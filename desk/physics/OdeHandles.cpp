@@ -22,6 +22,14 @@ void releaseThread() {
     threadReady = false;
 }
 
+WorldHandle makeWorld(ThreadingHandle& threading) {
+    threading.reset(dThreadingAllocateSelfThreadedImplementation());
+    WorldHandle world(dWorldCreate());
+    dWorldSetStepThreadingImplementation(
+        world.get(), dThreadingImplementationGetFunctions(threading.get()), threading.get());
+    return world;
+}
+
 SpaceHandle makeSimpleSpace(dSpaceID parent) {
     SpaceHandle space(dSimpleSpaceCreate(parent));
     dSpaceSetCleanup(space.get(), 0);

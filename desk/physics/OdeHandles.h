@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <ode/ode.h>
+#include <ode/threading_impl.h>
 
 namespace desk::ode {
 
@@ -16,6 +17,9 @@ void ensureReady();
 // anew if the thread touches a world after all.
 void releaseThread();
 
+struct ThreadingDeleter {
+    void operator()(dxThreadingImplementation* t) const { dThreadingFreeImplementation(t); }
+};
 struct WorldDeleter {
     void operator()(dxWorld* w) const { dWorldDestroy(w); }
 };
@@ -32,11 +36,17 @@ struct JointGroupDeleter {
     void operator()(dxJointGroup* g) const { dJointGroupDestroy(g); }
 };
 
+using ThreadingHandle = std::unique_ptr<dxThreadingImplementation, ThreadingDeleter>;
 using WorldHandle = std::unique_ptr<dxWorld, WorldDeleter>;
 using SpaceHandle = std::unique_ptr<dxSpace, SpaceDeleter>;
 using GeomHandle = std::unique_ptr<dxGeom, GeomDeleter>;
 using BodyHandle = std::unique_ptr<dxBody, BodyDeleter>;
 using JointGroupHandle = std::unique_ptr<dxJointGroup, JointGroupDeleter>;
+
+// A world that steps on a threading implementation of its own. ODE's
+// default one is a single object for the whole process, without locks:
+// worlds stepped on two threads at once would share its job list.
+WorldHandle makeWorld(ThreadingHandle& threading);
 
 // A simple space inside `parent` (or at the top when null) that leaves its
 // contents to their own handles.
