@@ -2,7 +2,7 @@
 // pilot's game, every verdict is the pilot's, and the figures are sane.
 
 #include "bench/load/CLoadRun.h"
-#include "support/WaitUntil.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 #include <optional>
