@@ -1,13 +1,13 @@
 #pragma once
 // One connection of a load table, a player or a watcher, on the client's
-// own connection machine (CTableConnection on the socket component): the
+// own connection machine (CTableConnection, here on an epoll socket): the
 // login, keys, sequence checks, keep-alives and reconnects are the real
 // client's. It simulates nothing: what it receives goes to its owner, and
 // it sends what its owner hands it, bytes recorded from a pilot table.
 
+#include "bench/load/CEpollSock.h"
 #include "game/protocol/CTableConnection.h"
 #include "game/protocol/IConnectionReporter.h"
-#include "platform/qevsock/CQevSock.h"
 
 #include <cstdint>
 #include <memory>
@@ -62,7 +62,7 @@ private:
     ILoadClientOwner& m_owner;
     int m_nRole;
     CLoadClientSettings m_settings;
-    platform::CQevSock m_socket;
+    CEpollSock m_socket;
     std::unique_ptr<protocol::CTableConnection> m_connection;
     bool m_bLoggedIn = false;
     bool m_bEnded = false;

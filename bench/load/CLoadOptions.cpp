@@ -12,7 +12,7 @@ QString LoadUsage() {
         "  --duration S       the measuring window once every table plays (default 30)\n"
         "  --ramp-bound S     tables not playing after S seconds are left out (default 120)\n"
         "  --hard-bound S     the whole run never takes longer (default ramp + duration + 60)\n"
-        "  --connect-rate R   connections started per second (default 2000)\n"
+        "  --connect-rate R   connections started per second (default 1000)\n"
         "  --spawn-server P   start billiards-server P on a free loopback port with limits\n"
         "                     raised for the run and every rack dealt from --rack-seed\n"
         "  --server-log FILE  where the spawned server's log goes (default: dropped)\n"

@@ -14,7 +14,7 @@ struct CLoadOptions {
     double durationS = 30;   // the measuring window, once every table plays
     double rampBoundS = 120; // the tables that play by then are what was reached
     double hardBoundS = 0;   // the whole run; 0: ramp bound + duration + 60 s
-    int connectRate = 2000;  // connections started per second
+    int connectRate = 1000;  // connections started per second
     QString spawnServer;     // path of billiards-server to start
     QString serverLog;       // where a spawned server's log goes; empty: nowhere
     QString host = QStringLiteral("127.0.0.1");

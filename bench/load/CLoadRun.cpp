@@ -197,8 +197,13 @@ void CLoadRun::EndWindow() {
     if (const int64_t pid = ServerPid(); pid > 0) {
         m_report.serverRssFullKb = ResidentKb(pid);
         const double cpu = CpuSeconds(pid);
-        if (cpu >= 0 && m_nServerCpuAtWindowStart >= 0)
+        const auto shots =
+            static_cast<double>(m_shared.counters.shotsJudged - m_nShotsAtWindowStart);
+        if (cpu >= 0 && m_nServerCpuAtWindowStart >= 0) {
             m_report.serverCpuPercent = 100.0 * (cpu - m_nServerCpuAtWindowStart) / windowS;
+            if (shots > 0)
+                m_report.serverCpuMsPerShot = 1000.0 * (cpu - m_nServerCpuAtWindowStart) / shots;
+        }
     }
     const CLoadCounters& c = m_shared.counters;
     const bool sound = c.shotsJudged > 0 && c.disagreements == 0 && c.outOfStep == 0 &&

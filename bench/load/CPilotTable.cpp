@@ -42,6 +42,17 @@ CPilotTable::CPilotTable(const bot::CBotSettings& base, uint32_t firstId, bool w
             if (protocol::GroupOf(type) == protocol::MessageGroup::Billiards)
                 m_recorder.Received(r, type, body);
         };
+        // Judged once every seat has seen the table end: each connection's
+        // last messages may still be on their way when the first one ends.
+        cb.ended = [this](const QString& why) {
+            if (m_why.isEmpty())
+                m_why = why;
+            if (++m_nEnded < static_cast<int>(m_seats.size()))
+                return;
+            Finish(m_recorder.GamesDone() >= kGames
+                       ? QString()
+                       : QStringLiteral("the pilot table ended early: ") + m_why);
+        };
         if (s.watcher)
             continue;
         cb.sent = [this, r](uint16_t type, std::span<const uint8_t> body) {
@@ -61,11 +72,6 @@ CPilotTable::CPilotTable(const bot::CBotSettings& base, uint32_t firstId, bool w
         cb.gameOver = [this, &seat](const protocol::CScore_List_Server&) {
             if (seat.client.GamesOver() >= kGames && seat.client.Settings().seat == 0)
                 seat.client.ExitGame(false);
-        };
-        cb.ended = [this](const QString& why) {
-            Finish(m_recorder.GamesDone() >= kGames
-                       ? QString()
-                       : QStringLiteral("the pilot table ended early: ") + why);
         };
     }
 }

@@ -40,6 +40,8 @@ private:
     std::vector<bot::CBotClient*> m_waitingToAgree;
     std::vector<std::unique_ptr<CSeat>> m_seats;
     Done m_done;
+    int m_nEnded = 0;
+    QString m_why; // the first seat's reason for the end
     bool m_bFinished = false;
 };
 

@@ -3,8 +3,6 @@
 #include "game/protocol/BilliardsMessages.h"
 #include "game/protocol/MessageTable.h"
 
-#include <algorithm>
-
 namespace load {
 
 using namespace protocol;
@@ -75,10 +73,12 @@ void CScriptRecorder::Sent(Role role, uint16_t type, std::span<const uint8_t> bo
 int CScriptRecorder::GamesDone() const {
     int n = 0;
     for (const CGameScript& g : m_games) {
-        const bool done =
-            std::all_of(g.roles.begin(), g.roles.begin() + kWatcher, [](const CRoleScript& r) {
-                return !r.received.empty() && r.received.back().type == msg::Score_List_Server;
-            });
+        // Both players saw the score list, and the watcher too when there was one.
+        const auto finished = [](const CRoleScript& r) {
+            return !r.received.empty() && r.received.back().type == msg::Score_List_Server;
+        };
+        const bool done = finished(g.roles[kSeat0]) && finished(g.roles[kSeat1]) &&
+                          (m_state[kWatcher].game < 0 || finished(g.roles[kWatcher]));
         if (!done)
             break;
         ++n;

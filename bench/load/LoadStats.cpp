@@ -62,8 +62,10 @@ QString CLoadReport::Text() const {
     else
         s += QStringLiteral("server memory              unknown (no server pid)\n");
     if (serverCpuPercent >= 0)
-        s += QStringLiteral("server CPU                 %1 % of one core over the window\n")
-                 .arg(serverCpuPercent, 0, 'f', 1);
+        s += QStringLiteral("server CPU                 %1 % of one core over the window, "
+                            "%2 ms per judged shot\n")
+                 .arg(serverCpuPercent, 0, 'f', 1)
+                 .arg(serverCpuMsPerShot, 0, 'f', 2);
     s +=
         QStringLiteral("generator CPU              %1 % of one core over the window, %2 s in all\n")
             .arg(ownCpuPercent, 0, 'f', 1)
@@ -97,6 +99,7 @@ QJsonObject CLoadReport::Json() const {
         {QStringLiteral("serverRssFullKb"), static_cast<double>(serverRssFullKb)},
         {QStringLiteral("serverKbPerTable"), KbPerTable()},
         {QStringLiteral("serverCpuPercent"), serverCpuPercent},
+        {QStringLiteral("serverCpuMsPerShot"), serverCpuMsPerShot},
         {QStringLiteral("ownCpuPercent"), ownCpuPercent},
         {QStringLiteral("ownCpuTotalS"), ownCpuTotalS},
         {QStringLiteral("disconnects"), static_cast<double>(c.disconnects)},

@@ -43,8 +43,9 @@ struct CLoadReport {
     CLoadCounters counters;
     int64_t serverRssEmptyKb = -1;
     int64_t serverRssFullKb = -1;
-    double serverCpuPercent = -1; // over the window
-    double ownCpuPercent = 0;     // the generator, over the window
+    double serverCpuPercent = -1;   // over the window
+    double serverCpuMsPerShot = -1; // its CPU time over the window per judged shot
+    double ownCpuPercent = 0;       // the generator, over the window
     double ownCpuTotalS = 0;
     QString verdictOfRun; // "ok", or what went wrong
 

@@ -92,13 +92,21 @@ TEST(LoadScript, RacksOfAnotherSeedOrARerackSpoilTheScript) {
     EXPECT_FALSE(rerack.OneRack());
 }
 
-TEST(LoadScript, AGameNotFinishedByBothPlayersIsNotPartOfTheScript) {
-    CScriptRecorder r;
-    playGame(r, 9);
-    r.Received(kSeat0, msg::OneHand_Start_Server, rack(9));
-    r.Received(kSeat1, msg::OneHand_Start_Server, rack(9));
-    EXPECT_EQ(r.GamesDone(), 1);
-    EXPECT_EQ(r.Games().size(), 1u);
+TEST(LoadScript, AGameIsPartOfTheScriptOnceEveryRoleSawItsScoreList) {
+    const Role lateRoles[] = {kSeat0, kSeat1, kWatcher};
+    for (Role late : lateRoles) {
+        CScriptRecorder r;
+        playGame(r, 9);
+        for (Role role : {kSeat0, kSeat1, kWatcher})
+            r.Received(role, msg::OneHand_Start_Server, rack(9));
+        for (Role role : {kSeat0, kSeat1, kWatcher})
+            if (role != late)
+                r.Received(role, msg::Score_List_Server, kBody);
+        EXPECT_EQ(r.GamesDone(), 1) << "role " << late << " has not seen the end yet";
+        EXPECT_EQ(r.Games().size(), 1u);
+        r.Received(late, msg::Score_List_Server, kBody);
+        EXPECT_EQ(r.GamesDone(), 2);
+    }
 }
 
 TEST(LoadStats, PercentilesByNearestRank) {
