@@ -2,6 +2,7 @@
 
 #include "bench/load/ProcessFigures.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -181,8 +182,11 @@ void CLoadRun::StartWindow() {
     m_nWindowStartMs = m_clock.elapsed();
     m_nShotsAtWindowStart = m_shared.counters.shotsJudged;
     m_nOwnCpuAtWindowStart = OwnCpuSeconds();
-    if (const int64_t pid = ServerPid(); pid > 0)
+    m_nOwnWaitAtWindowStart = RunQueueWaitSeconds(QCoreApplication::applicationPid());
+    if (const int64_t pid = ServerPid(); pid > 0) {
         m_nServerCpuAtWindowStart = CpuSeconds(pid);
+        m_nServerWaitAtWindowStart = RunQueueWaitSeconds(pid);
+    }
     m_shared.measuring = true;
     QTimer::singleShot(static_cast<int>(m_options.durationS * 1000), this, [this] { EndWindow(); });
 }
@@ -194,9 +198,16 @@ void CLoadRun::EndWindow() {
     m_report.shotsPerS =
         static_cast<double>(m_shared.counters.shotsJudged - m_nShotsAtWindowStart) / windowS;
     m_report.ownCpuPercent = 100.0 * (OwnCpuSeconds() - m_nOwnCpuAtWindowStart) / windowS;
+    const auto waitPercent = [windowS](double before, double after) {
+        return before >= 0 && after >= 0 ? 100.0 * (after - before) / windowS : -1.0;
+    };
+    m_report.ownWaitPercent = waitPercent(m_nOwnWaitAtWindowStart,
+                                          RunQueueWaitSeconds(QCoreApplication::applicationPid()));
     if (const int64_t pid = ServerPid(); pid > 0) {
         m_report.serverRssFullKb = ResidentKb(pid);
         const double cpu = CpuSeconds(pid);
+        m_report.serverWaitPercent =
+            waitPercent(m_nServerWaitAtWindowStart, RunQueueWaitSeconds(pid));
         const auto shots =
             static_cast<double>(m_shared.counters.shotsJudged - m_nShotsAtWindowStart);
         if (cpu >= 0 && m_nServerCpuAtWindowStart >= 0) {

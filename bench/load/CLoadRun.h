@@ -60,6 +60,8 @@ private:
     int64_t m_nShotsAtWindowStart = 0;
     double m_nServerCpuAtWindowStart = -1;
     double m_nOwnCpuAtWindowStart = 0;
+    double m_nServerWaitAtWindowStart = -1;
+    double m_nOwnWaitAtWindowStart = -1;
     bool m_bWindowStarted = false;
     bool m_bFinished = false;
 };

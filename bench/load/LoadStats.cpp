@@ -101,6 +101,8 @@ QJsonObject CLoadReport::Json() const {
         {QStringLiteral("serverCpuPercent"), serverCpuPercent},
         {QStringLiteral("serverCpuMsPerShot"), serverCpuMsPerShot},
         {QStringLiteral("ownCpuPercent"), ownCpuPercent},
+        {QStringLiteral("serverWaitPercent"), serverWaitPercent},
+        {QStringLiteral("ownWaitPercent"), ownWaitPercent},
         {QStringLiteral("ownCpuTotalS"), ownCpuTotalS},
         {QStringLiteral("disconnects"), static_cast<double>(c.disconnects)},
         {QStringLiteral("reconnects"), static_cast<double>(c.reconnects)},

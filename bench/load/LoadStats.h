@@ -45,7 +45,9 @@ struct CLoadReport {
     int64_t serverRssFullKb = -1;
     double serverCpuPercent = -1;   // over the window
     double serverCpuMsPerShot = -1; // its CPU time over the window per judged shot
+    double serverWaitPercent = -1;  // ready to run but without a processor, over the window
     double ownCpuPercent = 0;       // the generator, over the window
+    double ownWaitPercent = -1;
     double ownCpuTotalS = 0;
     QString verdictOfRun; // "ok", or what went wrong
 

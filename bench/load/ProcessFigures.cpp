@@ -34,6 +34,16 @@ double CpuSeconds(int64_t pid) {
     return (fields[11].toDouble() + fields[12].toDouble()) / ticks;
 }
 
+double RunQueueWaitSeconds(int64_t pid) {
+    QFile f(QStringLiteral("/proc/%1/schedstat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = f.readAll().trimmed().split(' ');
+    bool ok = false;
+    const double ns = fields.value(1).toDouble(&ok);
+    return ok ? ns / 1e9 : -1;
+}
+
 double OwnCpuSeconds() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);

@@ -11,5 +11,9 @@ int64_t ResidentKb(int64_t pid);
 double CpuSeconds(int64_t pid);
 // This process's own CPU time.
 double OwnCpuSeconds();
+// Time the process's threads were ready to run but waited for a processor
+// (/proc/PID/schedstat), in seconds; −1 when unreadable. On a shared machine
+// it says how much of a latency was somebody else's load.
+double RunQueueWaitSeconds(int64_t pid);
 
 } // namespace load

@@ -68,7 +68,7 @@ for n in $tables; do
     done
     printf '\n%s tables, median of %s runs:\n' "$n" "$runs"
     for key in tablesReached loginsPerS shotsPerS verdictP50Ms verdictP99Ms verdictMaxMs \
-        serverKbPerTable serverCpuPercent serverCpuMsPerShot ownCpuPercent disconnects reconnects disagreements \
+        serverKbPerTable serverCpuPercent serverCpuMsPerShot serverWaitPercent ownCpuPercent ownWaitPercent disconnects reconnects disagreements \
         outOfStep errors; do
         printf '  %-18s %s\n' "$key" "$(field "$key" <"$file" | median)"
     done
