@@ -10,26 +10,13 @@ namespace load {
 
 using namespace protocol;
 
-CLoadClient::CLoadClient(ILoadClientOwner& owner, int role, const CLoadClientSettings& settings)
+CLoadClient::CLoadClient(ILoadClientOwner& owner, int role, const bot::CBotSettings& settings)
     : m_owner(owner), m_nRole(role), m_settings(settings) {
     m_connection = std::make_unique<CTableConnection>(
         m_socket, static_cast<protocol::IConnectionReporter&>(*this));
     m_socket.Advise(m_connection.get());
     m_connection->SetHandlers(this, nullptr, this);
-    CConnectionSettings cs;
-    cs.address = settings.host;
-    cs.port = settings.port;
-    m_connection->SetSettings(cs);
-    CTable_Login login;
-    login.m_nPersonId = settings.id;
-    login.m_nDeskNo = settings.desk;
-    login.m_nSeatNo = settings.seat;
-    login.m_nWatchNo = settings.watcher ? 0 : -1;
-    login.m_nServiceType = 1;
-    login.m_nGameType = 1;
-    login.m_nSubType = 1;
-    m_connection->SetLogin(login);
-    m_connection->State().inGame = !settings.watcher;
+    bot::PrepareConnection(*m_connection, settings);
 }
 
 CLoadClient::~CLoadClient() {

@@ -8,6 +8,7 @@
 #include "bench/load/CEpollSock.h"
 #include "game/protocol/CTableConnection.h"
 #include "game/protocol/IConnectionReporter.h"
+#include "tools/bot/client/CBotClient.h"
 
 #include <cstdint>
 #include <memory>
@@ -26,18 +27,9 @@ public:
     virtual void OnEnded(int role, bool normal) = 0;
 };
 
-struct CLoadClientSettings {
-    std::string host = "127.0.0.1";
-    long port = 0;
-    uint32_t id = 0;
-    uint16_t desk = 0;
-    uint16_t seat = 0;
-    bool watcher = false;
-};
-
 class CLoadClient final : private protocol::IConnectionReporter, private protocol::IMessageHandler {
 public:
-    CLoadClient(ILoadClientOwner& owner, int role, const CLoadClientSettings& settings);
+    CLoadClient(ILoadClientOwner& owner, int role, const bot::CBotSettings& settings);
     ~CLoadClient() override;
     CLoadClient(const CLoadClient&) = delete;
     CLoadClient& operator=(const CLoadClient&) = delete;
@@ -61,7 +53,7 @@ private:
 
     ILoadClientOwner& m_owner;
     int m_nRole;
-    CLoadClientSettings m_settings;
+    bot::CBotSettings m_settings;
     CEpollSock m_socket;
     std::unique_ptr<protocol::CTableConnection> m_connection;
     bool m_bLoggedIn = false;

@@ -14,7 +14,7 @@ CLoadTable::CLoadTable(CLoadShared& shared, const CLoadTableSettings& settings)
     : m_shared(shared), m_settings(settings) {
     const int n = kWatcher + settings.watchers;
     for (int role = 0; role < n; ++role) {
-        CLoadClientSettings cs;
+        bot::CBotSettings cs;
         cs.host = settings.host;
         cs.port = settings.port;
         cs.id = settings.firstId + static_cast<uint32_t>(role);

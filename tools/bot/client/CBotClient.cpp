@@ -13,16 +13,11 @@ namespace bot {
 using namespace protocol;
 namespace DeskStatus = desk::DeskStatus;
 
-CBotClient::CBotClient(const CBotSettings& settings)
-    : m_settings(settings), m_mirror(settings.id, settings.seat, settings.watcher) {
-    m_connection = std::make_unique<CTableConnection>(
-        m_socket, static_cast<protocol::IConnectionReporter&>(*this));
-    m_socket.Advise(m_connection.get());
-    m_connection->SetHandlers(this, nullptr, nullptr);
+void PrepareConnection(protocol::CTableConnection& connection, const CBotSettings& settings) {
     CConnectionSettings cs;
     cs.address = settings.host;
     cs.port = settings.port;
-    m_connection->SetSettings(cs);
+    connection.SetSettings(cs);
     CTable_Login login;
     login.m_nPersonId = settings.id;
     login.m_nDeskNo = settings.desk;
@@ -31,9 +26,18 @@ CBotClient::CBotClient(const CBotSettings& settings)
     login.m_nServiceType = 1;
     login.m_nGameType = 1;
     login.m_nSubType = 1;
-    m_connection->SetLogin(login);
+    connection.SetLogin(login);
     // A player's connection starts in game; a watcher's never is.
-    m_connection->State().inGame = !settings.watcher;
+    connection.State().inGame = !settings.watcher;
+}
+
+CBotClient::CBotClient(const CBotSettings& settings)
+    : m_settings(settings), m_mirror(settings.id, settings.seat, settings.watcher) {
+    m_connection = std::make_unique<CTableConnection>(
+        m_socket, static_cast<protocol::IConnectionReporter&>(*this));
+    m_socket.Advise(m_connection.get());
+    m_connection->SetHandlers(this, nullptr, nullptr);
+    PrepareConnection(*m_connection, settings);
 }
 
 CBotClient::~CBotClient() {

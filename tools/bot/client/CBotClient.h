@@ -35,6 +35,9 @@ struct CBotSettings {
     bool watcher = false;
 };
 
+// Where `connection` goes and the login it sends for `settings`.
+void PrepareConnection(protocol::CTableConnection& connection, const CBotSettings& settings);
+
 struct CBotCallbacks {
     std::function<void()> agreeTurn; // the start button is up
     std::function<void()> breakTurn;
