@@ -48,10 +48,14 @@ bool CEpollSock::Connect(const std::string& address, long port) {
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(static_cast<uint16_t>(port));
-    if (port <= 0 || port > 65535 || inet_pton(AF_INET, address.c_str(), &to.sin_addr) != 1)
+    if (port <= 0 || port > 65535)
         return false;
-    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    const bool started = m_fd >= 0 &&
+    // Numeric IPv4 only: the generator is told its server's address. Any
+    // other fails as a refused connection would.
+    const bool numeric = inet_pton(AF_INET, address.c_str(), &to.sin_addr) == 1;
+    if (numeric)
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const bool started = numeric && m_fd >= 0 &&
                          (::connect(m_fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0 ||
                           errno == EINPROGRESS) &&
                          m_loop.Add(m_nId, m_nGen, m_fd, true);

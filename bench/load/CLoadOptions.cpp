@@ -1,5 +1,7 @@
 #include "bench/load/CLoadOptions.h"
 
+#include <QHostAddress>
+
 namespace load {
 
 QString LoadUsage() {
@@ -16,7 +18,7 @@ QString LoadUsage() {
         "  --spawn-server P   start billiards-server P on a free loopback port with limits\n"
         "                     raised for the run and every rack dealt from --rack-seed\n"
         "  --server-log FILE  where the spawned server's log goes (default: dropped)\n"
-        "  --server H:P       a running server (its config needs rackSeed)\n"
+        "  --server IP:P      a running server (its config needs rackSeed)\n"
         "  --server-pid PID   that server's process, for its memory and CPU time\n"
         "  --rack-seed N      the seed of every rack of a spawned server (default 1)\n"
         "  --json             one JSON object instead of the text report\n");
@@ -70,7 +72,8 @@ bool ParseLoadOptions(const QStringList& args, CLoadOptions& o, QString& error) 
             const qsizetype colon = v.lastIndexOf(QLatin1Char(':'));
             o.host = v.left(colon);
             o.port = colon > 0 ? v.mid(colon + 1).toLong(&ok) : 0;
-            ok = ok && colon > 0 && o.port > 0 && o.port < 65536;
+            ok = ok && colon > 0 && o.port > 0 && o.port < 65536 &&
+                 QHostAddress(o.host).protocol() == QAbstractSocket::IPv4Protocol; // numbers only
         } else {
             error = QStringLiteral("unknown option %1").arg(a);
             return false;
