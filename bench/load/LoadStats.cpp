@@ -70,6 +70,11 @@ QString CLoadReport::Text() const {
         QStringLiteral("generator CPU              %1 % of one core over the window, %2 s in all\n")
             .arg(ownCpuPercent, 0, 'f', 1)
             .arg(ownCpuTotalS, 0, 'f', 1);
+    if (serverWaitPercent >= 0 || ownWaitPercent >= 0)
+        s +=
+            QStringLiteral("waiting for a processor    server %1 %, generator %2 % of the window\n")
+                .arg(serverWaitPercent, 0, 'f', 1)
+                .arg(ownWaitPercent, 0, 'f', 1);
     s +=
         QStringLiteral("disconnects / reconnects   %1 / %2\n").arg(c.disconnects).arg(c.reconnects);
     s += QStringLiteral("disagreeing verdicts       %1\n").arg(c.disagreements);
