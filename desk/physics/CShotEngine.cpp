@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numbers>
 
 namespace desk {
@@ -141,7 +142,7 @@ bool CShotEngine::Strike(const desk::Strike& s) {
         const Vec3 p = m_world->Position(i);
         m_world->SetPosition(i, p.x, p.y, p.z);
     }
-    dRandSetSeed(kStrikeSeed);
+    m_nShuffleSeed = kStrikeSeed;
 
     // The cue ball on the table is always enabled by its placement; a host
     // that strikes without placing it again must not lose the shot.
@@ -212,7 +213,7 @@ void CShotEngine::ProcessBall(int i, bool followDraw, LoopKind kind) {
         pocket = m_layout.NearestPocket(p.x, p.y);
         const Rect& zone = m_layout.PocketZone(pocket);
         m_world->SetPosition(i, (zone.left + zone.right) / 2, (zone.bottom + zone.top) / 2,
-                            kBallRadius);
+                             kBallRadius);
     }
     if (pocket >= 0) {
         m_judge.Pocketed(i);
@@ -255,6 +256,21 @@ bool CShotEngine::HasLeftTheTable(int i, const Vec3& p) const {
     return onTable && !m_cushionBounds.Contains(p.x, p.y);
 }
 
+// The world step shuffles its constraints with ODE's generator: each engine
+// keeps its own place in the sequence, so a shot gives the same bits whatever
+// other engine stepped in between. Where the generator is one seed for the
+// whole process, engines on several threads take turns; where each thread
+// has its own (shotsMayRunInParallel), they step at once.
+void CShotEngine::StepWorld() {
+    static std::mutex generator;
+    std::unique_lock lock(generator, std::defer_lock);
+    if (!shotsMayRunInParallel())
+        lock.lock();
+    dRandSetSeed(m_nShuffleSeed);
+    m_world->Step();
+    m_nShuffleSeed = dRandGetSeed();
+}
+
 const StepReport& CShotEngine::Step(LoopKind kind) {
     ode::ensureReady();
     m_report.events.clear();
@@ -272,7 +288,7 @@ const StepReport& CShotEngine::Step(LoopKind kind) {
     const bool touchedNothingBefore = m_judge.CueTouchedNothing();
     m_world->Collide(*this);
     const bool followDraw = FollowDrawApplies(touchedNothingBefore);
-    m_world->Step();
+    StepWorld();
 
     ++m_nStepCount;
     if (kind == LoopKind::Worker && m_nStepCount == kDetectStep)

@@ -14,12 +14,12 @@
 // re-seeded at each strike and the world is always built in one order.
 
 #include "desk/model/Balls.h"
-#include "desk/model/SphereRecords.h"
 #include "desk/model/CTableLayout.h"
-#include "desk/model/Vec3.h"
 #include "desk/model/CViewGeometry.h"
-#include "desk/physics/IContactListener.h"
+#include "desk/model/SphereRecords.h"
+#include "desk/model/Vec3.h"
 #include "desk/physics/CPhysicsParams.h"
+#include "desk/physics/IContactListener.h"
 #include "desk/physics/ShotReport.h"
 #include "desk/rules/CShotJudge.h"
 
@@ -130,6 +130,7 @@ private:
     void ProcessBall(int i, bool followDraw, LoopKind kind);
     bool HasLeftTheTable(int i, const Vec3& p) const;
     void SeparateRestingBalls();
+    void StepWorld();
     void PutAt(int i, double x, double y);
     void AddEvent(ShotEvent::Kind kind, int value = 0);
 
@@ -147,6 +148,7 @@ private:
     bool m_bRunning = false;
     bool m_bCueBallFree = true;
     int m_nStepCount = 0;
+    unsigned long m_nShuffleSeed = 0; // this engine's place in ODE's generator
     double m_cueAngle = 0;
     double m_tipOffset = 0;
     StepReport m_report;

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <ode/ode.h>
+#include <ode/threading_impl.h>
 
 namespace desk::ode {
 

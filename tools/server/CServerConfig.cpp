@@ -27,7 +27,7 @@ QString UsageText() {
         "                   startupMs, watchdogMs, reconnectGraceMs, turnMs, flightMs,\n"
         "                   exitAnswerMs, magicIntervalMs, playTimeNotice1Ms,\n"
         "                   playTimeNotice2Ms, maxShotsPerGame, maxConnections,\n"
-        "                   maxTables, seed, judgeThreads\n"
+        "                   maxTables, seed, rackSeed, judgeThreads\n"
         "  --referee ID[:KIND]\n"
         "                   person ID comes to any desk he logs in to as a referee\n"
         "                   (KIND 1 chief, the default, or 2 assistant); the others\n"
@@ -245,6 +245,7 @@ bool ParseConfigJson(const QByteArray& json, CServerConfig& config, QString& err
         {"maxTables", 1, 100000, [&](int64_t v) { config.maxTables = int(v); }},
         {"seed", 0, 0xFFFFFFFFLL, [&](int64_t v) { config.seed = uint32_t(v); }},
         {"judgeThreads", 0, 256, [&](int64_t v) { config.judgeThreads = int(v); }},
+        {"rackSeed", 0, 0xFFFFFFFFLL, [&](int64_t v) { config.rackSeed = uint32_t(v); }},
     };
     for (auto it = o.begin(); it != o.end(); ++it) {
         const Field* field = nullptr;

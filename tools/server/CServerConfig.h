@@ -53,6 +53,9 @@ struct CServerConfig {
     // Threads replaying reported shots; 0: one per processor; 1: on the
     // server's own thread.
     int judgeThreads = 0;
+    // Every rack dealt from this one seed; 0: each rack drawn from `seed`'s
+    // stream. A load generator plays one precomputed game on every table.
+    uint32_t rackSeed = 0;
     // Persons who come to any desk as referees rather than as watchers, with
     // their kind (1 chief referee, 2 assistant).
     std::map<uint32_t, int16_t> referees;

@@ -69,7 +69,8 @@ void CTableGame::OnAgree(int seat, const CAgree_Start& m) {
 }
 
 void CTableGame::StartRack(int breaker) {
-    const uint32_t seed = m_table.Host().Random();
+    const uint32_t fixed = m_table.Config().rackSeed;
+    const uint32_t seed = fixed != 0 ? fixed : m_table.Host().Random();
     m_shots.StartRack(breaker, desk::standardRack(seed));
     m_table.Recorder().StartHand(m_table.Roster(), breaker, m_shots.Position().Records());
     m_table.SetStage(Stage::Break);

@@ -6,12 +6,14 @@
 #include "desk/physics/CPhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <random>
 #include <string>
+#include <thread>
 #include <tuple>
 
 namespace desk {
@@ -802,6 +804,34 @@ TEST(ShotEngine, AfterShotPlacementsAlsoGiveTheSameBitsWhateverCameBefore) {
         results[k] = e.RunShot(s);
     }
     EXPECT_TRUE(sameResult(results[0], results[1]));
+}
+
+// A bot's table mirror and its brain, or a server judging on several cores,
+// step engines on several threads at once: each world must step on its own,
+// and give the bits it gives alone.
+TEST(ShotEngine, EnginesOnSeveralThreadsStepAtOnceAndGiveTheShotTheyGiveAlone) {
+    const SphereRecords rack = standardRack(5);
+    const desk::Strike breakShot{-30000, 2000, 0};
+    CShotEngine alone;
+    alone.PlaceRack(rack);
+    const ShotOutcome reference = alone.RunShot(breakShot);
+
+    constexpr int kThreads = 3;
+    constexpr int kShots = 15;
+    std::array<int, kThreads> same{};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            CShotEngine e;
+            for (int i = 0; i < kShots; ++i) {
+                e.PlaceRack(rack);
+                same[static_cast<std::size_t>(t)] += sameResult(reference, e.RunShot(breakShot));
+            }
+        });
+    for (std::thread& th : threads)
+        th.join();
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(same[static_cast<std::size_t>(t)], kShots) << "thread " << t;
 }
 
 } // namespace

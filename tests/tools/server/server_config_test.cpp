@@ -129,7 +129,7 @@ TEST(ServerConfig, ConfigFileValues) {
     QString error;
     ASSERT_TRUE(ParseConfigJson(R"({"startupMs": 5000, "turnMs": 20000, "maxShotsPerGame": 40,
                                     "playTimeNotice1Ms": 100, "playTimeNotice2Ms": 200,
-                                    "seed": 4000000000})",
+                                    "seed": 4000000000, "rackSeed": 7})",
                                 c, error))
         << error.toStdString();
     EXPECT_EQ(c.limits.startupMs, 5000);
@@ -138,6 +138,7 @@ TEST(ServerConfig, ConfigFileValues) {
     EXPECT_EQ(c.maxShotsPerGame, 40);
     EXPECT_EQ(c.limits.playTimeNotice2Ms, 200);
     EXPECT_EQ(c.seed, 4000000000u);
+    EXPECT_EQ(c.rackSeed, 7u);
 
     for (const char* bad : {"[1, 2]", "{", R"({"turnMs": "fast"})", R"({"turnMs": 0})",
                             R"({"turnMs": 1.5})", R"({"turnMs": 1e300})", R"({"noSuchKey": 1})",

@@ -2,6 +2,7 @@
 // limits it keeps on turns, shots in flight, reconnecting and the start-up.
 
 #include "CTableFixture.h"
+#include "desk/model/StandardRack.h"
 #include "game/protocol/TableCodes.h"
 
 namespace server::testing {
@@ -240,5 +241,18 @@ TEST_F(TableTest, ATableWhoseLonePlayerDroppedEndsAtTheLimitWithNobodyThere) {
     EXPECT_EQ(tablesEnded, 1);
     EXPECT_TRUE(Table().Idle());
 }
+
+// ---- the racks -------------------------------------------------------------------
+
+TEST_F(TableTest, AFixedRackSeedDealsTheSameRackEveryGame) {
+    config.rackSeed = 4242;
+    config.maxShotsPerGame = 1; // the foul on the break ends the game
+    PlayTo(Reach::BallInHand);
+    ASSERT_EQ(Table().CurrentStage(), Stage::Agreeing);
+    const COneHand_Start_Server second = AgreeBoth();
+    EXPECT_EQ(second.m_nValue, 4242) << "the rack after the first game";
+    EXPECT_TRUE(sameBalls(second.m_Sphere, desk::standardRack(4242)));
+}
+
 } // namespace
 } // namespace server::testing

@@ -13,16 +13,11 @@ namespace bot {
 using namespace protocol;
 namespace DeskStatus = desk::DeskStatus;
 
-CBotClient::CBotClient(const CBotSettings& settings)
-    : m_settings(settings), m_mirror(settings.id, settings.seat, settings.watcher) {
-    m_connection = std::make_unique<CTableConnection>(
-        m_socket, static_cast<protocol::IConnectionReporter&>(*this));
-    m_socket.Advise(m_connection.get());
-    m_connection->SetHandlers(this, nullptr, nullptr);
+void PrepareConnection(protocol::CTableConnection& connection, const CBotSettings& settings) {
     CConnectionSettings cs;
     cs.address = settings.host;
     cs.port = settings.port;
-    m_connection->SetSettings(cs);
+    connection.SetSettings(cs);
     CTable_Login login;
     login.m_nPersonId = settings.id;
     login.m_nDeskNo = settings.desk;
@@ -31,9 +26,18 @@ CBotClient::CBotClient(const CBotSettings& settings)
     login.m_nServiceType = 1;
     login.m_nGameType = 1;
     login.m_nSubType = 1;
-    m_connection->SetLogin(login);
+    connection.SetLogin(login);
     // A player's connection starts in game; a watcher's never is.
-    m_connection->State().inGame = !settings.watcher;
+    connection.State().inGame = !settings.watcher;
+}
+
+CBotClient::CBotClient(const CBotSettings& settings)
+    : m_settings(settings), m_mirror(settings.id, settings.seat, settings.watcher) {
+    m_connection = std::make_unique<CTableConnection>(
+        m_socket, static_cast<protocol::IConnectionReporter&>(*this));
+    m_socket.Advise(m_connection.get());
+    m_connection->SetHandlers(this, nullptr, nullptr);
+    PrepareConnection(*m_connection, settings);
 }
 
 CBotClient::~CBotClient() {
@@ -44,6 +48,19 @@ CBotClient::~CBotClient() {
 void CBotClient::Log(const QString& line) {
     if (m_callbacks.log)
         m_callbacks.log(line);
+}
+
+template <class M> void CBotClient::Send(const M& m) {
+    if (m_callbacks.sent) {
+        uint16_t type = 0;
+        if constexpr (requires { m.m_nType; })
+            type = m.m_nType;
+        else
+            type = M::kType;
+        const auto body = m.Build();
+        m_callbacks.sent(type, body);
+    }
+    m_connection->Send(m);
 }
 
 const TablePerson* CBotClient::Person(uint32_t id) const {
@@ -88,6 +105,8 @@ void CBotClient::end(const QString& why) {
 // ---- received messages -----------------------------------------------------------
 
 bool CBotClient::HandleMessage(uint16_t type, std::span<const uint8_t> body) {
+    if (m_callbacks.received)
+        m_callbacks.received(type, body);
     const tableview::CTakeResult taken = m_mirror.Take(type, body);
     if (GroupOf(type) == MessageGroup::Billiards) {
         if (!taken.skipped)
@@ -214,9 +233,9 @@ void CBotClient::Report(bool isBreak) {
     const desk::ShotOutcome& out = *pending;
     const uint16_t seat = static_cast<uint16_t>(View().mySeat);
     if (isBreak)
-        m_connection->Send(CCrash_End_InStart::FromDesk(seat, 16, out.balls.data(), out.judge));
+        Send(CCrash_End_InStart::FromDesk(seat, 16, out.balls.data(), out.judge));
     else
-        m_connection->Send(CCrash_End_InPlay::FromDesk(seat, 16, out.balls.data(), out.judge));
+        Send(CCrash_End_InPlay::FromDesk(seat, 16, out.balls.data(), out.judge));
 }
 
 // ---- whose turn -------------------------------------------------------------------
@@ -263,7 +282,7 @@ void CBotClient::TakeTurn(uint64_t serial) {
 void CBotClient::Agree() {
     CAgree_Start m;
     m.m_nSeatNo = static_cast<uint16_t>(View().mySeat);
-    m_connection->Send(m);
+    Send(m);
 }
 
 void CBotClient::Break(const desk::Strike& strike) {
@@ -282,13 +301,13 @@ void CBotClient::SendStrike(const desk::Strike& strike, bool isBreak) {
     TTurn turn;
     turn.m_nSeatNo = seat;
     turn.arc = strike.arc;
-    m_connection->Send(turn);
+    Send(turn);
     TBegin begin;
     begin.m_nSeatNo = seat;
     begin.arc = strike.arc;
     begin.speed = strike.speed;
     begin.z = strike.tip;
-    m_connection->Send(begin);
+    Send(begin);
     ++m_nTurnSerial;
     m_mirror.Strike(strike, isBreak);
     Report(isBreak);
@@ -300,12 +319,12 @@ void CBotClient::PlaceCueBall(int32_t x, int32_t y) {
     moving.m_nSeatNo = seat;
     moving.x = x;
     moving.y = y;
-    m_connection->Send(moving);
+    Send(moving);
     CBall_Moved moved;
     moved.m_nSeatNo = seat;
     moved.x = x;
     moved.y = y;
-    m_connection->Send(moved);
+    Send(moved);
     ++m_nTurnSerial;
     m_mirror.Placed(); // no input until the server's echo
 }
@@ -316,11 +335,11 @@ void CBotClient::PassTurn() {
     if (View().deskStatus == DeskStatus::BallInHand) {
         CGuo_InMoving m;
         m.m_nSeatNo = seat;
-        m_connection->Send(m);
+        Send(m);
     } else {
         CGuo_InPlay m;
         m.m_nSeatNo = seat;
-        m_connection->Send(m);
+        Send(m);
     }
 }
 
@@ -331,7 +350,7 @@ void CBotClient::Chat(const std::string& utf8) {
     m.m_nSeatNo = static_cast<int16_t>(m_settings.seat);
     m.m_nWatchNo = m_settings.watcher ? 0 : -1;
     m.SetText(platform::gbk::fromUtf8(utf8));
-    m_connection->Send(m);
+    Send(m);
 }
 
 void CBotClient::ExitGame(bool force) {
@@ -339,7 +358,7 @@ void CBotClient::ExitGame(bool force) {
     m.m_nPersonId = m_settings.id;
     m.m_nSeatNo = m_settings.seat;
     m.m_nForce = force ? 1 : 0;
-    m_connection->Send(m);
+    Send(m);
 }
 
 void CBotClient::ExitWatch() {
@@ -347,14 +366,14 @@ void CBotClient::ExitWatch() {
     m.m_nPersonId = m_settings.id;
     m.m_nSeatNo = m_settings.seat;
     m.m_nWatchNo = m_settings.watcher ? 0 : -1;
-    m_connection->Send(m);
+    Send(m);
 }
 
 void CBotClient::LeaveSeat() {
     CLeave_Seat m;
     m.m_nPersonId = m_settings.id;
     m.m_nSeatNo = m_settings.seat;
-    m_connection->Send(m);
+    Send(m);
 }
 
 bool CBotClient::RequestExit() {
@@ -371,7 +390,7 @@ void CBotClient::AnswerExit(uint32_t askerId, int askerSeat, int answer) {
     m.m_nAskerId = askerId;
     m.m_nAskerSeatNo = static_cast<int16_t>(askerSeat);
     m.m_nAnswer = static_cast<int16_t>(answer);
-    m_connection->Send(m);
+    Send(m);
 }
 
 } // namespace bot

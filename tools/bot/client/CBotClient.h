@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 
 namespace bot {
 
@@ -34,6 +35,9 @@ struct CBotSettings {
     bool watcher = false;
 };
 
+// Where `connection` goes and the login it sends for `settings`.
+void PrepareConnection(protocol::CTableConnection& connection, const CBotSettings& settings);
+
 struct CBotCallbacks {
     std::function<void()> agreeTurn; // the start button is up
     std::function<void()> breakTurn;
@@ -45,6 +49,11 @@ struct CBotCallbacks {
     std::function<int(uint32_t personId)> exitRequested;
     std::function<void(const QString& why)> ended;
     std::function<void(const QString& line)> log;
+    // Every message received, before it is handled, and every message handed
+    // to the connection, as built: lets a recorder play the same game again
+    // without simulating it.
+    std::function<void(uint16_t type, std::span<const uint8_t> body)> received;
+    std::function<void(uint16_t type, std::span<const uint8_t> body)> sent;
 };
 
 class CBotClient final : private protocol::IConnectionReporter, private protocol::IMessageHandler {
@@ -112,6 +121,7 @@ private:
     void ScheduleTurn();
     void TakeTurn(uint64_t serial);
     void Log(const QString& line);
+    template <class M> void Send(const M& m);
 
     CBotSettings m_settings;
     CBotCallbacks m_callbacks;
