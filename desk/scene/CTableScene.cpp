@@ -74,17 +74,25 @@ bool CTableScene::Create(QWidget* owner, int width, int height,
 void CTableScene::LoadMedia(const media::CMediaDirectory& resources) {
     m_pictures.clear();
     m_pictures.reserve(media::kPictureCount);
+    // Each picture is read again from its file should the device lose its
+    // context, so the scene does not hold the decoded pictures beside the
+    // driver's copies.
     for (const media::PictureSheet& sheet : media::pictureSheets())
-        m_pictures.emplace_back(media::loadPicture(resources, sheet));
+        m_pictures.emplace_back(media::loadPicture(resources, sheet), [resources, sheet] {
+            return media::loadPicture(resources, sheet).image;
+        });
     m_ballTextures.clear();
     m_ballTextures.reserve(media::kBallCount);
     // Ball pictures wrap round the sphere: repeat across the seam, mipmapped
     // so that a ball in the distance does not shimmer as it rolls.
     for (int i = 0; i < media::kBallCount; ++i)
-        m_ballTextures.emplace_back(media::loadTexture(resources, media::ballFile(i)),
-                                    render::TextureOptions{true, true, false});
-    m_cueTexture = render::CGlTexture(media::loadTexture(resources, media::kCueFile),
-                                      render::TextureOptions{true, true, true});
+        m_ballTextures.emplace_back(
+            media::loadTexture(resources, media::ballFile(i)),
+            render::TextureOptions{true, true, false},
+            [resources, i] { return media::loadTexture(resources, media::ballFile(i)); });
+    m_cueTexture = render::CGlTexture(
+        media::loadTexture(resources, media::kCueFile), render::TextureOptions{true, true, true},
+        [resources] { return media::loadTexture(resources, media::kCueFile); });
 }
 
 void CTableScene::OnDeviceReset() {
