@@ -14,8 +14,9 @@ public:
     explicit CPicture(const media::PictureImage& image)
         : m_texture(image.image, TextureOptions{}), m_grid(image.grid) {}
     // A picture that can be read again: its decoded copy goes once uploaded.
-    CPicture(const media::PictureImage& image, CGlTexture::Reader reread)
-        : m_texture(image.image, TextureOptions{}, std::move(reread)), m_grid(image.grid) {}
+    CPicture(const media::PictureImage& image, CGlTexture::Reader reread,
+             TextureOptions options = {})
+        : m_texture(image.image, options, std::move(reread)), m_grid(image.grid) {}
 
     bool IsEmpty() const { return m_texture.IsEmpty(); }
     QSize SheetSize() const { return m_texture.Size(); }

@@ -77,10 +77,18 @@ void CTableScene::LoadMedia(const media::CMediaDirectory& resources) {
     // Each picture is read again from its file should the device lose its
     // context, so the scene does not hold the decoded pictures beside the
     // driver's copies.
-    for (const media::PictureSheet& sheet : media::pictureSheets())
-        m_pictures.emplace_back(media::loadPicture(resources, sheet), [resources, sheet] {
-            return media::loadPicture(resources, sheet).image;
-        });
+    // The table and its rails are drawn only at the desk's own scale: on a
+    // desk at least as large as the design they are never made smaller, and
+    // smaller copies of them (twice a megabyte each) would never be sampled.
+    const bool minified = m_layout.UnitX() < 1.0 || m_layout.UnitY() < 1.0;
+    for (const media::PictureSheet& sheet : media::pictureSheets()) {
+        const auto id = media::PictureId(m_pictures.size());
+        const bool deskScaleOnly = id == media::PictureId::Desk || id == media::PictureId::Rails;
+        m_pictures.emplace_back(
+            media::loadPicture(resources, sheet),
+            [resources, sheet] { return media::loadPicture(resources, sheet).image; },
+            render::TextureOptions{!deskScaleOnly || minified});
+    }
     m_ballTextures.clear();
     m_ballTextures.reserve(media::kBallCount);
     // Ball pictures wrap round the sphere: repeat across the seam, mipmapped
