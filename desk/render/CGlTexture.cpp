@@ -12,8 +12,7 @@ constexpr GLenum kTextureMaxAnisotropy = 0x84FF;
 } // namespace
 
 QImage CGlTexture::Prepared(const QImage& image) {
-    return image.isNull() ? QImage()
-                          : image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    return image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
 }
 
 CGlTexture::CGlTexture(QImage image, TextureOptions options)

@@ -94,10 +94,10 @@ void CTableScene::LoadMedia(const media::CMediaDirectory& resources) {
     // Ball pictures wrap round the sphere: repeat across the seam, mipmapped
     // so that a ball in the distance does not shimmer as it rolls.
     for (int i = 0; i < media::kBallCount; ++i)
-        m_ballTextures.emplace_back(
-            media::loadTexture(resources, media::ballFile(i)),
-            render::TextureOptions{true, true, false},
-            [resources, i] { return media::loadTexture(resources, media::ballFile(i)); });
+        m_ballTextures.emplace_back(media::loadTexture(resources, media::ballFile(i)),
+                                    render::TextureOptions{true, true, false}, [resources, i] {
+                                        return media::loadTexture(resources, media::ballFile(i));
+                                    });
     m_cueTexture = render::CGlTexture(
         media::loadTexture(resources, media::kCueFile), render::TextureOptions{true, true, true},
         [resources] { return media::loadTexture(resources, media::kCueFile); });
