@@ -42,7 +42,11 @@ frame_after() {
        END { if (s && w && d) print (w > d ? w : d) - s; else print "none" }' "$1"
 }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)]; else print "none" }'; }
+# The median of the runs that gave a figure.
+median() {
+  grep -E '^[0-9]+$' | sort -n |
+    awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)]; else print "none" }'
+}
 
 for size in $SIZES; do
   : >"$WORK/start-$size" && : >"$WORK/show-$size" && : >"$WORK/rss-$size"
