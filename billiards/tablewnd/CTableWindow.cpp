@@ -19,12 +19,17 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <malloc.h>
 
 namespace billiards::tablewnd {
 
 namespace {
+
+// How long after the table is built its start-up leftovers are given back.
+constexpr int kHeapTrimDelayMs = 2000;
 
 // The person list starts white whatever the skin says.
 constexpr int kWhite = 0xFFFFFF;
@@ -378,8 +383,13 @@ bool openTableWindow(CPlaytableApp& app, CMainFrame& frame) {
     QMetaObject::invokeMethod(
         window,
         [window, &app] {
-            if (window->Start())
+            if (window->Start()) {
+                // Building the table and its first frames (pictures decoded,
+                // then handed to the driver) leaves megabytes freed inside the
+                // heap; once the desk has drawn they go back to the system.
+                QTimer::singleShot(kHeapTrimDelayMs, window, [] { ::malloc_trim(0); });
                 return;
+            }
             // Nothing to play on: the frame closes without asking.
             app.m_bClosing = 1;
             window->window()->close();

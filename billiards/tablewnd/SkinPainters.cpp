@@ -39,24 +39,19 @@ QFont captionFont() {
 void CFramePainter::SetSkin(const CFramePieces& pieces, int fillColour) {
     m_pieces = pieces;
     m_fill = windowsColour(fillColour);
-    m_cache = QImage();
 }
 
-void CFramePainter::Paint(QPainter& painter, const QRect& rect) {
+void CFramePainter::Paint(QPainter& painter, const QRect& rect) const {
     if (rect.isEmpty() ||
         std::any_of(m_pieces.begin(), m_pieces.end(), [](const QImage& p) { return p.isNull(); }))
         return;
-    if (m_cache.size() != rect.size())
-        m_cache = Render(rect.size());
-    painter.drawImage(rect.topLeft(), m_cache);
-}
-
-QImage CFramePainter::Render(QSize size) const {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    const int w = size.width();
-    const int h = size.height();
+    painter.save();
+    // Nothing of the frame reaches past its rectangle, as a tile cut at the
+    // far corner would otherwise.
+    painter.setClipRect(rect, Qt::IntersectClip);
+    painter.translate(rect.topLeft());
+    const int w = rect.width();
+    const int h = rect.height();
     painter.fillRect(
         QRect(0, 0, w, h)
             .adjusted(kFrameFillInset, kFrameFillInset, -kFrameFillInset, -kFrameFillInset),
@@ -70,7 +65,7 @@ QImage CFramePainter::Render(QSize size) const {
     tileDown(painter, right, topRight.height(), h - bottomRight.height(), w - right.width());
     tileAcross(painter, top, topLeft.width(), w - topRight.width(), 0);
     tileAcross(painter, bottom, bottomLeft.width(), w - bottomRight.width(), h - bottom.height());
-    return image;
+    painter.restore();
 }
 
 void paintBar(QPainter& painter, const QRect& rect, const CBarPieces& pieces) {

@@ -21,22 +21,18 @@ QColor windowsColour(int value);
 // The caption's font: 12 pixels high, medium weight.
 QFont captionFont();
 
-// One frame set: its eight pieces and fill colour, and the frame it painted
-// last, kept so that repainting at the same size is a single copy.
+// One frame set: its eight pieces and fill colour. The frame is painted
+// straight from the pieces each time: a fill and a few small tiles cost less
+// than blending a kept window-sized copy, which would also hold megabytes.
 class CFramePainter {
 public:
     void SetSkin(const CFramePieces& pieces, int fillColour);
     // Paints the frame over `rect`; nothing when a piece is missing.
-    void Paint(QPainter& painter, const QRect& rect);
-    // The frame painted last (null before the first or without all pieces).
-    const QImage& Cached() const { return m_cache; }
+    void Paint(QPainter& painter, const QRect& rect) const;
 
 private:
-    QImage Render(QSize size) const;
-
     CFramePieces m_pieces;
     QColor m_fill;
-    QImage m_cache;
 };
 
 // Left piece, right piece, and the middle piece tiled between them.

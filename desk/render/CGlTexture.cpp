@@ -11,13 +11,21 @@ constexpr GLenum kMaxAnisotropy = 0x84FE;
 constexpr GLenum kTextureMaxAnisotropy = 0x84FF;
 } // namespace
 
-CGlTexture::CGlTexture(QImage image, TextureOptions options) : m_options(options) {
-    if (!image.isNull())
-        m_image = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+QImage CGlTexture::Prepared(const QImage& image) {
+    return image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+}
+
+CGlTexture::CGlTexture(QImage image, TextureOptions options)
+    : m_image(Prepared(image)), m_size(m_image.size()), m_options(options) {}
+
+CGlTexture::CGlTexture(QImage image, TextureOptions options, Reader reread)
+    : CGlTexture(std::move(image), options) {
+    if (!m_size.isEmpty())
+        m_reread = std::move(reread);
 }
 
 bool CGlTexture::Bind(CRenderDevice& device) {
-    if (m_image.isNull())
+    if (m_size.isEmpty())
         return false;
     QOpenGLExtraFunctions* gl = device.Gl();
     if (!gl)
@@ -26,6 +34,16 @@ bool CGlTexture::Bind(CRenderDevice& device) {
         gl->glActiveTexture(GL_TEXTURE0);
         gl->glBindTexture(GL_TEXTURE_2D, m_name);
         return true;
+    }
+    if (m_image.isNull()) {
+        // A new context: the picture is read again. One that no longer reads
+        // the same (a file changed on disk) is not drawn rather than drawn
+        // at a size the frames do not fit.
+        m_image = Prepared(m_reread ? m_reread() : QImage());
+        if (m_image.size() != m_size) {
+            m_image = QImage();
+            return false;
+        }
     }
     gl->glGenTextures(1, &m_name);
     m_generation = device.Generation();
@@ -50,6 +68,9 @@ bool CGlTexture::Bind(CRenderDevice& device) {
         gl->glGetFloatv(kMaxAnisotropy, &most);
         gl->glTexParameterf(GL_TEXTURE_2D, kTextureMaxAnisotropy, most);
     }
+    // The driver keeps its own copy; ours is read again when it is needed.
+    if (m_reread)
+        m_image = QImage();
     return true;
 }
 

@@ -1,11 +1,15 @@
 #pragma once
-// A texture that survives the loss of its context: the picture is kept in
-// memory and uploaded again whenever the device has a new context. Uploaded
+// A texture that survives the loss of its context: it is uploaded again
+// whenever the device has a new context. A texture given a way to read its
+// picture again (from its file) lets the decoded copy go once the driver has
+// it, so the picture is not held twice; it reads the picture back only when
+// a new context needs it. Without one the picture stays in memory. Uploaded
 // with premultiplied alpha so that filtering at the edge of a colour-keyed
 // area does not bleed dark fringes.
 
 #include <QImage>
 #include <QSize>
+#include <functional>
 
 namespace desk::render {
 
@@ -20,15 +24,21 @@ struct TextureOptions {
 class CGlTexture {
 public:
     CGlTexture() = default;
+    using Reader = std::function<QImage()>;
+
     CGlTexture(QImage image, TextureOptions options);
+    // `reread` gives the same picture again after the first upload.
+    CGlTexture(QImage image, TextureOptions options, Reader reread);
     ~CGlTexture() = default; // names die with their context
     CGlTexture(const CGlTexture&) = delete;
     CGlTexture& operator=(const CGlTexture&) = delete;
     CGlTexture(CGlTexture&&) = default;
     CGlTexture& operator=(CGlTexture&&) = default;
 
-    bool IsEmpty() const { return m_image.isNull(); }
-    QSize Size() const { return m_image.size(); }
+    bool IsEmpty() const { return m_size.isEmpty(); }
+    QSize Size() const { return m_size; }
+    // Whether the decoded picture is in memory now.
+    bool HoldsPicture() const { return !m_image.isNull(); }
 
     // Binds to unit 0, uploading first when needed; false for an empty
     // texture or when the device cannot be used.
@@ -37,7 +47,11 @@ public:
     void Release(CRenderDevice& device);
 
 private:
-    QImage m_image; // RGBA8888, premultiplied
+    static QImage Prepared(const QImage& image);
+
+    QImage m_image; // RGBA8888, premultiplied; null while only the driver holds it
+    QSize m_size;
+    Reader m_reread;
     TextureOptions m_options;
     unsigned m_name = 0;
     int m_generation = -1;

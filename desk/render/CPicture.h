@@ -4,6 +4,8 @@
 #include "desk/media/PictureLoader.h"
 #include "desk/render/CGlTexture.h"
 
+#include <utility>
+
 namespace desk::render {
 
 class CPicture {
@@ -11,6 +13,10 @@ public:
     CPicture() = default;
     explicit CPicture(const media::PictureImage& image)
         : m_texture(image.image, TextureOptions{}), m_grid(image.grid) {}
+    // A picture that can be read again: its decoded copy goes once uploaded.
+    CPicture(const media::PictureImage& image, CGlTexture::Reader reread,
+             TextureOptions options = {})
+        : m_texture(image.image, options, std::move(reread)), m_grid(image.grid) {}
 
     bool IsEmpty() const { return m_texture.IsEmpty(); }
     QSize SheetSize() const { return m_texture.Size(); }

@@ -74,17 +74,33 @@ bool CTableScene::Create(QWidget* owner, int width, int height,
 void CTableScene::LoadMedia(const media::CMediaDirectory& resources) {
     m_pictures.clear();
     m_pictures.reserve(media::kPictureCount);
-    for (const media::PictureSheet& sheet : media::pictureSheets())
-        m_pictures.emplace_back(media::loadPicture(resources, sheet));
+    // Each picture is read again from its file should the device lose its
+    // context, so the scene does not hold the decoded pictures beside the
+    // driver's copies.
+    // The table and its rails are drawn only at the desk's own scale: on a
+    // desk at least as large as the design they are never made smaller, and
+    // smaller copies of them (twice a megabyte each) would never be sampled.
+    const bool minified = m_layout.UnitX() < 1.0 || m_layout.UnitY() < 1.0;
+    for (const media::PictureSheet& sheet : media::pictureSheets()) {
+        const auto id = media::PictureId(m_pictures.size());
+        const bool deskScaleOnly = id == media::PictureId::Desk || id == media::PictureId::Rails;
+        m_pictures.emplace_back(
+            media::loadPicture(resources, sheet),
+            [resources, sheet] { return media::loadPicture(resources, sheet).image; },
+            render::TextureOptions{!deskScaleOnly || minified});
+    }
     m_ballTextures.clear();
     m_ballTextures.reserve(media::kBallCount);
     // Ball pictures wrap round the sphere: repeat across the seam, mipmapped
     // so that a ball in the distance does not shimmer as it rolls.
     for (int i = 0; i < media::kBallCount; ++i)
         m_ballTextures.emplace_back(media::loadTexture(resources, media::ballFile(i)),
-                                    render::TextureOptions{true, true, false});
-    m_cueTexture = render::CGlTexture(media::loadTexture(resources, media::kCueFile),
-                                      render::TextureOptions{true, true, true});
+                                    render::TextureOptions{true, true, false}, [resources, i] {
+                                        return media::loadTexture(resources, media::ballFile(i));
+                                    });
+    m_cueTexture = render::CGlTexture(
+        media::loadTexture(resources, media::kCueFile), render::TextureOptions{true, true, true},
+        [resources] { return media::loadTexture(resources, media::kCueFile); });
 }
 
 void CTableScene::OnDeviceReset() {

@@ -115,8 +115,14 @@ void CTableScene::DrawBackground(const DeskScene& scene) {
     }
     if (scene.background.cacheKey() != m_nBackgroundKey) {
         m_nBackgroundKey = scene.background.cacheKey();
-        m_background = render::CPicture(media::pictureFromBitmap(
-            scene.background, scene.background.width(), scene.background.height()));
+        // The host keeps its bitmap: the picture made from it is made again
+        // from it after a lost context rather than held beside the driver's.
+        m_background = render::CPicture(
+            media::pictureFromBitmap(scene.background, scene.background.width(),
+                                     scene.background.height()),
+            [bitmap = scene.background] {
+                return media::pictureFromBitmap(bitmap, bitmap.width(), bitmap.height()).image;
+            });
     }
     // The host's own pixels, not stretched to the window.
     m_draw->Picture(m_background, 0, {0, 0});

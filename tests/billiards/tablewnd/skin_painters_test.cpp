@@ -112,22 +112,32 @@ TEST(FramePainter, AnyMissingPieceLeavesTheWholeFrameOut) {
             frame.Paint(painter, QRect(0, 0, 30, 30));
         }
         EXPECT_TRUE(untouched(image)) << "piece " << missing;
-        EXPECT_TRUE(frame.Cached().isNull());
     }
 }
 
-TEST(FramePainter, KeepsItsFrameUntilTheSizeChanges) {
+// Painted anew each time, the frame is the same wherever it goes, follows a
+// change of size, and nothing of it (a tile cut at the far end) reaches past
+// its rectangle.
+TEST(FramePainter, PaintsTheSameFrameWhereverItGoesAndNothingOutsideIt) {
     CFramePainter frame;
     frame.SetSkin(framePieces(), 0);
-    QImage image = canvas(60, 60);
+    QImage image = canvas(80, 80);
     QPainter painter(&image);
     frame.Paint(painter, QRect(0, 0, 20, 20));
-    const qint64 first = frame.Cached().cacheKey();
-    frame.Paint(painter, QRect(30, 30, 20, 20)); // moved, same size
-    EXPECT_EQ(frame.Cached().cacheKey(), first);
-    frame.Paint(painter, QRect(0, 0, 21, 20));
-    EXPECT_NE(frame.Cached().cacheKey(), first);
-    EXPECT_EQ(frame.Cached().size(), QSize(21, 20));
+    frame.Paint(painter, QRect(30, 30, 20, 20));
+    frame.Paint(painter, QRect(55, 0, 21, 23));
+    frame.Paint(painter, QRect(40, 60, 2, 2)); // smaller than its corners
+    painter.end();
+    EXPECT_EQ(image.copy(0, 0, 20, 20), image.copy(30, 30, 20, 20));
+    QImage alone = canvas(21, 23);
+    {
+        QPainter own(&alone);
+        frame.Paint(own, QRect(0, 0, 21, 23));
+    }
+    EXPECT_EQ(image.copy(55, 0, 21, 23), alone);
+    for (const QPoint outside : {QPoint(20, 5), QPoint(5, 20), QPoint(76, 10), QPoint(60, 23),
+                                 QPoint(39, 60), QPoint(40, 62), QPoint(42, 61)})
+        EXPECT_EQ(at(image, outside.x(), outside.y()), kBack) << outside.x() << "," << outside.y();
 }
 
 TEST(BarPainter, HeaderStripTilesBetweenItsEndsAndCentresTheGrip) {

@@ -60,6 +60,44 @@ TEST_F(RenderDevice, ALostContextIsRecoveredAndPicturesComeBack) {
     m_device.RemoveListener(&listener);
 }
 
+// A picture that can be read again is held only by the driver once it is
+// uploaded; a new context reads it again, and a read that no longer fits the
+// frames (another size, or nothing) leaves it out instead of drawing it wrong.
+TEST_F(RenderDevice, APictureReadAgainIsNotKeptAndComesBackAfterALoss) {
+    m_device.SetSleep([](int) {});
+    CDrawContext draw(m_device);
+    int reads = 0;
+    QImage source = solidImage(32, 32, 0xFF00FF00);
+    CPicture picture(media::PictureImage{source, {32, 32, 1, 1}}, [&] {
+        ++reads;
+        return source;
+    });
+    auto drawPicture = [&] {
+        draw.Picture(picture, 0, {100, 100});
+        draw.Flush();
+    };
+    EXPECT_TRUE(picture.Texture().HoldsPicture()) << "nothing uploaded yet";
+    EXPECT_EQ(Frame(drawPicture).pixel(110, 110), 0xFF00FF00u);
+    EXPECT_FALSE(picture.Texture().HoldsPicture());
+    EXPECT_EQ(Frame(drawPicture).pixel(110, 110), 0xFF00FF00u);
+    EXPECT_EQ(reads, 0) << "the same context keeps the texture";
+    EXPECT_EQ(picture.SheetSize(), QSize(32, 32));
+
+    m_device.SimulateLoss();
+    ASSERT_TRUE(m_device.Recover());
+    EXPECT_EQ(Frame(drawPicture).pixel(110, 110), 0xFF00FF00u);
+    EXPECT_EQ(reads, 1);
+    EXPECT_FALSE(picture.Texture().HoldsPicture());
+
+    for (const QImage& changed : {solidImage(16, 32, 0xFF0000FF), QImage()}) {
+        source = changed;
+        m_device.SimulateLoss();
+        ASSERT_TRUE(m_device.Recover());
+        EXPECT_EQ(Frame(drawPicture).pixel(110, 110), kClearColour) << changed.width();
+        EXPECT_FALSE(picture.Texture().HoldsPicture());
+    }
+}
+
 TEST_F(RenderDevice, RecoveryWaitsASecondBetweenPollsAndGivesUpAfterFiveAttempts) {
     std::vector<int> sleeps;
     m_device.SetSleep([&](int ms) { sleeps.push_back(ms); });
