@@ -15,6 +15,7 @@ with the replay and every record verifies; 1 otherwise; 2 bad usage.
   bench/soak/soak.py                    # 200 games
   bench/soak/soak.py --games 5          # a short run
   bench/soak/soak.py --games 50 --keep /tmp/soak   # keep logs, records, samples
+  bench/soak/soak.py --minutes 60       # as many of the 200 games as fit into an hour
 """
 
 import argparse
@@ -50,6 +51,9 @@ def parse_args():
                    help="the autopilot's level (BILLIARDS_AUTOPILOT_LEVEL; default 5)")
     p.add_argument("--bot-level", type=int, default=5, choices=range(1, 6),
                    help="the bot's --level (default 5)")
+    p.add_argument("--minutes", type=float, default=0,
+                   help="also stop after the game that ends past this many minutes "
+                   "(judged on the games played; default: no limit)")
     p.add_argument("--game-timeout", type=int, default=1200,
                    help="seconds one game may take before the run fails (default 1200)")
     p.add_argument("--warmup", type=int, default=3,
@@ -254,7 +258,8 @@ class Soak:
         started = time.monotonic()
         game_start = started
         played = 0
-        while played < games:
+        budget = self.args.minutes * 60
+        while played < games and not (budget and time.monotonic() - started > budget):
             chunk = server_log.read()
             if not chunk:
                 for name, p in self.procs:
@@ -429,7 +434,7 @@ def main():
     print("records: " + text)
     if not ok:
         failures.append("records do not verify")
-    if played < args.games and not failures:
+    if played < args.games and not failures and not args.minutes:
         failures.append(f"only {played} of {args.games} games played")
 
     if failures:
