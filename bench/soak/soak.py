@@ -67,6 +67,9 @@ def parse_args():
     p.add_argument("--keep", metavar="DIR",
                    help="keep logs, records and samples in DIR (default: a temporary folder, "
                    "kept only when the run fails)")
+    p.add_argument("--wrap", metavar="CMD",
+                   help="start the program under CMD, e.g. 'heaptrack -o DIR/heap' to see "
+                   "what grows")
     p.add_argument("--trace", action="store_true",
                    help="write the program's table trace (BILLIARDS_TABLE_TRACE) too")
     a = p.parse_args()
@@ -233,11 +236,18 @@ class Soak:
                     "BILLIARDS_AUTOPILOT": "1", "BILLIARDS_AUTOPILOT_LEVEL": str(self.args.level)})
         if self.args.trace:
             env["BILLIARDS_TABLE_TRACE"] = self.path("trace.txt")
+        program = os.path.join(self.bin, "Billiards")
+        if self.args.wrap:
+            wrapper = self.path("program-wrapper")
+            with open(wrapper, "w") as f:
+                f.write(f'#!/bin/sh\nexec {self.args.wrap} "{program}" "$@"\n')
+            os.chmod(wrapper, 0o755)
+            program = wrapper
         self.session = self.start(
             "session",
             ["dbus-run-session", "--", os.path.join(self.bin, "billiards-hall"), "--server", server,
              "--desk", "0", "--me", "1", "--seat", "0", "--other", "2", "--res", self.res,
-             "--program", os.path.join(self.bin, "Billiards")],
+             "--program", program],
             env=env, stdout=open(self.path("hall.log"), "w"), stderr=subprocess.STDOUT)
 
     def find_program(self, timeout):
@@ -392,7 +402,11 @@ def main():
     soak = Soak(args)
     failures = []
     elapsed = 0.0
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+    # A TERM ends the games early but still gives the figures so far.
+    def interrupt(*_):
+        raise KeyboardInterrupt
+
+    signal.signal(signal.SIGTERM, interrupt)
     try:
         elapsed = soak.run()
     except RuntimeError as e:
