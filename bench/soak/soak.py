@@ -186,6 +186,7 @@ class Soak:
         self.session = None
         self.program = 0
         self.samples = []  # (game, seconds, sample)
+        self.started = None  # monotonic time of the first look at the server's log
 
     def path(self, name):
         return os.path.join(self.work, name)
@@ -265,7 +266,7 @@ class Soak:
         games = self.args.games
         server_log = open(self.path("server.log"))
         pending = ""
-        started = time.monotonic()
+        started = self.started = time.monotonic()
         game_start = started
         played = 0
         budget = self.args.minutes * 60
@@ -300,7 +301,6 @@ class Soak:
                     f"({m.group(2)}; {m.group(3)}): rss {s['rss']} KiB, anon {s['anon']} KiB, "
                     f"{s['fds']} fds, {s['threads']} threads")
                 game_start = now
-        return time.monotonic() - started
 
     def record(self, game, started):
         s = sample(self.program)
@@ -342,7 +342,7 @@ class Soak:
         self.start_players(server, display)
         self.program = self.find_program(60)
         log(f"program pid {self.program}; playing {self.args.games} game(s)")
-        return self.play()
+        self.play()
 
 
 # --- after the games -------------------------------------------------------------------------
@@ -401,19 +401,19 @@ def main():
 
     soak = Soak(args)
     failures = []
-    elapsed = 0.0
     # A TERM ends the games early but still gives the figures so far.
     def interrupt(*_):
         raise KeyboardInterrupt
 
     signal.signal(signal.SIGTERM, interrupt)
     try:
-        elapsed = soak.run()
+        soak.run()
     except RuntimeError as e:
         failures.append(str(e))
     except KeyboardInterrupt:
         failures.append("interrupted")
     finally:
+        elapsed = time.monotonic() - soak.started if soak.started else 0.0
         soak.stop()
 
     after = [(g, s) for g, _, s in soak.samples if g > 0]
