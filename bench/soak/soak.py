@@ -187,6 +187,10 @@ class Soak:
         self.program = 0
         self.samples = []  # (game, seconds, sample)
         self.started = None  # monotonic time of the first look at the server's log
+        # Lines of the server's log read while the games ran: stopping the
+        # program in the middle of a shot makes the server judge it from its
+        # replay, which is no disagreement.
+        self.log_lines = 0
 
     def path(self, name):
         return os.path.join(self.work, name)
@@ -286,6 +290,7 @@ class Soak:
                 continue
             pending += chunk
             *lines, pending = pending.split("\n")
+            self.log_lines += len(lines)
             for line in lines:
                 if GAME_START.search(line) and played == 0 and not self.samples:
                     self.record(0, started)
@@ -347,10 +352,10 @@ class Soak:
 
 # --- after the games -------------------------------------------------------------------------
 
-def check_server(work):
+def check_server(work, played_lines):
     with open(os.path.join(work, "server.log"), errors="replace") as f:
         lines = f.read().splitlines()
-    disagree = [line for line in lines if any(d in line for d in DISAGREEMENTS)]
+    disagree = [line for line in lines[:played_lines] if any(d in line for d in DISAGREEMENTS)]
     mine = [line for line in disagree if PROGRAM_SEAT in line]
     totals = None
     for line in lines:
@@ -436,7 +441,7 @@ def main():
             if grows:
                 failures.append(f"{name} grows")
 
-    disagree, mine, totals = check_server(soak.work)
+    disagree, mine, totals = check_server(soak.work, soak.log_lines)
     print(f"server: {len(disagree)} disagreement(s) logged, {len(mine)} about the program's "
           f"reports" + (f"; totals: {totals[0]} games, {totals[1]} shots judged, "
                         f"{totals[2]} reports differed, {totals[3]} replaced" if totals else ""))
