@@ -15,6 +15,7 @@ if(NOT CHECK OR NOT PYTHON OR NOT CONFIG OR NOT WORK)
                       "-DWORK=<scratch dir>")
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/ReportCase.cmake)
 set(failures 0)
 
 # One case: the methods of the header's class, of lib/Widget.cpp's helper,
@@ -76,13 +77,7 @@ function(run_case name header_method source_method test_methods clash expect)
       endif()
     endforeach()
   endif()
-  if(ok)
-    message("ok: ${name}")
-  else()
-    message("FAILED: ${name}: expected ${expect}, the check exited ${rc} and said:\n${out}")
-    math(EXPR f "${failures} + 1")
-    set(failures ${f} PARENT_SCOPE)
-  endif()
+  report_case("${name}" ok "${expect}" "${rc}" "${out}")
 endfunction()
 
 set(bad "error: invalid case style for method")
