@@ -2,7 +2,7 @@ include(GoogleTest)
 include(Arguments)
 
 # billiards_test(<name> SOURCES ... [LIBS ...] [QT | QT_CORE] [RESOURCE_LOCK <lock>]
-#                [TIMEOUT <s>] [LABELS ...])
+#                [TIMEOUT <s>] [COST <s>] [LABELS ...])
 # One executable per unit under test, run by the main() of tests/support.
 # Cases are listed at test time, not at build time, so building never needs
 # a display or a session bus.
@@ -10,12 +10,15 @@ include(Arguments)
 # QT_CORE: main() creates a QCoreApplication (an event loop, no display).
 # RESOURCE_LOCK: no two cases holding the same lock run at once (cases that
 # claim one name on the shared session bus, or that drive the display's
-# pointer). TIMEOUT: seconds for one case (default 120). LABELS: the labels
-# of its cases, for ctest -L.
+# pointer). TIMEOUT: seconds for one case (default 120). COST: about how
+# many seconds its longest case takes, for a run without ctest's timings of
+# an earlier one (a clean CI tree): the long cases start first, so that
+# `ctest -j` ends with short ones rather than waits on a long one started
+# last. LABELS: the labels of its cases, for ctest -L.
 # A header of the test's own goes into SOURCES; one that several tests share
 # belongs to a small library of its own that they link.
 function(billiards_test name)
-  cmake_parse_arguments(T "QT;QT_CORE" "RESOURCE_LOCK;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "QT;QT_CORE" "RESOURCE_LOCK;TIMEOUT;COST" "SOURCES;LIBS;LABELS" ${ARGN})
   billiards_check_arguments(billiards_test T REQUIRED SOURCES)
   if(T_QT AND T_QT_CORE)
     message(FATAL_ERROR "billiards_test(${name}): QT or QT_CORE, not both")
@@ -34,6 +37,9 @@ function(billiards_test name)
   set(properties TIMEOUT ${T_TIMEOUT})
   if(T_LABELS)
     list(APPEND properties LABELS "${T_LABELS}")
+  endif()
+  if(T_COST)
+    list(APPEND properties COST ${T_COST})
   endif()
   if(T_RESOURCE_LOCK)
     list(APPEND properties RESOURCE_LOCK ${T_RESOURCE_LOCK})

@@ -10,6 +10,7 @@ if(NOT CHECK OR NOT WORK)
   message(FATAL_ERROR "pass -DCHECK=<CheckLayering.cmake> -DWORK=<scratch dir>")
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/ReportCase.cmake)
 set(failures 0)
 
 # One case: `low_includes` is what low/Low.h includes besides nothing,
@@ -62,13 +63,7 @@ function(run_case name low_includes low_links stray expect)
       set(ok FALSE)
     endif()
   endif()
-  if(ok)
-    message("ok: ${name}")
-  else()
-    message("FAILED: ${name}: expected ${expect}, the check exited ${rc} and said:\n${out}")
-    math(EXPR f "${failures} + 1")
-    set(failures ${f} PARENT_SCOPE)
-  endif()
+  report_case("${name}" ok "${expect}" "${rc}" "${out}")
 endfunction()
 
 #        name                    low/Low.h includes  low links  stray  expect

@@ -66,7 +66,7 @@ public:
     void Run(const Hand& hand) {
         m_judge.StartRack(hand.breaker, hand.rack);
         for (std::size_t i = 0; i < hand.events.size(); ++i)
-            std::visit([this, i](const auto& e) { check(e, static_cast<int>(i) + 1); },
+            std::visit([this, i](const auto& e) { Check(e, static_cast<int>(i) + 1); },
                        hand.events[i]);
         CheckEnd(hand);
     }
@@ -91,7 +91,7 @@ private:
                std::to_string(eventNo) + ", seat " + std::to_string(seat) + ")";
     }
 
-    void check(const gamerecord::Shot& shot, int /*eventNo*/) {
+    void Check(const gamerecord::Shot& shot, int /*eventNo*/) {
         ++m_nShot;
         ++m_out.shots;
         std::vector<std::string> problems;
@@ -169,7 +169,7 @@ private:
                                ", the rules " + std::to_string(v.nextStatus));
     }
 
-    void check(const gamerecord::Placement& p, int eventNo) {
+    void Check(const gamerecord::Placement& p, int eventNo) {
         std::vector<std::string> problems;
         if (p.seat != m_judge.ToPlay())
             problems.push_back("seat " + std::to_string(m_judge.ToPlay()) + " was to play");
@@ -183,7 +183,7 @@ private:
             Emit(EventName("placement", eventNo, p.seat), problems);
     }
 
-    void check(const gamerecord::TimeOut& t, int eventNo) {
+    void Check(const gamerecord::TimeOut& t, int eventNo) {
         std::vector<std::string> problems;
         if (t.seat != m_judge.ToPlay())
             problems.push_back("seat " + std::to_string(m_judge.ToPlay()) + " was to play");
@@ -203,7 +203,7 @@ private:
             Emit(EventName("time-out", eventNo, t.seat), problems);
     }
 
-    void check(const gamerecord::Rebuild& r, int eventNo) {
+    void Check(const gamerecord::Rebuild& r, int eventNo) {
         std::vector<std::string> problems;
         const int ball = FirstDifferentBall(r.balls, m_judge.Position().DisplayRecords());
         if (ball >= 0)
