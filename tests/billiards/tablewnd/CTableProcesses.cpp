@@ -218,6 +218,19 @@ bool CTableProcesses::ClickAt(QPoint at) {
                        QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
 }
 
+void CTableProcesses::RaiseWindowsOf(const Player& player) {
+    // The trace opens with "trace PID", the program's own process id.
+    for (const QString& l : Trace(player)) {
+        const QStringList f = l.split(QLatin1Char(' '));
+        if (f.size() == 3 && f[1] == QLatin1String("trace")) {
+            runXdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                        QStringLiteral("--pid"), f[2], QStringLiteral("windowraise"),
+                        QStringLiteral("%@")});
+            return;
+        }
+    }
+}
+
 bool CTableProcesses::TypeChatLine(const Player& player, const QString& text,
                                    const QRegularExpression& shown) {
     const auto seen = [&] { return !Trace(player).filter(shown).isEmpty(); };
@@ -226,6 +239,10 @@ bool CTableProcesses::TypeChatLine(const Player& player, const QString& text,
                        10000))
             return false;
         const QRect input = *TracedRect(player, QStringLiteral("chatinput"));
+        // Where two programs' windows overlap, the one mapped last lies on
+        // top, and on a busy machine that need not be the one started last:
+        // his own window is raised first, so the click and the keys reach it.
+        RaiseWindowsOf(player);
         if (!ClickAt(input.center()) ||
             !runXdotool(
                 {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text}) ||

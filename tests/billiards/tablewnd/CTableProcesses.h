@@ -74,6 +74,8 @@ protected:
     // clicks and types again. Whether it was shown.
     static bool TypeChatLine(const Player& player, const QString& text,
                              const QRegularExpression& shown);
+    // Raises the visible windows of the player's program over the others.
+    static void RaiseWindowsOf(const Player& player);
     // Moves the pointer to `at` and clicks there; false without xdotool.
     static bool ClickAt(QPoint at);
 
