@@ -5,14 +5,14 @@
 
 #include "CRawSocketClient.h"
 #include "ScriptedClient.h"
-#include "game/protocol/Messages.h"
-#include "game/protocol/TableCodes.h"
 #include "desk/model/StandardRack.h"
 #include "desk/model/Units.h"
 #include "desk/records/DeskStatus.h"
-#include "platform/timers/CWindowTimers.h"
+#include "game/protocol/Messages.h"
+#include "game/protocol/TableCodes.h"
 #include "game/referee/CEightBallReferee.h"
 #include "game/referee/ShotReplay.h"
+#include "platform/timers/CWindowTimers.h"
 #include "tools/server/CGameServer.h"
 #include "tools/server/ServerLog.h"
 
@@ -701,6 +701,39 @@ TEST_F(GameServerTest, ASilentClientIsDropped) {
     ASSERT_TRUE(silent.Next(msg::Person_State_Server));
     timers.Advance(config.limits.watchdogMs);
     EXPECT_TRUE(silent.WaitClosed());
+}
+
+// The watchdog counts from each connection's last message: one that keeps
+// talking outlives many watchdog periods, and one that falls silent is
+// dropped exactly a watchdog period after its last message, not earlier.
+TEST_F(GameServerTest, TheWatchdogCountsFromTheLastMessage) {
+    // Below every game timer, so only the watchdog acts in this time.
+    config.limits.watchdogMs = 4000;
+    server.reset();
+    Start();
+    SeatBoth();
+    AgreeBoth();
+    const int watchdog = config.limits.watchdogMs;
+    const auto detect = [](ScriptedClient* c) {
+        c->Send(msg::Detect, {});
+        return c->Next(msg::Detect).has_value();
+    };
+    for (int i = 0; i < 7; ++i) {
+        timers.Advance(watchdog / 2 + 100);
+        ASSERT_TRUE(detect(a)) << "round " << i;
+        ASSERT_TRUE(detect(b)) << "round " << i;
+    }
+    ASSERT_FALSE(b->Has(msg::Person_Offline_Server));
+
+    // a falls silent; b goes on talking.
+    timers.Advance(watchdog / 2);
+    ASSERT_TRUE(detect(b));
+    timers.Advance(watchdog / 2 - 1);
+    ASSERT_TRUE(detect(b)); // answered after anything a's drop would have sent b
+    EXPECT_FALSE(b->Has(msg::Person_Offline_Server)) << "dropped before its time";
+    timers.Advance(1);
+    EXPECT_TRUE(b->Next(msg::Person_Offline_Server));
+    EXPECT_TRUE(a->WaitClosed());
 }
 
 // Each case is one connection that misbehaves; the server drops it and
