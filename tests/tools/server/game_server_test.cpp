@@ -16,9 +16,12 @@
 #include "tools/server/CGameServer.h"
 #include "tools/server/ServerLog.h"
 
+#include <chrono>
 #include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <poll.h>
 #include <random>
 
 namespace server {
@@ -693,6 +696,61 @@ TEST_F(GameServerTest, PlayTimeNotices) {
     notice = a->NextMsg<CPlay_Time_Server>();
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->m_nKind, 2);
+}
+
+// Players arriving all at once (a restarted server's tables coming back)
+// while the server is busy elsewhere wait in the system's queue of
+// connections. One that does not fit there is not refused but dropped, and
+// its connection waits a second or more for the retry.
+TEST_F(GameServerTest, ABurstOfConnectionsWaitsInTheSystemsQueue) {
+    constexpr int kBurst = 400;
+    int systemCap = 0;
+    std::ifstream("/proc/sys/net/core/somaxconn") >> systemCap;
+    if (systemCap < kBurst)
+        GTEST_SKIP() << "the system caps the queue at " << systemCap;
+
+    struct Fd {
+        explicit Fd(int f) : fd(f) {}
+        ~Fd() { ::close(fd); }
+        Fd(const Fd&) = delete;
+        Fd& operator=(const Fd&) = delete;
+        int fd;
+    };
+    std::vector<std::unique_ptr<Fd>> sockets;
+    std::vector<pollfd> pending;
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(server->Port());
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    for (int i = 0; i < kBurst; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        sockets.push_back(std::make_unique<Fd>(fd));
+        const int rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+        ASSERT_TRUE(rc == 0 || errno == EINPROGRESS) << std::strerror(errno);
+        pending.push_back({fd, POLLOUT, 0});
+    }
+    // No event is handled meanwhile: the server takes none of them from the
+    // queue. Each poll waits for the next connection to complete.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    int failed = 0;
+    while (!pending.empty() && std::chrono::steady_clock::now() < deadline) {
+        if (::poll(pending.data(), pending.size(), 200) < 0)
+            break;
+        std::erase_if(pending, [&](const pollfd& p) {
+            if (p.revents == 0)
+                return false;
+            int error = -1;
+            socklen_t size = sizeof error;
+            if (::getsockopt(p.fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0)
+                ++failed;
+            return true;
+        });
+    }
+    EXPECT_EQ(failed, 0);
+    EXPECT_TRUE(pending.empty()) << pending.size() << " of " << kBurst
+                                 << " connections still waiting";
+    EXPECT_TRUE(waitUntil([&] { return server->Connections() == std::size_t(kBurst); }));
 }
 
 TEST_F(GameServerTest, ASilentClientIsDropped) {
