@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QTimerEvent>
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <tuple>
 #include <vector>
@@ -192,6 +193,14 @@ bool CWindowTimers::IsActive(int id) const {
 int CWindowTimers::Interval(int id) const {
     const auto it = m_intervals.find(id);
     return it == m_intervals.end() ? -1 : it->second;
+}
+
+int64_t CWindowTimers::NowMs() {
+    if (const auto* driver = CManualTimerDriver::Current())
+        return driver->Now();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 void CWindowTimers::Fire(int id) {

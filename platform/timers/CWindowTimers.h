@@ -36,6 +36,11 @@ public:
     // The interval of an active timer, −1 when `id` is not running.
     int Interval(int id) const;
 
+    // Milliseconds on the clock the timers run by: the test driver's virtual
+    // clock while one is installed, a monotonic clock otherwise. Code that
+    // measures time against its timers reads this, so tests stay in step.
+    static int64_t NowMs();
+
     // Called by the backends.
     void Fire(int id);
 

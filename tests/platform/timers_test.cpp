@@ -98,6 +98,34 @@ TEST(WindowTimers, FireNextJumpsToTheNextDeadline) {
     EXPECT_EQ(owner.fired.size(), 1u);
 }
 
+// Code that re-arms a timer for what remains of a period reads NowMs: it
+// must advance with the clock the timers fire by, virtual or real.
+TEST(WindowTimers, NowMsIsTheClockTheTimersRunBy) {
+    {
+        CManualTimerDriver driver;
+        Recorder owner;
+        CWindowTimers timers(owner);
+        std::vector<int64_t> seen;
+        owner.onTimer = [&](int) { seen.push_back(CWindowTimers::NowMs()); };
+        timers.SetTimer(1, 250);
+        driver.Advance(600);
+        EXPECT_EQ(seen, (std::vector<int64_t>{250, 500}));
+        EXPECT_EQ(CWindowTimers::NowMs(), 600);
+    }
+    Recorder owner;
+    CWindowTimers timers(owner);
+    const int64_t start = CWindowTimers::NowMs();
+    int64_t firedAt = 0;
+    owner.onTimer = [&](int) {
+        firedAt = CWindowTimers::NowMs();
+        timers.KillAll();
+    };
+    timers.SetTimer(3, 30);
+    ASSERT_TRUE(test_support::waitUntil([&] { return firedAt != 0; }));
+    // Whole milliseconds on both sides: at most one early.
+    EXPECT_GE(firedAt - start, 29);
+}
+
 TEST(WindowTimers, WithoutDriverTimersRunOnTheEventLoop) {
     Recorder owner;
     CWindowTimers timers(owner);

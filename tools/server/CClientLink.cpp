@@ -29,6 +29,7 @@ CClientLink::CClientLink(std::unique_ptr<QTcpSocket> socket, ILinkOwner& owner, 
                      [this](QAbstractSocket::SocketError) {
                          Close(QStringLiteral("socket error: ") + m_socket->errorString());
                      });
+    m_nLastHeardMs = platform::CWindowTimers::NowMs();
     m_timers.SetTimer(kWatchdogTimer, m_nWatchdogMs);
 }
 
@@ -96,7 +97,21 @@ void CClientLink::Close(const QString& reason) {
 
 void CClientLink::OnTimer(int id) {
     if (id == kWatchdogTimer)
+        Watch();
+}
+
+void CClientLink::Watch() {
+    const int64_t silentMs = platform::CWindowTimers::NowMs() - m_nLastHeardMs;
+    if (silentMs >= m_nWatchdogMs) {
         Close(QStringLiteral("silent for %1 ms").arg(m_nWatchdogMs));
+        return;
+    }
+    // Something came meanwhile: the link is dropped once the watchdog's
+    // time has passed since then, as if the timer had been restarted then.
+    // The timer repeats, so one that already runs at that interval is left.
+    const int remainingMs = int(m_nWatchdogMs - silentMs);
+    if (m_timers.Interval(kWatchdogTimer) != remainingMs)
+        m_timers.SetTimer(kWatchdogTimer, remainingMs);
 }
 
 bool CClientLink::Accept(const protocol::CFrame& frame, QString& why) {
@@ -154,7 +169,7 @@ void CClientLink::Consume(std::span<const uint8_t> bytes) {
             Close(QStringLiteral("impossible message length"));
             return;
         }
-        m_timers.SetTimer(kWatchdogTimer, m_nWatchdogMs);
+        m_nLastHeardMs = platform::CWindowTimers::NowMs();
         QString why;
         if (!Accept(frame, why)) {
             Close(why);

@@ -73,6 +73,9 @@ public:
 
 private:
     void OnTimer(int id) override;
+    // Drops the link when nothing came for the watchdog's time, or sleeps
+    // again until that time has passed since the last frame.
+    void Watch();
     void OnReadyRead();
     // Frames out of the bytes received; stops once the link is closed.
     void Consume(std::span<const uint8_t> bytes);
@@ -83,6 +86,11 @@ private:
     ILinkOwner& m_owner;
     uint64_t m_nId;
     int m_nWatchdogMs;
+    // When the last frame came (CWindowTimers::NowMs). The watchdog timer is
+    // not restarted per frame (a timer's stop and start costs the event
+    // loop more than a frame's work at thousands of connections): it reads
+    // this when it fires.
+    int64_t m_nLastHeardMs = 0;
     QString m_sPeer;
     protocol::CFrameDecoder m_decoder;
     protocol::CFrameSender m_sender;

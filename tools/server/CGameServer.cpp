@@ -27,6 +27,11 @@ CGameServer::~CGameServer() {
 }
 
 bool CGameServer::Listen(QString& error) {
+    // Thousands of players coming at once (a server restart, a tournament)
+    // would overflow Qt's default queue of 50 unanswered connections, and
+    // each one dropped waits a second or more for its retry. The system caps
+    // the queue at its own limit (somaxconn).
+    m_server.setListenBacklogSize(std::max(m_server.listenBacklogSize(), m_config.maxConnections));
     if (!m_server.listen(m_config.address, m_config.port)) {
         error = m_server.errorString();
         return false;

@@ -5,20 +5,23 @@
 
 #include "CRawSocketClient.h"
 #include "ScriptedClient.h"
-#include "game/protocol/Messages.h"
-#include "game/protocol/TableCodes.h"
 #include "desk/model/StandardRack.h"
 #include "desk/model/Units.h"
 #include "desk/records/DeskStatus.h"
-#include "platform/timers/CWindowTimers.h"
+#include "game/protocol/Messages.h"
+#include "game/protocol/TableCodes.h"
 #include "game/referee/CEightBallReferee.h"
 #include "game/referee/ShotReplay.h"
+#include "platform/timers/CWindowTimers.h"
 #include "tools/server/CGameServer.h"
 #include "tools/server/ServerLog.h"
 
+#include <chrono>
 #include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <poll.h>
 #include <random>
 
 namespace server {
@@ -695,12 +698,100 @@ TEST_F(GameServerTest, PlayTimeNotices) {
     EXPECT_EQ(notice->m_nKind, 2);
 }
 
+// Players arriving all at once (a restarted server's tables coming back)
+// while the server is busy elsewhere wait in the system's queue of
+// connections. One that does not fit there is not refused but dropped, and
+// its connection waits a second or more for the retry.
+TEST_F(GameServerTest, ABurstOfConnectionsWaitsInTheSystemsQueue) {
+    constexpr int kBurst = 400;
+    int systemCap = 0;
+    std::ifstream("/proc/sys/net/core/somaxconn") >> systemCap;
+    if (systemCap < kBurst)
+        GTEST_SKIP() << "the system caps the queue at " << systemCap;
+
+    struct Fd {
+        explicit Fd(int f) : fd(f) {}
+        ~Fd() { ::close(fd); }
+        Fd(const Fd&) = delete;
+        Fd& operator=(const Fd&) = delete;
+        int fd;
+    };
+    std::vector<std::unique_ptr<Fd>> sockets;
+    std::vector<pollfd> pending;
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(server->Port());
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    for (int i = 0; i < kBurst; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        sockets.push_back(std::make_unique<Fd>(fd));
+        const int rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+        ASSERT_TRUE(rc == 0 || errno == EINPROGRESS) << std::strerror(errno);
+        pending.push_back({fd, POLLOUT, 0});
+    }
+    // No event is handled meanwhile: the server takes none of them from the
+    // queue. Each poll waits for the next connection to complete.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    int failed = 0;
+    while (!pending.empty() && std::chrono::steady_clock::now() < deadline) {
+        if (::poll(pending.data(), pending.size(), 200) < 0)
+            break;
+        std::erase_if(pending, [&](const pollfd& p) {
+            if (p.revents == 0)
+                return false;
+            int error = -1;
+            socklen_t size = sizeof error;
+            if (::getsockopt(p.fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0)
+                ++failed;
+            return true;
+        });
+    }
+    EXPECT_EQ(failed, 0);
+    EXPECT_TRUE(pending.empty()) << pending.size() << " of " << kBurst
+                                 << " connections still waiting";
+    EXPECT_TRUE(waitUntil([&] { return server->Connections() == std::size_t(kBurst); }));
+}
+
 TEST_F(GameServerTest, ASilentClientIsDropped) {
     ScriptedClient& silent = Client();
     silent.Login(kIdA, kDesk, 0);
     ASSERT_TRUE(silent.Next(msg::Person_State_Server));
     timers.Advance(config.limits.watchdogMs);
     EXPECT_TRUE(silent.WaitClosed());
+}
+
+// The watchdog counts from each connection's last message: one that keeps
+// talking outlives many watchdog periods, and one that falls silent is
+// dropped exactly a watchdog period after its last message, not earlier.
+TEST_F(GameServerTest, TheWatchdogCountsFromTheLastMessage) {
+    // Below every game timer, so only the watchdog acts in this time.
+    config.limits.watchdogMs = 4000;
+    server.reset();
+    Start();
+    SeatBoth();
+    AgreeBoth();
+    const int watchdog = config.limits.watchdogMs;
+    const auto detect = [](ScriptedClient* c) {
+        c->Send(msg::Detect, {});
+        return c->Next(msg::Detect).has_value();
+    };
+    for (int i = 0; i < 7; ++i) {
+        timers.Advance(watchdog / 2 + 100);
+        ASSERT_TRUE(detect(a)) << "round " << i;
+        ASSERT_TRUE(detect(b)) << "round " << i;
+    }
+    ASSERT_FALSE(b->Has(msg::Person_Offline_Server));
+
+    // a falls silent; b goes on talking.
+    timers.Advance(watchdog / 2);
+    ASSERT_TRUE(detect(b));
+    timers.Advance(watchdog / 2 - 1);
+    ASSERT_TRUE(detect(b)); // answered after anything a's drop would have sent b
+    EXPECT_FALSE(b->Has(msg::Person_Offline_Server)) << "dropped before its time";
+    timers.Advance(1);
+    EXPECT_TRUE(b->Next(msg::Person_Offline_Server));
+    EXPECT_TRUE(a->WaitClosed());
 }
 
 // Each case is one connection that misbehaves; the server drops it and
