@@ -27,6 +27,12 @@ public:
     // offset and the mark are measured.
     PixelPoint IntoSpinSelector(int px, int py) const;
     PixelPoint CentredSpinMark() const;
+    // The spin keys: the point one step (5 design pixels) from `from` by
+    // (dx, dy) steps, pulled back onto the disc inside the selector's square,
+    // so that every point reached is one a click could choose as well.
+    PixelPoint SpinKeyStep(PixelPoint from, int dx, int dy) const;
+    // The point of the selector a spin mark stands for.
+    static PixelPoint SpinPointOf(PixelPoint mark) { return {mark.x + 4, mark.y + 4}; }
 
     // The power bar: 16 pixels wide at any size, its height scaled.
     const PixelRect& PowerBar() const { return m_powerBar; }
@@ -49,6 +55,7 @@ private:
     int m_nPanelTop;
     PixelRect m_selector;
     PixelRect m_selectorArt; // the bounds of the ring
+    PixelPoint m_spinStep;
     PixelRect m_powerBarArt;
     PixelRect m_powerBar;
     int m_nBarHeight;
