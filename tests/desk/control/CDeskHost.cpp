@@ -1,12 +1,13 @@
 #include "CDeskHost.h"
 
 #include "desk/model/Balls.h"
-#include "desk/model/StandardRack.h"
 #include "desk/model/CViewGeometry.h"
+#include "desk/model/StandardRack.h"
 
 #include "platform/text/Gbk.h"
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -162,6 +163,15 @@ void CDeskHost::Press(int x, int y) {
 
 void CDeskHost::Release(int x, int y) {
     sendMouse(widget.get(), QEvent::MouseButtonRelease, x, y, Qt::LeftButton, Qt::NoButton);
+}
+
+void CDeskHost::Key(int key, Qt::KeyboardModifiers modifiers, int times) {
+    for (int n = 0; n < times; ++n) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(widget.get(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+        QCoreApplication::sendEvent(widget.get(), &release);
+    }
 }
 
 void CDeskHost::WaitForShot() {

@@ -149,6 +149,8 @@ public:
     void Move(int x, int y);
     void Press(int x, int y);
     void Release(int x, int y);
+    // A key pressed and let go over the desk, as the window system sends it.
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int times = 1);
 
     // Runs the UI thread's event loop until no shot runs any more.
     void WaitForShot();
