@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 namespace autopilot {
 
@@ -113,17 +114,14 @@ std::optional<std::vector<KeyPress>> placementKeysFor(int width, int height,
     PixelPoint at;
     if (ballAt) {
         at = *ballAt;
+        if (!legal(at))
+            return std::nullopt;
     } else {
-        // The first key shows the ball in the middle of the area, or a step
-        // from there when the middle is taken.
-        const desk::control::PixelRect& area = regions.PlacementArea();
-        at = {(area.left + area.right) / 2, (area.top + area.bottom) / 2};
-        if (!legal(at)) {
-            const PixelPoint right{at.x + sx, at.y};
-            if (!legal(right))
-                return std::nullopt;
-            at = right;
-        }
+        // The first key shows the ball as near the middle as it may lie.
+        const std::optional<PixelPoint> first = regions.FirstPlacementPixel(legal);
+        if (!first)
+            return std::nullopt;
+        at = *first;
         keys.push_back({Qt::Key_Right, false});
     }
     struct Move {
@@ -136,21 +134,40 @@ std::optional<std::vector<KeyPress>> placementKeysFor(int width, int height,
                           {Qt::Key_Up, false, 0, -sy},   {Qt::Key_Down, false, 0, sy},
                           {Qt::Key_Left, true, -1, 0},   {Qt::Key_Right, true, 1, 0},
                           {Qt::Key_Up, true, 0, -1},     {Qt::Key_Down, true, 0, 1}};
-    while (static_cast<int>(keys.size()) < kMostPlacementKeys && distance(at) > 0) {
-        const Move* best = nullptr;
-        double bestDistance = distance(at);
-        for (const Move& m : moves) {
-            const PixelPoint to{at.x + m.dx, at.y + m.dy};
-            if (legal(to) && distance(to) < bestDistance) {
-                best = &m;
-                bestDistance = distance(to);
-            }
+    // Breadth first over the legal pixels of the area: the fewest keys to
+    // the reachable pixel nearest the target, round any ball in the way.
+    const desk::control::PixelRect& area = regions.PlacementArea();
+    const int w = area.right - area.left + 1;
+    const int h = area.bottom - area.top + 1;
+    const auto index = [&](PixelPoint p) {
+        return static_cast<std::size_t>((p.y - area.top) * w + (p.x - area.left));
+    };
+    constexpr int kUnseen = -2;
+    std::vector<int> cameBy(static_cast<std::size_t>(w * h), kUnseen); // the move into a pixel
+    std::vector<PixelPoint> queue{at};
+    cameBy[index(at)] = -1;
+    PixelPoint best = at;
+    for (std::size_t next = 0; next < queue.size(); ++next) {
+        const PixelPoint p = queue[next];
+        if (distance(p) < distance(best))
+            best = p;
+        for (int m = 0; m < static_cast<int>(std::size(moves)); ++m) {
+            const PixelPoint to{p.x + moves[m].dx, p.y + moves[m].dy};
+            if (!legal(to) || cameBy[index(to)] != kUnseen)
+                continue;
+            cameBy[index(to)] = m;
+            queue.push_back(to);
         }
-        if (best == nullptr)
-            break;
-        at = {at.x + best->dx, at.y + best->dy};
-        keys.push_back({best->key, best->shift});
     }
+    std::vector<KeyPress> path;
+    for (PixelPoint p = best; cameBy[index(p)] >= 0;) {
+        const Move& m = moves[cameBy[index(p)]];
+        path.push_back({m.key, m.shift});
+        p = {p.x - m.dx, p.y - m.dy};
+    }
+    if (static_cast<int>(keys.size() + path.size()) > kMostPlacementKeys)
+        return std::nullopt;
+    keys.insert(keys.end(), path.rbegin(), path.rend());
     keys.push_back({Qt::Key_Return, false});
     return keys;
 }

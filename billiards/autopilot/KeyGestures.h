@@ -40,8 +40,9 @@ struct KeyStrike {
 KeyStrike strikeKeysFor(int width, int height, const KeyDesk& now, const desk::Strike& wanted);
 
 // The arrows that carry the cue ball in hand from where the keys find it
-// (`ballAt`, or nothing while it is not yet shown) as near to `target` as
-// legal steps go, Enter last; nothing when no legal spot is reached.
+// (`ballAt`, or nothing while it is not yet shown) to the legal pixel nearest
+// `target` that steps over legal pixels reach, the fewest keys, Enter last;
+// nothing when the ball cannot be shown or no way is short enough.
 std::optional<std::vector<KeyPress>> placementKeysFor(int width, int height,
                                                       const desk::BallCentres& objectBalls,
                                                       std::optional<PixelPoint> ballAt,

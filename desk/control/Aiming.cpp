@@ -1,5 +1,6 @@
 #include "desk/control/Aiming.h"
 
+#include "desk/model/ShotChoices.h"
 #include "desk/model/Units.h"
 
 #include <algorithm>
@@ -150,12 +151,7 @@ bool arrowShownFor(WorldPoint ball, WorldPoint p) {
 }
 
 WorldPoint arrowTip(WorldPoint ball, WorldPoint p) {
-    const double dx = ball.x - p.x;
-    const double dy = ball.y - p.y;
-    const double d = std::hypot(dx, dy);
-    if (d == 0)
-        return ball;
-    return {ball.x + dx / d * kArrowLength, ball.y + dy / d * kArrowLength};
+    return pointBeyond(p, ball, kArrowLength);
 }
 
 bool aimLineReachesPointer(WorldPoint cue, double angle, double pullBack, WorldPoint p) {

@@ -150,26 +150,24 @@ void CDeskKeys::StepTip(int dx, int dy) {
     m_view.Render();
 }
 
-// Where the ball in hand stands now, or where the keys bring it first: the
-// middle of the area it may be put in.
+// Where the ball in hand stands now.
 PixelPoint CDeskKeys::BallInHandPixel() const {
-    if (m_desk.m_bCueBallShown && m_desk.m_bCueBallByHand && m_desk.m_engine) {
-        const Vec3 cue = m_desk.CueBallPosition();
-        const ScreenPoint s = m_desk.m_engine->View().WorldToScreen(cue.x, cue.y);
-        return {static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y))};
-    }
-    const PixelRect& area = m_desk.m_regions.PlacementArea();
-    return {(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+    const Vec3 cue = m_desk.CueBallPosition();
+    const ScreenPoint s = m_desk.m_engine->View().WorldToScreen(cue.x, cue.y);
+    return {static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y))};
 }
 
 void CDeskKeys::CarryBall(int dx, int dy, bool fine) {
     if (!m_desk.m_engine)
         return;
-    const PixelPoint from = BallInHandPixel();
     if (!m_desk.m_bCueBallShown || !m_desk.m_bCueBallByHand) {
-        // The first key shows the ball where it starts from.
-        if (m_input.CarryBallInHand(from.x, from.y))
-            return;
+        // The first key shows the ball as near the middle of its area as it
+        // may lie, whichever arrow it was.
+        const std::optional<PixelPoint> first = m_desk.m_regions.FirstPlacementPixel(
+            [this](PixelPoint p) { return m_input.IsLegalPlacement(p.x, p.y); });
+        if (first)
+            m_input.CarryBallInHand(first->x, first->y);
+        return;
     }
     // A step is a ball's radius on the screen, or a pixel with Shift.
     const CViewGeometry& view = m_desk.m_engine->View();
@@ -177,6 +175,7 @@ void CDeskKeys::CarryBall(int dx, int dy, bool fine) {
     const ScreenPoint radius = view.WorldToScreen(kBallRadius, -kBallRadius);
     const int sx = fine ? 1 : std::max(1, static_cast<int>(std::lround(radius.x - origin.x)));
     const int sy = fine ? 1 : std::max(1, static_cast<int>(std::lround(radius.y - origin.y)));
+    const PixelPoint from = BallInHandPixel();
     m_input.CarryBallInHand(from.x + dx * sx, from.y + dy * sy);
 }
 

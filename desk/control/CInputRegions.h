@@ -5,7 +5,10 @@
 
 #include "desk/control/Pixels.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 
 namespace desk::control {
 
@@ -49,6 +52,24 @@ public:
     const PixelRect& StartButton() const { return m_startButton; }
     // Where the cue ball may be put by hand (desk::cuePlacementPixels).
     const PixelRect& PlacementArea() const { return m_placement; }
+    // Where the keys first show a cue ball in hand: the pixel of the area
+    // nearest its middle that `legal` accepts (rings outwards, the first
+    // found); nothing when none does.
+    template <typename Legal> std::optional<PixelPoint> FirstPlacementPixel(Legal legal) const {
+        const PixelPoint middle{(m_placement.left + m_placement.right) / 2,
+                                (m_placement.top + m_placement.bottom) / 2};
+        const int reach =
+            std::max(m_placement.right - m_placement.left, m_placement.bottom - m_placement.top);
+        for (int r = 0; r <= reach; ++r)
+            for (int dy = -r; dy <= r; ++dy)
+                for (int dx = -r; dx <= r; ++dx) {
+                    const PixelPoint p{middle.x + dx, middle.y + dy};
+                    if ((std::abs(dx) == r || std::abs(dy) == r) &&
+                        m_placement.Contains(p.x, p.y) && legal(p))
+                        return p;
+                }
+        return std::nullopt;
+    }
 
 private:
     int m_nHeight;

@@ -44,13 +44,17 @@ bool clearPath(const ChoiceTable& table, WorldPoint from, WorldPoint to, int ski
     return !cueBlocks || distanceToSegment(table.cueBall, from, to) >= kDiameter;
 }
 
-WorldPoint ghostBall(WorldPoint ball, WorldPoint target) {
-    const double dx = target.x - ball.x;
-    const double dy = target.y - ball.y;
+WorldPoint pointBeyond(WorldPoint from, WorldPoint point, double distance) {
+    const double dx = point.x - from.x;
+    const double dy = point.y - from.y;
     const double d = std::hypot(dx, dy);
     if (d == 0)
-        return ball;
-    return {ball.x - dx / d * kDiameter, ball.y - dy / d * kDiameter};
+        return point;
+    return {point.x + dx / d * distance, point.y + dy / d * distance};
+}
+
+WorldPoint ghostBall(WorldPoint ball, WorldPoint target) {
+    return pointBeyond(target, ball, kDiameter);
 }
 
 std::vector<ShotChoice> shotChoices(const ChoiceTable& table, int myGroup,

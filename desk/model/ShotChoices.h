@@ -42,6 +42,10 @@ WorldPoint pocketAim(const CTableLayout& layout, int pocket);
 bool clearPath(const ChoiceTable& table, WorldPoint from, WorldPoint to, int skip, int skipToo,
                bool cueBlocks);
 
+// The point `distance` beyond `point` on the line from `from` through it;
+// `point` itself when the two coincide.
+WorldPoint pointBeyond(WorldPoint from, WorldPoint point, double distance);
+
 // The cue ball's centre at the contact that sends `ball` straight to `target`.
 WorldPoint ghostBall(WorldPoint ball, WorldPoint target);
 

@@ -219,6 +219,12 @@ void DeskFixture::Rack(int16_t loc, int16_t status) {
     Rack(loc, status, standardRack(7));
 }
 
+void DeskFixture::Placing(std::initializer_list<BallAt> on) {
+    Rack(0, DeskStatus::Aiming, tableWith(10, 10, on));
+    desk.EndCrashWithStatus(0, 1, 16, tableWith(10, 10, on), 1, DeskStatus::BallInHand);
+    host.sink.clear();
+}
+
 std::string gbk(const char* utf8) {
     return platform::gbk::fromUtf8(utf8);
 }

@@ -55,11 +55,6 @@ protected:
         desk.StartChoice(0);
         host.sink.clear();
     }
-    void Placing(std::initializer_list<BallAt> on = {}) {
-        Rack(0, DeskStatus::Aiming, tableWith(10, 10, on));
-        desk.EndCrashWithStatus(0, 1, 16, tableWith(10, 10, on), 1, DeskStatus::BallInHand);
-        host.sink.clear();
-    }
     double CueAngle() const { return Scene().cue.angle; }
     WorldPoint CueBall() const {
         const Vec3 p = Scene().balls[kCueBall].position;
@@ -270,6 +265,25 @@ TEST_F(DeskKeysTest, BallInHandMovesByKeysOnlyWithinTheLegalArea) {
     host.Press(int(std::lround(edge.x)), int(std::lround(edge.y)));
     ASSERT_EQ(host.sink.Count("Moved"), 1);
     EXPECT_EQ(host.sink.Last("Moved")->args, placed);
+}
+
+// A ball on the middle of the area: the first key shows the cue ball at the
+// nearest place it may lie, whichever arrow it was.
+TEST_F(DeskKeysTest, TheFirstKeyShowsTheBallInHandNearestTheMiddle) {
+    const CViewGeometry view;
+    const control::CInputRegions regions;
+    const control::PixelRect& area = regions.PlacementArea();
+    const QPoint middle((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+    const WorldPoint onIt = view.ScreenToWorld(middle.x(), middle.y());
+    Placing({{3, onIt.x, onIt.y}});
+    host.Key(Qt::Key_Left);
+    ASSERT_TRUE(Scene().balls[kCueBall].shown);
+    const WorldPoint shown = CueBall();
+    const double apart = std::hypot(shown.x - onIt.x, shown.y - onIt.y);
+    EXPECT_GE(apart, 2 * kBallRadius);
+    EXPECT_LT(apart, 2 * kBallRadius + 0.2); // a pixel or so beyond touching
+    host.Key(Qt::Key_Return);
+    ASSERT_EQ(host.sink.Count("Moved"), 1);
 }
 
 TEST_F(DeskKeysTest, EnterIsTheStartButtonWhileItShows) {

@@ -68,6 +68,17 @@ void placeBall(DeskScene& s, int index, double x, double y) {
     b.rotation = startOrientation();
 }
 
+// The cue ball aiming straight right at the 3, the aim line short of it.
+DeskScene aimingAtTheThree() {
+    DeskScene s = emptyScene(800, 600);
+    placeBall(s, kCueBall, -15.0, 0.0);
+    placeBall(s, 2, 10.0, 0.0);
+    s.cue.angle = 0.0;
+    s.aimLine = {true, {-15.0, 0.0}, {5.0, 0.0}};
+    s.targetBall = 2;
+    return s;
+}
+
 class TableSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -508,12 +519,7 @@ TEST_F(TableSceneTest, CueAndAimLineStayOnTheTable) {
 TEST_F(TableSceneTest, DisplayVariants) {
     Make(800, 600);
     const CViewGeometry view(800, 600);
-    DeskScene s = emptyScene(800, 600);
-    placeBall(s, kCueBall, -15.0, 0.0);
-    placeBall(s, 2, 10.0, 0.0);
-    s.cue.angle = 0.0;
-    s.aimLine = {true, {-15.0, 0.0}, {5.0, 0.0}};
-    s.targetBall = 2;
+    DeskScene s = aimingAtTheThree();
     s.targetLegal = true;
     s.arrow = {true, {10.0, 0.0}, {60.0, 0.0}};
     const QImage bare = [&] {
@@ -860,12 +866,7 @@ TEST_F(TableSceneTest, BallsShowTheirNumbersAndStandOutFromTheCloth) {
 TEST_F(TableSceneTest, HighContrastStrengthensTheAimLineRingAndNumberOnly) {
     Make(800, 600);
     const CViewGeometry view(800, 600);
-    DeskScene s = emptyScene(800, 600);
-    placeBall(s, kCueBall, -15.0, 0.0);
-    placeBall(s, 2, 10.0, 0.0);
-    s.cue.angle = 0.0;
-    s.aimLine = {true, {-15.0, 0.0}, {5.0, 0.0}};
-    s.targetBall = 2;
+    DeskScene s = aimingAtTheThree();
     s.targetLegal = false;
     const QImage plain = Draw(s, "contrast_off");
     s.highContrast = true;
