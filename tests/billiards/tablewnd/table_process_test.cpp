@@ -200,7 +200,11 @@ TEST_F(TableProcessesShortGames, AWholeGameAgainstTheBotPlayedFromTheKeyboard) {
                           40000 * kShotsPerGame))
         << Trace(me).join(u'\n').toStdString();
     Screenshot(QStringLiteral("keyboard-game-over"));
-    EXPECT_GE(ShotsJudgedSince(0, 0), 1);
+    const int fromKeys = ShotsJudgedSince(0, 0);
+    EXPECT_GE(fromKeys, 1);
+    std::printf("%s; %d shots from the keyboard, %d in all\n",
+                qPrintable(ServerLine(QStringLiteral("game 1 over"))->text), fromKeys,
+                ShotsJudgedSince(0));
     EXPECT_FALSE(ServerLine(QStringLiteral("differs from the replay")).has_value());
     for (const QString& line : Trace(me))
         EXPECT_FALSE(line.contains(QStringLiteral(" end "))) << line.toStdString();
