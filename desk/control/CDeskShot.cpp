@@ -37,7 +37,6 @@ void CDeskShot::Strike(int32_t arc, int32_t speed, ShotOrigin origin) {
     m_shotOrigin = origin;
     m_turns.StopTurn();
     m_desk.m_nTargetBall = -1;
-    m_desk.m_shotChoices = {};
     SceneCue struck = m_desk.m_cue;
     struck.pullBack = std::clamp(m_desk.m_power.pullBack, kBallRadius, kFullPullBack);
     m_desk.m_stroke.Start(struck, m_desk.m_clock->NowMs());

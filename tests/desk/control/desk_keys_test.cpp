@@ -365,6 +365,10 @@ TEST_F(DeskKeysTest, TheShotListAimsAlongTheChosenLineOnly) {
     host.Key(Qt::Key_L);
     host.Key(Qt::Key_Escape);
     EXPECT_FALSE(Scene().shotChoices.shown);
+    // A list left open goes with the turn.
+    host.Key(Qt::Key_L);
+    desk.StartChoice(1);
+    EXPECT_FALSE(Scene().shotChoices.shown);
     EXPECT_TRUE(sameDirection(Scene().cue.angle, offered[0].angle));
 }
 
