@@ -14,6 +14,7 @@ std::optional<AutopilotSettings> autopilotSettingsFromEnvironment() {
     const int level = qEnvironmentVariableIntValue("BILLIARDS_AUTOPILOT_LEVEL", &ok);
     if (ok && level >= 1 && level <= 5)
         s.level = level;
+    s.keys = qgetenv("BILLIARDS_AUTOPILOT_KEYS").trimmed() == "1";
     // Each game its own errors, as a person's.
     s.seed = QRandomGenerator::global()->generate();
     s.log = true;

@@ -17,10 +17,15 @@ struct AutopilotSettings {
     // agreement was lost with the connection) is made again after this.
     int startRetryMs = 4000;
     bool log = false; // a line per turn on standard error
+    // Plays through the desk's keys instead of the pointer, a key every
+    // keyStepMs (a held key repeats about this fast).
+    bool keys = false;
+    int keyStepMs = 30;
 };
 
 // BILLIARDS_AUTOPILOT=1 switches the autopilot on, BILLIARDS_AUTOPILOT_LEVEL
 // (1 … 5, default 5) sets its level; anything else leaves it off or at 5.
+// BILLIARDS_AUTOPILOT_KEYS=1 makes it play from the keyboard alone.
 // Switched on this way it logs its turns.
 std::optional<AutopilotSettings> autopilotSettingsFromEnvironment();
 

@@ -1,5 +1,6 @@
 #include "billiards/autopilot/CAutopilot.h"
 
+#include "desk/control/Aiming.h"
 #include "desk/control/DeskScene.h"
 #include "desk/control/IDeskSite.h"
 #include "desk/model/SphereRecords.h"
@@ -7,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
@@ -146,8 +148,12 @@ void CAutopilot::AgreeToStart(const DeskScene& scene) {
     const PixelPoint centre{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
     m_steps.clear();
     m_nNextStep = 0;
-    AddMoves(centre);
-    m_steps.push_back({Step::Kind::Click, centre});
+    if (m_settings.keys) {
+        m_steps.push_back({Step::Kind::Key, centre, {Qt::Key_Return, false}});
+    } else {
+        AddMoves(centre);
+        m_steps.push_back({Step::Kind::Click, centre});
+    }
     m_stepTimer.start(std::max(0, m_settings.thinkMs));
 }
 
@@ -180,7 +186,9 @@ void CAutopilot::Planned(const Thought& thought) {
 
     m_steps.clear();
     m_nNextStep = 0;
-    if (plan.status == desk::DeskStatus::BallInHand) {
+    if (m_settings.keys) {
+        PlanKeys(plan, scene, width, height);
+    } else if (plan.status == desk::DeskStatus::BallInHand) {
         if (!choice.placement)
             return;
         desk::BallCentres objectBalls{};
@@ -213,6 +221,46 @@ void CAutopilot::Planned(const Thought& thought) {
         return;
     const int64_t wait = std::max<int64_t>(0, m_settings.thinkMs - m_sinceTurn.elapsed());
     m_stepTimer.start(static_cast<int>(wait));
+}
+
+bool CAutopilot::PlanKeys(PlannedTurn& plan, const DeskScene& scene, int width, int height) {
+    const brain::ShotChoice& choice = plan.choice;
+    const auto press = [this](const std::vector<KeyPress>& keys) {
+        for (const KeyPress& k : keys)
+            m_steps.push_back({Step::Kind::Key, m_pointer, k});
+    };
+    if (plan.status != desk::DeskStatus::BallInHand) {
+        KeyDesk now;
+        now.aimAngle = desk::control::pointerAngleOfWorld(scene.cue.angle);
+        now.power = scene.power;
+        now.spinMark = scene.spinMark;
+        plan.keyStrike = strikeKeysFor(width, height, now, choice.strike);
+        press(plan.keyStrike->keys);
+        return true;
+    }
+    if (!choice.placement)
+        return false;
+    desk::BallCentres objectBalls{};
+    for (int i = 0; i < desk::kObjectBallCount; ++i) {
+        const desk::Vec3& p = scene.balls[static_cast<std::size_t>(i)].position;
+        objectBalls[static_cast<std::size_t>(i)] = {p.x, p.y};
+    }
+    const desk::WorldPoint spot{choice.placement->x / 1e6, choice.placement->y / 1e6};
+    const std::optional<PixelPoint> target = placementPixelFor(width, height, objectBalls, spot);
+    if (!target)
+        return false;
+    std::optional<PixelPoint> ballAt;
+    const desk::control::SceneBall& cue = scene.balls[desk::kCueBall];
+    if (cue.shown && cue.placedByHand) {
+        const desk::ScreenPoint s =
+            desk::CViewGeometry(width, height).WorldToScreen(cue.position.x, cue.position.y);
+        ballAt = PixelPoint{int(std::lround(s.x)), int(std::lround(s.y))};
+    }
+    plan.placementKeys = placementKeysFor(width, height, objectBalls, ballAt, *target);
+    if (!plan.placementKeys)
+        return false;
+    press(*plan.placementKeys);
+    return true;
 }
 
 // A message box is closed with its default button once it has been up for
@@ -273,9 +321,12 @@ void CAutopilot::NextStep() {
         m_nNextStep = 0;
         m_turnStatus.reset();
     } else {
-        m_stepTimer.start(std::max(0, m_settings.stepMs));
+        const bool key = m_steps[m_nNextStep].kind == Step::Kind::Key;
+        m_stepTimer.start(std::max(0, key ? m_settings.keyStepMs : m_settings.stepMs));
     }
-    if (step.kind == Step::Kind::Move) {
+    if (step.kind == Step::Kind::Key) {
+        SendKey(step.key);
+    } else if (step.kind == Step::Kind::Move) {
         Send(QEvent::MouseMove, step.at, false);
     } else {
         // Pressed and let go at once: the power stays what the bar was set
@@ -295,6 +346,17 @@ void CAutopilot::Send(int type, PixelPoint at, bool pressed) {
     QMouseEvent event(eventType, local, m_pWidget->mapToGlobal(local), button,
                       pressed ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(m_pWidget, &event);
+}
+
+void CAutopilot::SendKey(KeyPress key) {
+    const Qt::KeyboardModifiers modifiers = key.shift ? Qt::ShiftModifier : Qt::NoModifier;
+    const QPointer<CAutopilot> alive(this);
+    QKeyEvent press(QEvent::KeyPress, key.key, modifiers);
+    QCoreApplication::sendEvent(m_pWidget, &press);
+    if (!alive)
+        return;
+    QKeyEvent release(QEvent::KeyRelease, key.key, modifiers);
+    QCoreApplication::sendEvent(m_pWidget, &release);
 }
 
 void CAutopilot::Abandon() {

@@ -16,8 +16,9 @@
 
 #include "billiards/autopilot/AutopilotSettings.h"
 #include "billiards/autopilot/DeskGestures.h"
-#include "game/brain/CShotBrain.h"
+#include "billiards/autopilot/KeyGestures.h"
 #include "desk/control/IDesk.h"
+#include "game/brain/CShotBrain.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -46,7 +47,11 @@ struct PlannedTurn {
     brain::ShotChoice choice;             // what the brain chose
     std::optional<StrikeGestures> strike; // when it strikes: the clicks and what they send
     std::optional<PixelPoint> placement;  // when it places the cue ball: where it clicks
-    int64_t thinkingUs = 0;               // the brain's own time
+    // Played from the keyboard: the keys of the strike and what they send,
+    // or the keys that carry the cue ball in hand and place it.
+    std::optional<KeyStrike> keyStrike;
+    std::optional<std::vector<KeyPress>> placementKeys;
+    int64_t thinkingUs = 0; // the brain's own time
 };
 
 class CAutopilot final : public QObject {
@@ -75,8 +80,9 @@ private:
         int64_t us = 0;
     };
     struct Step {
-        enum class Kind { Move, Click } kind;
+        enum class Kind { Move, Click, Key } kind;
         PixelPoint at;
+        KeyPress key = {}; // Kind::Key
     };
 
     void Poll();
@@ -87,6 +93,9 @@ private:
     void AddMoves(PixelPoint to);
     void NextStep();
     void Send(int type, PixelPoint at, bool pressed);
+    void SendKey(KeyPress key);
+    // The keys of the turn (keys mode): false when there are none to press.
+    bool PlanKeys(PlannedTurn& plan, const desk::control::DeskScene& scene, int width, int height);
     void Abandon();
     void AnswerBox(QMessageBox* box);
 

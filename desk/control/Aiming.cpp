@@ -1,7 +1,9 @@
 #include "desk/control/Aiming.h"
 
+#include "desk/model/ShotChoices.h"
 #include "desk/model/Units.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace desk::control {
@@ -32,6 +34,36 @@ double pointerAngle(double dx, double dy) {
     if (dx < 0)
         return kPi + alpha;
     return 2 * kPi - alpha;
+}
+
+double turnedAngle(double angle, double by) {
+    const double turn = 2 * kPi;
+    double out = std::fmod(angle + by, turn);
+    if (out < 0)
+        out += turn;
+    // fmod of a hair below zero comes back as a whole turn.
+    return out >= turn ? 0.0 : out;
+}
+
+double pointerAngleOfWorld(double world) {
+    return turnedAngle(0.0, -world);
+}
+
+std::optional<double> nextAngle(double angle, std::span<const double> angles, int direction) {
+    // Closer than this counts as the line the aim is on already.
+    constexpr double kSameLine = 1e-6;
+    std::optional<double> best;
+    double bestTurn = 0;
+    for (const double a : angles) {
+        const double turn = turnedAngle(0.0, direction >= 0 ? a - angle : angle - a);
+        if (turn <= kSameLine || turn >= 2 * kPi - kSameLine)
+            continue;
+        if (!best || turn < bestTurn) {
+            best = a;
+            bestTurn = turn;
+        }
+    }
+    return best;
 }
 
 int32_t cueArcFor(double angle) {
@@ -69,6 +101,11 @@ int releasePower(int power) {
     return power <= kNoPower ? kSoftShot : power;
 }
 
+void powerKey(PowerState& s, int direction) {
+    s.power = std::clamp(s.power + (direction >= 0 ? kPowerStep : -kPowerStep), 0, kFullPower);
+    s.pullBack = s.power * kFullPullBack / kFullPower;
+}
+
 int targetBallAt(const BallCentres& balls, WorldPoint p) {
     int best = -1;
     double bestSquared = kTargetRadiusSquared;
@@ -83,17 +120,38 @@ int targetBallAt(const BallCentres& balls, WorldPoint p) {
     return best;
 }
 
+int firstBallAlong(const std::array<BallView, kBallCount>& balls, double world) {
+    const BallView& cue = balls[kCueBall];
+    const double ux = std::cos(world);
+    const double uy = std::sin(world);
+    int best = -1;
+    double bestAlong = 0;
+    for (int i = 0; i < kObjectBallCount; ++i) {
+        const BallView& b = balls[static_cast<std::size_t>(i)];
+        if (!b.inPlay || b.status != kOnTable)
+            continue;
+        const double dx = b.position.x - cue.position.x;
+        const double dy = b.position.y - cue.position.y;
+        const double along = dx * ux + dy * uy;
+        const double aside = std::fabs(dy * ux - dx * uy);
+        if (along <= 0 || aside >= 2 * kBallRadius)
+            continue;
+        // Where the two balls touch along the line.
+        const double contact = along - std::sqrt(4 * kBallRadius * kBallRadius - aside * aside);
+        if (best < 0 || contact < bestAlong) {
+            best = i;
+            bestAlong = contact;
+        }
+    }
+    return best;
+}
+
 bool arrowShownFor(WorldPoint ball, WorldPoint p) {
     return std::hypot(ball.x - p.x, ball.y - p.y) >= kArrowHideDistance;
 }
 
 WorldPoint arrowTip(WorldPoint ball, WorldPoint p) {
-    const double dx = ball.x - p.x;
-    const double dy = ball.y - p.y;
-    const double d = std::hypot(dx, dy);
-    if (d == 0)
-        return ball;
-    return {ball.x + dx / d * kArrowLength, ball.y + dy / d * kArrowLength};
+    return pointBeyond(p, ball, kArrowLength);
 }
 
 bool aimLineReachesPointer(WorldPoint cue, double angle, double pullBack, WorldPoint p) {

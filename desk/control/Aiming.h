@@ -4,12 +4,14 @@
 // the power bar, the target ball under the pointer and the placement test.
 
 #include "desk/model/Balls.h"
-#include "desk/model/CuePlacement.h"
 #include "desk/model/CViewGeometry.h"
+#include "desk/model/CuePlacement.h"
 #include "desk/physics/CShotEngine.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
 
 namespace desk::control {
 
@@ -25,6 +27,20 @@ int32_t cueArcFor(double pointerAngle);
 
 // Turn_* is reported when the pointer angle moved by more than this (30°).
 inline constexpr double kReportedTurn = 0.5235988;
+
+// The keyboard turns the aim in pointer angles too, so that its shots are
+// reported and sent exactly as the pointer's: 0.1° a key, 2° with Shift.
+inline constexpr double kFineTurn = 0.0017453293;
+inline constexpr double kCoarseTurn = 0.034906585;
+// `angle` turned by `by` (either sign), kept in [0, 2π) as pointerAngle's are.
+double turnedAngle(double angle, double by);
+// The pointer angle that drives the cue ball in the world direction `world`
+// (world y up, screen y down).
+double pointerAngleOfWorld(double world);
+// The first of `angles` met turning from `angle` in `direction` (+1 the way
+// the pointer angle grows, −1 back), passing angles within a hair of the
+// start; nothing when there are none.
+std::optional<double> nextAngle(double angle, std::span<const double> angles, int direction);
 
 // The power swing of a charging shot.
 struct PowerState {
@@ -44,6 +60,9 @@ void chargeTick(PowerState& state);
 void powerBarClick(PowerState& state, int fromTop, int barHeight);
 // A release with (almost) no power still sends a soft shot.
 int releasePower(int power);
+// The power keys: one step of the swing up (+1) or down (−1), within 0 …
+// full; the pull-back follows as on the bar.
+void powerKey(PowerState& state, int direction);
 
 // Balls 0 … 14 as the aiming aid and the placement test see them
 // (desk::BallCentres; the placement test is desk::clearOfBalls).
@@ -52,6 +71,9 @@ using desk::clearOfBalls;
 
 // The object ball whose centre is nearest to the pointer within √6, or −1.
 int targetBallAt(const BallCentres& balls, WorldPoint pointer);
+// The object ball on the table the cue ball, driven in the world direction
+// `world`, meets first (balls only, no cushions), or −1.
+int firstBallAlong(const std::array<BallView, kBallCount>& balls, double world);
 // Whether the arrow of a target ball is drawn: not when the pointer is
 // within 1.2 of its centre.
 bool arrowShownFor(WorldPoint ball, WorldPoint pointer);

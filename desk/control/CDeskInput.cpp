@@ -83,6 +83,8 @@ void CDeskInput::OnMouseMove(int px, int py) {
     const ScreenPoint cueOnScreen = view.WorldToScreen(cue.x, cue.y);
     const double phi = pointerAngle(px - cueOnScreen.x, py - cueOnScreen.y);
     m_desk.m_nCueArc = cueArcFor(phi);
+    m_aimAngle = phi;
+    m_nAimArc = m_desk.m_nCueArc;
     m_view.ReplaceCue();
     m_desk.m_aimLine.from = {cue.x, cue.y};
     m_desk.m_aimLine.to = pointer;
@@ -90,18 +92,47 @@ void CDeskInput::OnMouseMove(int px, int py) {
         m_desk.m_cue.shown &&
         aimLineReachesPointer({cue.x, cue.y}, m_desk.m_cue.angle, m_desk.m_power.pullBack, pointer);
 
-    // The other desks follow the cue in steps of more than 30°.
-    if (IsAiming(m_desk.m_nStatus) && std::fabs(phi - m_lastReportedAngle) > kReportedTurn) {
-        m_lastReportedAngle = phi;
-        const int32_t arc = cueArcFor(phi);
-        const bool alive = m_desk.m_nStatus == DeskStatus::BreakAiming
-                               ? m_sinks.Fire([arc](_IDeskEvents& s) { s.TurnOnStart(arc); })
-                               : m_sinks.Fire([arc](_IDeskEvents& s) { s.TurnOnPlay(arc); });
-        if (!alive)
-            return;
-    }
+    if (!ReportTurn(phi))
+        return;
 
     if (placing && !FollowPointerByHand(px, py))
+        return;
+    m_view.Render();
+}
+
+// The other desks follow the cue in steps of more than 30°.
+bool CDeskInput::ReportTurn(double phi) {
+    if (!IsAiming(m_desk.m_nStatus) || std::fabs(phi - m_lastReportedAngle) <= kReportedTurn)
+        return true;
+    m_lastReportedAngle = phi;
+    const int32_t arc = cueArcFor(phi);
+    return m_desk.m_nStatus == DeskStatus::BreakAiming
+               ? m_sinks.Fire([arc](_IDeskEvents& s) { s.TurnOnStart(arc); })
+               : m_sinks.Fire([arc](_IDeskEvents& s) { s.TurnOnPlay(arc); });
+}
+
+double CDeskInput::AimAngle() const {
+    if (m_desk.m_nCueArc == m_nAimArc)
+        return m_aimAngle;
+    return pointerAngleOfWorld(fromInterface(m_desk.m_nCueArc));
+}
+
+void CDeskInput::AimAlong(double phi) {
+    m_desk.m_nCueArc = cueArcFor(phi);
+    m_aimAngle = phi;
+    m_nAimArc = m_desk.m_nCueArc;
+    m_view.ReplaceCue();
+    const Vec3 cue = m_desk.CueBallPosition();
+    const double world = -phi;
+    // The line runs on across the table, where the pointer would have been.
+    constexpr double kAcrossTable = 200.0;
+    m_desk.m_aimLine.from = {cue.x, cue.y};
+    m_desk.m_aimLine.to = {cue.x + std::cos(world) * kAcrossTable,
+                           cue.y + std::sin(world) * kAcrossTable};
+    m_desk.m_aimLine.shown = m_desk.m_cue.shown;
+    m_desk.m_nTargetBall = firstBallAlong(m_desk.CurrentBalls(), world);
+    m_desk.m_arrow.shown = false;
+    if (!ReportTurn(phi))
         return;
     m_view.Render();
 }
@@ -123,20 +154,11 @@ void CDeskInput::OnLeftButtonDown(int px, int py) {
 
     switch (m_desk.m_nStatus) {
     case DeskStatus::BeforeGame:
-        if (m_desk.m_regions.StartButton().Contains(px, py)) {
-            if (m_sinks.Fire([](_IDeskEvents& s) { s.AgreeStart(); }))
-                m_view.Render();
-        }
+        if (m_desk.m_regions.StartButton().Contains(px, py))
+            AgreeToStart();
         break;
     case DeskStatus::BallInHand:
-        if (IsLegalPlacement(px, py)) {
-            const WorldPoint p = m_desk.m_engine->View().ScreenToWorld(px, py);
-            const int32_t x = toInterface(p.x);
-            const int32_t y = toInterface(p.y);
-            // No more input until the host has the placement confirmed.
-            m_desk.m_nStatus = DeskStatus::NoInput;
-            m_sinks.Fire([x, y](_IDeskEvents& s) { s.Moved(x, y, 0); });
-        }
+        PlaceBallInHand(px, py);
         break;
     case DeskStatus::BreakAiming:
     case DeskStatus::Aiming:
@@ -156,6 +178,31 @@ void CDeskInput::OnLeftButtonDown(int px, int py) {
     }
 }
 
+void CDeskInput::AgreeToStart() {
+    if (m_sinks.Fire([](_IDeskEvents& s) { s.AgreeStart(); }))
+        m_view.Render();
+}
+
+bool CDeskInput::PlaceBallInHand(int px, int py) {
+    if (!IsLegalPlacement(px, py))
+        return false;
+    const WorldPoint p = m_desk.m_engine->View().ScreenToWorld(px, py);
+    const int32_t x = toInterface(p.x);
+    const int32_t y = toInterface(p.y);
+    // No more input until the host has the placement confirmed.
+    m_desk.m_nStatus = DeskStatus::NoInput;
+    m_sinks.Fire([x, y](_IDeskEvents& s) { s.Moved(x, y, 0); });
+    return true;
+}
+
+bool CDeskInput::CarryBallInHand(int px, int py) {
+    if (m_desk.m_nStatus != DeskStatus::BallInHand || !IsLegalPlacement(px, py))
+        return false;
+    if (FollowPointerByHand(px, py))
+        m_view.Render();
+    return true;
+}
+
 void CDeskInput::OnLeftButtonUp() {
     Release();
 }
@@ -165,6 +212,13 @@ void CDeskInput::Release() {
         m_desk.m_turnClock.TurnLoc() != 0)
         return;
     if (!IsAiming(m_desk.m_nStatus) || !m_bCharging)
+        return;
+    StrikeAsSet();
+}
+
+void CDeskInput::StrikeAsSet() {
+    if (!m_desk.m_engine || m_desk.m_bWatching || m_desk.m_bShotRunning ||
+        m_desk.m_turnClock.TurnLoc() != 0 || !IsAiming(m_desk.m_nStatus))
         return;
     const bool breakShot = m_desk.m_nStatus == DeskStatus::BreakAiming;
     m_desk.m_power.power = releasePower(m_desk.m_power.power);

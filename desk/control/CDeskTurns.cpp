@@ -12,6 +12,8 @@ CDeskTurns::CDeskTurns(DeskState& desk, platform::CWindowTimers& timers, CEventS
     : m_desk(desk), m_timers(timers), m_sinks(sinks), m_owner(owner) {}
 
 void CDeskTurns::StartTurn(int loc) {
+    // The shots offered belong to the turn before.
+    m_desk.m_shotChoices = {};
     if (m_desk.m_turnClock.Start(loc)) {
         // Untimed, the turn is still someone's but its clock never counts.
         if (m_bTimedTurns)
@@ -26,6 +28,8 @@ void CDeskTurns::StartTurn(int loc) {
 
 void CDeskTurns::StopTurn() {
     m_desk.m_turnClock.Stop();
+    // The shots offered belong to the turn that ends.
+    m_desk.m_shotChoices = {};
     m_timers.KillTimer(CTurnClock::kTimerId);
 }
 

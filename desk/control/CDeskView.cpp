@@ -120,6 +120,10 @@ DeskScene CDeskView::CurrentScene() const {
     s.scoreList = m_desk.m_scoreList;
     s.pocketLights = m_desk.m_pocketLights;
     s.background = m_desk.m_background;
+    s.keyHelp = m_desk.m_keyHelp;
+    s.shotChoices = m_desk.m_shotChoices;
+    s.highContrast = m_desk.m_bHighContrast;
+    s.keyFocus = m_desk.m_bKeyFocus;
     return s;
 }
 

@@ -2,18 +2,21 @@
 // system's events, each handed to the job it belongs to.
 #include "desk/control/CDeskWidget.h"
 
+#include <QKeyEvent>
+
 namespace desk::control {
 
 CDeskWidget::CDeskWidget(Services services, QWidget* parent)
     : QWidget(parent), m_timers(static_cast<platform::ITimerOwner&>(*this)), m_sinks(*this),
       m_view(m_desk, m_timers), m_turns(m_desk, m_timers, m_sinks, *this),
       m_shot(m_desk, m_view, m_turns, m_sinks), m_input(m_desk, m_view, m_shot, m_sinks, m_timers),
-      m_play(m_desk, m_view, m_turns, m_shot, m_sinks, m_timers) {
+      m_keys(m_desk, m_view, m_input), m_play(m_desk, m_view, m_turns, m_shot, m_sinks, m_timers) {
     m_desk.m_rendererFactory = std::move(services.renderers);
     m_desk.m_sounds = std::move(services.sounds);
     m_desk.m_clock = std::move(services.clock);
     setObjectName(QString::fromLatin1(kDeskWindowName));
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
     if (!m_desk.m_clock)
         m_desk.m_clock = std::make_shared<CSystemClock>();
     m_desk.m_spinMark = m_desk.m_regions.CentredSpinMark();
@@ -54,6 +57,11 @@ void CDeskWidget::SetAimingGuide(bool shown) {
     m_view.Render();
 }
 
+void CDeskWidget::SetHighContrast(bool on) {
+    m_desk.m_bHighContrast = on;
+    m_view.Render();
+}
+
 DeskScene CDeskWidget::CurrentScene() const {
     return m_view.CurrentScene();
 }
@@ -70,6 +78,23 @@ void CDeskWidget::mousePressEvent(QMouseEvent* event) {
 
 void CDeskWidget::mouseReleaseEvent(QMouseEvent* event) {
     m_input.MouseReleaseEvent(event);
+}
+
+void CDeskWidget::keyPressEvent(QKeyEvent* event) {
+    if (!m_keys.KeyPress(event->key(), event->modifiers(), event->isAutoRepeat()))
+        QWidget::keyPressEvent(event);
+}
+
+void CDeskWidget::focusInEvent(QFocusEvent* event) {
+    m_desk.m_bKeyFocus = true;
+    m_view.Render();
+    QWidget::focusInEvent(event);
+}
+
+void CDeskWidget::focusOutEvent(QFocusEvent* event) {
+    m_desk.m_bKeyFocus = false;
+    m_view.Render();
+    QWidget::focusOutEvent(event);
 }
 
 void CDeskWidget::paintEvent(QPaintEvent*) {

@@ -8,6 +8,7 @@
 // CShotWorker does on its own thread while the UI thread stays responsive.
 
 #include "desk/control/CDeskInput.h"
+#include "desk/control/CDeskKeys.h"
 #include "desk/control/CDeskPlay.h"
 #include "desk/control/CDeskShot.h"
 #include "desk/control/CDeskTurns.h"
@@ -44,8 +45,10 @@ public:
     void SetSolo(bool solo) override;
     void ShowPrompt(std::string text) override;
     void SetAimingGuide(bool shown) override;
+    void SetHighContrast(bool on) override;
     DeskScene CurrentScene() const override;
     bool IsShotRunning() const override { return m_desk.m_bShotRunning; }
+    std::vector<ShotChoice> ShotChoices() const override { return m_keys.ShotChoices(); }
 
 protected:
     CDeskWidget(Services services, QWidget* parent);
@@ -54,6 +57,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
     DeskState m_desk;
     platform::CWindowTimers m_timers;
@@ -62,6 +68,7 @@ protected:
     CDeskTurns m_turns;
     CDeskShot m_shot;
     CDeskInput m_input;
+    CDeskKeys m_keys;
     CDeskPlay m_play;
 
 private:

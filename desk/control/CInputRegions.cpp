@@ -5,6 +5,7 @@
 #include "desk/model/Units.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace desk::control {
 
@@ -13,6 +14,7 @@ constexpr int kSelectorLeft = 694;
 constexpr int kSelectorTop = 495;
 constexpr int kSelectorSize = 50;
 constexpr int kSelectorSpan = 40; // the vertical extent the tip offset is measured over
+constexpr int kSpinKeyStep = 5;   // an eighth of the span: 0.125 of tip offset a key
 constexpr int kBarLeft = 24;
 constexpr int kBarTop = 484;
 constexpr int kBarWidth = 16; // not scaled
@@ -47,6 +49,8 @@ CInputRegions::CInputRegions(int width, int height)
         scaleX(centreX - kSelectorRing, width), scaleY(centreY - kSelectorRing, height),
         scaleX(centreX + kSelectorRing, width), scaleY(centreY + kSelectorRing, height)};
 
+    m_spinStep = {std::max(1, scaleX(kSpinKeyStep, width)),
+                  std::max(1, scaleY(kSpinKeyStep, height))};
     m_startButton = startButtonPlace(width, height);
 
     const PixelArea placement = cuePlacementPixels(width, height);
@@ -87,6 +91,24 @@ bool CInputRegions::OnPowerBar(int px, int py) const {
 
 int CInputRegions::PowerBarRow(int py) const {
     return std::clamp(py, m_powerBar.top, m_powerBar.bottom) - m_powerBar.top;
+}
+
+PixelPoint CInputRegions::SpinKeyStep(PixelPoint from, int dx, int dy) const {
+    const double cx = (m_selector.left + m_selector.right) / 2.0;
+    const double cy = (m_selector.top + m_selector.bottom) / 2.0;
+    const double rx = (m_selector.right - m_selector.left) / 2.0;
+    const double ry = (m_selector.bottom - m_selector.top) / 2.0;
+    const PixelPoint to{from.x + dx * m_spinStep.x, from.y + dy * m_spinStep.y};
+    if (rx <= 0 || ry <= 0)
+        return IntoSpinSelector(to.x, to.y);
+    const double ox = to.x - cx;
+    const double oy = to.y - cy;
+    const double reach = std::hypot(ox / rx, oy / ry);
+    if (reach <= 1.0)
+        return to;
+    // Truncated towards the centre: the pixel stays on the disc.
+    return {static_cast<int>(cx + std::trunc(ox / reach)),
+            static_cast<int>(cy + std::trunc(oy / reach))};
 }
 
 PixelPoint CInputRegions::CentredSpinMark() const {

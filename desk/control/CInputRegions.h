@@ -5,7 +5,10 @@
 
 #include "desk/control/Pixels.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 
 namespace desk::control {
 
@@ -27,6 +30,12 @@ public:
     // offset and the mark are measured.
     PixelPoint IntoSpinSelector(int px, int py) const;
     PixelPoint CentredSpinMark() const;
+    // The spin keys: the point one step (5 design pixels) from `from` by
+    // (dx, dy) steps, pulled back onto the disc inside the selector's square,
+    // so that every point reached is one a click could choose as well.
+    PixelPoint SpinKeyStep(PixelPoint from, int dx, int dy) const;
+    // The point of the selector a spin mark stands for.
+    static PixelPoint SpinPointOf(PixelPoint mark) { return {mark.x + 4, mark.y + 4}; }
 
     // The power bar: 16 pixels wide at any size, its height scaled.
     const PixelRect& PowerBar() const { return m_powerBar; }
@@ -43,12 +52,31 @@ public:
     const PixelRect& StartButton() const { return m_startButton; }
     // Where the cue ball may be put by hand (desk::cuePlacementPixels).
     const PixelRect& PlacementArea() const { return m_placement; }
+    // Where the keys first show a cue ball in hand: the pixel of the area
+    // nearest its middle that `legal` accepts (rings outwards, the first
+    // found); nothing when none does.
+    template <typename Legal> std::optional<PixelPoint> FirstPlacementPixel(Legal legal) const {
+        const PixelPoint middle{(m_placement.left + m_placement.right) / 2,
+                                (m_placement.top + m_placement.bottom) / 2};
+        const int reach =
+            std::max(m_placement.right - m_placement.left, m_placement.bottom - m_placement.top);
+        for (int r = 0; r <= reach; ++r)
+            for (int dy = -r; dy <= r; ++dy)
+                for (int dx = -r; dx <= r; ++dx) {
+                    const PixelPoint p{middle.x + dx, middle.y + dy};
+                    if ((std::abs(dx) == r || std::abs(dy) == r) &&
+                        m_placement.Contains(p.x, p.y) && legal(p))
+                        return p;
+                }
+        return std::nullopt;
+    }
 
 private:
     int m_nHeight;
     int m_nPanelTop;
     PixelRect m_selector;
     PixelRect m_selectorArt; // the bounds of the ring
+    PixelPoint m_spinStep;
     PixelRect m_powerBarArt;
     PixelRect m_powerBar;
     int m_nBarHeight;

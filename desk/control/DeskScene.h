@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace desk::control {
 
@@ -79,6 +80,19 @@ struct SceneScoreList {
     std::string verdict; // GBK: who won, said over the list; empty for no line
 };
 
+// The keys of the desk, on a line of their own (F1 shows and hides it).
+struct SceneKeyHelp {
+    bool shown = false;
+    std::string text; // GBK
+};
+
+// The shots offered to choose by ear (the L key): one row each.
+struct SceneShotChoices {
+    bool shown = false;
+    std::vector<std::string> rows; // GBK; empty with a row saying there is none
+    int selected = 0;
+};
+
 struct ScenePocketLight {
     bool shown = false;
     int frame = 0; // 0 … 4
@@ -112,6 +126,12 @@ struct DeskScene {
     SceneBanner banner;
     SceneScoreList scoreList;
     std::array<ScenePocketLight, 6> pocketLights{};
+    SceneKeyHelp keyHelp;
+    SceneShotChoices shotChoices;
+    // The aim line, the target ring and the ball numbers drawn to stand out.
+    bool highContrast = false;
+    // The desk takes the keyboard: a frame round the table shows it.
+    bool keyFocus = false;
 
     QImage background; // the host's picture behind the table, null for none
 };

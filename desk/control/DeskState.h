@@ -66,6 +66,7 @@ struct DeskState {
     QImage m_background;
     bool m_bSolo = false;
     bool m_bAimGuide = false;
+    bool m_bHighContrast = false;
 
     // Game state
     int16_t m_nStatus = DeskStatus::BeforeGame;
@@ -86,6 +87,9 @@ struct DeskState {
     SceneScoreList m_scoreList;
     std::array<ScenePocketLight, 6> m_pocketLights{};
     PixelPoint m_spinMark;
+    bool m_bKeyFocus = false;
+    SceneKeyHelp m_keyHelp;
+    SceneShotChoices m_shotChoices;
 
     // Local input
     PowerState m_power;

@@ -9,12 +9,14 @@
 // The program itself does not need this header.
 
 #include "desk/control/IDeskRenderer.h"
+#include "desk/model/ShotChoices.h"
 #include "desk/physics/ShotRunner.h"
 #include "desk/sound/ISoundEffects.h"
 
 #include <QtPlugin>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace desk::control {
 
@@ -47,14 +49,22 @@ public:
     // two balls after it. Off by default, since it is an aid for practice;
     // a game against other people leaves it off. Takes effect at once.
     virtual void SetAimingGuide(bool shown) = 0;
+    // High contrast: the aim line, the target ring and the ball numbers drawn
+    // to stand out, the numbers larger. Off by default, and off the frames
+    // are drawn exactly as without the setting. Takes effect at once.
+    virtual void SetHighContrast(bool on) = 0;
 
     // The scene as the next frame would show it.
     virtual DeskScene CurrentScene() const = 0;
     // Whether a shot is being simulated (worker or synchronous run).
     virtual bool IsShotRunning() const = 0;
+    // The shots the local player could choose by ear now (the L key's list):
+    // object balls he may aim at with a clear line from the cue ball and on
+    // into a pocket; desk::shotChoiceText says each in words.
+    virtual std::vector<ShotChoice> ShotChoices() const = 0;
 };
 
 } // namespace desk::control
 
-#define BEXLO_IDESKSITE_IID "org.vorlan.Bexlo.IDeskSite/1.2"
+#define BEXLO_IDESKSITE_IID "org.vorlan.Bexlo.IDeskSite/1.3"
 Q_DECLARE_INTERFACE(desk::control::IDeskSite, BEXLO_IDESKSITE_IID)

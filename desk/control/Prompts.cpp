@@ -72,4 +72,13 @@ std::string playerWon(std::string_view name) {
     return format("本局%s获胜", {name});
 }
 
+std::string keyHelp() {
+    return platform::gbk::fromUtf8("←/→ 瞄准  Shift 粗调  Ctrl 下一个球  ↑/↓ 力度  W/A/S/D 杆法  "
+                                   "空格 击球  L 选球  F1 帮助");
+}
+
+std::string noShotChoices() {
+    return platform::gbk::fromUtf8("没有可直接打进的球");
+}
+
 } // namespace desk::control::prompts

@@ -18,4 +18,9 @@ std::string myGroup(int color); // stripes for any colour but 0
 std::string youWon();                         // "本局您获胜"
 std::string playerWon(std::string_view name); // "本局%s获胜"
 
+// The keys of the desk, on the help line F1 toggles.
+std::string keyHelp();
+// The list of shots to choose by ear when there is none.
+std::string noShotChoices(); // "没有可直接打进的球"
+
 } // namespace desk::control::prompts

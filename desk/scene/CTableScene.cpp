@@ -23,6 +23,7 @@ constexpr int kLabelWidth = 7;
 constexpr int kBannerHeight = 20;
 constexpr int kMinBannerHeight = 14;
 constexpr int kVerdictHeight = 20;
+constexpr int kNumberHeight = 22;
 constexpr int kFaceWeight = 500;
 constexpr int kBoldWeight = 700;
 
@@ -41,6 +42,8 @@ CTableScene::~CTableScene() {
         m_bannerFace->Reset(*m_device);
     if (m_verdictFace)
         m_verdictFace->Reset(*m_device);
+    if (m_numberFace)
+        m_numberFace->Reset(*m_device);
     m_draw.reset();
 }
 
@@ -58,6 +61,8 @@ bool CTableScene::Create(QWidget* owner, int width, int height,
     m_bannerFace = std::make_unique<render::CTextFace>(
         std::max(kMinBannerHeight, m_layout.Sy(kBannerHeight)), 0, kBoldWeight);
     m_verdictFace = std::make_unique<render::CTextFace>(kVerdictHeight, 0, kBoldWeight);
+    m_numberFace = std::make_unique<render::CTextFace>(
+        std::max(kNumberHeight, m_layout.Sy(kNumberHeight)), 0, kBoldWeight);
     m_draw->Meshes().SetLight(render::PointLight{});
 
     for (int picture = 1; picture <= 2; ++picture)
@@ -112,6 +117,8 @@ void CTableScene::OnDeviceReset() {
         m_bannerFace->Reset(*m_device);
     if (m_verdictFace)
         m_verdictFace->Reset(*m_device);
+    if (m_numberFace)
+        m_numberFace->Reset(*m_device);
 }
 
 const QImage& CTableScene::PointerImage(int picture) const {

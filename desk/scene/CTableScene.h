@@ -45,6 +45,13 @@ public:
     static constexpr QRgb kPlateEdge = 0xFF8A6A30;
     // The local side's row in the player panel and in the score list.
     static constexpr QRgb kOwnRowTint = 0x99FFC83C;
+    // High contrast: the aim line opaque white on a black edge, a target the
+    // player may not aim at ringed in red, the ball number white on black.
+    static constexpr QRgb kHighContrastLine = 0xFFFFFFFF;
+    static constexpr QRgb kHighContrastEdge = 0xFF000000;
+    static constexpr QRgb kHighContrastIllegal = 0xFFFF3030;
+    // The frame round the table while the desk takes the keyboard.
+    static constexpr QRgb kFocusFrame = 0xFFFFD700;
 
     // Offscreen draws into the device's own buffer only (tests, benchmarks);
     // Window shows the frames in the control's widget.
@@ -96,6 +103,12 @@ private:
     void DrawReadyMarks(const control::DeskScene& scene);
     void DrawTarget(const control::DeskScene& scene, QPointF aimDirection);
     void DrawPocketLights(const control::DeskScene& scene);
+    // The keyboard's elements (KeyFrame.cpp): the focus frame, the help line
+    // and the list of shots to choose by ear.
+    void DrawFocusFrame(const control::DeskScene& scene);
+    void DrawKeyHelp(const control::DeskScene& scene);
+    void DrawShotChoices(const control::DeskScene& scene);
+    void DrawTargetNumber(const control::DeskScene& scene, int target, QPointF ring);
 
     render::CRenderDevice::Target m_target;
     std::unique_ptr<render::CRenderDevice> m_device;
@@ -103,6 +116,7 @@ private:
     std::unique_ptr<render::CTextFace> m_label;
     std::unique_ptr<render::CTextFace> m_bannerFace;
     std::unique_ptr<render::CTextFace> m_verdictFace;
+    std::unique_ptr<render::CTextFace> m_numberFace; // high contrast ball numbers
     // Where the banner stands and for which text: a shot's rolling balls do
     // not chase it round the table.
     std::string m_bannerText;

@@ -90,6 +90,9 @@ void CTableScene::DrawFrame(const DeskScene& scene) {
     DrawReadyMarks(scene);
     DrawTarget(scene, aimDirection);
     DrawPocketLights(scene);
+    DrawShotChoices(scene);
+    DrawKeyHelp(scene);
+    DrawFocusFrame(scene);
 }
 
 void CTableScene::DrawSoloPanel() {
@@ -155,8 +158,18 @@ QPointF CTableScene::DrawAimLine(const DeskScene& scene) {
     const double frameWidth = line.Grid().frameWidth > 0 ? line.Grid().frameWidth : 64;
     // Display variant 1 draws a broad band, any other a thin line.
     const double thickness = scene.subtype == 1 ? 2.0 : 0.4;
-    m_draw->Strip(line, 0, toPoint(anchor), direction,
-                  {length / frameWidth, thickness * m_layout.Height() / kDesignHeight}, kStripTint);
+    const double unit = double(m_layout.Height()) / kDesignHeight;
+    if (scene.highContrast) {
+        // A broad white line on a black edge reads over the cloth and the balls.
+        const double strong = std::max(thickness, 3.0);
+        m_draw->Strip(line, 0, toPoint(anchor), direction,
+                      {length / frameWidth, (strong + 2.0) * unit}, kHighContrastEdge);
+        m_draw->Strip(line, 0, toPoint(anchor), direction, {length / frameWidth, strong * unit},
+                      kHighContrastLine);
+        return direction;
+    }
+    m_draw->Strip(line, 0, toPoint(anchor), direction, {length / frameWidth, thickness * unit},
+                  kStripTint);
     return direction;
 }
 
@@ -329,10 +342,10 @@ void CTableScene::DrawTarget(const DeskScene& scene, QPointF aimDirection) {
         return;
     const ScreenPoint centre = OnScreen(ball.position.x, ball.position.y);
     const QPointF ring(centre.x - m_layout.Sx(16), centre.y - m_layout.Sy(16));
+    const QRgb illegal = scene.highContrast ? kHighContrastIllegal : kIllegalTargetTint;
     m_draw->Picture(Picture(PictureId::MaskBall), 0, ring, {m_layout.UnitX(), m_layout.UnitY()},
-                    scene.targetLegal ? 0xFFFFFFFF : kIllegalTargetTint);
-    const QRect numberRect(int(ring.x()), int(ring.y()), m_layout.Sx(32), m_layout.Sy(32));
-    m_draw->TextGbk(*m_label, decimal(target + 1), numberRect, kTextColour);
+                    scene.targetLegal ? 0xFFFFFFFF : illegal);
+    DrawTargetNumber(scene, target, ring);
 
     if (!scene.arrow.shown || scene.subtype != 1)
         return;

@@ -14,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace autopilot {
@@ -112,6 +113,65 @@ TEST_F(AutopilotTest, PlacesTheCueBallInHandThenShoots) {
     EXPECT_EQ(plans[1].status, DeskStatus::Aiming);
     ExpectPlayed(*host.sink.Last("Begin_OnPlay"), plans[1]);
     EXPECT_EQ(pilot->TurnsPlayed(), 2);
+}
+
+// ---- from the keyboard alone --------------------------------------------------------
+
+AutopilotSettings quickKeys() {
+    AutopilotSettings s = quickHands();
+    s.keys = true;
+    s.keyStepMs = 0;
+    return s;
+}
+
+// The arc, speed and tip the keys promised, and the brain's as near as the
+// keys' steps go: 0.1° of aim, 100 of power, an eighth of the tip's span.
+void expectKeyed(const desk::test::FiredEvent& e, const PlannedTurn& plan) {
+    ASSERT_TRUE(plan.keyStrike);
+    const desk::Strike& sent = plan.keyStrike->sent;
+    const desk::Strike& chosen = plan.choice.strike;
+    EXPECT_LE(arcDistance(int32_t(e.args[0]), sent.arc), 2); // from the float angle shown
+    EXPECT_EQ(e.args[1], sent.speed);
+    EXPECT_EQ(e.args[4], sent.tip);
+    EXPECT_LE(arcDistance(sent.arc, chosen.arc), 900);
+    EXPECT_LE(std::abs(sent.speed - std::clamp(chosen.speed, 100, 2000)), 50);
+    EXPECT_LE(std::abs(sent.tip - chosen.tip), 62500);
+}
+
+TEST_F(AutopilotTest, FromTheKeyboardAloneItStartsBreaksPlacesAndShoots) {
+    desk.SetStatus(DeskStatus::BeforeGame);
+    Attach(quickKeys());
+    ASSERT_TRUE(WaitFor("AgreeStart"));
+    desk.StartDeal(0);
+
+    Rack(0, DeskStatus::BreakAiming);
+    desk.StartChoice(0);
+    ASSERT_TRUE(WaitFor("Begin_OnStart"));
+    ASSERT_EQ(plans.size(), 1u);
+    expectKeyed(*host.sink.Last("Begin_OnStart"), plans[0]);
+    EXPECT_FALSE(plans[0].strike); // no pointer gesture planned
+    host.WaitForShot();
+
+    const desk::SphereRecords table =
+        tableWith(0, 0, {{1, 5, 3}, {9, -8, 6}, {8, 12, -4}, {12, 20, 10}}, desk::kPocketedEarlier);
+    Rack(0, DeskStatus::Aiming, table);
+    desk.EndCrashWithStatus(0, 1, 16, table, 1, DeskStatus::BallInHand);
+    ASSERT_TRUE(WaitFor("Moved"));
+    ASSERT_EQ(plans.size(), 2u);
+    ASSERT_TRUE(plans[1].placementKeys);
+    const desk::test::FiredEvent& moved = *host.sink.Last("Moved");
+    const desk::WorldPoint at{desk::fromInterface(static_cast<int32_t>(moved.args[0])),
+                              desk::fromInterface(static_cast<int32_t>(moved.args[1]))};
+    EXPECT_TRUE(desk::cuePlacementArea().Contains(at.x, at.y));
+    EXPECT_NEAR(at.x, plans[1].choice.placement->x / 1e6, 0.15);
+    EXPECT_NEAR(at.y, plans[1].choice.placement->y / 1e6, 0.15);
+
+    desk.BallMoved(0, static_cast<int32_t>(moved.args[0]), static_cast<int32_t>(moved.args[1]), 0);
+    desk.SetStatus(DeskStatus::Aiming);
+    ASSERT_TRUE(WaitFor("Begin_OnPlay"));
+    ASSERT_EQ(plans.size(), 3u);
+    expectKeyed(*host.sink.Last("Begin_OnPlay"), plans[2]);
+    EXPECT_EQ(pilot->TurnsPlayed(), 3);
 }
 
 // Turns that are not the local player's, or a desk that only watches: the

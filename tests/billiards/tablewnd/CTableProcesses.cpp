@@ -157,6 +157,16 @@ QProcess& CTableProcesses::StartBot(uint32_t id, int seat, int games) {
     return *m_Bots.back();
 }
 
+int CTableProcesses::ShotsJudgedSince(std::size_t from, int seat) {
+    static const QRegularExpression judged(QStringLiteral(" (break|shot \\d+): "));
+    const QString shooter = QStringLiteral("seat %1 (").arg(seat);
+    const std::vector<LogLine>& log = ServerLog();
+    int n = 0;
+    for (std::size_t i = from; i < log.size(); ++i)
+        n += log[i].text.contains(judged) && (seat < 0 || log[i].text.contains(shooter)) ? 1 : 0;
+    return n;
+}
+
 const std::vector<CTableProcesses::LogLine>& CTableProcesses::ServerLog() {
     m_sServerPending += QString::fromUtf8(m_Server.readAllStandardError());
     const qint64 now = CTableTrace::Now();

@@ -58,6 +58,9 @@ protected:
     // The server's log so far (reads what has arrived).
     const std::vector<LogLine>& ServerLog();
     std::optional<LogLine> ServerLine(const QString& containing);
+    // How many shots the server has judged (breaks included) since the
+    // server log line `from`, of anybody or of the shooter at `seat`.
+    int ShotsJudgedSince(std::size_t from, int seat = -1);
     // The lines of a player's trace.
     static QStringList Trace(const Player& player);
     static std::optional<qint64> TraceTime(const Player& player, const QString& line);

@@ -176,6 +176,41 @@ TEST_F(TableProcesses, TwoProgramsOnAutopilotPlayShotsTheServerAgreesWith) {
     }
 }
 
+// A table whose games end after a number of shots, so that a whole game has
+// a bound on its time.
+class TableProcessesShortGames : public CTableProcesses {
+protected:
+    static constexpr int kShotsPerGame = 24;
+    TableProcessesShortGames() { m_nMaxShotsPerGame = kShotsPerGame; }
+};
+
+// A whole game against the bot played from the keyboard alone: the seat's
+// autopilot presses keys on the desk and nothing else (Enter for the start
+// button; W/S, the power keys, the aim keys and Space for a shot; the arrows
+// and Enter for a cue ball in hand), and the server finds every report equal
+// to its own replay of the shot.
+TEST_F(TableProcessesShortGames, AWholeGameAgainstTheBotPlayedFromTheKeyboard) {
+    StartBot(12, 1);
+    Player& me =
+        StartPlayer(11, 0, 12, Role::Autopilot, {QStringLiteral("BILLIARDS_AUTOPILOT_KEYS=1")});
+    ASSERT_TRUE(
+        waitUntil([&] { return ServerLine(QStringLiteral("game 1:")).has_value(); }, kStartMs))
+        << Trace(me).join(u'\n').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return ServerLine(QStringLiteral("game 1 over")).has_value(); },
+                          40000 * kShotsPerGame))
+        << Trace(me).join(u'\n').toStdString();
+    Screenshot(QStringLiteral("keyboard-game-over"));
+    const int fromKeys = ShotsJudgedSince(0, 0);
+    EXPECT_GE(fromKeys, 1);
+    std::printf("%s; %d shots from the keyboard, %d in all\n",
+                qPrintable(ServerLine(QStringLiteral("game 1 over"))->text), fromKeys,
+                ShotsJudgedSince(0));
+    EXPECT_FALSE(ServerLine(QStringLiteral("differs from the replay")).has_value());
+    for (const QString& line : Trace(me))
+        EXPECT_FALSE(line.contains(QStringLiteral(" end "))) << line.toStdString();
+    EXPECT_NE(ProgramPid(me), 0);
+}
+
 // The hall of a player in a running game goes: nobody is left to answer the
 // table's question whether to leave the game, and the program ends all the
 // same, a second or so later, rather than wait for an answer.
@@ -197,18 +232,6 @@ class TableProcessesWithReconnect : public CTableProcesses {
 protected:
     TableProcessesWithReconnect() { m_nReconnectGraceMs = 60000; }
 
-    // How many shots the server has judged (breaks included) since the
-    // server log line `from`, of anybody or of the shooter at `seat`.
-    int ShotsJudgedSince(std::size_t from, int seat = -1) {
-        static const QRegularExpression judged(QStringLiteral(" (break|shot \\d+): "));
-        const QString shooter = QStringLiteral("seat %1 (").arg(seat);
-        const std::vector<LogLine>& log = ServerLog();
-        int n = 0;
-        for (std::size_t i = from; i < log.size(); ++i)
-            n +=
-                log[i].text.contains(judged) && (seat < 0 || log[i].text.contains(shooter)) ? 1 : 0;
-        return n;
-    }
     std::optional<std::size_t> ServerLineIndex(const QString& containing) {
         const std::vector<LogLine>& log = ServerLog();
         for (std::size_t i = 0; i < log.size(); ++i)

@@ -1,12 +1,13 @@
 #include "CDeskHost.h"
 
 #include "desk/model/Balls.h"
-#include "desk/model/StandardRack.h"
 #include "desk/model/CViewGeometry.h"
+#include "desk/model/StandardRack.h"
 
 #include "platform/text/Gbk.h"
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -164,6 +165,15 @@ void CDeskHost::Release(int x, int y) {
     sendMouse(widget.get(), QEvent::MouseButtonRelease, x, y, Qt::LeftButton, Qt::NoButton);
 }
 
+void CDeskHost::Key(int key, Qt::KeyboardModifiers modifiers, int times) {
+    for (int n = 0; n < times; ++n) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(widget.get(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+        QCoreApplication::sendEvent(widget.get(), &release);
+    }
+}
+
 void CDeskHost::WaitForShot() {
     while (site->IsShotRunning())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -207,6 +217,12 @@ void DeskFixture::Rack(int16_t loc, int16_t status, const SphereRecords& records
 
 void DeskFixture::Rack(int16_t loc, int16_t status) {
     Rack(loc, status, standardRack(7));
+}
+
+void DeskFixture::Placing(std::initializer_list<BallAt> on) {
+    Rack(0, DeskStatus::Aiming, tableWith(10, 10, on));
+    desk.EndCrashWithStatus(0, 1, 16, tableWith(10, 10, on), 1, DeskStatus::BallInHand);
+    host.sink.clear();
 }
 
 std::string gbk(const char* utf8) {

@@ -149,6 +149,8 @@ public:
     void Move(int x, int y);
     void Press(int x, int y);
     void Release(int x, int y);
+    // A key pressed and let go over the desk, as the window system sends it.
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int times = 1);
 
     // Runs the UI thread's event loop until no shot runs any more.
     void WaitForShot();
@@ -176,6 +178,9 @@ protected:
     // A rack dealt to loc in the given status, as the host deals one.
     void Rack(int16_t loc, int16_t status, const SphereRecords& records);
     void Rack(int16_t loc, int16_t status = DeskStatus::BreakAiming);
+    // The local player's turn after a foul: the cue ball in hand, the given
+    // object balls on the table; the sink starts empty.
+    void Placing(std::initializer_list<BallAt> on = {});
     control::DeskScene Scene() const { return host.Scene(); }
 
     platform::CManualTimerDriver timers;

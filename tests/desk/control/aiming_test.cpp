@@ -3,6 +3,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <optional>
+#include <vector>
 
 namespace desk::control {
 namespace {
@@ -111,6 +113,82 @@ TEST(AimLine, ShownWhenThePointerIsBeyondTheCueBall) {
     // The stick lies behind the ball, opposite to the direction of the shot.
     EXPECT_TRUE(aimLineReachesPointer({0, 0}, 0, 1.0, {5, 0}));
     EXPECT_FALSE(aimLineReachesPointer({0, 0}, 0, 1.0, {-5, 0}));
+}
+
+// ---- the keyboard's arithmetic ----
+
+TEST(AimKeys, TurnsStayWithinOneTurnAsPointerAnglesDo) {
+    const double turn = 2 * static_cast<double>(3.14159265358979f);
+    struct Case {
+        double from;
+        double by;
+        double to;
+    };
+    const Case cases[] = {
+        {1.0, kFineTurn, 1.0 + kFineTurn},
+        {0.0, -kFineTurn, turn - kFineTurn},
+        {turn - kFineTurn, 2 * kFineTurn, kFineTurn},
+        {3.0, -3.0, 0.0},
+        {0.5, 3 * turn, 0.5},
+    };
+    for (const Case& c : cases) {
+        const double to = turnedAngle(c.from, c.by);
+        EXPECT_NEAR(to, c.to, 1e-12) << c.from << " by " << c.by;
+        EXPECT_GE(to, 0.0);
+        EXPECT_LT(to, turn);
+    }
+    // The world's up is the screen's up: pointer angle 3π/2.
+    EXPECT_NEAR(pointerAngleOfWorld(turn / 4), 3 * turn / 4, 1e-12);
+    EXPECT_EQ(cueArcFor(pointerAngleOfWorld(0.25)), cueArcFor(turn - 0.25));
+}
+
+TEST(AimKeys, NextAngleInEitherDirectionPassesTheLineAlreadyAimedAt) {
+    const std::vector<double> lines{0.5, 2.0, 6.0};
+    struct Case {
+        double from;
+        int direction;
+        std::optional<double> next;
+    };
+    const Case cases[] = {
+        {1.0, 1, 2.0}, {1.0, -1, 0.5}, {2.0, 1, 6.0},  {2.0, -1, 0.5},
+        {6.1, 1, 0.5}, {0.1, -1, 6.0}, {0.5, -1, 6.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(nextAngle(c.from, lines, c.direction), c.next) << c.from << " " << c.direction;
+    EXPECT_EQ(nextAngle(1.0, std::vector<double>{}, 1), std::nullopt);
+    EXPECT_EQ(nextAngle(1.0, std::vector<double>{1.0}, 1), std::nullopt); // only the line aimed at
+}
+
+TEST(PowerKeys, StepsOfAHundredWithinTheSwingWithThePullBackOfTheBar) {
+    PowerState s;
+    for (int n = 0; n < 7; ++n)
+        powerKey(s, 1);
+    EXPECT_EQ(s.power, 700);
+    PowerState bar;
+    powerBarClick(bar, 65, 100); // the bar's row for 700
+    EXPECT_EQ(bar.power, s.power);
+    EXPECT_NEAR(bar.pullBack, s.pullBack, 1e-12);
+    for (int n = 0; n < 30; ++n)
+        powerKey(s, 1);
+    EXPECT_EQ(s.power, kFullPower);
+    EXPECT_DOUBLE_EQ(s.pullBack, kFullPullBack);
+    for (int n = 0; n < 30; ++n)
+        powerKey(s, -1);
+    EXPECT_EQ(s.power, 0);
+}
+
+TEST(AimKeys, FirstBallAlongTheLineIsTheNearestContact) {
+    std::array<BallView, kBallCount> balls{};
+    balls[kCueBall] = {{0, 0, 1}, {}, true};
+    balls[2] = {{10, 1.5, 1}, {}, true}; // grazed: touches the line
+    balls[5] = {{20, 0, 1}, {}, true};   // behind it
+    balls[7] = {{5, 2.1, 1}, {}, true};  // missed by a hair
+    balls[9] = {{-6, 0, 1}, {}, true};   // behind the cue ball
+    balls[11] = {{3, 0, 1}, {}, false};  // not in play
+    EXPECT_EQ(firstBallAlong(balls, 0.0), 2);
+    EXPECT_EQ(firstBallAlong(balls, std::atan2(1.5, 10.0) - 0.2), 5);
+    EXPECT_EQ(firstBallAlong(balls, 3.14159265358979), 9);
+    EXPECT_EQ(firstBallAlong(balls, 1.5), -1);
 }
 
 } // namespace

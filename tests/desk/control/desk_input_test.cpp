@@ -29,11 +29,6 @@ protected:
         desk.StartChoice(0);
         host.sink.clear();
     }
-    void Placing(std::initializer_list<BallAt> on = {}) {
-        Rack(0, DeskStatus::Aiming, tableWith(10, 10, on));
-        desk.EndCrashWithStatus(0, 1, 16, tableWith(10, 10, on), 1, DeskStatus::BallInHand);
-        host.sink.clear();
-    }
     WorldPoint WorldAt(int px, int py) const { return CViewGeometry().ScreenToWorld(px, py); }
     void Charge(int ms) {
         host.Press(kCueX, 100);

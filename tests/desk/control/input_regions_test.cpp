@@ -1,5 +1,9 @@
 #include "desk/control/CInputRegions.h"
+#include "desk/model/Units.h"
 
+#include <QSize>
+
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace desk::control {
@@ -53,6 +57,38 @@ TEST(InputRegions, SpinMarkSitsFourPixelsUpAndLeftOfItsPoint) {
     const CInputRegions r(800, 600);
     EXPECT_EQ(r.CentredSpinMark(), (PixelPoint{715, 516}));
     EXPECT_EQ(CInputRegions::SpinMarkAt(700, 500), (PixelPoint{696, 496}));
+}
+
+// The spin keys reach only points a click reaches too: on the disc inside
+// the selector's square, in steps of an eighth of the tip's span.
+TEST(InputRegions, SpinKeyStepsStayOnTheSelectorsDisc) {
+    for (const QSize size : {QSize(800, 600), QSize(640, 480), QSize(1024, 768)}) {
+        SCOPED_TRACE(size.width());
+        const CInputRegions r(size.width(), size.height());
+        const PixelRect& s = r.SpinSelector();
+        const PixelPoint centre = CInputRegions::SpinPointOf(r.CentredSpinMark());
+        const PixelPoint down = r.SpinKeyStep(centre, 0, 1);
+        EXPECT_EQ(down.x, centre.x);
+        EXPECT_EQ(down.y, centre.y + scaleY(5, size.height()));
+        const int dirs[8][2] = {{0, -1}, {0, 1},   {-1, 0}, {1, 0},
+                                {1, 1},  {-1, -1}, {1, -1}, {-1, 1}};
+        for (const auto& d : dirs) {
+            PixelPoint p = centre;
+            for (int n = 0; n < 30; ++n)
+                p = r.SpinKeyStep(p, d[0], d[1]);
+            EXPECT_TRUE(s.Contains(p.x, p.y)) << d[0] << "," << d[1];
+            const double rx = (s.right - s.left) / 2.0;
+            const double ry = (s.bottom - s.top) / 2.0;
+            const double cx = (s.left + s.right) / 2.0;
+            const double cy = (s.top + s.bottom) / 2.0;
+            EXPECT_LE(std::hypot((p.x - cx) / rx, (p.y - cy) / ry), 1.0 + 1e-9);
+        }
+        // Straight up ends on the square's top row: the tip's largest offset.
+        PixelPoint up = centre;
+        for (int n = 0; n < 30; ++n)
+            up = r.SpinKeyStep(up, 0, -1);
+        EXPECT_EQ(r.TipOffsetAt(up.y), r.TipOffsetAt(s.top));
+    }
 }
 
 } // namespace

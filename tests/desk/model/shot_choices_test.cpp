@@ -11,9 +11,9 @@
 namespace desk {
 namespace {
 
-constexpr int kNine = 8;          // index of the 9, a stripe
-constexpr int kTopRight = 2;      // pocket zone
-constexpr WorldPoint kNineAt{20, 13}; // on the line into the top-right pocket
+constexpr int kNine = 8;              // index of the 9, a stripe
+constexpr int kTopRight = 2;          // pocket zone
+constexpr WorldPoint kNineAt{20, 13}; // before the top-right pocket
 
 struct Placed {
     int ball;
@@ -38,17 +38,26 @@ std::optional<ShotChoice> find(const std::vector<ShotChoice>& choices, int ball,
     return it == choices.end() ? std::nullopt : std::optional<ShotChoice>(*it);
 }
 
-// The point on the line from the 9 to the pocket, `t` of the way.
-WorldPoint onNinesLine(double t) {
-    const WorldPoint p = pocketAim(CTableLayout(), kTopRight);
-    return {kNineAt.x + (p.x - kNineAt.x) * t, kNineAt.y + (p.y - kNineAt.y) * t};
+// The point `t` of the way from `a` to `b`.
+WorldPoint between(WorldPoint a, WorldPoint b, double t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
+
+// The same direction, turned a quarter and scaled: off to the side of a line.
+WorldPoint aside(WorldPoint from, WorldPoint to, WorldPoint at, double by) {
+    const double dx = to.x - from.x;
+    const double dy = to.y - from.y;
+    const double d = std::hypot(dx, dy);
+    return {at.x - dy / d * by, at.y + dx / d * by};
 }
 
 TEST(ShotChoices, ClearAndBlockedLines) {
-    const WorldPoint behind = ghostBall(kNineAt, pocketAim(CTableLayout(), kTopRight));
-    // Straight behind the 9, a few balls back from its ghost ball.
-    const WorldPoint cue{behind.x - 6 * 0.74, behind.y - 6 * 0.68};
-    const WorldPoint halfway{(cue.x + behind.x) / 2, (cue.y + behind.y) / 2};
+    const WorldPoint pocket = pocketAim(CTableLayout(), kTopRight);
+    const WorldPoint ghost = ghostBall(kNineAt, pocket);
+    // Straight behind the 9, six units back from its ghost ball.
+    const WorldPoint cue =
+        between(ghost, pocket, -6 / std::hypot(pocket.x - ghost.x, pocket.y - ghost.y));
+    const WorldPoint halfway = between(cue, ghost, 0.5);
     struct Case {
         const char* name;
         ChoiceTable table;
@@ -58,26 +67,22 @@ TEST(ShotChoices, ClearAndBlockedLines) {
     const Case cases[] = {
         {"straight in", tableOf(cue, {{kNine, kNineAt}}), kStripes, true},
         {"open table", tableOf(cue, {{kNine, kNineAt}}), kOpenTable, true},
-        {"the other group's ball", tableOf(cue, {{kNine, kNineAt}, {0, {-20, 0}}}), kSolids,
+        {"the other group's ball", tableOf(cue, {{kNine, kNineAt}, {0, {-20, 0}}}), kSolids, false},
+        {"a ball on the cue ball's line", tableOf(cue, {{kNine, kNineAt}, {9, halfway}}), kStripes,
          false},
-        {"a ball on the cue ball's line", tableOf(cue, {{kNine, kNineAt}, {9, halfway}}),
-         kStripes, false},
         {"a ball grazing the cue ball's line",
-         tableOf(cue, {{kNine, kNineAt}, {9, {halfway.x + 1.3, halfway.y - 1.4}}}), kStripes,
-         false},
-        {"a ball clear of the cue ball's line",
-         tableOf(cue, {{kNine, kNineAt}, {9, {halfway.x + 2.1, halfway.y - 2.3}}}), kStripes,
-         true},
+         tableOf(cue, {{kNine, kNineAt}, {9, aside(cue, ghost, halfway, 1.9)}}), kStripes, false},
+        {"a ball just clear of the cue ball's line",
+         tableOf(cue, {{kNine, kNineAt}, {9, aside(cue, ghost, halfway, 2.1)}}), kStripes, true},
         {"a ball on the way to the pocket",
-         tableOf(cue, {{kNine, kNineAt}, {9, onNinesLine(0.5)}}), kStripes, false},
-        {"the cue ball on the way to the pocket", tableOf(onNinesLine(0.5), {{kNine, kNineAt}}),
-         kStripes, false},
-        {"a cut past 75 degrees", tableOf({27 - 2, 10}, {{kNine, kNineAt}}), kStripes, false},
+         tableOf(cue, {{kNine, kNineAt}, {9, between(kNineAt, pocket, 0.5)}}), kStripes, false},
+        {"the cue ball on the way to the pocket",
+         tableOf(between(kNineAt, pocket, 0.5), {{kNine, kNineAt}}), kStripes, false},
+        {"a cut past 75 degrees", tableOf({25, 10}, {{kNine, kNineAt}}), kStripes, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<ShotChoice> choices = shotChoices(c.table, c.group);
-        EXPECT_EQ(find(choices, kNine, kTopRight).has_value(), c.offered);
+        EXPECT_EQ(find(shotChoices(c.table, c.group), kNine, kTopRight).has_value(), c.offered);
     }
 }
 
@@ -91,6 +96,8 @@ TEST(ShotChoices, AimAlongTheGhostBallLine) {
     const double cross =
         (kNineAt.x - ghost.x) * (pocket.y - ghost.y) - (kNineAt.y - ghost.y) * (pocket.x - ghost.x);
     EXPECT_NEAR(cross, 0, 1e-9);
+    EXPECT_LT(std::hypot(pocket.x - ghost.x, pocket.y - ghost.y),
+              std::hypot(pocket.x - kNineAt.x, pocket.y - kNineAt.y) + 2 * kBallRadius + 1e-9);
 
     const WorldPoint cue{4, 8};
     const std::vector<ShotChoice> choices = shotChoices(tableOf(cue, {{kNine, kNineAt}}), kStripes);
@@ -103,23 +110,27 @@ TEST(ShotChoices, AimAlongTheGhostBallLine) {
     EXPECT_LT(c->cut, kSharpestCut);
 }
 
-// The black once the own group is cleared, never before; every ball on an
-// open table; ordered by ball, then pocket.
+// The black once the own group is cleared; every ball on an open table;
+// ordered by ball, then pocket.
 TEST(ShotChoices, TheBallsOffered) {
-    const WorldPoint eightAt{-20, 13};
-    const ChoiceTable cleared = tableOf({0, 5}, {{kBlackBall, eightAt}, {0, {-1, -3}}});
+    const ChoiceTable cleared = tableOf({0, 5}, {{kBlackBall, {-20, 13}}, {0, {-1, -3}}});
     const std::vector<ShotChoice> stripes = shotChoices(cleared, kStripes);
     ASSERT_FALSE(stripes.empty());
     for (const ShotChoice& c : stripes)
         EXPECT_EQ(c.ball, kBlackBall);
-    for (const ShotChoice& c : shotChoices(cleared, kSolids))
+    const std::vector<ShotChoice> solids = shotChoices(cleared, kSolids);
+    ASSERT_FALSE(solids.empty());
+    for (const ShotChoice& c : solids)
         EXPECT_EQ(c.ball, 0);
 
     const std::vector<ShotChoice> open = shotChoices(cleared, kOpenTable);
-    EXPECT_TRUE(std::is_sorted(open.begin(), open.end(), [](const ShotChoice& a, const ShotChoice& b) {
-        return a.ball != b.ball ? a.ball < b.ball : a.pocket < b.pocket;
-    }));
-    EXPECT_TRUE(std::any_of(open.begin(), open.end(), [](const ShotChoice& c) { return c.ball == 0; }));
+    EXPECT_TRUE(
+        std::is_sorted(open.begin(), open.end(), [](const ShotChoice& a, const ShotChoice& b) {
+            return a.ball != b.ball ? a.ball < b.ball : a.pocket < b.pocket;
+        }));
+    EXPECT_TRUE(
+        std::any_of(open.begin(), open.end(), [](const ShotChoice& c) { return c.ball == 0; }));
+    EXPECT_TRUE(shotChoices(tableOf({0, 5}, {}), kOpenTable).empty());
 }
 
 TEST(ShotChoices, Texts) {
@@ -129,12 +140,9 @@ TEST(ShotChoices, Texts) {
         const char* text;
     };
     const Case cases[] = {
-        {8, 2, "9，花色球，可直接打进右上袋"},
-        {0, 0, "1，单色球，可直接打进左上袋"},
-        {kBlackBall, 4, "8，黑球，可直接打进中下袋"},
-        {14, 5, "15，花色球，可直接打进左下袋"},
-        {6, 1, "7，单色球，可直接打进中上袋"},
-        {3, 3, "4，单色球，可直接打进右下袋"},
+        {8, 2, "9，花色球，可直接打进右上袋"},        {0, 0, "1，单色球，可直接打进左上袋"},
+        {kBlackBall, 4, "8，黑球，可直接打进中下袋"}, {14, 5, "15，花色球，可直接打进左下袋"},
+        {6, 1, "7，单色球，可直接打进中上袋"},        {3, 3, "4，单色球，可直接打进右下袋"},
     };
     for (const Case& c : cases) {
         ShotChoice choice;

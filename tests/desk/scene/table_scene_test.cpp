@@ -68,6 +68,17 @@ void placeBall(DeskScene& s, int index, double x, double y) {
     b.rotation = startOrientation();
 }
 
+// The cue ball aiming straight right at the 3, the aim line short of it.
+DeskScene aimingAtTheThree() {
+    DeskScene s = emptyScene(800, 600);
+    placeBall(s, kCueBall, -15.0, 0.0);
+    placeBall(s, 2, 10.0, 0.0);
+    s.cue.angle = 0.0;
+    s.aimLine = {true, {-15.0, 0.0}, {5.0, 0.0}};
+    s.targetBall = 2;
+    return s;
+}
+
 class TableSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -508,12 +519,7 @@ TEST_F(TableSceneTest, CueAndAimLineStayOnTheTable) {
 TEST_F(TableSceneTest, DisplayVariants) {
     Make(800, 600);
     const CViewGeometry view(800, 600);
-    DeskScene s = emptyScene(800, 600);
-    placeBall(s, kCueBall, -15.0, 0.0);
-    placeBall(s, 2, 10.0, 0.0);
-    s.cue.angle = 0.0;
-    s.aimLine = {true, {-15.0, 0.0}, {5.0, 0.0}};
-    s.targetBall = 2;
+    DeskScene s = aimingAtTheThree();
     s.targetLegal = true;
     s.arrow = {true, {10.0, 0.0}, {60.0, 0.0}};
     const QImage bare = [&] {
@@ -853,6 +859,79 @@ TEST_F(TableSceneTest, BallsShowTheirNumbersAndStandOutFromTheCloth) {
             }
         }
     }
+}
+
+// High contrast strengthens the aim line, the ring and the number of the
+// target and nothing else; off again, the frame is the plain one exactly.
+TEST_F(TableSceneTest, HighContrastStrengthensTheAimLineRingAndNumberOnly) {
+    Make(800, 600);
+    const CViewGeometry view(800, 600);
+    DeskScene s = aimingAtTheThree();
+    s.targetLegal = false;
+    const QImage plain = Draw(s, "contrast_off");
+    s.highContrast = true;
+    const QImage strong = Draw(s, "contrast_on");
+    s.highContrast = false;
+    EXPECT_TRUE(differences(plain, Draw(s)).isEmpty());
+
+    // The aim line: a broader cut across it, white in its middle.
+    const int lineX = int(view.WorldToScreen(-5.0, 0.0).x);
+    const int lineY = int(std::lround(view.WorldToScreen(-5.0, 0.0).y));
+    const QRect plainCut = differences(Draw([&] {
+                                           DeskScene none = s;
+                                           none.aimLine.shown = false;
+                                           return none;
+                                       }())
+                                           .copy(lineX, 0, 1, 600),
+                                       plain.copy(lineX, 0, 1, 600));
+    EXPECT_GT(differences(plain.copy(lineX, 0, 1, 600), strong.copy(lineX, 0, 1, 600)).height(), 0);
+    EXPECT_GE(qGray(strong.pixel(lineX, lineY)), 200);
+    EXPECT_FALSE(plainCut.isEmpty());
+
+    // Everything else that changed lies on the line or round the target.
+    const ScreenPoint target = view.WorldToScreen(10.0, 0.0);
+    const QRect ringBox(int(target.x) - 20, int(target.y) - 20, 41, 41);
+    const QRect changed = differences(plain, strong);
+    const QRect band(0, lineY - 8, 800, 17);
+    EXPECT_TRUE(band.united(ringBox).contains(changed)) << changed.x() << "," << changed.y();
+    // The number stands white on black in the ring.
+    EXPECT_GT(darkPixels(strong, ringBox), darkPixels(plain, ringBox));
+}
+
+// The keyboard's elements: the focus frame round the table, the help line
+// along its bottom, the list of shots in its top-left corner; none of them
+// outside the table.
+TEST_F(TableSceneTest, TheKeyboardsElementsStayOnTheTable) {
+    Make(800, 600);
+    const CSceneLayout layout(800, 600);
+    const PixelBox table = layout.TableArea();
+    const QRect area(table.left, table.top, table.Width(), table.Height());
+    DeskScene s = emptyScene(800, 600);
+    const QImage bare = Draw(s);
+
+    DeskScene focused = s;
+    focused.keyFocus = true;
+    const QRect frame = differences(bare, Draw(focused, "key_focus"));
+    EXPECT_EQ(frame, area);
+
+    DeskScene help = s;
+    help.keyHelp = {true, platform::gbk::fromUtf8("←/→ 瞄准  Shift 粗调  Ctrl 下一个球  ↑/↓ 力度  "
+                                                  "W/A/S/D 杆法  空格 击球  L 选球  F1 帮助")};
+    const QRect line = differences(bare, Draw(help, "key_help"));
+    ASSERT_FALSE(line.isEmpty());
+    EXPECT_TRUE(area.contains(line));
+    EXPECT_GT(line.top(), area.center().y());
+    EXPECT_LE(line.height(), 30);
+
+    DeskScene list = s;
+    list.shotChoices.shown = true;
+    for (int n = 0; n < 14; ++n)
+        list.shotChoices.rows.push_back(platform::gbk::fromUtf8("9，花色球，可直接打进右上袋"));
+    list.shotChoices.selected = 13;
+    const QRect rows = differences(bare, Draw(list, "shot_choices"));
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_TRUE(area.contains(rows));
+    EXPECT_LE(rows.height(), 10 * 18 + 6) << "ten rows at a time";
 }
 
 } // namespace
