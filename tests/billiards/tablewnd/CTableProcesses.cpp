@@ -244,7 +244,7 @@ void CTableProcesses::RaiseWindowsOf(const Player& player) {
 bool CTableProcesses::TypeChatLine(const Player& player, const QString& text,
                                    const QRegularExpression& shown) {
     const auto seen = [&] { return !Trace(player).filter(shown).isEmpty(); };
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
         if (!waitUntil([&] { return TracedRect(player, QStringLiteral("chatinput")).has_value(); },
                        10000))
             return false;
@@ -252,8 +252,13 @@ bool CTableProcesses::TypeChatLine(const Player& player, const QString& text,
         // Where two programs' windows overlap, the one mapped last lies on
         // top, and on a busy machine that need not be the one started last:
         // his own window is raised first, so the click and the keys reach it.
+        // A window another test shows at the same moment may take the
+        // keyboard half way through a line: every attempt empties the input
+        // first, so a retry never sends what an earlier one left behind.
         RaiseWindowsOf(player);
         if (!ClickAt(input.center()) ||
+            !runXdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"),
+                         QStringLiteral("BackSpace")}) ||
             !runXdotool(
                 {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text}) ||
             !runXdotool({QStringLiteral("key"), QStringLiteral("Return")}))
