@@ -1,7 +1,7 @@
 #include "billiards/table/CGameRecorder.h"
 
-#include "game/protocol/TableCodes.h"
 #include "billiards/recordstore/RecordStore.h"
+#include "game/protocol/TableCodes.h"
 #include "lobby/TablePerson.h"
 #include "platform/text/GbkBytes.h"
 
@@ -36,14 +36,29 @@ void CGameRecorder::AddPersons(const std::vector<const TablePerson*>& persons) {
     }
 }
 
+void CGameRecorder::BeginRecord() {
+    m_record.persons.clear();
+    m_record.hands.clear();
+    m_sFile.clear();
+    m_bHandOpen = false;
+    m_bGameOver = false;
+    m_bPruned = false;
+}
+
 gr::Hand* CGameRecorder::OpenHand() {
     return m_bHandOpen && !m_record.hands.empty() ? &m_record.hands.back() : nullptr;
 }
 
 void CGameRecorder::Rack(const std::vector<const TablePerson*>& persons, uint16_t breaker,
                          const desk::SphereRecords& rack) {
-    if (!Enabled() || m_record.hands.size() >= gr::kMaxHands)
+    if (!Enabled())
         return;
+    // Each game is a file of its own: after the scores the next rack begins
+    // a new record, so a long evening at one table neither holds all its
+    // games in memory nor rewrites them all at every shot. A record that
+    // is full (a game re-racked without end) goes on in a new file too.
+    if (m_bGameOver || m_record.hands.size() >= gr::kMaxHands)
+        BeginRecord();
     if (m_sFile.isEmpty()) {
         m_record.startedUnixMs = QDateTime::currentMSecsSinceEpoch();
         if (!QDir().mkpath(m_sFolder))
@@ -157,6 +172,7 @@ void CGameRecorder::Scores(const gr::Scores& scores) {
     hand->endReason = "scores";
     hand->scores = scores;
     m_bHandOpen = false;
+    m_bGameOver = true;
     m_pending.reset();
     Save(gr::Flush::ToDisk);
 }

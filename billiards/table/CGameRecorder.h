@@ -2,9 +2,10 @@
 // The record of the games a playing or watching table saw, made from the
 // messages the table handles: the persons at each rack, the racks, the
 // strikes, the own desk's report of its own shot, the verdicts, placements,
-// time-outs, rebuilt tables, and the scores at a game's end. The file is
-// written whole and atomically after every verdict and at every rack and
-// end, into the records folder, which keeps the newest records only. A
+// time-outs, rebuilt tables, and the scores at a game's end; each game a
+// file of its own. The file is written whole and atomically after every
+// verdict and at every rack and end, into the records folder, which keeps
+// the newest records only. A
 // write that fails is logged and changes nothing else: the game never
 // waits for the record.
 
@@ -48,6 +49,8 @@ public:
 
 private:
     gamerecord::Hand* OpenHand();
+    // The next rack goes to a new file, with the persons then at the table.
+    void BeginRecord();
     void AddPersons(const std::vector<const TablePerson*>& persons);
     void Add(gamerecord::Event event);
     // Every change reaches the system (a killed program loses nothing); a
@@ -58,6 +61,7 @@ private:
     QString m_sFile;
     gamerecord::GameRecord m_record;
     bool m_bHandOpen = false;
+    bool m_bGameOver = false;                   // the scores came: the next rack is a new game
     std::optional<gamerecord::Shot> m_pending;  // struck, its verdict to come
     uint16_t m_nSolids = protocol::kNoSeatWire; // the table is open
     uint16_t m_nStripes = protocol::kNoSeatWire;

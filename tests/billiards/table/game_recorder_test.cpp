@@ -174,6 +174,31 @@ TEST_F(GameRecorderTest, TheFileReadsBackWithWhatTheTableReceived) {
     EXPECT_EQ(h.scores->totalScore[1], 105);
 }
 
+// Each game is a file of its own: the second game at the same table leaves
+// the first game's file as it was, and its own holds one hand.
+TEST_F(GameRecorderTest, TheNextGameAtTheTableIsANewFile) {
+    Open();
+    table->SetRecordsFolder(dir.path());
+    PlayOneHand();
+    const QString first = table->Recorder()->File();
+    QFile firstFile(first);
+    ASSERT_TRUE(firstFile.open(QIODevice::ReadOnly));
+    const QByteArray firstBytes = firstFile.readAll();
+    firstFile.close();
+
+    PlayOneHand();
+    const QString second = table->Recorder()->File();
+    EXPECT_NE(second, first);
+    ASSERT_TRUE(firstFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(firstFile.readAll(), firstBytes);
+    const gr::GameRecord r = ReadBack();
+    ASSERT_EQ(r.hands.size(), 1u);
+    EXPECT_EQ(r.hands[0].events.size(), 5u);
+    ASSERT_GE(r.persons.size(), 2u);
+    EXPECT_EQ(r.persons[0].id, kMe);
+    EXPECT_EQ(billiards::records::KeptRecords(dir.path()).size(), 2);
+}
+
 // A program brought back in the middle of a game starts its record from the
 // rebuilt table.
 TEST_F(GameRecorderTest, ARecordBegunByARebuiltTableStartsThere) {
