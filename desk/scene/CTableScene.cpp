@@ -77,6 +77,7 @@ bool CTableScene::Create(QWidget* owner, int width, int height,
 }
 
 void CTableScene::LoadMedia(const media::CMediaDirectory& resources) {
+    ++m_nMediaLoads;
     m_pictures.clear();
     m_pictures.reserve(media::kPictureCount);
     // Each picture is read again from its file should the device lose its
