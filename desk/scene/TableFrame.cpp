@@ -88,6 +88,11 @@ void CTableScene::DrawUnderLayer(const DeskScene& scene) {
     }
     m_device->EndKeptLayer();
     m_underLayer = wanted;
+    // The layer holds their pixels now: the driver's copies of the table and
+    // the background go until the layer is drawn again, when they are read
+    // again from the file and the host's bitmap.
+    Picture(PictureId::Desk).Texture().Release(*m_device);
+    m_background.Texture().Release(*m_device);
     m_device->CopyKeptLayer();
 }
 
