@@ -92,8 +92,9 @@ protected:
 
     QTemporaryDir m_Dir;
     int m_nReconnectGraceMs = kReconnectGraceMs;
-    int m_nMaxShotsPerGame = 0; // 0: the black decides the game
-    QString m_sRecordsDir;      // the server's --records folder; none when empty
+    int m_nMaxShotsPerGame = 0;       // 0: the black decides the game
+    QString m_sRecordsDir;            // the server's --records folder; none when empty
+    bool m_bAccessibilityBus = false; // programs started from now on speak to one
     quint16 m_nPort = 0;
     QProcess m_Server;
     std::vector<std::unique_ptr<Player>> m_Players;

@@ -30,6 +30,10 @@ struct CHallProgramSetup {
     bool autopilot = false; // the seat plays itself
     QString review;         // a record to show again instead of playing
     QStringList env;        // NAME=VALUE settings more for the program
+    // The bus carries the accessibility bus's launcher, started before the
+    // program, and the program always speaks to it: what a screen reader
+    // on that bus reads.
+    bool accessibilityBus = false;
     // The hall's arguments in place of those the fields above make (--res
     // is added): a hall in lobby mode takes its table from the lobby.
     QStringList hallArgs;
@@ -51,6 +55,8 @@ public:
     const QString& TracePath() const { return m_sTrace; }
     // What the program (and its bus) wrote to standard error so far.
     QString Output() const;
+    // The address of the program's session bus; empty when none runs.
+    QString BusAddress() const { return m_Bus ? m_Bus->Address() : QString(); }
     // The program's own data folder (XDG_DATA_HOME).
     QString DataPath() const { return m_Data.path(); }
     QProcess& Hall() { return m_Hall; }
@@ -65,6 +71,7 @@ private:
     QString m_sTrace;
     QString m_sOutput;
     bool m_bStarted = false;
+    bool m_bA11yBus = false;
 };
 
 } // namespace test_support
