@@ -92,6 +92,7 @@ void installDeskAccessibility() {
 }
 
 void announceOnDesk(CDeskWidget& desk) {
+    // Without a reader there is nobody to tell, and no interface to make.
     if (!QAccessible::isActive())
         return;
     if (auto* iface = dynamic_cast<CDeskAccessible*>(QAccessible::queryAccessibleInterface(&desk)))
@@ -180,7 +181,19 @@ int CDeskAccessible::IndexOfLine(const QAccessibleInterface* line) const {
     return -1;
 }
 
+void CDeskAccessible::DropLinesGone() const {
+    const auto& lines = Narrator().Lines();
+    const uint64_t oldest = lines.empty() ? 0 : lines.front().serial;
+    for (auto it = m_lines.begin(); it != m_lines.end() && it->first < oldest;) {
+        if (QAccessibleInterface* gone = QAccessible::accessibleInterface(it->second))
+            send(gone, QAccessible::ObjectDestroyed);
+        QAccessible::deleteAccessibleInterface(it->second);
+        it = m_lines.erase(it);
+    }
+}
+
 QAccessibleInterface* CDeskAccessible::InterfaceOf(const CDeskNarrator::Line& line) const {
+    DropLinesGone();
     if (const auto found = m_lines.find(line.serial); found != m_lines.end())
         return QAccessible::accessibleInterface(found->second);
     auto* iface = new CCommentaryNode(*this, CCommentaryNode::Kind::Line,
@@ -194,14 +207,7 @@ void CDeskAccessible::Announced() {
     const auto& lines = Narrator().Lines();
     if (lines.empty())
         return;
-    // Lines the narrator let go leave the list.
-    const uint64_t oldest = lines.front().serial;
-    for (auto it = m_lines.begin(); it != m_lines.end() && it->first < oldest;) {
-        if (QAccessibleInterface* gone = QAccessible::accessibleInterface(it->second))
-            send(gone, QAccessible::ObjectDestroyed);
-        QAccessible::deleteAccessibleInterface(it->second);
-        it = m_lines.erase(it);
-    }
+    // Making the newest line's interface drops those the narrator let go.
     send(InterfaceOf(lines.back()), QAccessible::ObjectCreated);
     send(QAccessible::accessibleInterface(m_nNotification), QAccessible::NameChanged);
 }

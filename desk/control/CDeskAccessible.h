@@ -49,6 +49,9 @@ public:
 private:
     const CDeskNarrator& Narrator() const;
     QAccessibleInterface* InterfaceOf(const CDeskNarrator::Line& line) const;
+    // The interfaces of lines the narrator no longer keeps go (a reader
+    // hears that they left the list).
+    void DropLinesGone() const;
 
     QAccessible::Id m_nNotification = 0;
     QAccessible::Id m_nList = 0;

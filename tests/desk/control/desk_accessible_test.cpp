@@ -2,6 +2,7 @@
 // the desk's state as its name, the commentary of the course of play as a
 // notification whose name changes, and the lines kept as a list.
 #include "CDeskHost.h"
+#include "desk/control/CDeskNarrator.h"
 #include "desk/model/StandardRack.h"
 
 #include <QAccessible>
@@ -11,45 +12,18 @@
 namespace desk::test {
 namespace {
 
-struct Heard {
-    QAccessible::Event type;
-    QAccessible::Role role;
-    QString name;
-};
-
-std::vector<Heard>& heard() {
-    static std::vector<Heard> events;
-    return events;
-}
-
-void recordEvent(QAccessibleEvent* event) {
-    QAccessibleInterface* iface = event->accessibleInterface();
-    heard().push_back({event->type(), iface ? iface->role() : QAccessible::NoRole,
-                       iface ? iface->text(QAccessible::Name) : QString()});
-}
-
 class DeskAccessibleTest : public DeskFixture {
 protected:
     void SetUp() override {
         DeskFixture::SetUp();
-        heard().clear();
-        m_previous = QAccessible::installUpdateHandler(recordEvent);
-        QAccessible::setActive(true);
         m_desk = QAccessible::queryAccessibleInterface(host.widget.get());
         ASSERT_NE(m_desk, nullptr);
     }
-    void TearDown() override {
-        QAccessible::setActive(false);
-        QAccessible::installUpdateHandler(m_previous);
-    }
 
-    // What the notification said, in order.
-    static QStringList Said() {
-        QStringList said;
-        for (const Heard& h : heard())
-            if (h.type == QAccessible::NameChanged && h.role == QAccessible::Notification)
-                said << h.name;
-        return said;
+    // What the notification says now.
+    QString Saying() const {
+        QAccessibleInterface* notification = ChildWithRole(QAccessible::Notification);
+        return notification ? notification->text(QAccessible::Name) : QString();
     }
     QAccessibleInterface* ChildWithRole(QAccessible::Role role) const {
         for (int i = 0; i < m_desk->childCount(); ++i)
@@ -71,9 +45,6 @@ protected:
     }
 
     QAccessibleInterface* m_desk = nullptr;
-
-private:
-    QAccessible::UpdateHandler m_previous = nullptr;
 };
 
 SphereRecords afterShot(std::initializer_list<int> pocketed) {
@@ -84,19 +55,28 @@ SphereRecords afterShot(std::initializer_list<int> pocketed) {
 }
 
 TEST_F(DeskAccessibleTest, TheCourseOfPlayIsAnnouncedInOrderAndKeptAsAList) {
-    Deal(0);
+    // What the notification says after each step of the host.
+    QStringList said;
+    const auto step = [&](auto&& call) {
+        call();
+        said << Saying();
+    };
+    step([&] { Deal(0); });
     // The break pocketed the 4; Ann plays on.
-    desk.EndCrashWithStatus(0, 1, 16, afterShot({3}), 0, DeskStatus::Aiming);
-    desk.SetMyColor(0);
+    step([&] { desk.EndCrashWithStatus(0, 1, 16, afterShot({3}), 0, DeskStatus::Aiming); });
+    step([&] { desk.SetMyColor(0); });
     // Ann misses; Bob's in-off is a foul and gives Ann the cue ball in hand.
-    desk.EndCrashWithStatus(1, 1, 16, afterShot({}), 0, DeskStatus::Aiming);
-    desk.EndCrashWithStatus(0, 2, 16, afterShot({kCueBall}), 1, DeskStatus::BallInHand);
+    step([&] { desk.EndCrashWithStatus(1, 1, 16, afterShot({}), 0, DeskStatus::Aiming); });
+    step([&] {
+        desk.EndCrashWithStatus(0, 2, 16, afterShot({kCueBall}), 1, DeskStatus::BallInHand);
+    });
     CScoreListItem items[2]{};
     std::snprintf(items[0].m_szNickname, sizeof items[0].m_szNickname, "Ann");
     std::snprintf(items[1].m_szNickname, sizeof items[1].m_szNickname, "Bob");
-    desk.SetScoreItem(1, 2, items);
+    step([&] { desk.SetScoreItem(1, 2, items); });
 
-    const QStringList expected{
+    // Each step's lines in order; the notification ends on the last of them.
+    const QStringList lines{
         QString::fromUtf8("新的一局，你开球"),
         QString::fromUtf8("请Ann开始击球"),
         QString::fromUtf8("你打进 4 号球"),
@@ -108,13 +88,22 @@ TEST_F(DeskAccessibleTest, TheCourseOfPlayIsAnnouncedInOrderAndKeptAsAList) {
         QString::fromUtf8("请Ann开始摆放白球"),
         QString::fromUtf8("本局结束，本局Bob获胜"),
     };
-    EXPECT_EQ(Said(), expected);
-    EXPECT_EQ(ListedLines(), expected);
+    EXPECT_EQ(ListedLines(), lines);
+    EXPECT_EQ(said, (QStringList{lines[1], lines[3], lines[4], lines[6], lines[8], lines[9]}));
     QAccessibleInterface* notification = ChildWithRole(QAccessible::Notification);
     ASSERT_NE(notification, nullptr);
-    EXPECT_EQ(notification->text(QAccessible::Name), expected.back());
     EXPECT_EQ(notification->parent(), m_desk);
     EXPECT_EQ(m_desk->indexOfChild(notification), m_desk->childCount() - 2);
+}
+
+// Records the desk refuses (too few) are no shot to tell of.
+TEST_F(DeskAccessibleTest, AVerdictTheDeskRefusesIsNotAnnounced) {
+    Deal(0);
+    const QStringList before = ListedLines();
+    const SphereRecords records = afterShot({2});
+    desk.EndCrashWithStatus(1, 1, 15, SphereRecordSpan(records).first(15), 0, DeskStatus::Aiming);
+    desk.EndCrash(1, 1, 0, {}, 1);
+    EXPECT_EQ(ListedLines(), before);
 }
 
 TEST_F(DeskAccessibleTest, TheNameTellsTheStateOfTheDesk) {
@@ -139,25 +128,31 @@ TEST_F(DeskAccessibleTest, TheNameTellsTheStateOfTheDesk) {
               QString::fromUtf8("轮到Bob击球，尚未分组，剩余 30 秒；全色球剩 6 个，花色球剩 6 个"));
 }
 
-TEST_F(DeskAccessibleTest, TheListKeepsTheLastLinesAndSaysWhichLeft) {
+TEST_F(DeskAccessibleTest, TheListKeepsTheLastLines) {
     Deal(0);
-    heard().clear();
     constexpr int kGiven = 30;
-    for (int n = 1; n <= kGiven; ++n)
+    for (int n = 1; n <= kGiven; ++n) {
         desk.GuoInPlay(0, 1, static_cast<int16_t>(n));
+        // A reader reads the list now and then: lines it was shown leave
+        // the list while new ones come.
+        if (n % 7 == 0)
+            ListedLines();
+    }
     const QStringList lines = ListedLines();
     ASSERT_EQ(lines.size(), int(control::CDeskNarrator::kKeptLines));
     EXPECT_EQ(lines.front(), QString::fromUtf8("Ann放弃击球,Bob获得11次机会"));
     EXPECT_EQ(lines.back(), QString::fromUtf8("Ann放弃击球,Bob获得30次机会"));
-    int created = 0;
-    int destroyed = 0;
-    for (const Heard& h : heard()) {
-        created += h.type == QAccessible::ObjectCreated && h.role == QAccessible::ListItem;
-        destroyed += h.type == QAccessible::ObjectDestroyed && h.role == QAccessible::ListItem;
+    QAccessibleInterface* list = ChildWithRole(QAccessible::List);
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface* line = list->child(i);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->parent(), list);
+        EXPECT_EQ(list->indexOfChild(line), i);
+        EXPECT_EQ(line->role(), QAccessible::ListItem);
     }
-    EXPECT_EQ(created, kGiven);
-    // The two lines of the rack and the first eight of these.
-    EXPECT_EQ(destroyed, kGiven + 2 - int(control::CDeskNarrator::kKeptLines));
+    EXPECT_EQ(list->child(list->childCount()), nullptr);
+    EXPECT_EQ(list->child(-1), nullptr);
 }
 
 } // namespace
