@@ -209,7 +209,9 @@ void CDeskAccessible::Announced() {
         return;
     // Making the newest line's interface drops those the narrator let go.
     send(InterfaceOf(lines.back()), QAccessible::ObjectCreated);
-    send(QAccessible::accessibleInterface(m_nNotification), QAccessible::NameChanged);
+    QAccessibleInterface* notification = QAccessible::accessibleInterface(m_nNotification);
+    send(notification, QAccessible::NameChanged);
+    send(notification, QAccessible::ObjectShow);
 }
 
 } // namespace desk::control

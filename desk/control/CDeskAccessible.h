@@ -4,11 +4,12 @@
 // notification whose name is the newest line, and a list of the lines kept,
 // a child per line.
 //
-// Screen readers take a change of a notification's name as something to say
-// now (object:property-change:accessible-name over AT-SPI), the way they
-// read a desktop notification, without the focus leaving the desk the
-// player aims with; this Qt has no announcement event of its own. The list
-// is there to read back what was missed.
+// This Qt has no announcement event. A screen reader speaks a notification
+// as it is shown, the way it speaks a desktop notification, wherever the
+// focus is (the player keeps it on the desk to aim): each new line becomes
+// the notification's name (object:property-change:accessible-name over
+// AT-SPI) and the notification is shown again (object:state-changed:
+// showing). The list is there to read back what was missed.
 
 #include "desk/control/CDeskNarrator.h"
 

@@ -4,6 +4,7 @@
 
 #include "desk/control/CDeskTurns.h"
 #include "desk/control/DeskNarration.h"
+#include "desk/model/SphereRecords.h"
 #include "platform/text/Gbk.h"
 
 #include <algorithm>
@@ -15,11 +16,12 @@ namespace {
 // The statuses of sixteen records; nothing when the host handed fewer (the
 // desk refuses those as well).
 std::optional<BallStatuses> statusesFrom(SphereRecordSpan info) {
-    if (info.data() == nullptr || info.size() < static_cast<std::size_t>(kSphereRecordCount))
+    const auto records = firstSphereRecords(info);
+    if (!records)
         return std::nullopt;
     BallStatuses statuses{};
     for (int i = 0; i < kBallCount; ++i)
-        statuses[static_cast<std::size_t>(i)] = info[static_cast<std::size_t>(i)].m_nStatus;
+        statuses[static_cast<std::size_t>(i)] = (*records)[static_cast<std::size_t>(i)].m_nStatus;
     return statuses;
 }
 

@@ -7,6 +7,7 @@ and once it has heard --lines of them, or --timeout seconds passed, prints
 what it found, one item a line, tab-separated:
 
   said<TAB>text      each name the notification took, in the order heard
+  shown<TAB>count    how often the notification was shown
   desk<TAB>role<TAB>name   the desk's own role and name
   listed<TAB>text    each line of the desk's list of announcements
 
@@ -62,24 +63,40 @@ def main():
     said = []
     loop = GLib.MainLoop()
 
-    def on_name(event):
+    shown = [0]
+
+    def is_notification(event):
         try:
-            if event.source.get_role() == Atspi.Role.NOTIFICATION:
-                said.append(event.source.get_name())
-                print(f"heard\t{said[-1]}", file=sys.stderr, flush=True)
+            return event.source.get_role() == Atspi.Role.NOTIFICATION
         except GLib.Error:
+            return False
+
+    def on_name(event):
+        if not is_notification(event):
             return
+        # The event carries the name it changed to: asked for now, the name
+        # may already be that of a later line.
+        said.append(str(event.any_data))
+        print(f"heard\t{said[-1]}", file=sys.stderr, flush=True)
         if len(said) >= args.lines:
             loop.quit()
 
-    listener = Atspi.EventListener.new(on_name)
-    listener.register("object:property-change:accessible-name")
+    def on_showing(event):
+        if event.detail1 == 1 and is_notification(event):
+            shown[0] += 1
+
+    names = Atspi.EventListener.new(on_name)
+    names.register("object:property-change:accessible-name")
+    showing = Atspi.EventListener.new(on_showing)
+    showing.register("object:state-changed:showing")
     GLib.timeout_add(int(args.timeout * 1000), loop.quit)
     loop.run()
-    listener.deregister("object:property-change:accessible-name")
+    names.deregister("object:property-change:accessible-name")
+    showing.deregister("object:state-changed:showing")
 
     for text in said:
         print(f"said\t{text}")
+    print(f"shown\t{shown[0]}")
     desk = find_desk(Atspi.get_desktop(0))
     if desk is not None:
         print(f"desk\t{desk.get_role_name()}\t{desk.get_name()}")

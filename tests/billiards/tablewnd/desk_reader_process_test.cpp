@@ -83,6 +83,12 @@ TEST_F(DeskReaderProcesses, AReaderHearsTheRackTheBreakAndWhoPlaysNext) {
             << expected[i].what << ": " << said[qsizetype(i)].toStdString() << '\n'
             << context;
 
+    // Each line also showed the notification anew (the last one's may
+    // have been on its way when the reader stopped listening).
+    const QStringList shown = linesOf(output, QStringLiteral("shown"));
+    ASSERT_EQ(shown.size(), 1) << context;
+    EXPECT_GE(shown.front().toInt(), said.size() - 1) << context;
+
     // The desk tells its state; the list holds what was said, in order.
     const QStringList desk = linesOf(output, QStringLiteral("desk"));
     ASSERT_EQ(desk.size(), 1) << context;
