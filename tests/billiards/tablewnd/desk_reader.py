@@ -2,14 +2,17 @@
 """A screen reader's view of the desk over AT-SPI, for the process tests.
 
 Listens on the accessibility bus of the session bus it is given
-(DBUS_SESSION_BUS_ADDRESS) for the names the desk's notification takes,
-and once it has heard --lines of them, or --timeout seconds passed, prints
-what it found, one item a line, tab-separated:
+(DBUS_SESSION_BUS_ADDRESS) to the desk's announcements: each new line is a
+child added to the desk's list (its name is the line, and stays), and the
+desk's notification takes the line as its name and is shown. Once it heard
+--lines lines, or --timeout seconds passed, it prints what it found, one
+item a line, tab-separated:
 
-  said<TAB>text      each name the notification took, in the order heard
-  shown<TAB>count    how often the notification was shown
+  said<TAB>text       each line added to the list, in the order heard
+  named<TAB>count     how often the notification's name changed
+  shown<TAB>count     how often the notification was shown
   desk<TAB>role<TAB>name   the desk's own role and name
-  listed<TAB>text    each line of the desk's list of announcements
+  listed<TAB>text     each line of the desk's list as it stands at the end
 
 It exits 0 when it heard enough, 1 when it did not, 2 when AT-SPI is missing.
 """
@@ -61,41 +64,52 @@ def main():
 
     Atspi.init()
     said = []
+    named = [0]
+    shown = [0]
     loop = GLib.MainLoop()
 
-    shown = [0]
-
-    def is_notification(event):
+    def role_of(accessible):
         try:
-            return event.source.get_role() == Atspi.Role.NOTIFICATION
+            return accessible.get_role()
         except GLib.Error:
-            return False
+            return None
 
-    def on_name(event):
-        if not is_notification(event):
+    def on_child_added(event):
+        # The line comes with the event; its name never changes, unlike the
+        # notification's, which may already say a later line when asked.
+        if role_of(event.source) != Atspi.Role.LIST or event.any_data is None:
             return
-        # The event carries the name it changed to: asked for now, the name
-        # may already be that of a later line.
-        said.append(str(event.any_data))
+        try:
+            said.append(event.any_data.get_name())
+        except GLib.Error:
+            return
         print(f"heard\t{said[-1]}", file=sys.stderr, flush=True)
         if len(said) >= args.lines:
             loop.quit()
 
+    def on_name(event):
+        if role_of(event.source) == Atspi.Role.NOTIFICATION:
+            named[0] += 1
+
     def on_showing(event):
-        if event.detail1 == 1 and is_notification(event):
+        if event.detail1 == 1 and role_of(event.source) == Atspi.Role.NOTIFICATION:
             shown[0] += 1
 
-    names = Atspi.EventListener.new(on_name)
-    names.register("object:property-change:accessible-name")
-    showing = Atspi.EventListener.new(on_showing)
-    showing.register("object:state-changed:showing")
+    listeners = [
+        ("object:children-changed:add", Atspi.EventListener.new(on_child_added)),
+        ("object:property-change:accessible-name", Atspi.EventListener.new(on_name)),
+        ("object:state-changed:showing", Atspi.EventListener.new(on_showing)),
+    ]
+    for kind, listener in listeners:
+        listener.register(kind)
     GLib.timeout_add(int(args.timeout * 1000), loop.quit)
     loop.run()
-    names.deregister("object:property-change:accessible-name")
-    showing.deregister("object:state-changed:showing")
+    for kind, listener in listeners:
+        listener.deregister(kind)
 
     for text in said:
         print(f"said\t{text}")
+    print(f"named\t{named[0]}")
     print(f"shown\t{shown[0]}")
     desk = find_desk(Atspi.get_desktop(0))
     if desk is not None:

@@ -9,6 +9,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <cstdio>
 
 namespace billiards::tablewnd::testing {
 namespace {
@@ -66,6 +67,7 @@ TEST_F(DeskReaderProcesses, AReaderHearsTheRackTheBreakAndWhoPlaysNext) {
     // In order: the rack and its prompt, the break's result, who plays next.
     const QStringList said = linesOf(output, QStringLiteral("said"));
     ASSERT_GE(said.size(), 4) << context;
+    std::printf("the reader heard: %s\n", qPrintable(said.join(QStringLiteral(" / "))));
     struct Expected {
         const char* what;
         QRegularExpression text;
@@ -83,11 +85,13 @@ TEST_F(DeskReaderProcesses, AReaderHearsTheRackTheBreakAndWhoPlaysNext) {
             << expected[i].what << ": " << said[qsizetype(i)].toStdString() << '\n'
             << context;
 
-    // Each line also showed the notification anew (the last one's may
-    // have been on its way when the reader stopped listening).
-    const QStringList shown = linesOf(output, QStringLiteral("shown"));
-    ASSERT_EQ(shown.size(), 1) << context;
-    EXPECT_GE(shown.front().toInt(), said.size() - 1) << context;
+    // Each line also became the notification's name and showed it anew
+    // (the last one's may have been on its way when the reader stopped).
+    for (const char* kind : {"named", "shown"}) {
+        const QStringList count = linesOf(output, QLatin1String(kind));
+        ASSERT_EQ(count.size(), 1) << kind << '\n' << context;
+        EXPECT_GE(count.front().toInt(), said.size() - 1) << kind << '\n' << context;
+    }
 
     // The desk tells its state; the list holds what was said, in order.
     const QStringList desk = linesOf(output, QStringLiteral("desk"));
