@@ -14,7 +14,7 @@ item a line, tab-separated:
   desk<TAB>role<TAB>name   the desk's own role and name
   listed<TAB>text     each line of the desk's list as it stands at the end
 
-It exits 0 when it heard enough, 1 when it did not, 2 when AT-SPI is missing.
+It says "listening" on its standard error once it listens. It exits 0 when it heard enough, 1 when it did not, 2 when AT-SPI is missing.
 """
 
 import argparse
@@ -102,6 +102,9 @@ def main():
     ]
     for kind, listener in listeners:
         listener.register(kind)
+    # The registry knows of the listeners now: a program that comes up from
+    # here on sends these events from the start.
+    print("listening", file=sys.stderr, flush=True)
     GLib.timeout_add(int(args.timeout * 1000), loop.quit)
     loop.run()
     for kind, listener in listeners:

@@ -7,6 +7,7 @@
 #include "tests/billiards/tablewnd/CTableProcesses.h"
 #include "tests/support/WaitUntil.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <cstdio>
@@ -36,29 +37,40 @@ protected:
 };
 
 TEST_F(DeskReaderProcesses, AReaderHearsTheRackTheBreakAndWhoPlaysNext) {
+    if (!QFileInfo::exists(QLatin1String(test_support::kA11yBusLauncher)))
+        GTEST_SKIP() << "needs at-spi2-core for the accessibility bus";
+    // The reader listens before the program comes up, as a screen reader
+    // running in the player's session does. It finds the accessibility bus
+    // through the player's session bus, never through the display's.
+    QProcess reader;
+    m_onPlayerBus = [&](const QString& bus) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus);
+        reader.setProcessEnvironment(env);
+        reader.start(QStringLiteral(SYSTEM_PYTHON),
+                     {QStringLiteral(DESK_READER), QStringLiteral("--lines"), QStringLiteral("4"),
+                      QStringLiteral("--timeout"), QString::number(kReaderSeconds)});
+        QByteArray said;
+        waitUntil(
+            [&] {
+                said += reader.readAllStandardError();
+                return said.contains("listening") || reader.state() == QProcess::NotRunning;
+            },
+            30000);
+    };
     StartBot(12, 1);
     Player& me = StartPlayer(11, 0, 12, Role::Autopilot);
     ASSERT_FALSE(me.BusAddress().isEmpty()) << me.Output().toStdString();
-
-    // The reader finds the accessibility bus through the player's session
-    // bus, as a screen reader in his session would, and never the display's.
-    QProcess reader;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), me.BusAddress());
-    reader.setProcessEnvironment(env);
-    reader.start(QStringLiteral(SYSTEM_PYTHON),
-                 {QStringLiteral(DESK_READER), QStringLiteral("--lines"), QStringLiteral("4"),
-                  QStringLiteral("--timeout"), QString::number(kReaderSeconds)});
-    ASSERT_TRUE(reader.waitForStarted(10000));
+    if (reader.state() == QProcess::NotRunning && reader.exitCode() == 2)
+        GTEST_SKIP() << reader.readAllStandardOutput().toStdString();
+    ASSERT_NE(reader.state(), QProcess::NotRunning) << reader.readAllStandardOutput().toStdString();
     ASSERT_TRUE(waitUntil([&] { return reader.state() == QProcess::NotRunning; },
                           (kReaderSeconds + 30) * 1000));
     const QString heard = QString::fromUtf8(reader.readAllStandardError());
     const QStringList output =
         QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    if (reader.exitCode() == 2)
-        GTEST_SKIP() << output.join(u'\n').toStdString();
     const std::string context = output.join(u'\n').toStdString() + "\n--- the reader heard:\n" +
                                 heard.toStdString() + "\n--- the program:\n" +
                                 Trace(me).join(u'\n').toStdString();

@@ -106,6 +106,24 @@ TEST_F(DeskAccessibleTest, AVerdictTheDeskRefusesIsNotAnnounced) {
     EXPECT_EQ(ListedLines(), before);
 }
 
+// A shot this desk stepped itself (here Bob's, replayed) is judged on what
+// the desk saw of it: why it was a foul comes from its own record.
+TEST_F(DeskAccessibleTest, AFoulIsExplainedFromTheShotTheDeskStepped) {
+    // The cue ball at (-20, 12), the 1 up and to its left; Bob plays softly
+    // down and to the right, away from it.
+    const SphereRecords table = tableWith(-20, 12, {{0, -25, 17}});
+    Rack(1, DeskStatus::Aiming, table);
+    desk.StartChoice(1);
+    desk.SetStatus(DeskStatus::InFlight);
+    desk.StartCrash(1, 5497787, 300, 0, 0, 0);
+    host.WaitForShot();
+    desk.EndCrashWithStatus(0, 2, 16, table, 1, DeskStatus::BallInHand);
+    const QStringList lines = ListedLines();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[lines.size() - 2], QString::fromUtf8("Bob没有进球，犯规：白球没有碰到任何球"));
+    EXPECT_EQ(lines.back(), QString::fromUtf8("请Ann开始摆放白球"));
+}
+
 TEST_F(DeskAccessibleTest, TheNameTellsTheStateOfTheDesk) {
     Deal(0);
     const QString name = m_desk->text(QAccessible::Name);

@@ -21,8 +21,9 @@ bool writeA11yBusService(const QString& serviceDir) {
     QFile file(serviceDir + QStringLiteral("/org.a11y.Bus.service"));
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write("[D-BUS Service]\nName=org.a11y.Bus\n"
-               "Exec=/usr/bin/env -u DISPLAY /usr/libexec/at-spi-bus-launcher\n");
+    file.write(QStringLiteral("[D-BUS Service]\nName=%1\nExec=/usr/bin/env -u DISPLAY %2\n")
+                   .arg(QLatin1String(kA11yBusName), QLatin1String(kA11yBusLauncher))
+                   .toUtf8());
     return true;
 }
 
@@ -74,6 +75,9 @@ CHallProgram::CHallProgram(const CHallProgramSetup& setup)
         if (!started)
             return;
     }
+
+    if (setup.onBus)
+        setup.onBus(m_Bus->Address());
 
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_Bus->Address());
     m_Hall.setProcessEnvironment(env);

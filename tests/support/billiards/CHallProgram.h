@@ -13,9 +13,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace test_support {
+
+// The launcher of the accessibility bus a setup with accessibilityBus starts.
+inline constexpr const char* kA11yBusLauncher = "/usr/libexec/at-spi-bus-launcher";
 
 struct CHallProgramSetup {
     QString program;     // the Billiards executable
@@ -34,6 +38,9 @@ struct CHallProgramSetup {
     // program, and the program always speaks to it: what a screen reader
     // on that bus reads.
     bool accessibilityBus = false;
+    // Called with the bus's address once the bus (and the accessibility
+    // bus) is up, before the hall starts the program.
+    std::function<void(const QString&)> onBus;
     // The hall's arguments in place of those the fields above make (--res
     // is added): a hall in lobby mode takes its table from the lobby.
     QStringList hallArgs;
