@@ -103,6 +103,8 @@ CTableProcesses::Player& CTableProcesses::StartPlayer(uint32_t id, int seat, uin
     setup.watch = role == Role::Watcher;
     setup.autopilot = role == Role::Autopilot;
     setup.env = env;
+    setup.accessibilityBus = m_bAccessibilityBus;
+    setup.onBus = m_onPlayerBus;
     m_Players.push_back(std::make_unique<Player>(setup));
     EXPECT_TRUE(m_Players.back()->Started());
     return *m_Players.back();
@@ -257,8 +259,8 @@ bool CTableProcesses::TypeChatLine(const Player& player, const QString& text,
         // first, so a retry never sends what an earlier one left behind.
         RaiseWindowsOf(player);
         if (!ClickAt(input.center()) ||
-            !runXdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"),
-                         QStringLiteral("BackSpace")}) ||
+            !runXdotool(
+                {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")}) ||
             !runXdotool(
                 {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text}) ||
             !runXdotool({QStringLiteral("key"), QStringLiteral("Return")}))
