@@ -15,8 +15,7 @@ CGameServer::CGameServer(const CServerConfig& config)
       m_rng(config.seed != 0 ? config.seed
                              : static_cast<uint32_t>(QDateTime::currentMSecsSinceEpoch())),
       m_replays(config.judgeThreads) {
-    m_server.setMaxPendingConnections(64);
-    QObject::connect(&m_server, &QTcpServer::newConnection, [this] { OnNewConnection(); });
+    m_server.SetOnConnection([this](int fd) { OnNewConnection(fd); });
 }
 
 CGameServer::~CGameServer() {
@@ -100,24 +99,23 @@ const CTable* CGameServer::Table(uint16_t desk) const {
     return it == m_tables.end() ? nullptr : it->second.get();
 }
 
-void CGameServer::OnNewConnection() {
-    while (QTcpSocket* raw = m_server.nextPendingConnection()) {
-        std::unique_ptr<QTcpSocket> socket(raw);
-        socket->setParent(nullptr);
-        if (m_bShuttingDown ||
-            m_links.size() >= static_cast<std::size_t>(m_config.maxConnections)) {
-            LogLine(QStringLiteral("refused %1: too many connections")
-                        .arg(socket->peerAddress().toString()));
-            socket->abort();
-            continue;
-        }
-        const uint64_t id = m_nNextLinkId++;
-        ++m_stats.connections;
-        auto link =
-            std::make_unique<CClientLink>(std::move(socket), *this, id, m_config.limits.watchdogMs);
-        LogLine(QStringLiteral("connection %1 from %2").arg(id).arg(link->Peer()));
-        m_links.emplace(id, std::move(link));
+void CGameServer::OnNewConnection(int fd) {
+    std::unique_ptr<CLinkSocket> socket = CLinkSocket::Adopt(fd);
+    if (!socket) {
+        LogLine(QStringLiteral("refused a connection: it cannot be watched"));
+        return;
     }
+    if (m_bShuttingDown || m_links.size() >= static_cast<std::size_t>(m_config.maxConnections)) {
+        // Closed at once as the socket goes.
+        LogLine(QStringLiteral("refused %1: too many connections").arg(socket->Peer()));
+        return;
+    }
+    const uint64_t id = m_nNextLinkId++;
+    ++m_stats.connections;
+    auto link =
+        std::make_unique<CClientLink>(std::move(socket), *this, id, m_config.limits.watchdogMs);
+    LogLine(QStringLiteral("connection %1 from %2").arg(id).arg(link->Peer()));
+    m_links.emplace(id, std::move(link));
 }
 
 void CGameServer::OnLinkFrame(CClientLink& link, const protocol::CFrame& frame) {

@@ -13,7 +13,6 @@
 #include "tools/server/CTable.h"
 #include "tools/server/ITableHost.h"
 
-#include <QTcpServer>
 #include <functional>
 #include <map>
 #include <memory>
@@ -65,7 +64,7 @@ private:
     void TableEnded() override { ScheduleCollect(); }
     void GameFinished(const CFinishedGame& game) override;
 
-    void OnNewConnection();
+    void OnNewConnection(int fd);
     void Login(CClientLink& link, const protocol::CFrame& frame);
     void StartGate();
     // Every desk with a table, and who is at it: what the lobby hears.
