@@ -44,6 +44,21 @@ std::unique_ptr<CLinkSocket> Adopt(CTcpPair& pair, CRecorder& recorder) {
     return socket;
 }
 
+// A fresh connection whose server end is adopted; with `small`, its system
+// buffers are small enough for a few hundred kilobytes to fill them.
+struct CAdopted {
+    explicit CAdopted(bool small) {
+        if (small)
+            pair.ShrinkBuffers();
+        socket = Adopt(pair, recorder);
+    }
+    bool Ok() const { return socket != nullptr; }
+
+    CTcpPair pair;
+    CRecorder recorder;
+    std::unique_ptr<CLinkSocket> socket;
+};
+
 // The client reads until `into` holds `count` bytes or the stream ends.
 bool ReadUntil(CTcpPair& pair, std::vector<uint8_t>& into, std::size_t count) {
     int error = 0;
@@ -88,12 +103,9 @@ TEST(LinkSocketTest, WhatTheSystemDoesNotTakeIsQueuedInOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CTcpPair pair;
-        ASSERT_TRUE(pair.Ok());
-        pair.ShrinkBuffers();
-        CRecorder recorder;
-        const auto socket = Adopt(pair, recorder);
-        ASSERT_TRUE(socket);
+        CAdopted link(true);
+        ASSERT_TRUE(link.Ok());
+        CLinkSocket* socket = link.socket.get();
         std::vector<uint8_t> all;
         for (std::size_t i = 0; i < c.sends.size(); ++i) {
             const std::vector<uint8_t> bytes = Pattern(c.sends[i], unsigned(i));
@@ -103,19 +115,17 @@ TEST(LinkSocketTest, WhatTheSystemDoesNotTakeIsQueuedInOrder) {
         }
         EXPECT_EQ(socket->Queued() > 0, c.queues);
         std::vector<uint8_t> received;
-        ASSERT_TRUE(ReadUntil(pair, received, all.size()));
+        ASSERT_TRUE(ReadUntil(link.pair, received, all.size()));
         EXPECT_EQ(received, all);
         EXPECT_TRUE(waitUntil([&] { return socket->Queued() == 0; }));
     }
 }
 
 TEST(LinkSocketTest, APeerThatStopsReadingReachesTheQueueCap) {
-    CTcpPair pair;
-    ASSERT_TRUE(pair.Ok());
-    pair.ShrinkBuffers();
-    CRecorder recorder;
-    const auto socket = Adopt(pair, recorder);
-    ASSERT_TRUE(socket);
+    CAdopted link(true);
+    ASSERT_TRUE(link.Ok());
+    CTcpPair& pair = link.pair;
+    CLinkSocket* socket = link.socket.get();
     constexpr std::size_t kChunk = 60000;
     std::vector<uint8_t> accepted;
     QString why;
@@ -164,11 +174,10 @@ TEST(LinkSocketTest, EveryEndOfTheConnectionIsHeardOnce) {
     platform::CEpollLoop& loop = platform::CEpollLoop::ForThread();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CTcpPair pair;
-        ASSERT_TRUE(pair.Ok());
-        CRecorder recorder;
-        const auto socket = Adopt(pair, recorder);
-        ASSERT_TRUE(socket);
+        CAdopted link(false);
+        ASSERT_TRUE(link.Ok());
+        CTcpPair& pair = link.pair;
+        CRecorder& recorder = link.recorder;
         const int watched = loop.Watched();
         const std::vector<uint8_t> half = Pattern(7);
         ASSERT_EQ(pair.Send(half), half.size());
@@ -190,12 +199,11 @@ TEST(LinkSocketTest, EveryEndOfTheConnectionIsHeardOnce) {
 TEST(LinkSocketTest, AGracefulCloseHandsOverTheQueueFirst) {
     for (const bool peerHalfClosed : {false, true}) {
         SCOPED_TRACE(peerHalfClosed ? "peer half-closed first" : "peer still sending");
-        CTcpPair pair;
-        ASSERT_TRUE(pair.Ok());
-        pair.ShrinkBuffers();
-        CRecorder recorder;
-        auto socket = Adopt(pair, recorder);
-        ASSERT_TRUE(socket);
+        CAdopted link(true);
+        ASSERT_TRUE(link.Ok());
+        CTcpPair& pair = link.pair;
+        CRecorder& recorder = link.recorder;
+        std::unique_ptr<CLinkSocket>& socket = link.socket;
         if (peerHalfClosed) {
             ::shutdown(pair.Client(), SHUT_WR);
             ASSERT_TRUE(waitUntil([&] { return !recorder.ended.isEmpty(); }));
@@ -224,18 +232,11 @@ TEST(LinkSocketTest, ManyConnectionsEachHearOnlyTheirOwn) {
     constexpr int kConnections = 300;
     platform::CEpollLoop& loop = platform::CEpollLoop::ForThread();
     const int watched = loop.Watched();
-    struct Conn {
-        CTcpPair pair;
-        CRecorder recorder;
-        std::unique_ptr<CLinkSocket> socket;
-    };
-    std::vector<std::unique_ptr<Conn>> conns;
+    std::vector<std::unique_ptr<CAdopted>> conns;
     for (int i = 0; i < kConnections; ++i) {
-        conns.push_back(std::make_unique<Conn>());
-        Conn& c = *conns.back();
-        ASSERT_TRUE(c.pair.Ok());
-        c.socket = Adopt(c.pair, c.recorder);
-        ASSERT_TRUE(c.socket);
+        conns.push_back(std::make_unique<CAdopted>(false));
+        CAdopted& c = *conns.back();
+        ASSERT_TRUE(c.Ok());
         // Each echoes what it receives.
         c.recorder.onBytes = [&c](std::span<const uint8_t> bytes) {
             QString why;
@@ -246,7 +247,7 @@ TEST(LinkSocketTest, ManyConnectionsEachHearOnlyTheirOwn) {
     for (int i = 0; i < kConnections; ++i)
         ASSERT_EQ(conns[std::size_t(i)]->pair.Send(Pattern(20, unsigned(i))), 20u);
     for (int i = 0; i < kConnections; ++i) {
-        Conn& c = *conns[std::size_t(i)];
+        CAdopted& c = *conns[std::size_t(i)];
         std::vector<uint8_t> echoed;
         ASSERT_TRUE(ReadUntil(c.pair, echoed, 20)) << "connection " << i;
         EXPECT_EQ(echoed, Pattern(20, unsigned(i))) << "connection " << i;
