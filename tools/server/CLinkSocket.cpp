@@ -21,7 +21,13 @@ namespace {
 constexpr std::size_t kReadChunk = 16 * 1024;
 
 // Sockets being closed, by serial: the link that owned one may be gone.
-std::unordered_map<uint64_t, std::unique_ptr<CLinkSocket>> g_closers;
+// Made on the first close, after the thread's epoll set, so that it goes
+// first when the thread ends: what still lingers then leaves a live set.
+std::unordered_map<uint64_t, std::unique_ptr<CLinkSocket>>& Closers() {
+    platform::CEpollLoop::ForThread();
+    thread_local std::unordered_map<uint64_t, std::unique_ptr<CLinkSocket>> closers;
+    return closers;
+}
 uint64_t g_nNextCloser = 1;
 
 QString SystemError(int error) {
@@ -210,12 +216,12 @@ void CLinkSocket::CloseGracefully(std::unique_ptr<CLinkSocket> socket, int timeo
         return;
     const uint64_t serial = g_nNextCloser++;
     CLinkSocket& s = *socket;
-    g_closers.emplace(serial, std::move(socket));
+    Closers().emplace(serial, std::move(socket));
     s.StartClosing(serial, timeoutMs);
 }
 
 int CLinkSocket::Closing() {
-    return static_cast<int>(g_closers.size());
+    return static_cast<int>(Closers().size());
 }
 
 void CLinkSocket::StartClosing(uint64_t serial, int timeoutMs) {
@@ -227,7 +233,7 @@ void CLinkSocket::StartClosing(uint64_t serial, int timeoutMs) {
         return;
     }
     QTimer::singleShot(timeoutMs, [serial] {
-        if (const auto it = g_closers.find(serial); it != g_closers.end())
+        if (const auto it = Closers().find(serial); it != Closers().end())
             it->second->Finish();
     });
     Advance();
@@ -299,7 +305,7 @@ void CLinkSocket::Finish() {
     m_fd = -1;
     // Not from inside the socket's own events.
     const uint64_t serial = m_nCloserSerial;
-    QTimer::singleShot(0, [serial] { g_closers.erase(serial); });
+    QTimer::singleShot(0, [serial] { Closers().erase(serial); });
 }
 
 } // namespace server
