@@ -201,6 +201,9 @@ void CGameServer::OnLinkClosed(CClientLink& link, const QString& reason) {
             reason);
     if (m_gate)
         m_gate->LinkClosed(link.Id());
+    m_closedLinks.push_back(link.Id());
+    if (link.LoggedIn())
+        m_desksToCheck.push_back(link.Desk());
     if (!m_bShuttingDown && link.LoggedIn()) {
         const auto it = m_tables.find(link.Desk());
         if (it != m_tables.end())
@@ -220,8 +223,20 @@ void CGameServer::ScheduleCollect() {
 
 void CGameServer::Collect() {
     m_bCollectPosted = false;
-    std::erase_if(m_links, [](const auto& entry) { return entry.second->Closed(); });
-    std::erase_if(m_tables, [](const auto& entry) { return entry.second->Idle(); });
+    // Only what may have changed: going through every link and table at
+    // each closed connection cost a busy server a share of its time that
+    // grew with its tables. A table becomes idle only when a connection of
+    // its own closes or it ends.
+    std::vector<uint64_t> links;
+    links.swap(m_closedLinks);
+    for (const uint64_t id : links)
+        if (const auto it = m_links.find(id); it != m_links.end() && it->second->Closed())
+            m_links.erase(it);
+    std::vector<uint16_t> desks;
+    desks.swap(m_desksToCheck);
+    for (const uint16_t desk : desks)
+        if (const auto it = m_tables.find(desk); it != m_tables.end() && it->second->Idle())
+            m_tables.erase(it);
     if (m_gate) {
         m_gate->Reconcile();
         m_gate->ReportDesks();
