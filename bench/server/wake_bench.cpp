@@ -95,14 +95,23 @@ template <class Received> void WakeUps(benchmark::State& state, int busyClient, 
     }
 }
 
-void QtSockets(benchmark::State& state) {
+// The benchmark's idle connections and the busy one; null (the run skipped)
+// when the system gives too few descriptors.
+std::unique_ptr<Pairs> PairsFor(benchmark::State& state) {
     initApp();
-    const int idle = static_cast<int>(state.range(0));
-    Pairs pairs(idle + 1);
-    if (pairs.servers.size() != std::size_t(idle + 1)) {
-        state.SkipWithError("not enough descriptors");
+    const auto count = static_cast<std::size_t>(state.range(0)) + 1;
+    auto pairs = std::make_unique<Pairs>(static_cast<int>(count));
+    if (pairs->servers.size() == count)
+        return pairs;
+    state.SkipWithError("not enough descriptors");
+    return nullptr;
+}
+
+void QtSockets(benchmark::State& state) {
+    const auto made = PairsFor(state);
+    if (!made)
         return;
-    }
+    const Pairs& pairs = *made;
     std::vector<std::unique_ptr<QTcpSocket>> sockets;
     std::size_t received = 0;
     for (const int fd : pairs.servers) {
@@ -122,13 +131,10 @@ void QtSockets(benchmark::State& state) {
 BENCHMARK(QtSockets)->Arg(0)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 void EpollSet(benchmark::State& state) {
-    initApp();
-    const int idle = static_cast<int>(state.range(0));
-    Pairs pairs(idle + 1);
-    if (pairs.servers.size() != std::size_t(idle + 1)) {
-        state.SkipWithError("not enough descriptors");
+    const auto made = PairsFor(state);
+    if (!made)
         return;
-    }
+    const Pairs& pairs = *made;
     CCounter counter;
     std::vector<std::unique_ptr<server::CLinkSocket>> sockets;
     for (const int fd : pairs.servers) {
