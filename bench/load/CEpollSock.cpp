@@ -1,7 +1,5 @@
 #include "bench/load/CEpollSock.h"
 
-#include "bench/load/CEpollLoop.h"
-
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
@@ -17,7 +15,8 @@ namespace {
 constexpr std::size_t kReadChunk = 16384;
 }
 
-CEpollSock::CEpollSock() : m_loop(CEpollLoop::ForThread()), m_nId(m_loop.Register(this)) {}
+CEpollSock::CEpollSock()
+    : m_loop(platform::CEpollLoop::ForThread()), m_nId(m_loop.Register(this)) {}
 
 CEpollSock::~CEpollSock() {
     *m_alive = false;
@@ -58,7 +57,7 @@ bool CEpollSock::Connect(const std::string& address, long port) {
     const bool started = numeric && m_fd >= 0 &&
                          (::connect(m_fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0 ||
                           errno == EINPROGRESS) &&
-                         m_loop.Add(m_nId, m_nGen, m_fd, true);
+                         m_loop.Add(m_nId, m_nGen, m_fd, EPOLLIN | EPOLLRDHUP | EPOLLOUT);
     if (!started) {
         // Reported like a refused connection, and never from inside Connect.
         Drop();
@@ -84,10 +83,19 @@ void CEpollSock::WantWrite(bool on) {
     if (on == m_bWantWrite || m_fd < 0)
         return;
     m_bWantWrite = on;
-    m_loop.Modify(m_nId, m_nGen, m_fd, on);
+    m_loop.Modify(m_nId, m_nGen, m_fd, EPOLLIN | EPOLLRDHUP | (on ? EPOLLOUT : 0u));
 }
 
-void CEpollSock::OnEvents(uint32_t events) {
+void CEpollSock::OnEpollLater() {
+    const auto alive = m_alive;
+    Deliver();
+    if (*alive)
+        Flush();
+}
+
+void CEpollSock::OnEpollEvents(uint32_t gen, uint32_t events) {
+    if (gen != m_nGen)
+        return;
     const auto alive = m_alive;
     if (m_bConnecting) {
         if (!(events & (EPOLLOUT | EPOLLERR | EPOLLHUP)))

@@ -12,6 +12,7 @@
 // as the Qt socket's buffer sends them. No proxy; no silence timer (the
 // connection's own watchdogs cover silence).
 
+#include "platform/epoll/CEpollLoop.h"
 #include "platform/qevsock/CReceiveQueue.h"
 #include "platform/qevsock/IQevSock.h"
 
@@ -21,9 +22,7 @@
 
 namespace load {
 
-class CEpollLoop;
-
-class CEpollSock final : public platform::IQevSock {
+class CEpollSock final : public platform::IQevSock, private platform::IEpollHandler {
 public:
     CEpollSock();
     ~CEpollSock() override;
@@ -42,15 +41,16 @@ public:
     void Unadvise(platform::IQevSockEvents* sink) override;
 
 private:
-    friend class CEpollLoop;
-    void OnEvents(uint32_t events);
+    void OnEpollEvents(uint32_t gen, uint32_t events) override;
+    // Deliveries, then writes of this turn of the event loop.
+    void OnEpollLater() override;
     void Flush();
     void Deliver();
     void Drop();
     void FireConnect(short result);
     void WantWrite(bool on);
 
-    CEpollLoop& m_loop;
+    platform::CEpollLoop& m_loop;
     uint32_t m_nId = 0;  // this connection in the loop
     uint32_t m_nGen = 0; // its current socket; a new one for every connect
     int m_fd = -1;

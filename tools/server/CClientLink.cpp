@@ -1,9 +1,6 @@
 #include "tools/server/CClientLink.h"
 
 #include "game/protocol/TableMessages.h"
-#include "tools/server/SocketCloser.h"
-
-#include <sys/socket.h>
 
 namespace server {
 
@@ -14,21 +11,14 @@ constexpr int kCloseMs = 3000;
 } // namespace
 
 int CClientLink::LingeringSockets() {
-    return SocketsClosing();
+    return CLinkSocket::Closing();
 }
 
-CClientLink::CClientLink(std::unique_ptr<QTcpSocket> socket, ILinkOwner& owner, uint64_t id,
+CClientLink::CClientLink(std::unique_ptr<CLinkSocket> socket, ILinkOwner& owner, uint64_t id,
                          int watchdogMs)
     : m_socket(std::move(socket)), m_owner(owner), m_nId(id), m_nWatchdogMs(watchdogMs) {
-    m_sPeer = m_socket->peerAddress().toString() + QLatin1Char(':') +
-              QString::number(m_socket->peerPort());
-    QObject::connect(m_socket.get(), &QTcpSocket::readyRead, [this] { OnReadyRead(); });
-    QObject::connect(m_socket.get(), &QTcpSocket::disconnected,
-                     [this] { Close(QStringLiteral("peer closed")); });
-    QObject::connect(m_socket.get(), &QTcpSocket::errorOccurred,
-                     [this](QAbstractSocket::SocketError) {
-                         Close(QStringLiteral("socket error: ") + m_socket->errorString());
-                     });
+    m_sPeer = m_socket->Peer();
+    m_socket->SetReceiver(this);
     m_nLastHeardMs = platform::CWindowTimers::NowMs();
     m_timers.SetTimer(kWatchdogTimer, m_nWatchdogMs);
 }
@@ -36,31 +26,23 @@ CClientLink::CClientLink(std::unique_ptr<QTcpSocket> socket, ILinkOwner& owner, 
 CClientLink::~CClientLink() {
     m_timers.KillAll();
     if (m_socket)
-        CloseGracefully(std::move(m_socket), kCloseMs);
+        CLinkSocket::CloseGracefully(std::move(m_socket), kCloseMs);
 }
 
 void CClientLink::Write(const std::vector<uint8_t>& bytes) {
     if (m_bClosed)
         return;
-    const qint64 queued = m_socket->bytesToWrite();
-    if (queued + qint64(bytes.size()) > kMaxQueuedBytes) {
+    QString why;
+    switch (m_socket->Send(bytes, why)) {
+    case CLinkSocket::Sent::Done:
+        return;
+    case CLinkSocket::Sent::Overflow:
         Close(QStringLiteral("not reading what it is sent"));
         return;
+    case CLinkSocket::Sent::Failed:
+        Close(why);
+        return;
     }
-    // While nothing waits in the socket's queue the bytes go straight to the
-    // system, in order: the queue's block (32 KB, kept for the connection's
-    // life once made) is made only for a client that falls behind. What the
-    // system does not take, and any error, goes through the queue.
-    std::size_t sent = 0;
-    if (queued == 0) {
-        const ssize_t n = ::send(static_cast<int>(m_socket->socketDescriptor()), bytes.data(),
-                                 bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n > 0)
-            sent = static_cast<std::size_t>(n);
-    }
-    if (sent < bytes.size() && m_socket->write(reinterpret_cast<const char*>(bytes.data() + sent),
-                                               qint64(bytes.size() - sent)) < 0)
-        Close(QStringLiteral("socket error: ") + m_socket->errorString());
 }
 
 void CClientLink::SendBody(uint16_t type, std::span<const uint8_t> body) {
@@ -91,7 +73,7 @@ void CClientLink::Close(const QString& reason) {
         return;
     m_bClosed = true;
     m_timers.KillAll();
-    CloseGracefully(std::move(m_socket), kCloseMs);
+    CLinkSocket::CloseGracefully(std::move(m_socket), kCloseMs);
     m_owner.OnLinkClosed(*this, reason);
 }
 
@@ -137,25 +119,13 @@ bool CClientLink::Accept(const protocol::CFrame& frame, QString& why) {
     return true;
 }
 
-void CClientLink::OnReadyRead() {
-    // An unbuffered socket (as the server makes them) hands over what the
-    // system holds and tells of the end of the stream only here. At most
-    // kReadBuffer bytes per wake-up: the rest comes at the next one, after
-    // the other connections had their turn.
-    char bytes[4096];
-    for (qint64 total = 0; total < kReadBuffer && !m_bClosed;) {
-        const qint64 n = m_socket->read(bytes, sizeof bytes);
-        if (n < 0) {
-            Close(m_socket->error() == QAbstractSocket::RemoteHostClosedError
-                      ? QStringLiteral("peer closed")
-                      : QStringLiteral("socket error: ") + m_socket->errorString());
-            return;
-        }
-        if (n == 0)
-            return;
-        total += n;
-        Consume(std::span(reinterpret_cast<const uint8_t*>(bytes), std::size_t(n)));
-    }
+void CClientLink::OnSocketBytes(std::span<const uint8_t> bytes) {
+    if (!m_bClosed)
+        Consume(bytes);
+}
+
+void CClientLink::OnSocketEnded(const QString& reason) {
+    Close(reason);
 }
 
 void CClientLink::Consume(std::span<const uint8_t> bytes) {

@@ -7,17 +7,17 @@
 // Memory per connection is bounded: a frame can announce at most the
 // protocol's length cap, the socket is read a bounded amount per wake-up,
 // and a client that stops reading what it is sent is dropped before its
-// queue grows without end. The server's sockets are unbuffered
-// (CLinkListener), and what is sent goes straight to the system while the
-// socket's queue is empty: only a client that falls behind costs a queue.
+// queue grows without end (CLinkSocket). What is sent goes straight to the
+// system while nothing is queued: only a client that falls behind costs a
+// queue.
 
 #include "game/protocol/CFrameDecoder.h"
 #include "game/protocol/Framing.h"
 #include "platform/timers/CWindowTimers.h"
+#include "tools/server/CLinkSocket.h"
 #include "tools/server/ITableLink.h"
 
 #include <QString>
-#include <QTcpSocket>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -35,14 +35,14 @@ public:
     virtual void OnLinkClosed(CClientLink& link, const QString& reason) = 0;
 };
 
-class CClientLink final : public ITableLink, private platform::ITimerOwner {
+class CClientLink final : public ITableLink,
+                          private platform::ITimerOwner,
+                          private ILinkSocketReceiver {
 public:
     static constexpr int kWatchdogTimer = 1;
-    // Read from the socket per wake-up at most.
-    static constexpr qint64 kReadBuffer = 64 * 1024;
-    static constexpr qint64 kMaxQueuedBytes = 1024 * 1024;
 
-    CClientLink(std::unique_ptr<QTcpSocket> socket, ILinkOwner& owner, uint64_t id, int watchdogMs);
+    CClientLink(std::unique_ptr<CLinkSocket> socket, ILinkOwner& owner, uint64_t id,
+                int watchdogMs);
     ~CClientLink() override;
     CClientLink(const CClientLink&) = delete;
     CClientLink& operator=(const CClientLink&) = delete;
@@ -76,13 +76,14 @@ private:
     // Drops the link when nothing came for the watchdog's time, or sleeps
     // again until that time has passed since the last frame.
     void Watch();
-    void OnReadyRead();
+    void OnSocketBytes(std::span<const uint8_t> bytes) override;
+    void OnSocketEnded(const QString& reason) override;
     // Frames out of the bytes received; stops once the link is closed.
     void Consume(std::span<const uint8_t> bytes);
     bool Accept(const protocol::CFrame& frame, QString& why);
     void Write(const std::vector<uint8_t>& bytes);
 
-    std::unique_ptr<QTcpSocket> m_socket;
+    std::unique_ptr<CLinkSocket> m_socket;
     ILinkOwner& m_owner;
     uint64_t m_nId;
     int m_nWatchdogMs;

@@ -15,8 +15,7 @@ CGameServer::CGameServer(const CServerConfig& config)
       m_rng(config.seed != 0 ? config.seed
                              : static_cast<uint32_t>(QDateTime::currentMSecsSinceEpoch())),
       m_replays(config.judgeThreads) {
-    m_server.setMaxPendingConnections(64);
-    QObject::connect(&m_server, &QTcpServer::newConnection, [this] { OnNewConnection(); });
+    m_server.SetOnConnection([this](int fd) { OnNewConnection(fd); });
 }
 
 CGameServer::~CGameServer() {
@@ -100,24 +99,23 @@ const CTable* CGameServer::Table(uint16_t desk) const {
     return it == m_tables.end() ? nullptr : it->second.get();
 }
 
-void CGameServer::OnNewConnection() {
-    while (QTcpSocket* raw = m_server.nextPendingConnection()) {
-        std::unique_ptr<QTcpSocket> socket(raw);
-        socket->setParent(nullptr);
-        if (m_bShuttingDown ||
-            m_links.size() >= static_cast<std::size_t>(m_config.maxConnections)) {
-            LogLine(QStringLiteral("refused %1: too many connections")
-                        .arg(socket->peerAddress().toString()));
-            socket->abort();
-            continue;
-        }
-        const uint64_t id = m_nNextLinkId++;
-        ++m_stats.connections;
-        auto link =
-            std::make_unique<CClientLink>(std::move(socket), *this, id, m_config.limits.watchdogMs);
-        LogLine(QStringLiteral("connection %1 from %2").arg(id).arg(link->Peer()));
-        m_links.emplace(id, std::move(link));
+void CGameServer::OnNewConnection(int fd) {
+    std::unique_ptr<CLinkSocket> socket = CLinkSocket::Adopt(fd);
+    if (!socket) {
+        LogLine(QStringLiteral("refused a connection: it cannot be watched"));
+        return;
     }
+    if (m_bShuttingDown || m_links.size() >= static_cast<std::size_t>(m_config.maxConnections)) {
+        // Closed at once as the socket goes.
+        LogLine(QStringLiteral("refused %1: too many connections").arg(socket->Peer()));
+        return;
+    }
+    const uint64_t id = m_nNextLinkId++;
+    ++m_stats.connections;
+    auto link =
+        std::make_unique<CClientLink>(std::move(socket), *this, id, m_config.limits.watchdogMs);
+    LogLine(QStringLiteral("connection %1 from %2").arg(id).arg(link->Peer()));
+    m_links.emplace(id, std::move(link));
 }
 
 void CGameServer::OnLinkFrame(CClientLink& link, const protocol::CFrame& frame) {
@@ -203,6 +201,9 @@ void CGameServer::OnLinkClosed(CClientLink& link, const QString& reason) {
             reason);
     if (m_gate)
         m_gate->LinkClosed(link.Id());
+    m_closedLinks.push_back(link.Id());
+    if (link.LoggedIn())
+        m_desksToCheck.push_back(link.Desk());
     if (!m_bShuttingDown && link.LoggedIn()) {
         const auto it = m_tables.find(link.Desk());
         if (it != m_tables.end())
@@ -222,8 +223,20 @@ void CGameServer::ScheduleCollect() {
 
 void CGameServer::Collect() {
     m_bCollectPosted = false;
-    std::erase_if(m_links, [](const auto& entry) { return entry.second->Closed(); });
-    std::erase_if(m_tables, [](const auto& entry) { return entry.second->Idle(); });
+    // Only what may have changed: going through every link and table at
+    // each closed connection cost a busy server a share of its time that
+    // grew with its tables. A table becomes idle only when a connection of
+    // its own closes or it ends.
+    std::vector<uint64_t> links;
+    links.swap(m_closedLinks);
+    for (const uint64_t id : links)
+        if (const auto it = m_links.find(id); it != m_links.end() && it->second->Closed())
+            m_links.erase(it);
+    std::vector<uint16_t> desks;
+    desks.swap(m_desksToCheck);
+    for (const uint16_t desk : desks)
+        if (const auto it = m_tables.find(desk); it != m_tables.end() && it->second->Idle())
+            m_tables.erase(it);
     if (m_gate) {
         m_gate->Reconcile();
         m_gate->ReportDesks();

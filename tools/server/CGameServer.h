@@ -13,7 +13,6 @@
 #include "tools/server/CTable.h"
 #include "tools/server/ITableHost.h"
 
-#include <QTcpServer>
 #include <functional>
 #include <map>
 #include <memory>
@@ -62,10 +61,13 @@ private:
         return m_replays.Replay(std::move(job), std::move(done));
     }
     void CancelReplay(uint64_t ticket) override { m_replays.Cancel(ticket); }
-    void TableEnded() override { ScheduleCollect(); }
+    void TableEnded(uint16_t desk) override {
+        m_desksToCheck.push_back(desk);
+        ScheduleCollect();
+    }
     void GameFinished(const CFinishedGame& game) override;
 
-    void OnNewConnection();
+    void OnNewConnection(int fd);
     void Login(CClientLink& link, const protocol::CFrame& frame);
     void StartGate();
     // Every desk with a table, and who is at it: what the lobby hears.
@@ -83,6 +85,10 @@ private:
     std::map<uint64_t, std::unique_ptr<CClientLink>> m_links;
     std::map<uint16_t, std::unique_ptr<CTable>> m_tables;
     std::unique_ptr<CLobbyGate> m_gate; // null in open mode
+    // What the next Collect looks at: closed links, and the desks whose
+    // table may have become idle.
+    std::vector<uint64_t> m_closedLinks;
+    std::vector<uint16_t> m_desksToCheck;
     uint64_t m_nNextLinkId = 1;
     bool m_bCollectPosted = false;
     bool m_bShuttingDown = false;

@@ -1,18 +1,26 @@
 #pragma once
-// The table server's listening socket. Its connections are unbuffered: a
-// buffered socket keeps a read block (16 KB) for its whole life once it has
-// used it, much of what an idle table costs the server. Unbuffered, reads
-// come straight from the system; CClientLink reads such a socket to the end
-// of the stream itself (and writes past the socket's queue while it is
-// empty, for the queue's block of 32 KB).
+// The table server's listening socket. Each accepted connection is handed
+// over as a bare descriptor (CLinkSocket adopts it): a Qt socket per
+// connection would put every descriptor into every poll of the event loop
+// and cost each idle table its socket's private objects.
 
 #include <QTcpServer>
+#include <functional>
 
 namespace server {
 
 class CLinkListener final : public QTcpServer {
+public:
+    // Takes over the descriptor of each accepted connection.
+    void SetOnConnection(std::function<void(int fd)> handler) {
+        m_onConnection = std::move(handler);
+    }
+
 protected:
     void incomingConnection(qintptr descriptor) override;
+
+private:
+    std::function<void(int fd)> m_onConnection;
 };
 
 } // namespace server

@@ -26,7 +26,7 @@ void CTableContext::Stop(const QString& closeReason) {
 
 void CTableContext::End(const QString& closeReason) {
     Stop(closeReason);
-    m_host.TableEnded();
+    m_host.TableEnded(m_nDesk);
 }
 
 } // namespace server

@@ -35,8 +35,8 @@ public:
     virtual void CancelReplay(uint64_t ticket) = 0;
     virtual CAccounts& Accounts() = 0;
     virtual CServerStats& Counters() = 0;
-    // The table has ended; it goes once its connections are gone.
-    virtual void TableEnded() = 0;
+    // The table at `desk` has ended; it goes once its connections are gone.
+    virtual void TableEnded(uint16_t desk) = 0;
     // A game of the table is over; a host that reports no results ignores it.
     virtual void GameFinished(const CFinishedGame&) {}
 };

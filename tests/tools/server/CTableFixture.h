@@ -235,7 +235,7 @@ protected:
     std::size_t ReplaysPending() const { return m_replays.size(); }
     CAccounts& Accounts() override { return accounts; }
     CServerStats& Counters() override { return stats; }
-    void TableEnded() override { ++tablesEnded; }
+    void TableEnded(uint16_t) override { ++tablesEnded; }
 
     platform::CManualTimerDriver clock;
     CServerConfig config;

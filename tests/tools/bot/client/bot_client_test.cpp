@@ -7,14 +7,14 @@
 
 #include "tools/bot/client/CBotClient.h"
 
-#include "game/protocol/Messages.h"
 #include "desk/model/StandardRack.h"
+#include "game/protocol/Messages.h"
 #include "platform/timers/CWindowTimers.h"
 #include "tests/support/WaitUntil.h"
 #include "tools/server/CClientLink.h"
+#include "tools/server/CLinkListener.h"
 
 #include <QCoreApplication>
-#include <QTcpServer>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -33,12 +33,11 @@ bool waitUntil(const std::function<bool()>& done) {
 class CScriptedServer final : public server::ILinkOwner {
 public:
     CScriptedServer() {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
-            std::unique_ptr<QTcpSocket> socket(m_server.nextPendingConnection());
-            socket->setParent(nullptr);
-            m_link = std::make_unique<server::CClientLink>(std::move(socket), *this, 1, 60000);
+        m_server.SetOnConnection([this](int fd) {
+            m_link = std::make_unique<server::CClientLink>(server::CLinkSocket::Adopt(fd), *this, 1,
+                                                           60000);
         });
+        m_server.listen(QHostAddress::LocalHost, 0);
     }
     quint16 Port() const { return m_server.serverPort(); }
     server::CClientLink& Link() { return *m_link; }
@@ -66,7 +65,7 @@ public:
     void OnLinkClosed(server::CClientLink&, const QString&) override {}
 
 private:
-    QTcpServer m_server;
+    server::CLinkListener m_server;
     std::unique_ptr<server::CClientLink> m_link;
     std::vector<CFrame> m_frames;
     bool m_bLoggedIn = false;
