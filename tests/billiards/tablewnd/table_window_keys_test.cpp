@@ -20,6 +20,7 @@
 #include "platform/settings/UserSettings.h"
 #include "platform/text/Gbk.h"
 #include "platform/timers/CWindowTimers.h"
+#include "tests/billiards/tablewnd/CCloseCounter.h"
 #include "tests/billiards/tablewnd/QuietApp.h"
 #include "tests/support/WaitUntil.h"
 
@@ -195,23 +196,15 @@ TEST_F(TableKeys, EscapeAndTheExitButtonLeaveAsTheExitHotSpotDoes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Open(true);
-        int closes = 0;
-        struct CCount : QObject {
-            int& count;
-            explicit CCount(int& n) : count(n) {}
-            bool eventFilter(QObject*, QEvent* e) override {
-                count += e->type() == QEvent::Close ? 1 : 0;
-                return false;
-            }
-        } counter(closes);
-        frame->installEventFilter(&counter);
-        c.ask(*window);
-        // Not while the key is handled: the decision may show a dialog.
-        EXPECT_EQ(closes, 0);
-        Settle();
-        EXPECT_EQ(closes, 1);
-        EXPECT_FALSE(frame->isVisible());
-        frame->removeEventFilter(&counter);
+        {
+            const testing::CCloseCounter closes(*frame);
+            c.ask(*window);
+            // Not while the key is handled: the decision may show a dialog.
+            EXPECT_EQ(closes.Count(), 0);
+            Settle();
+            EXPECT_EQ(closes.Count(), 1);
+            EXPECT_FALSE(frame->isVisible());
+        }
         TearDown();
     }
 }
@@ -326,7 +319,8 @@ TEST_F(TableKeys, TheCaptionButtonsTakeTheArrowsSpaceAndEnter) {
 // line, as plain text: Qt tells the screen reader of each showing.
 TEST_F(TableKeys, ChatLinesAreAnnouncedAsTheyArrive) {
     Open(false);
-    const CChatAnnouncer& announcer = window->Parts().Chat().Announcer();
+    auto* announcer = window->Parts().Chat().findChild<CChatAnnouncer*>();
+    ASSERT_EQ(announcer, &window->Parts().Chat().Announcer());
     struct CShows : QObject {
         std::vector<QString> names;
         bool eventFilter(QObject* watched, QEvent* e) override {
@@ -338,15 +332,15 @@ TEST_F(TableKeys, ChatLinesAreAnnouncedAsTheyArrive) {
             return false;
         }
     } shows;
-    const_cast<CChatAnnouncer&>(announcer).installEventFilter(&shows);
+    announcer->installEventFilter(&shows);
     CHAT_TEXT_FORMAT format = defaultChatTextFormat();
     app->TableWindow()->AddSystemLine(format, platform::gbk::fromUtf8("<b>你好</b>"));
     app->TableWindow()->AddSystemLine(format, platform::gbk::fromUtf8("再见"));
-    const_cast<CChatAnnouncer&>(announcer).removeEventFilter(&shows);
+    announcer->removeEventFilter(&shows);
     const std::vector<QString> expected = {u("<b>你好</b>"), u("再见")};
     EXPECT_EQ(shows.names, expected);
     // It is never in the keyboard's way.
-    EXPECT_EQ(announcer.focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(announcer->focusPolicy(), Qt::NoFocus);
 }
 
 } // namespace
