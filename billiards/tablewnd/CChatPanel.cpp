@@ -141,9 +141,13 @@ void CChatPanel::resizeEvent(QResizeEvent*) {
         m_pControl->setGeometry(rect());
 }
 
+void CChatPanel::Announce(const QString& text) {
+    m_pAnnouncer->Announce(text);
+}
+
 void CChatPanel::Shown(const QString& line) {
     Log(line);
-    m_pAnnouncer->Announce(line);
+    Announce(line);
 }
 
 void CChatPanel::Log(const QString& line) {

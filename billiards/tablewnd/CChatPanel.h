@@ -65,6 +65,9 @@ public:
     QString Lines() const;
     // What tells a screen reader of each line shown.
     const CChatAnnouncer& Announcer() const { return *m_pAnnouncer; }
+    // Tells a screen reader of `text` (plain) as of a line: for what the
+    // table shows in a window of its own that does not take the keyboard.
+    void Announce(const QString& text);
     // The chat log "save" copies: every line shown, one per line, UTF-8.
     QString LogPath() const;
     // Copies the log into `path`, lines cut to kMaxLogLine characters.
