@@ -16,6 +16,10 @@
 #include "billiards/tablewnd/CTableUi.h"
 #include "billiards/tablewnd/DialogLook.h"
 
+#include "platform/access/AccessibleCells.h"
+
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -383,6 +387,12 @@ void CTableWindow::keyPressEvent(QKeyEvent* event) {
         AskToLeave();
         return;
     }
+    // Enter that a button let through (a tool button, a push button
+    // outside a dialog) presses it, as Space does: every button of the
+    // window takes both.
+    auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    if (button && isAncestorOf(button) && platform::access::clickOnEnter(*button, *event))
+        return;
     QWidget::keyPressEvent(event);
 }
 

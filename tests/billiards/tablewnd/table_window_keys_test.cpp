@@ -221,6 +221,28 @@ TEST_F(TableKeys, EscapeInTheChatInputAsksToLeaveButTypingDoesNot) {
     EXPECT_FALSE(frame->isVisible());
 }
 
+// Every button of the window presses with Enter as with Space, also those
+// that take only Space themselves.
+TEST_F(TableKeys, EnterPressesTheButtonsOfTheWindow) {
+    struct Case {
+        const char* object;
+        int key;
+    };
+    for (const Case& c : {Case{"DeskSetup", Qt::Key_Return}, Case{"DeskSetup", Qt::Key_Space},
+                          Case{"SettingsSpot", Qt::Key_Enter}}) {
+        SCOPED_TRACE(c.object);
+        Open(true);
+        auto* button = window->findChild<QWidget*>(QLatin1String(c.object));
+        ASSERT_NE(button, nullptr);
+        button->setFocus(Qt::TabFocusReason);
+        Key(c.key);
+        auto* dialog = window->findChild<CSettingsDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isVisible());
+        TearDown();
+    }
+}
+
 TEST_F(TableKeys, TheSettingsButtonOpensTheDialogWhichTakesEnterAndEscape) {
     Open(true);
     window->Parts().SettingsSpot().setFocus(Qt::TabFocusReason);
