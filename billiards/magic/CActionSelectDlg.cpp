@@ -4,6 +4,7 @@
 #include "billiards/magic/DialogPictures.h"
 
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -17,15 +18,23 @@ namespace {
 
 // The page bar: two buttons cut from one picture, the hover picture's cell
 // drawn for the button under the pointer.
-class CPage_Buttons final : public QWidget {
+class CPage_Buttons final : public platform::access::CButtonStrip {
 public:
     static constexpr int kId = 33281;
     CPage_Buttons(const QString& imageDir, std::function<void(int)> pressed, QWidget* parent)
-        : QWidget(parent), m_Normal(picture(imageDir, "page_button_gray.png")),
+        : CButtonStrip(parent), m_Normal(picture(imageDir, "page_button_gray.png")),
           m_Hover(picture(imageDir, "page_button_color.png")), m_Pressed(std::move(pressed)) {
         setMouseTracking(true);
+        setAccessibleName(u("翻页"));
         resize(m_Normal.isNull() ? QSize(72, 20) : m_Normal.size());
     }
+
+    int CellCount() const override { return 2; }
+    QString CellName(int cell) const override { return cell == 0 ? u("上一页") : u("下一页"); }
+    QRect CellRect(int cell) const override {
+        return QRect(cell * width() / 2, 0, width() / 2, height());
+    }
+    void PressCell(int cell) override { m_Pressed(cell); }
 
 protected:
     int ButtonAt(QPoint p) const {
@@ -44,6 +53,7 @@ protected:
             const QRect source(i * sheet.width() / 2, 0, sheet.width() / 2, sheet.height());
             painter.drawImage(cell, sheet, source);
         }
+        PaintFocus(painter, Qt::white);
     }
     void mouseMoveEvent(QMouseEvent* event) override {
         const int hover = ButtonAt(event->position().toPoint());
@@ -66,11 +76,10 @@ protected:
             auto* help = static_cast<QHelpEvent*>(event);
             const int button = ButtonAt(help->pos());
             if (button >= 0)
-                QToolTip::showText(help->globalPos(), button == 0 ? u("上一页") : u("下一页"),
-                                   this);
+                QToolTip::showText(help->globalPos(), CellName(button), this);
             return true;
         }
-        return QWidget::event(event);
+        return CButtonStrip::event(event);
     }
 
 private:
@@ -87,6 +96,7 @@ CActionSelectDlg::CActionSelectDlg(const QString& imageDir, QWidget* owner)
       m_Background(picture(imageDir, "select_dlg.png")),
       m_pGrid(new CImage_Preview(imageDir, this)), m_pWord(new CActionWordDlg(imageDir, owner)) {
     setObjectName(QStringLiteral("CActionSelectDlg"));
+    setAccessibleName(u("选择魔法动作"));
     setFixedSize(kSize);
     m_pGrid->move(kGridAt);
     auto* bar = new CPage_Buttons(
@@ -116,6 +126,25 @@ void CActionSelectDlg::Open(QWidget* tableArea) {
     move(tableArea ? tableArea->mapToGlobal(at) : at);
     show();
     raise();
+    // The keyboard starts on the first action.
+    activateWindow();
+    m_pGrid->setFocus(Qt::PopupFocusReason);
+}
+
+void CActionSelectDlg::Close() {
+    if (m_pWord)
+        m_pWord->hide();
+    hide();
+}
+
+void CActionSelectDlg::keyPressEvent(QKeyEvent* event) {
+    // Escape leaves as the close zone does; Enter on an action is the
+    // grid's own.
+    if (event->key() == Qt::Key_Escape) {
+        Close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void CActionSelectDlg::PageButton(int button) {
@@ -149,9 +178,7 @@ void CActionSelectDlg::mousePressEvent(QMouseEvent* event) {
         return;
     const QPoint p = event->position().toPoint();
     if (p.x() >= width() - 40 && p.x() <= width() && p.y() >= 10 && p.y() <= 40) {
-        if (m_pWord)
-            m_pWord->hide();
-        hide();
+        Close();
         return;
     }
     m_Drag = event->globalPosition().toPoint() - frameGeometry().topLeft();

@@ -41,11 +41,14 @@ public:
     void PageButton(int button);
     // An action of the grid was clicked.
     void ActionClicked(int index);
+    // Hides the dialog and the message dialog: the close zone, Escape.
+    void Close();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QImage m_Background;

@@ -6,6 +6,7 @@
 #include "platform/text/Gbk.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 
@@ -27,8 +28,14 @@ CActionWordDlg::CActionWordDlg(const QString& imageDir, QWidget* owner)
       m_pMessage(new QPlainTextEdit(this)) {
     setObjectName(QStringLiteral("CActionWordDlg"));
     setFixedSize(kSize);
+    setAccessibleName(u("发送魔法动作"));
     m_pReceivers->setGeometry(21, 60, 212, 24);
+    m_pReceivers->setAccessibleName(u("接收者"));
     m_pMessage->setGeometry(19, 110, 215, 49);
+    m_pMessage->setAccessibleName(u("留言"));
+    m_pMessage->setAccessibleDescription(u("在动画中要显示的留言(最多150个字符)"));
+    // Tab leaves the message for the buttons rather than typing a tab.
+    m_pMessage->setTabChangesFocus(true);
     struct Button {
         const char* text;
         const char* normal;
@@ -95,6 +102,20 @@ void CActionWordDlg::Send() {
     m_pTable->SendMagicAction(int32_t(m_pReceivers->currentData().toLongLong()), 0, *m_pAction,
                               MessageText());
     hide();
+}
+
+void CActionWordDlg::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        hide();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        Send();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void CActionWordDlg::paintEvent(QPaintEvent*) {

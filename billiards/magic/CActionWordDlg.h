@@ -2,7 +2,8 @@
 // The pop-up in which the player sends a picked magic action: the receiver
 // and a message are chosen and the action is previewed over the own seat or
 // sent. Its pictures come from the table's image folder; without them it
-// draws plain.
+// draws plain. From the keyboard Escape leaves and Enter sends (in the
+// message Enter starts a new line, as in any text box).
 
 #include "billiards/table/ITableExtras.h"
 
@@ -38,6 +39,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The message without blanks around it, GBK.

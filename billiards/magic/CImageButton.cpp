@@ -1,5 +1,8 @@
 #include "billiards/magic/CImageButton.h"
 
+#include "platform/access/AccessibleCells.h"
+
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace billiards::magic {
@@ -25,11 +28,19 @@ void CImageButton::paintEvent(QPaintEvent*) {
     const QImage& shown = isEnabled() && m_bHover && !m_Hover.isNull() ? m_Hover : m_Normal;
     if (!shown.isNull()) {
         painter.drawImage(rect(), shown);
-        return;
+    } else {
+        painter.fillRect(rect(), palette().button());
+        painter.setPen(Qt::black);
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
     }
-    painter.fillRect(rect(), palette().button());
-    painter.setPen(Qt::black);
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+    if (hasFocus())
+        platform::access::paintCellFocus(painter, rect(), Qt::black);
+}
+
+void CImageButton::keyPressEvent(QKeyEvent* event) {
+    // Space is the button's own key; Enter presses it too.
+    if (!platform::access::clickOnEnter(*this, *event))
+        QAbstractButton::keyPressEvent(event);
 }
 
 } // namespace billiards::magic

@@ -5,17 +5,59 @@
 
 #include <QFile>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <algorithm>
 
 namespace billiards::magic {
 
 using namespace dialogs;
 
 CImage_Preview::CImage_Preview(const QString& imageDir, QWidget* parent)
-    : QWidget(parent), m_sImageDir(imageDir), m_Background(picture(imageDir, "select_bk.png")) {
+    : CButtonStrip(parent), m_sImageDir(imageDir),
+      m_Background(picture(imageDir, "select_bk.png")) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(u("魔法动作"));
     resize(kSize);
+}
+
+int CImage_Preview::CellCount() const {
+    const CActionGrid grid = Grid();
+    return std::clamp(int(m_Actions.size()) - grid.ActionAt(m_nPage, 0), 0, grid.PageSize());
+}
+
+QString CImage_Preview::CellName(int cell) const {
+    return cell >= 0 && cell < CellCount() ? ActionName(Grid().ActionAt(m_nPage, cell)) : QString();
+}
+
+QRect CImage_Preview::CellRect(int cell) const {
+    const CActionGrid grid = Grid();
+    if (cell < 0 || cell >= CellCount() || grid.Columns() <= 0)
+        return {};
+    const int side = CActionGrid::kCell;
+    return QRect(cell % grid.Columns() * side, cell / grid.Columns() * side, side, side);
+}
+
+void CImage_Preview::PressCell(int cell) {
+    if (cell >= 0 && cell < CellCount())
+        emit ActionClicked(Grid().ActionAt(m_nPage, cell));
+}
+
+void CImage_Preview::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
+        if (event->key() == Qt::Key_PageUp ? PreviousPage() : NextPage())
+            SetFocused(0);
+        return;
+    }
+    CButtonStrip::keyPressEvent(event);
+}
+
+QString CImage_Preview::ActionName(int index) const {
+    if (index < 0 || index >= int(m_Actions.size()))
+        return {};
+    return platform::gbk::toUnicode(m_Actions[std::size_t(index)]->m_sName);
 }
 
 void CImage_Preview::SetActions(std::vector<const avatar::CActionItem*> actions) {
@@ -60,10 +102,7 @@ QString CImage_Preview::ToolTipAt(QPoint point) const {
     const std::optional<int> cell = grid.CellAt(point);
     if (!cell)
         return {};
-    const int index = grid.ActionAt(m_nPage, *cell);
-    if (index >= int(m_Actions.size()))
-        return {};
-    return platform::gbk::toUnicode(m_Actions[std::size_t(index)]->m_sName);
+    return ActionName(grid.ActionAt(m_nPage, *cell));
 }
 
 void CImage_Preview::paintEvent(QPaintEvent*) {
@@ -84,6 +123,7 @@ void CImage_Preview::paintEvent(QPaintEvent*) {
         painter.drawLine(k * cell, 0, k * cell, grid.Rows() * cell);
     for (int k = 1; k < grid.Rows(); ++k)
         painter.drawLine(0, k * cell, grid.Columns() * cell, k * cell);
+    PaintFocus(painter, Qt::white);
 }
 
 void CImage_Preview::mousePressEvent(QMouseEvent* event) {
@@ -104,7 +144,7 @@ bool CImage_Preview::event(QEvent* event) {
             QToolTip::showText(help->globalPos(), tip, this);
         return true;
     }
-    return QWidget::event(event);
+    return CButtonStrip::event(event);
 }
 
 } // namespace billiards::magic

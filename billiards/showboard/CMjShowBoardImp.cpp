@@ -41,6 +41,8 @@ std::unique_ptr<CMjShowBoardImp> CMjShowBoardImp::Create(QWidget* tableWindow, Q
         button->setObjectName(QStringLiteral("MagicActionButton"));
         button->setText(QString::fromUtf8("魔法动作"));
         button->setToolTip(QString::fromUtf8("魔法动作"));
+        button->setAccessibleName(QString::fromUtf8("魔法动作"));
+        button->setAccessibleDescription(QString::fromUtf8("选择一个魔法动作发给桌上的人"));
         QFont font = button->font();
         font.setPixelSize(10);
         button->setFont(font);

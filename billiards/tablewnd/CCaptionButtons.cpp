@@ -9,9 +9,43 @@
 
 namespace billiards::tablewnd {
 
-CCaptionButtons::CCaptionButtons(QWidget* parent) : QWidget(parent) {
+CCaptionButtons::CCaptionButtons(QWidget* parent) : CButtonStrip(parent) {
     setObjectName(QStringLiteral("CaptionButtons"));
     setMouseTracking(true);
+    setAccessibleName(QStringLiteral("窗口按钮"));
+}
+
+QString CCaptionButtons::CellName(int cell) const {
+    switch (static_cast<EButton>(cell)) {
+    case EButton::Minimise:
+        return QStringLiteral("最小化");
+    case EButton::MaximiseOrRestore: {
+        const QWidget* frame = window();
+        return frame && frame->isMaximized() ? QStringLiteral("还原") : QStringLiteral("最大化");
+    }
+    case EButton::Close:
+        return QStringLiteral("关闭");
+    }
+    return {};
+}
+
+QRect CCaptionButtons::CellRect(int cell) const {
+    const int width = this->width() / kButtons;
+    if (cell < 0 || cell >= kButtons || width <= 0)
+        return {};
+    // The last button takes what the division leaves, as ButtonAt does.
+    return QRect(cell * width, 0, cell == kButtons - 1 ? this->width() - cell * width : width,
+                 height());
+}
+
+void CCaptionButtons::PressCell(int cell) {
+    if (cell >= 0 && cell < kButtons)
+        Press(static_cast<EButton>(cell));
+}
+
+void CCaptionButtons::Press(EButton button) {
+    if (m_Clicked)
+        m_Clicked(button);
 }
 
 void CCaptionButtons::LoadImages(const QString& folder) {
@@ -43,6 +77,8 @@ void CCaptionButtons::paintEvent(QPaintEvent*) {
     if (m_nHovered >= 0 && !m_Hot.isNull())
         painter.drawImage(QPoint(m_nHovered * cell, 0), m_Hot,
                           QRect(m_nHovered * cell, 0, cell, m_Hot.height()));
+    // Light on a dark caption, dark on a light one.
+    PaintFocus(painter, m_Background.lightness() < 128 ? Qt::white : Qt::black);
 }
 
 void CCaptionButtons::SetHovered(int button) {
@@ -69,8 +105,7 @@ void CCaptionButtons::mouseReleaseEvent(QMouseEvent* event) {
         ButtonAt(event->position().toPoint()) != pressed)
         return;
     SetHovered(-1);
-    if (m_Clicked)
-        m_Clicked(static_cast<EButton>(pressed));
+    Press(static_cast<EButton>(pressed));
 }
 
 void CCaptionButtons::leaveEvent(QEvent*) {

@@ -3,6 +3,10 @@
 // maximise or restore, close. They draw one strip image cut into three
 // cells, and for the button under the pointer that button's cell of the
 // grey strip; without the images the bar shows only its background.
+// Tab reaches the bar: ← / → move between its buttons and Space or Enter
+// presses one; a screen reader sees each button by its name.
+
+#include "platform/access/CButtonStrip.h"
 
 #include <QImage>
 #include <QWidget>
@@ -10,7 +14,7 @@
 
 namespace billiards::tablewnd {
 
-class CCaptionButtons final : public QWidget {
+class CCaptionButtons final : public platform::access::CButtonStrip {
 public:
     enum class EButton { Minimise = 0, MaximiseOrRestore = 1, Close = 2 };
     static constexpr int kButtons = 3;
@@ -28,6 +32,14 @@ public:
     // The button at `point` of the bar, -1 when none.
     int ButtonAt(QPoint point) const;
     int Hovered() const { return m_nHovered; }
+    // What a button does, as a click on it.
+    void Press(EButton button);
+
+    // ---- ICells -------------------------------------------------------------
+    int CellCount() const override { return kButtons; }
+    QString CellName(int cell) const override;
+    QRect CellRect(int cell) const override;
+    void PressCell(int cell) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

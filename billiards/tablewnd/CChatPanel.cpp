@@ -1,5 +1,6 @@
 #include "billiards/tablewnd/CChatPanel.h"
 
+#include "billiards/tablewnd/CChatAnnouncer.h"
 #include "billiards/tablewnd/CTableTrace.h"
 #include "components/ComponentLook.h"
 #include "components/chat/IParlet.h"
@@ -56,7 +57,8 @@ CChatPanel::CChatPanel(QWidget* parent, platform::CComponentRegistry& registry, 
 }
 
 CChatPanel::CChatPanel(QWidget* parent, QWidget* control)
-    : QWidget(parent), m_pSink(std::make_unique<CSink>(*this)),
+    : QWidget(parent), m_pAnnouncer(new CChatAnnouncer(this)),
+      m_pSink(std::make_unique<CSink>(*this)),
       m_Log(QDir::temp().filePath(QStringLiteral("billiards-chat-XXXXXX.log"))),
       m_nColumnColour(kDefaultColumn), m_nReloadColour(kDefaultColumn) {
     setObjectName(QStringLiteral("ChatPanel"));
@@ -139,6 +141,15 @@ void CChatPanel::resizeEvent(QResizeEvent*) {
         m_pControl->setGeometry(rect());
 }
 
+void CChatPanel::Announce(const QString& text) {
+    m_pAnnouncer->Announce(text);
+}
+
+void CChatPanel::Shown(const QString& line) {
+    Log(line);
+    Announce(line);
+}
+
 void CChatPanel::Log(const QString& line) {
     if (m_pTrace)
         m_pTrace->Line(QStringLiteral("chat ") + line);
@@ -169,7 +180,7 @@ void CChatPanel::AddNotice(const components::chat::NoticeRecord& notice,
     // A picture that is missing or does not decode leaves the line alone.
     const QImage preview = previewPath.isEmpty() ? QImage() : QImage(previewPath);
     m_pParlet->ShowNotice(&notice, preview.isNull() ? nullptr : &preview);
-    Log(platform::gbk::toUnicode(platform::gbk::fieldText(notice.text)));
+    Shown(platform::gbk::toUnicode(platform::gbk::fieldText(notice.text)));
 }
 
 void CChatPanel::AddLine(const CHAT_TEXT_FORMAT& format, std::string_view gbk,
@@ -178,10 +189,11 @@ void CChatPanel::AddLine(const CHAT_TEXT_FORMAT& format, std::string_view gbk,
         return;
     if (link) {
         m_pParlet->AddAdvLine(format, std::string_view(*link), gbk);
-        Log(platform::gbk::toUnicode(gbk) + QStringLiteral("  ") + platform::gbk::toUnicode(*link));
+        Shown(platform::gbk::toUnicode(gbk) + QStringLiteral("  ") +
+              platform::gbk::toUnicode(*link));
     } else {
         m_pParlet->AddLine(format, 0, gbk);
-        Log(platform::gbk::toUnicode(gbk));
+        Shown(platform::gbk::toUnicode(gbk));
     }
 }
 

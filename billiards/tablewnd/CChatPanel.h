@@ -27,6 +27,7 @@ class CComponentRegistry;
 
 namespace billiards::tablewnd {
 
+class CChatAnnouncer;
 class CTableTrace;
 
 class CChatPanel final : public QWidget, public IChatView {
@@ -62,6 +63,11 @@ public:
 
     // Every line shown, one per line.
     QString Lines() const;
+    // What tells a screen reader of each line shown.
+    const CChatAnnouncer& Announcer() const { return *m_pAnnouncer; }
+    // Tells a screen reader of `text` (plain) as of a line: for what the
+    // table shows in a window of its own that does not take the keyboard.
+    void Announce(const QString& text);
     // The chat log "save" copies: every line shown, one per line, UTF-8.
     QString LogPath() const;
     // Copies the log into `path`, lines cut to kMaxLogLine characters.
@@ -88,10 +94,13 @@ protected:
 private:
     class CSink;
     void Adopt(QWidget* control);
+    // A line was shown: it is logged and announced.
+    void Shown(const QString& line);
     void Log(const QString& line);
     void Save();
 
     QPointer<QWidget> m_pControl;
+    CChatAnnouncer* m_pAnnouncer;                   // a child
     components::chat::IParlet* m_pParlet = nullptr; // the control's interface
     std::unique_ptr<CSink> m_pSink;
     IChatListener* m_pListener = nullptr;

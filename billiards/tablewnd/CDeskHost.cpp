@@ -17,7 +17,9 @@ CDeskHost::CDeskHost(QWidget* tableWindow, platform::CComponentRegistry& registr
       m_sResourceDir(std::move(resourceDir)), m_pSetup(new QToolButton(this)) {
     setObjectName(QStringLiteral("DeskHost"));
     m_pSetup->setAutoRaise(true);
+    m_pSetup->setObjectName(QStringLiteral("DeskSetup"));
     m_pSetup->setToolTip(QStringLiteral("设置"));
+    m_pSetup->setAccessibleName(QStringLiteral("设置"));
     m_pSetup->hide();
 }
 
@@ -74,6 +76,9 @@ desk::IDesk* CDeskHost::CreateDesk(const QUuid& classId, const char* windowName)
     }
     m_pDesk = created.control;
     m_pDesk->setObjectName(QString::fromLatin1(windowName));
+    // A desk that names itself to a screen reader keeps its own name.
+    if (m_pDesk->accessibleName().isEmpty())
+        m_pDesk->setAccessibleName(QStringLiteral("球桌"));
     m_pDesk->setGeometry(0, 0, 0, 0);
     m_pDesk->show();
     m_pSetup->raise();

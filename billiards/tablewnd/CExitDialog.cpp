@@ -25,6 +25,7 @@ CExitDialog::CExitDialog(QWidget* parent, bool askAllowed, const CDialogLook& lo
       m_pCancel(new CPictureButton(QStringLiteral("取消"), this)) {
     setModal(true);
     setFont(dialogFont());
+    setAccessibleName(QStringLiteral("退出"));
     SetLook(look);
     EnableCloseSquare();
     Dress(*m_pForce, QStringLiteral("force_color.png"), QStringLiteral("force_gray.png"));

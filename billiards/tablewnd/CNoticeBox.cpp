@@ -37,6 +37,8 @@ void CNoticeBox::ShowGbk(std::string_view gbk, bool closeOnOk) {
 
 void CNoticeBox::ShowText(const QString& text, bool closeOnOk) {
     m_sText = text;
+    // What a screen reader reads as the box shows; a name is plain text.
+    setAccessibleName(text);
     m_bCloseOnOk = closeOnOk;
     Dress(*m_pOk, QLatin1String(kOkPicture), QLatin1String(kOkPicture));
     const int width = QFontMetrics(font()).horizontalAdvance(text) + kMargin;

@@ -19,11 +19,29 @@ const QColor kGreyed(255, 255, 255, 90);
 
 } // namespace
 
-CReviewBar::CReviewBar(QWidget* parent) : QWidget(parent) {
+CReviewBar::CReviewBar(QWidget* parent) : CButtonStrip(parent) {
     setObjectName(QStringLiteral("ReviewBar"));
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAccessibleName(QStringLiteral("复盘"));
     resize(PreferredWidth(), kHeight);
+}
+
+QString CReviewBar::CellName(int cell) const {
+    return cell >= 0 && cell < kCommands ? Label(ECommand(cell)) : QString();
+}
+
+QRect CReviewBar::CellRect(int cell) const {
+    return cell >= 0 && cell < kCommands ? ButtonRect(ECommand(cell)) : QRect();
+}
+
+bool CReviewBar::CellEnabled(int cell) const {
+    return cell >= 0 && cell < kCommands && m_Enabled[std::size_t(cell)];
+}
+
+void CReviewBar::PressCell(int cell) {
+    if (CellEnabled(cell) && m_Command)
+        m_Command(ECommand(cell));
 }
 
 void CReviewBar::SetSkin(const CBarPieces& strip) {
@@ -100,6 +118,7 @@ void CReviewBar::paintEvent(QPaintEvent*) {
             painter.drawLine(box.right(), 6, box.right(), height() - 7);
         }
     }
+    PaintFocus(painter, Qt::white);
     painter.setPen(Qt::white);
     const QRect where(kLeft + kCommands * kButtonWidth + 8, 0, width(), height());
     painter.drawText(where, Qt::TextSingleLine | Qt::AlignVCenter | Qt::AlignLeft, m_sWhere);
@@ -127,8 +146,8 @@ void CReviewBar::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
     const int command = EnabledAt(event->position().toPoint());
-    if (command >= 0 && m_Command)
-        m_Command(ECommand(command));
+    if (command >= 0)
+        PressCell(command);
 }
 
 void CReviewBar::leaveEvent(QEvent*) {

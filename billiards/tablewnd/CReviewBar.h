@@ -4,8 +4,12 @@
 // and where the cursor stands. It is painted as the panels' header strip
 // with white texts, the one under the pointer lit, like the window's own
 // hot spots; it says what was clicked and knows nothing of the review.
+// Tab reaches it: ← / → move between its commands (while it has the focus
+// they do not step the review), Space or Enter runs one, and a screen
+// reader sees each command by its label.
 
 #include "billiards/tablewnd/CTableSkin.h"
+#include "platform/access/CButtonStrip.h"
 
 #include <QWidget>
 #include <array>
@@ -13,7 +17,7 @@
 
 namespace billiards::tablewnd {
 
-class CReviewBar final : public QWidget {
+class CReviewBar final : public platform::access::CButtonStrip {
 public:
     enum class ECommand { Home = 0, Previous, PlayPause, Next, End, Pace };
     static constexpr int kCommands = 6;
@@ -39,6 +43,13 @@ public:
     const QString& Where() const { return m_sWhere; }
     // The width the bar wants.
     int PreferredWidth() const;
+
+    // ---- ICells -------------------------------------------------------------
+    int CellCount() const override { return kCommands; }
+    QString CellName(int cell) const override;
+    QRect CellRect(int cell) const override;
+    bool CellEnabled(int cell) const override;
+    void PressCell(int cell) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -11,6 +11,7 @@
 #include "billiards/tablewnd/CChatPanel.h"
 #include "billiards/tablewnd/CDeskHost.h"
 #include "billiards/tablewnd/CHandTableShowBoardImp.h"
+#include "billiards/tablewnd/CHotSpotButton.h"
 #include "billiards/tablewnd/CPersonListView.h"
 #include "billiards/tablewnd/CReviewControls.h"
 #include "billiards/tablewnd/CSoundSetting.h"
@@ -58,7 +59,14 @@ CTableBuilder::CTableBuilder(QWidget& window, CPlaytableApp& app, QStringList pl
       m_pPersons(new CPersonListView(&window, m_Registry)),
       m_pChat(new CChatPanel(&window, m_Registry, m_pTrace.get())),
       m_pAdvert(makeAdvertStrip(&window)), m_pCaptionButtons(new CCaptionButtons(&window)),
-      m_pSplitterBar(new CSplitterBar(&window)) {
+      m_pSplitterBar(new CSplitterBar(&window)),
+      m_pSettingsSpot(
+          new CHotSpotButton(QStringLiteral("设置"), QStringLiteral("SettingsSpot"), &window)),
+      m_pExitSpot(new CHotSpotButton(QStringLiteral("退出"), QStringLiteral("ExitSpot"), &window)) {
+    m_pSettingsSpot->setAccessibleDescription(QStringLiteral("音效和高对比度"));
+    m_pExitSpot->setAccessibleDescription(QStringLiteral("离开这张桌子"));
+    QObject::connect(m_pSettingsSpot, &QAbstractButton::clicked, &window,
+                     [openSettings] { openSettings(); });
     m_pDeskHost->OnSetup(std::move(openSettings));
     m_pCaptionButtons->OnClicked([this](CCaptionButtons::EButton button) {
         QWidget* frame = m_Window.window();
@@ -90,7 +98,7 @@ CTableBuilder::CTableBuilder(QWidget& window, CPlaytableApp& app, QStringList pl
         CTablePersonListImp::Setup{&app.m_PicturePack, &app.m_ResourcePack, &app.Settings()},
         &m_Registry);
     m_pManager = std::make_unique<CGameManager>(m_App.Settings(), *m_pUi, *m_pParts);
-    m_pSound = std::make_unique<CSoundSetting>(m_Window, *m_pManager, *m_pParts);
+    m_pSound = std::make_unique<CSoundSetting>(m_Window, *m_pManager, *m_pParts, *m_pDeskHost);
 }
 
 CTableBuilder::~CTableBuilder() {
@@ -110,6 +118,7 @@ CTableBuilder::~CTableBuilder() {
 bool CTableBuilder::BuildTable() {
     const bool started = CreateTable();
     m_pTrace->WatchDesk(m_pDeskHost->DeskWidget());
+    m_pSound->ApplyHighContrast();
     // Off unless the environment asks for it: then the local seat plays
     // itself through the desk's own pointer input.
     // A reviewed game has no seat to play.

@@ -28,6 +28,7 @@ class CAdvertStrip;
 class CCaptionButtons;
 class CChatPanel;
 class CDeskHost;
+class CHotSpotButton;
 class CPersonListView;
 class CReviewControls;
 class CSoundSetting;
@@ -59,6 +60,9 @@ public:
     CAdvertStrip& Advert() const { return *m_pAdvert; }
     CCaptionButtons& CaptionButtons() const { return *m_pCaptionButtons; }
     CSplitterBar& SplitterBar() const { return *m_pSplitterBar; }
+    // The keyboard's buttons over the settings and exit hot spots.
+    CHotSpotButton& SettingsSpot() const { return *m_pSettingsSpot; }
+    CHotSpotButton& ExitSpot() const { return *m_pExitSpot; }
     CTableUi& Ui() const { return *m_pUi; }
     CTableParts& GameComponents() const { return *m_pParts; }
     CGameManager* Manager() const { return m_pManager.get(); }
@@ -81,6 +85,8 @@ private:
     CAdvertStrip* m_pAdvert;
     CCaptionButtons* m_pCaptionButtons;
     CSplitterBar* m_pSplitterBar; // moves to the top-level window when first shown
+    CHotSpotButton* m_pSettingsSpot;
+    CHotSpotButton* m_pExitSpot;
     std::unique_ptr<CTableUi> m_pUi;
     std::unique_ptr<CTableParts> m_pParts;
     std::unique_ptr<CGameManager> m_pManager;

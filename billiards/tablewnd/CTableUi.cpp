@@ -38,6 +38,12 @@ void CTableUi::ShowTimedDialog(const std::string& text, int ms) {
     dialog->SetTimeLimit(ms);
     dialog->OnAnswer([dialog](CTimedDialog::Answer) { dialog->deleteLater(); });
     dialog->ShowModeless(m_Parts.window);
+    Announce(dialog->Text());
+}
+
+void CTableUi::Announce(const QString& text) const {
+    if (m_Parts.chat)
+        m_Parts.chat->Announce(text);
 }
 
 void CTableUi::ShowModalMessage(const std::string& text) {
@@ -54,6 +60,7 @@ void CTableUi::ShowEndMessage(const std::string& text) {
         m_pNotice->SetLook(m_Look);
     }
     m_pNotice->ShowGbk(text, true);
+    Announce(m_pNotice->Text());
 }
 
 void CTableUi::CloseTable() {
@@ -115,6 +122,7 @@ void CTableUi::OpenExitAnswerDialog(const std::string& text, int ms,
             answer(a == CTimedDialog::Answer::Agreed);
     });
     m_pExitAnswer->ShowModeless(m_Parts.window);
+    Announce(m_pExitAnswer->Text());
 }
 
 void CTableUi::CloseExitAnswerDialog() {

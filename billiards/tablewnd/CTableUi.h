@@ -74,6 +74,9 @@ private:
     // A timed dialog over the window in the look's pictures and the default
     // colours.
     CTimedDialog* NewTimedDialog() const;
+    // A dialog shown without the keyboard is read out as it comes: a
+    // screen reader is not told of a window that does not take the focus.
+    void Announce(const QString& text) const;
 
     Parts m_Parts;
     CDialogLook m_Look;

@@ -7,6 +7,7 @@
 #include "billiards/tablewnd/CCaptionButtons.h"
 #include "billiards/tablewnd/CChatPanel.h"
 #include "billiards/tablewnd/CDeskHost.h"
+#include "billiards/tablewnd/CHotSpotButton.h"
 #include "billiards/tablewnd/CPersonListView.h"
 #include "billiards/tablewnd/CReviewControls.h"
 #include "billiards/tablewnd/CSoundSetting.h"
@@ -15,11 +16,17 @@
 #include "billiards/tablewnd/CTableUi.h"
 #include "billiards/tablewnd/DialogLook.h"
 
+#include "platform/access/AccessibleCells.h"
+
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 #include <algorithm>
 #include <malloc.h>
@@ -75,6 +82,7 @@ CTableWindow::CTableWindow(CPlaytableApp& app, QWidget* parent, QStringList plug
         frame->setWindowTitle(CaptionText());
     LoadSkin();
     m_Build.DeskHost().SetPattern(app.m_ResourcePack.LoadBitmap(QStringLiteral("TABLE_BK2")));
+    connect(&m_Build.ExitSpot(), &QAbstractButton::clicked, this, &CTableWindow::AskToLeave);
 }
 
 CTableWindow::~CTableWindow() = default;
@@ -115,8 +123,39 @@ bool CTableWindow::Start() {
         m_Hall.StartAdvert();
     }
     Layout();
+    ChainTabOrder();
     m_Build.Trace().Line(m_bStarted ? QStringLiteral("table made") : QStringLiteral("no table"));
     return m_bStarted;
+}
+
+void CTableWindow::ChainTabOrder() {
+    // The parts made by plugins are found by their names; one that was not
+    // made is left out of the chain.
+    const auto named = [this](const char* name) {
+        return findChild<QWidget*>(QLatin1String(name));
+    };
+    QWidget* review = m_Build.Review() ? &m_Build.Review()->Bar() : nullptr;
+    QWidget* const chain[] = {m_Build.DeskHost().DeskWidget(),
+                              m_Build.DeskHost().SetupButton(),
+                              review,
+                              &m_Build.SettingsSpot(),
+                              &m_Build.ExitSpot(),
+                              named("MagicActionButton"),
+                              named("ChatLines"),
+                              named("ChatPhrases"),
+                              named("ChatInput"),
+                              named("ChatSend"),
+                              named("ChatSave"),
+                              named("PersonRows"),
+                              &m_Build.CaptionButtons()};
+    QWidget* previous = nullptr;
+    for (QWidget* widget : chain) {
+        if (!widget)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
 }
 
 void CTableWindow::ApplyPartColours(int chatColour, int listColour) {
@@ -152,6 +191,8 @@ void CTableWindow::Layout() {
     m_Build.Advert().setVisible(!m_Layout.m_advert.isEmpty());
     m_Build.CaptionButtons().setGeometry(
         captionButtonsRect(Skin(), width(), m_Build.CaptionButtons().ImageSize()));
+    place(m_Build.SettingsSpot(), m_Layout.m_settingsClick, true);
+    place(m_Build.ExitSpot(), m_Layout.m_exitClick, true);
     RedrawAll();
 }
 
@@ -281,7 +322,7 @@ void CTableWindow::Carry(const CMouseAction& action) {
         QMetaObject::invokeMethod(this, &CTableWindow::OpenSettings, Qt::QueuedConnection);
         return;
     case K::ExitTable:
-        QMetaObject::invokeMethod(this, &CTableWindow::ExitTable, Qt::QueuedConnection);
+        AskToLeave();
         return;
     case K::MoveFrame: // carried out on the press, which knows where the pointer is
         return;
@@ -336,6 +377,27 @@ bool CTableWindow::HandleMessage(int message) {
     default:
         return false;
     }
+}
+
+void CTableWindow::keyPressEvent(QKeyEvent* event) {
+    // Escape that no part took (the desk's list of shots, a dialog) asks
+    // to leave, as the exit hot spot does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
+        !event->isAutoRepeat()) {
+        AskToLeave();
+        return;
+    }
+    // Enter that a button let through (a tool button, a push button
+    // outside a dialog) presses it, as Space does: every button of the
+    // window takes both.
+    auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    if (button && isAncestorOf(button) && platform::access::clickOnEnter(*button, *event))
+        return;
+    QWidget::keyPressEvent(event);
+}
+
+void CTableWindow::AskToLeave() {
+    QMetaObject::invokeMethod(this, &CTableWindow::ExitTable, Qt::QueuedConnection);
 }
 
 void CTableWindow::ExitTable() {

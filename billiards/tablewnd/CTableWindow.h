@@ -78,6 +78,9 @@ public slots:
     void OpenSettings();
     // The exit command: the frame closes, which runs the exit decision.
     void ExitTable();
+    // What the exit hot spot, its button and Escape do: the exit command
+    // once the event that asked has been handled (it may show a dialog).
+    void AskToLeave();
     // Reads the resource pack again and redraws everything from it.
     void ReloadSkin();
     void ReloadTableBackground();
@@ -89,6 +92,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -96,6 +100,9 @@ private:
     // Hands the skin's colours to the chat, the person list and the play table.
     void ApplyPartColours(int chatColour, int listColour);
     void PlaceComponents();
+    // Tab goes from the desk through the window's buttons to the chat, the
+    // person list and the caption buttons.
+    void ChainTabOrder();
     void RedrawAll();
     void ShowCursor();
     void Carry(const CMouseAction& action);

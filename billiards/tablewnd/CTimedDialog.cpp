@@ -49,6 +49,8 @@ void CTimedDialog::SetTextGbk(std::string_view gbk) {
 
 void CTimedDialog::SetText(const QString& text) {
     m_sText = text;
+    // What a screen reader reads as the dialog shows; a name is plain text.
+    setAccessibleName(text);
     update();
 }
 

@@ -23,7 +23,22 @@ int primaryScreenWidth() {
 CBoard::CBoard(QWidget* parent, int screenWidth)
     : QWidget(parent), m_Painter(screenWidth >= 0 ? screenWidth : primaryScreenWidth()) {
     setObjectName(QLatin1String(kBoardWindowName));
+    setAccessibleName(QStringLiteral("头像"));
     m_Painter.SetWindow(this);
+    platform::access::enableAccessibleCells();
+}
+
+QString CBoard::CellName(int loc) const {
+    const QString name = m_Painter.SeatName(loc);
+    return name.isEmpty() ? QStringLiteral("空座位") : name;
+}
+
+QString CBoard::CellDescription(int loc) const {
+    return m_Painter.SeatDescription(loc);
+}
+
+QRect CBoard::CellRect(int loc) const {
+    return m_Painter.SeatRect(loc, size());
 }
 
 bool CBoard::PutBackColor(uint32_t color) {

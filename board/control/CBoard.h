@@ -2,18 +2,20 @@
 // The avatar board control: a widget that paints its panel through the
 // painter and answers IBoard. The show-board operations besides the colours,
 // the picture and Redraw are accepted and do nothing: this board shows no
-// cards or rows.
+// cards or rows. A screen reader sees the two seats as its children, each
+// named by its person's nickname.
 
 #include "board/control/CMy2Board.h"
 #include "board/control/IBoard.h"
+#include "platform/access/AccessibleCells.h"
 
 #include <QWidget>
 
 namespace board {
 
-class CBoard final : public QWidget, public IBoard {
+class CBoard final : public QWidget, public IBoard, public platform::access::ICells {
     Q_OBJECT
-    Q_INTERFACES(board::IBoard)
+    Q_INTERFACES(board::IBoard platform::access::ICells)
 public:
     // The layout follows the primary screen's width unless `screenWidth` is
     // given (≥ 0).
@@ -62,6 +64,13 @@ public:
     // ---- IBoard -----------------------------------------------------------
     bool SetImagePath(const char* path) override;
     bool SetAvactItem(int16_t loc, const void* person, const CAvact_Adv_Item* item) override;
+
+    // ---- ICells: the seats, by loc --------------------------------------------
+    int CellCount() const override { return kLocCount; }
+    QString CellName(int loc) const override;
+    QString CellDescription(int loc) const override;
+    QRect CellRect(int loc) const override;
+    QAccessible::Role CellRole(int) const override { return QAccessible::StaticText; }
 
 signals:
     // The stored picture changed (the container's property notification).

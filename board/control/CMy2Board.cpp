@@ -74,6 +74,27 @@ QString CMy2Board::NamesAt(QPoint point, QSize client) const {
     return {};
 }
 
+QString CMy2Board::SeatName(int loc) const {
+    const void* person = Person(loc);
+    if (!person || !m_Seats[kLocOwn].window)
+        return {};
+    const QString nickname = personField(person, kPersonNicknameOffset);
+    return nickname.isEmpty() ? personField(person, kPersonUserNameOffset) : nickname;
+}
+
+QString CMy2Board::SeatDescription(int loc) const {
+    const void* person = Person(loc);
+    if (!person || !m_Seats[kLocOwn].window)
+        return {};
+    return nameLines(person)[0];
+}
+
+QRect CMy2Board::SeatRect(int loc, QSize client) const {
+    if (loc < 0 || loc >= kLocCount)
+        return {};
+    return boardLayout(m_bWide, client).text[static_cast<std::size_t>(loc)];
+}
+
 void CMy2Board::Paint(QPainter& painter, QSize client) {
     const BoardLayout layout = boardLayout(m_bWide, client);
     if (!m_Background.isNull())

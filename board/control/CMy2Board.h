@@ -43,6 +43,12 @@ public:
     // area of size `client`, in full; empty elsewhere or before the names
     // are shown.
     QString NamesAt(QPoint point, QSize client) const;
+    // What a screen reader reads for the seat at `loc`: the person's
+    // nickname (the user name without one), empty while the seat shows no
+    // names; and the place of its names in a client area of size `client`.
+    QString SeatName(int loc) const;
+    QString SeatDescription(int loc) const;
+    QRect SeatRect(int loc, QSize client) const;
 
     // Paints the client area of the window (of size `client`) and moves the
     // avatar windows into place.

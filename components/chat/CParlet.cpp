@@ -62,6 +62,8 @@ CParlet::CParlet(QWidget* parent)
     setObjectName(QString::fromLatin1(kParletWindowName));
     setAttribute(Qt::WA_StyledBackground, false);
     m_pView->setObjectName(QStringLiteral("ChatLines"));
+    m_pView->setAccessibleName(QStringLiteral("聊天记录"));
+    m_pView->setAccessibleDescription(QStringLiteral("只读"));
     m_pView->setReadOnly(true);
     m_pView->setUndoRedoEnabled(false);
     // Links are followed here, and only http and https ones.
@@ -75,14 +77,20 @@ CParlet::CParlet(QWidget* parent)
     });
     m_pPhrases->setObjectName(QStringLiteral("ChatPhrases"));
     m_pPhrases->setToolTip(QStringLiteral("快捷短语"));
+    m_pPhrases->setAccessibleName(QStringLiteral("快捷短语"));
     m_pPhrases->addItem(QStringLiteral("短语"));
     QObject::connect(m_pPhrases, &QComboBox::activated, this, [this](int i) { PickPhrase(i); });
     m_pInput->setObjectName(QStringLiteral("ChatInput"));
+    m_pInput->setAccessibleName(QStringLiteral("聊天输入"));
+    m_pInput->setAccessibleDescription(QStringLiteral("回车发送"));
     m_pInput->installEventFilter(this);
     QObject::connect(m_pInput, &QLineEdit::returnPressed, this, [this] { Send(); });
     m_pSend->setObjectName(QStringLiteral("ChatSend"));
+    m_pSend->setAccessibleName(QStringLiteral("发送"));
     QObject::connect(m_pSend, &QPushButton::clicked, this, [this] { Send(); });
     m_pSave->setObjectName(QStringLiteral("ChatSave"));
+    m_pSave->setAccessibleName(QStringLiteral("保存"));
+    m_pSave->setAccessibleDescription(QStringLiteral("保存聊天记录"));
     QObject::connect(m_pSave, &QPushButton::clicked, this,
                      [this] { Fire([](auto& s) { s.Save(); }); });
 

@@ -60,6 +60,7 @@ CKvPersonList::CKvPersonList(QWidget* parent)
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(m_pTree);
     m_pTree->setObjectName(QStringLiteral("PersonRows"));
+    m_pTree->setAccessibleName(QStringLiteral("人员列表"));
     m_pTree->setRootIsDecorated(false);
     m_pTree->setUniformRowHeights(true);
     m_pTree->setFrameShape(QFrame::NoFrame);
@@ -134,6 +135,17 @@ QString CKvPersonList::CellText(const TablePerson& p, int index) {
     default:
         return {};
     }
+}
+
+QString CKvPersonList::RowName(const TablePerson& p, bool me) {
+    QString name = textOf(p.nickname);
+    if (name.isEmpty())
+        name = textOf(p.username);
+    name +=
+        p.seatno >= 0 ? QStringLiteral("，%1号座位").arg(p.seatno + 1) : QStringLiteral("，旁观");
+    if (me)
+        name += QStringLiteral("，自己");
+    return name;
 }
 
 void CKvPersonList::paintEvent(QPaintEvent*) {
@@ -227,6 +239,9 @@ void CKvPersonList::Redraw() {
                              QIcon(QPixmap::fromImage(m_statuses[std::size_t(p.status - 1)])));
         }
         const bool me = m_bHasMe && p.id == m_nMeId;
+        // A screen reader reads a row by its first cell: the person, and
+        // where they are at the table.
+        row->setData(0, Qt::AccessibleTextRole, RowName(p, me));
         const bool reviewed = m_nReview != 0 && p.seatno == m_nReviewSeat;
         if (me || reviewed) {
             for (int c = 0; c < row->columnCount(); ++c) {

@@ -59,6 +59,10 @@ public:
     QTreeWidget* Tree() const { return m_pTree; }
     // The text a person shows in the column of value `index`.
     static QString CellText(const TablePerson& person, int index);
+    // What a screen reader reads for a person's row: the nickname (the
+    // user name without one), the seat or watching, and whether it is the
+    // player (`me`). Plain text.
+    static QString RowName(const TablePerson& person, bool me);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

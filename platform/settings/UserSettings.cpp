@@ -12,6 +12,18 @@ namespace {
 
 constexpr const char* kDefaultValueName = "Default";
 
+// A switch of the program's own key: its stored number, `missing` when
+// there is none that can be read.
+int readSwitch(QLatin1String application, int missing) {
+    const auto text =
+        CUserSettingsKey(kSoundOrganisation, application).QueryDefault(kSoundValueBuffer);
+    return text ? decimalValue(*text) : missing;
+}
+
+bool writeSwitch(QLatin1String application, int value) {
+    return CUserSettingsKey(kSoundOrganisation, application).SetDefault(QString::number(value));
+}
+
 } // namespace
 
 CUserSettingsKey::CUserSettingsKey(QString organisation, QString application)
@@ -49,14 +61,19 @@ QString userDataFolder() {
 }
 
 int readSoundSetting() {
-    const auto text =
-        CUserSettingsKey(kSoundOrganisation, kSoundApplication).QueryDefault(kSoundValueBuffer);
-    return text ? decimalValue(*text) : 1;
+    return readSwitch(kSoundApplication, 1);
 }
 
 bool writeSoundSetting(int value) {
-    return CUserSettingsKey(kSoundOrganisation, kSoundApplication)
-        .SetDefault(QString::number(value));
+    return writeSwitch(kSoundApplication, value);
+}
+
+int readHighContrastSetting() {
+    return readSwitch(kHighContrastApplication, 0);
+}
+
+bool writeHighContrastSetting(int value) {
+    return writeSwitch(kHighContrastApplication, value);
 }
 
 } // namespace platform

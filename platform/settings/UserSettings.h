@@ -20,6 +20,9 @@ inline constexpr QLatin1String kSoundApplication("insound");
 // The sound value is read into a buffer of this many bytes; a longer value
 // counts as unreadable.
 inline constexpr std::size_t kSoundValueBuffer = 20;
+// The high-contrast switch is kept the same way in application
+// "highcontrast"; missing or unreadable means off.
+inline constexpr QLatin1String kHighContrastApplication("highcontrast");
 
 class CUserSettingsKey {
 public:
@@ -46,5 +49,11 @@ QString userDataFolder();
 int readSoundSetting();
 // Stores "%d" of value. False when it cannot be stored.
 bool writeSoundSetting(int value);
+
+// The player's high-contrast switch: the stored number, 0 (off) when the
+// value is missing or cannot be read.
+int readHighContrastSetting();
+// Stores "%d" of value. False when it cannot be stored.
+bool writeHighContrastSetting(int value);
 
 } // namespace platform

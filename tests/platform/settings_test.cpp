@@ -93,4 +93,25 @@ TEST_F(UserSettings, KeysAreSeparatePerApplication) {
     EXPECT_EQ(platform::readSoundSetting(), 1);
 }
 
+// The high-contrast switch is kept beside the sound switch, in a file of
+// its own, and is off where nothing readable is stored (sound is on).
+TEST_F(UserSettings, HighContrastIsOffUntilStoredAndApartFromTheSound) {
+    EXPECT_EQ(platform::readHighContrastSetting(), 0);
+    ASSERT_TRUE(platform::writeHighContrastSetting(1));
+    EXPECT_EQ(platform::readHighContrastSetting(), 1);
+    EXPECT_EQ(platform::readSoundSetting(), 1);
+    QFile stored(m_home->filePath(QStringLiteral("vorlan/highcontrast.conf")));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(stored.readAll().contains("Default=1"));
+    ASSERT_TRUE(platform::writeSoundSetting(0));
+    EXPECT_EQ(platform::readHighContrastSetting(), 1);
+    ASSERT_TRUE(platform::writeHighContrastSetting(0));
+    EXPECT_EQ(platform::readHighContrastSetting(), 0);
+
+    UseFreshHome();
+    QDir(m_home->path()).mkpath(QStringLiteral("vorlan/highcontrast.conf"));
+    EXPECT_EQ(platform::readHighContrastSetting(), 0);
+    EXPECT_FALSE(platform::writeHighContrastSetting(1));
+}
+
 } // namespace

@@ -7,8 +7,10 @@
 #include "game/protocol/TableCodes.h"
 #include "platform/text/Gbk.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
@@ -188,6 +190,63 @@ TEST_F(ActionDialogs, PreviewAndSendTakeTheTrimmedMessage) {
 TEST_F(ActionDialogs, TheCloseZoneHidesBothDialogs) {
     dialog.ActionClicked(0);
     click(&dialog, {dialog.width() - 20, 20});
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(Word().isVisible());
+}
+
+void key(QWidget* widget, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+}
+
+// From the keyboard: the arrows move in the page, Page Down turns it, Enter
+// picks; the grid's actions are named for a screen reader.
+TEST_F(ActionDialogs, TheGridPicksFromTheKeyboard) {
+    CImage_Preview& grid = *dialog.Grid();
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&grid);
+    ASSERT_NE(face, nullptr);
+    ASSERT_EQ(face->childCount(), 24);
+    EXPECT_EQ(face->child(2)->text(QAccessible::Name), QStringLiteral("action2"));
+    key(&grid, Qt::Key_Right);
+    key(&grid, Qt::Key_Right);
+    key(&grid, Qt::Key_Return);
+    ASSERT_TRUE(Word().isVisible());
+    EXPECT_EQ(Word().Action(), table.actions[2].get());
+    key(&grid, Qt::Key_PageDown); // the second page, from its first action
+    EXPECT_EQ(grid.CurrentPage(), 1);
+    EXPECT_EQ(face->childCount(), 6);
+    key(&grid, Qt::Key_Space);
+    EXPECT_EQ(Word().Action(), table.actions[24].get());
+    key(&grid, Qt::Key_PageDown); // no third page: the focus stays
+    key(&grid, Qt::Key_Right);
+    key(&grid, Qt::Key_Return);
+    EXPECT_EQ(Word().Action(), table.actions[25].get());
+    key(&grid, Qt::Key_PageUp);
+    EXPECT_EQ(grid.CurrentPage(), 0);
+}
+
+TEST_F(ActionDialogs, EnterSendsAndEscapeLeaves) {
+    dialog.ActionClicked(0);
+    Word().Receivers()->setCurrentIndex(1);
+    // In the message Enter is a new line, not the send.
+    Word().Message()->setFocus();
+    key(Word().Message(), Qt::Key_Return);
+    EXPECT_TRUE(table.log.empty());
+    EXPECT_TRUE(Word().isVisible());
+    key(&Word(), Qt::Key_Return);
+    EXPECT_EQ(table.log, (std::vector<std::string>{"send 1 0 100 []"}));
+    EXPECT_FALSE(Word().isVisible());
+
+    dialog.ActionClicked(1);
+    key(&Word(), Qt::Key_Escape);
+    EXPECT_FALSE(Word().isVisible());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(table.log.size(), 1u);
+    EXPECT_EQ(Word().Receivers()->accessibleName(), QString::fromUtf8("接收者"));
+    EXPECT_EQ(Word().Message()->accessibleName(), QString::fromUtf8("留言"));
+
+    dialog.ActionClicked(2);
+    key(&dialog, Qt::Key_Escape); // as the close zone: both go
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_FALSE(Word().isVisible());
 }

@@ -19,6 +19,8 @@
 #include "tests/billiards/tablewnd/QuietApp.h"
 #include "tests/support/WaitUntil.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -214,6 +216,38 @@ TEST_F(ReviewWindowTest, KeysButtonsAndRowsStepThroughTheGameOnTheDesk) {
     ASSERT_TRUE(ShotShown());
     EXPECT_EQ(OffRecord(), 0);
     EXPECT_EQ(MarkedStep(), int(Player().Step()));
+}
+
+// Tabbed to, the bar takes the arrows and Space for its own buttons (the
+// review's keys wait until the focus leaves it), and a screen reader finds
+// each button by its label.
+TEST_F(ReviewWindowTest, TheBarFromTheKeyboardAndToAScreenReader) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_pWindow.get()));
+    DeskWidget()->setFocus(Qt::OtherFocusReason);
+    for (int tab = 0; tab < 3 && !Bar().hasFocus(); ++tab)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(Bar().hasFocus());
+    // Back and to the start do nothing yet: the keyboard lands on play.
+    EXPECT_EQ(Bar().Focused(), int(ECommand::PlayPause));
+    QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(&Bar());
+    ASSERT_NE(strip, nullptr);
+    ASSERT_EQ(strip->childCount(), CReviewBar::kCommands);
+    for (int i = 0; i < CReviewBar::kCommands; ++i)
+        EXPECT_EQ(strip->child(i)->text(QAccessible::Name), Bar().Label(ECommand(i))) << i;
+    EXPECT_TRUE(strip->child(int(ECommand::Home))->state().disabled);
+
+    const auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    key(Qt::Key_Right);
+    EXPECT_EQ(Bar().Focused(), int(ECommand::Next));
+    EXPECT_EQ(Where(), (Cursor{0, 0})) << "the arrow moved in the bar, not the review";
+    key(Qt::Key_Space);
+    ASSERT_TRUE(ShotShown());
+    EXPECT_EQ(Where(), (Cursor{0, 1}));
+    key(Qt::Key_Left);
+    key(Qt::Key_Left);
+    EXPECT_EQ(Bar().Focused(), int(ECommand::Previous));
+    key(Qt::Key_Return);
+    EXPECT_EQ(Where(), (Cursor{0, 0}));
 }
 
 } // namespace

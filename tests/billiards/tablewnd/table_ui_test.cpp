@@ -3,6 +3,7 @@
 // message-box hook, and chat lines and persons as plain text.
 
 #include "billiards/avatar/MagicNotice.h"
+#include "billiards/tablewnd/CChatAnnouncer.h"
 #include "billiards/tablewnd/CChatPanel.h"
 #include "billiards/tablewnd/CNoticeBox.h"
 #include "billiards/tablewnd/CPersonListView.h"
@@ -116,6 +117,29 @@ TEST_F(TableUiTest, AnExitRequestIsAnsweredOnceAndSilenceIsARefusal) {
         else
             EXPECT_EQ(answers, c.expected);
     }
+}
+
+// The windows that show without taking the keyboard are read out as they
+// come, through the chat's announcer.
+TEST_F(TableUiTest, DialogsThatDoNotTakeTheKeyboardAreAnnounced) {
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        const char* said;
+    } cases[] = {
+        {"exit question",
+         [&] { ui.OpenExitAnswerDialog(gbk("小李(lee)要退出,你同意吗?"), 4000, {}); },
+         "小李(lee)要退出,你同意吗?"},
+        {"timed notice", [&] { ui.ShowTimedDialog(gbk("<i>对方</i>离开"), 3000); },
+         "<i>对方</i>离开"},
+        {"end of game", [&] { ui.ShowEndMessage(gbk("游戏结束")); }, "游戏结束"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        EXPECT_EQ(chat.Announcer().LastLine(), QString::fromUtf8(c.said));
+    }
+    ui.CloseExitAnswerDialog();
 }
 
 TEST_F(TableUiTest, GameEndingTextsShareOneKeptBoxWhoseOkClosesTheTable) {

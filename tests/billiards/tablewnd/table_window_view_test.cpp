@@ -17,6 +17,7 @@
 #include "billiards/tablewnd/CSplitterBar.h"
 #include "billiards/tablewnd/CTableWindow.h"
 #include "platform/timers/CWindowTimers.h"
+#include "tests/billiards/tablewnd/CCloseCounter.h"
 #include "tests/billiards/tablewnd/QuietApp.h"
 
 #include <QApplication>
@@ -371,23 +372,13 @@ TEST_P(WindowView, CaptionButtonsMinimiseMaximiseAndRestore) {
 }
 
 TEST_P(WindowView, TheExitHotSpotRunsTheExitDecision) {
-    int closeRequests = 0;
-    struct CCount : QObject {
-        int& count;
-        explicit CCount(int& c) : count(c) {}
-        bool eventFilter(QObject*, QEvent* e) override {
-            count += e->type() == QEvent::Close ? 1 : 0;
-            return false;
-        }
-    } counter(closeRequests);
-    frame->installEventFilter(&counter);
+    const testing::CCloseCounter closes(*frame);
     // The text right of the spot is part of it.
     const QRect exit = window->Regions().m_exitClick;
     Click(QPoint(exit.right() - 2, exit.center().y()));
     Settle();
-    EXPECT_EQ(closeRequests, 1);
+    EXPECT_EQ(closes.Count(), 1);
     EXPECT_FALSE(frame->isVisible());
-    frame->removeEventFilter(&counter);
 }
 
 TEST_P(WindowView, MessagesReloadTheSkinAndExit) {

@@ -4,12 +4,14 @@
 #include "board/control/CAvactBoard.h"
 #include "board/control/CBoard.h"
 #include "board/control/IBoard.h"
+#include "platform/access/AccessibleCells.h"
 #include "platform/animation/CAnimationImage.h"
 #include "platform/components/CComponentRegistry.h"
 #include "platform/text/Gbk.h"
 #include "tests/support/board/AvatarItems.h"
 #include "tools/assetgen/GifWriter.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -146,6 +148,32 @@ TEST_F(BoardSeats, NamesAndPlacesOnlyOnceTheOwnSeatHasAnAvatar) {
     EXPECT_TRUE(hasWhite(image, layout.text[kLocOwn]));
     EXPECT_EQ(rivalWindow->geometry(), layout.avatar[kLocOther]);
     EXPECT_EQ(board.Painter().AvatarWindow(kLocOwn)->geometry(), layout.avatar[kLocOwn]);
+}
+
+// A screen reader finds the two seats as the board's children, named by
+// their persons' nicknames once the board shows names, and placed where the
+// names are drawn.
+TEST_F(BoardSeats, TheSeatsAreNamedForAScreenReader) {
+    platform::access::enableAccessibleCells();
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&board);
+    ASSERT_NE(face, nullptr);
+    ASSERT_EQ(face->childCount(), kLocCount);
+    const auto name = [&](int loc) { return face->child(loc)->text(QAccessible::Name); };
+    EXPECT_EQ(name(kLocOwn), QString::fromUtf8("空座位"));
+    board.SetAvactItem(kLocOther, &rival, &theirs);
+    EXPECT_EQ(name(kLocOther), QString::fromUtf8("空座位")); // no names drawn yet
+    board.SetAvactItem(kLocOwn, &me, &mine);
+    EXPECT_EQ(name(kLocOwn), QStringLiteral("Me"));
+    EXPECT_EQ(name(kLocOther), QStringLiteral("Rival"));
+    EXPECT_EQ(face->child(kLocOther)->text(QAccessible::Description),
+              QString::fromUtf8("用户名:rival"));
+    EXPECT_EQ(face->child(kLocOwn)->role(), QAccessible::StaticText);
+    const BoardLayout layout = boardLayout(true, board.size());
+    EXPECT_EQ(face->child(kLocOwn)->rect(), QRect(board.mapToGlobal(layout.text[kLocOwn].topLeft()),
+                                                  layout.text[kLocOwn].size()));
+    // A later person at a seat renames it.
+    board.SetAvactItem(kLocOther, &next, &other);
+    EXPECT_EQ(name(kLocOther), QStringLiteral("Next"));
 }
 
 TEST_F(BoardSeats, LongNamesStayInTheirBoxesOnASmallBoard) {

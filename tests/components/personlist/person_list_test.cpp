@@ -139,6 +139,41 @@ TEST_F(PersonListTest, TheOwnPersonIsMarkedAndEventsNameThePerson) {
               (std::vector<std::pair<int, uint32_t>>{{2, 1}, {4, 2}, {3, 1}, {1, 1}, {3, 2}}));
 }
 
+// A screen reader reads a row by its first cell: the nickname (the user
+// name without one), the seat or watching, and the own person marked; the
+// text stays as written.
+TEST_F(PersonListTest, RowsAreNamedByTheNicknameAndTheSeat) {
+    struct Case {
+        const char* name;
+        const char* user;
+        const char* nick;
+        int16_t seat;
+        bool me;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"first seat", "lee", "小李", 0, false, "小李，1号座位"},
+        {"second seat, the player", "me", "我", 1, true, "我，2号座位，自己"},
+        {"watcher", "w", "看客", -1, false, "看客，旁观"},
+        {"no nickname", "user", "", 0, false, "user，1号座位"},
+        {"markup stays text", "x", "<b>b</b>", 0, false, "<b>b</b>，1号座位"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TablePerson p = person(7, c.user, c.nick, 0);
+        p.seatno = c.seat;
+        EXPECT_EQ(CKvPersonList::RowName(p, c.me).toStdString(), c.expected);
+    }
+    TablePerson seated = person(1, "lee", "小李", 0);
+    seated.seatno = 0;
+    list.AddPerson(seated);
+    list.Refresh();
+    ASSERT_EQ(list.RowCount(), 1);
+    EXPECT_EQ(list.Tree()->topLevelItem(0)->data(0, Qt::AccessibleTextRole).toString(),
+              QString::fromUtf8("小李，1号座位"));
+    EXPECT_EQ(list.Tree()->accessibleName(), QString::fromUtf8("人员列表"));
+}
+
 TEST(ColumnFit, NamesAndNumbersFirstThenTheTitles) {
     // Two names (whole at 80 and 60) and two narrow columns: cells, title
     // on two lines, title on one line.
