@@ -3,7 +3,7 @@
 #include "game/protocol/Framing.h"
 #include "game/protocol/MessageTable.h"
 #include "game/protocol/TableMessages.h"
-#include "tools/server/SocketCloser.h"
+#include "tests/support/faults/SocketCloser.h"
 
 #include <QElapsedTimer>
 #include <QTcpSocket>
@@ -225,9 +225,9 @@ private:
         // An end that closed: the other one is closed once what it still
         // carries is handed on.
         if (m_bClientEnded && m_server && m_up.queue.empty())
-            server::CloseGracefully(std::move(m_server), kCloseMs);
+            CloseGracefully(std::move(m_server), kCloseMs);
         if (m_bServerEnded && m_client && m_down.queue.empty())
-            server::CloseGracefully(std::move(m_client), kCloseMs);
+            CloseGracefully(std::move(m_client), kCloseMs);
         if (m_bClientEnded && m_client)
             m_client.reset();
         if (m_bServerEnded && m_server)
