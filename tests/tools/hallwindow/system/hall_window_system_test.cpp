@@ -149,8 +149,8 @@ protected:
         return PhaseIs(hall, u"signedout"_s) && Type(hall, u"用户名"_s, user) &&
                Type(hall, u"密码"_s, password) && Click(hall, u"^登录$"_s);
     }
-    // Another test's window may lie over the hall for a moment and take a
-    // click or a key: the player looks and does it again.
+    // Another hall's or a program's window may lie over the hall for a
+    // moment and take a click or a key: the player looks and does it again.
     bool SignUp(std::size_t hall, const QString& user, const QString& nick) {
         for (int attempt = 0; attempt < 3; ++attempt) {
             if (!PhaseIs(hall, u"signedout"_s))
