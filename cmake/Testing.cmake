@@ -44,6 +44,10 @@ function(billiards_test name)
   if(T_RESOURCE_LOCK)
     list(APPEND properties RESOURCE_LOCK ${T_RESOURCE_LOCK})
   endif()
+  # Names without the printed parameter: a value printed as its bytes (a
+  # pointer among them) changed from build to build, and a name with a space
+  # is lost from ctest's record of each test's time, so that a long
+  # parameterised case was started last instead of first.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ${properties})
+    NO_PRETTY_VALUES NO_PRETTY_TYPES PROPERTIES ${properties})
 endfunction()
