@@ -115,9 +115,9 @@ cmd_test() {
   export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
   export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-xcb}
   # The slots of "cpus" the configuration wrote (cmake/Testing.cmake): a
-  # test takes a core's, one that mostly waits on the clock takes one, so the
-  # end-to-end games run beside the other tests rather than each holding a
-  # core while its shots play out in real time.
+  # test takes a core's, one that mostly waits on the clock half of them, so
+  # the end-to-end games run beside the other tests rather than each holding
+  # a core while its shots play out in real time.
   local spec=$BUILD_DIR/test-resources.json slots
   slots=$(sed -n 's/.*"slots": \([0-9]*\).*/\1/p' "$spec")
   with_session ctest --test-dir "$BUILD_DIR" --output-on-failure -j "${slots:-$(nproc)}" \

@@ -4,9 +4,11 @@ include(Arguments)
 # ./run.sh test hands ctest the resource spec written here, BILLIARDS_CORE_SLOTS
 # "cpus" slots per core, and runs as many tests at once as there are slots. A
 # test takes a core's slots; one whose cases mostly wait on the clock
-# (programs playing their shots in real time) takes one slot, so that
-# several such cases run beside the others instead of each holding a core it
-# hardly uses. Without the spec (a plain `ctest -j N`) ctest ignores slots.
+# (programs playing their shots in real time) takes half as many, so that
+# such cases run two to a core beside the others instead of each holding a
+# core it hardly uses (more at once slowed their games past their time
+# limits on a busy machine). Without the spec (a plain `ctest -j N`) ctest
+# ignores slots.
 set(BILLIARDS_CORE_SLOTS 4)
 cmake_host_system_information(RESULT _billiards_cores QUERY NUMBER_OF_LOGICAL_CORES)
 math(EXPR _billiards_slots "${_billiards_cores} * ${BILLIARDS_CORE_SLOTS}")
@@ -18,7 +20,8 @@ file(WRITE ${CMAKE_BINARY_DIR}/test-resources.json
 function(billiards_test_slots var)
   cmake_parse_arguments(S "WAITS" "" "" ${ARGN})
   if(S_WAITS)
-    set(${var} "cpus:1" PARENT_SCOPE)
+    math(EXPR half "${BILLIARDS_CORE_SLOTS} / 2")
+    set(${var} "cpus:${half}" PARENT_SCOPE)
   else()
     set(${var} "cpus:${BILLIARDS_CORE_SLOTS}" PARENT_SCOPE)
   endif()
