@@ -66,7 +66,7 @@ cmake --install "$build" --prefix "$prefix" --strip >"$work/install.log" 2>&1 ||
 Xvfb -displayfd 3 -screen 0 1280x1024x24 +extension GLX +render -nolisten tcp \
   3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
-display_ready() { [ -n "$(cat "$work/display")" ]; }
+display_ready() { [ -s "$work/display" ]; }
 wait_for 10 display_ready || fail "Xvfb did not start"
 export DISPLAY=:$(cat "$work/display")
 
