@@ -13,6 +13,7 @@ PACKAGES=(
   libode-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth dbus xdotool
+  at-spi2-core python3-gi gir1.2-atspi-2.0
   libgl1-mesa-dri libglx-mesa0 libgl-dev
   fonts-wqy-microhei
 )

@@ -148,10 +148,12 @@ void CDesk::SetStatus(int16_t status) {
 
 void CDesk::StartOneHand(int16_t loc, int16_t, SphereRecordSpan info) {
     m_play.PlaceRack(loc, info, false);
+    m_narrator.Rack(loc, info, false);
 }
 
 void CDesk::StartOneHandInRecover(int16_t loc, int16_t, SphereRecordSpan info) {
     m_play.PlaceRack(loc, info, true);
+    m_narrator.Rack(loc, info, true);
 }
 
 void CDesk::StartChoice(int16_t loc) {
@@ -176,10 +178,12 @@ void CDesk::SetScore(int16_t my_loc, int32_t my_score, int16_t other_loc, int32_
 
 void CDesk::SetMyColor(int16_t color) {
     m_play.SetMyColor(color);
+    m_narrator.Prompt();
 }
 
 void CDesk::SetScoreItem(int16_t winloc, int count, std::span<const CScoreListItem> items) {
     m_play.ShowScoreList(winloc, count, items);
+    m_narrator.GameOver();
 }
 
 // ---- the other desk's actions ----------------------------------------------------------
@@ -198,14 +202,17 @@ void CDesk::BallMoving(int16_t, int32_t x, int32_t y, int32_t) {
 
 void CDesk::BallMoved(int16_t loc, int32_t x, int32_t y, int32_t) {
     m_play.BallMoved(loc, x, y);
+    m_narrator.Prompt();
 }
 
 void CDesk::GuoInPlay(int16_t loc_guo, int16_t loc_next, int16_t num) {
     m_play.GaveUp(loc_guo, loc_next, num);
+    m_narrator.Prompt();
 }
 
 void CDesk::GuoInMoving(int16_t loc_guo, int16_t loc_next, int16_t num) {
     m_play.TimedOut(loc_guo, loc_next, num);
+    m_narrator.Prompt();
 }
 
 void CDesk::LButtonUp() {
@@ -220,12 +227,17 @@ void CDesk::CrashLoop() {
 
 void CDesk::EndCrash(int16_t loc, int16_t gan_num, int16_t, SphereRecordSpan info,
                      int16_t iserror) {
+    // The turn clock still names the shooter: the turn stopped at the strike.
+    const int shooter = m_desk.m_turnClock.TurnLoc();
     m_play.ApplyShotResult(loc, gan_num, info, iserror);
+    m_narrator.ShotJudged(shooter, info, iserror != 0);
 }
 
 void CDesk::EndCrashWithStatus(int16_t loc, int16_t gan_num, int16_t, SphereRecordSpan info,
                                int16_t iserror, int16_t status) {
+    const int shooter = m_desk.m_turnClock.TurnLoc();
     m_play.ApplyShotResultWithStatus(loc, gan_num, info, iserror, status);
+    m_narrator.ShotJudged(shooter, info, iserror != 0);
 }
 
 // ---- events ------------------------------------------------------------------------------

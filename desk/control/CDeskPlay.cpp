@@ -9,6 +9,7 @@
 #include "desk/control/CDeskView.h"
 #include "desk/control/CEventSinks.h"
 #include "desk/control/Prompts.h"
+#include "desk/model/SphereRecords.h"
 #include "desk/model/Units.h"
 #include "platform/timers/CWindowTimers.h"
 
@@ -18,15 +19,6 @@
 namespace desk::control {
 
 namespace {
-
-// Sixteen records, or nothing when the host handed fewer.
-std::optional<SphereRecords> recordsFrom(SphereRecordSpan info) {
-    if (info.data() == nullptr || info.size() < static_cast<std::size_t>(kSphereRecordCount))
-        return std::nullopt;
-    SphereRecords records{};
-    std::copy_n(info.begin(), kSphereRecordCount, records.begin());
-    return records;
-}
 
 // The host hands the rows in its own order (one per seat) and the local
 // side by name: the row that carries loc 0's name, when only one does.
@@ -69,7 +61,7 @@ void CDeskPlay::StartGame() {
 }
 
 void CDeskPlay::PlaceRack(int loc, SphereRecordSpan info, bool recover) {
-    const auto records = recordsFrom(info);
+    const auto records = firstSphereRecords(info);
     if (!m_desk.m_engine || !records)
         return;
     m_shot.CancelShot();
@@ -223,14 +215,14 @@ void CDeskPlay::TimedOut(int16_t loc_guo, int16_t loc_next, int16_t num) {
 
 void CDeskPlay::ApplyShotResultWithStatus(int loc, int gan_num, SphereRecordSpan info, int iserror,
                                           int16_t status) {
-    if (!m_desk.m_engine || !recordsFrom(info))
+    if (!m_desk.m_engine || !firstSphereRecords(info))
         return;
     m_desk.m_nStatus = status;
     ApplyShotResult(loc, gan_num, info, iserror);
 }
 
 void CDeskPlay::ApplyShotResult(int loc, int gan_num, SphereRecordSpan info, int iserror) {
-    const auto records = recordsFrom(info);
+    const auto records = firstSphereRecords(info);
     if (!m_desk.m_engine || !records)
         return;
     m_shot.CancelShot();

@@ -21,6 +21,7 @@ public:
 
     // Whether each turn runs against the clock; used from the next turn on.
     void SetTimed(bool timed) { m_bTimedTurns = timed; }
+    bool Timed() const { return m_bTimedTurns; }
     void StartTurn(int loc);
     void StopTurn();
     // False when the control went away with the time-out's event.

@@ -2,6 +2,8 @@
 // system's events, each handed to the job it belongs to.
 #include "desk/control/CDeskWidget.h"
 
+#include "desk/control/CDeskAccessible.h"
+
 #include <QKeyEvent>
 
 namespace desk::control {
@@ -10,7 +12,8 @@ CDeskWidget::CDeskWidget(Services services, QWidget* parent)
     : QWidget(parent), m_timers(static_cast<platform::ITimerOwner&>(*this)), m_sinks(*this),
       m_view(m_desk, m_timers), m_turns(m_desk, m_timers, m_sinks, *this),
       m_shot(m_desk, m_view, m_turns, m_sinks), m_input(m_desk, m_view, m_shot, m_sinks, m_timers),
-      m_keys(m_desk, m_view, m_input), m_play(m_desk, m_view, m_turns, m_shot, m_sinks, m_timers) {
+      m_keys(m_desk, m_view, m_input), m_play(m_desk, m_view, m_turns, m_shot, m_sinks, m_timers),
+      m_narrator(m_desk, m_turns) {
     m_desk.m_rendererFactory = std::move(services.renderers);
     m_desk.m_sounds = std::move(services.sounds);
     m_desk.m_clock = std::move(services.clock);
@@ -20,6 +23,8 @@ CDeskWidget::CDeskWidget(Services services, QWidget* parent)
     if (!m_desk.m_clock)
         m_desk.m_clock = std::make_shared<CSystemClock>();
     m_desk.m_spinMark = m_desk.m_regions.CentredSpinMark();
+    installDeskAccessibility();
+    m_narrator.SetListener([this] { announceOnDesk(*this); });
 }
 
 // The worker goes first: its handlers reach into everything below.

@@ -9,6 +9,7 @@
 
 #include "desk/control/CDeskInput.h"
 #include "desk/control/CDeskKeys.h"
+#include "desk/control/CDeskNarrator.h"
 #include "desk/control/CDeskPlay.h"
 #include "desk/control/CDeskShot.h"
 #include "desk/control/CDeskTurns.h"
@@ -50,6 +51,9 @@ public:
     bool IsShotRunning() const override { return m_desk.m_bShotRunning; }
     std::vector<ShotChoice> ShotChoices() const override { return m_keys.ShotChoices(); }
 
+    // The commentary and state a screen reader reads (CDeskAccessible).
+    const CDeskNarrator& Narrator() const { return m_narrator; }
+
 protected:
     CDeskWidget(Services services, QWidget* parent);
 
@@ -70,6 +74,7 @@ protected:
     CDeskInput m_input;
     CDeskKeys m_keys;
     CDeskPlay m_play;
+    CDeskNarrator m_narrator;
 
 private:
     void OnTimer(int id) override;

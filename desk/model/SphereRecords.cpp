@@ -3,6 +3,8 @@
 #include "desk/model/Units.h"
 #include "platform/packed/Packed.h"
 
+#include <algorithm>
+
 namespace desk {
 
 std::optional<SphereRecords> readSphereRecords(std::span<const std::byte> bytes) {
@@ -10,6 +12,14 @@ std::optional<SphereRecords> readSphereRecords(std::span<const std::byte> bytes)
     if (!platform::readRecords<SphereRecord>(bytes, records))
         return std::nullopt;
     return records;
+}
+
+std::optional<SphereRecords> firstSphereRecords(std::span<const SphereRecord> records) {
+    if (records.data() == nullptr || records.size() < static_cast<std::size_t>(kSphereRecordCount))
+        return std::nullopt;
+    SphereRecords first{};
+    std::copy_n(records.begin(), kSphereRecordCount, first.begin());
+    return first;
 }
 
 BallPlacement placementFrom(const SphereRecord& record) {

@@ -25,6 +25,9 @@ struct BallPlacement {
 
 // Copies sixteen records out of raw bytes; nothing when fewer than 1088 bytes.
 std::optional<SphereRecords> readSphereRecords(std::span<const std::byte> bytes);
+// The first sixteen of the records a host handed; nothing when it handed
+// fewer (or none).
+std::optional<SphereRecords> firstSphereRecords(std::span<const SphereRecord> records);
 
 BallPlacement placementFrom(const SphereRecord& record);
 

@@ -39,6 +39,8 @@ public:
     QSize Size() const { return m_size; }
     // Whether the decoded picture is in memory now.
     bool HoldsPicture() const { return !m_image.isNull(); }
+    // The picture as it is uploaded (premultiplied RGBA8888), while it is held.
+    const QImage& Pixels() const { return m_image; }
 
     // Binds to unit 0, uploading first when needed; false for an empty
     // texture or when the device cannot be used.

@@ -83,10 +83,12 @@ CRenderDevice::CRenderDevice() : m_sleep([](int ms) { QThread::msleep(ulong(ms))
 CRenderDevice::~CRenderDevice() {
     if (m_context && m_context->makeCurrent(DrawSurface())) {
         m_backBuffer.reset();
+        m_keptLayer.reset();
         m_context->doneCurrent();
     }
     m_context.reset();
     m_backBuffer.reset();
+    m_keptLayer.reset();
     // The view belongs to the owner widget, which may already be gone; when
     // it is not, take the view out now so that it cannot call back into us.
     delete m_view.data();
@@ -212,20 +214,24 @@ bool CRenderDevice::Create(QWidget* owner, int width, int height, Target target)
     return true;
 }
 
-bool CRenderDevice::MakeBackBuffer() {
-    m_backBuffer.reset();
-    if (!m_context || !m_context->makeCurrent(DrawSurface()))
-        return false;
+std::unique_ptr<QOpenGLFramebufferObject> CRenderDevice::MakeBuffer() const {
     QOpenGLFramebufferObjectFormat format;
     format.setAttachment(QOpenGLFramebufferObject::NoAttachment);
     format.setSamples(0);
     format.setInternalTextureFormat(0x8058); // GL_RGBA8
-    m_backBuffer = std::make_unique<QOpenGLFramebufferObject>(m_width, m_height, format);
-    if (!m_backBuffer->isValid()) {
-        m_backBuffer.reset();
+    auto buffer = std::make_unique<QOpenGLFramebufferObject>(m_width, m_height, format);
+    if (!buffer->isValid())
+        buffer.reset();
+    return buffer;
+}
+
+bool CRenderDevice::MakeBackBuffer() {
+    m_backBuffer.reset();
+    m_keptLayer.reset();
+    if (!m_context || !m_context->makeCurrent(DrawSurface()))
         return false;
-    }
-    return true;
+    m_backBuffer = MakeBuffer();
+    return m_backBuffer != nullptr;
 }
 
 bool CRenderDevice::MakeCurrent() {
@@ -294,6 +300,37 @@ void CRenderDevice::EndFrame() {
     Gl()->glFlush();
 }
 
+bool CRenderDevice::BeginKeptLayer() {
+    if (!m_bInFrame || !m_bKeptLayers)
+        return false;
+    if (!m_keptLayer)
+        m_keptLayer = MakeBuffer();
+    if (!m_keptLayer || !m_keptLayer->bind()) {
+        m_backBuffer->bind();
+        return false;
+    }
+    return true;
+}
+
+void CRenderDevice::EndKeptLayer() {
+    if (m_bInFrame)
+        m_backBuffer->bind();
+}
+
+void CRenderDevice::CopyKeptLayer() {
+    if (!m_bInFrame || !m_keptLayer)
+        return;
+    QOpenGLExtraFunctions* gl = Gl();
+    // A copy of the same size and format: the driver moves the bytes as
+    // they are, nothing is filtered or blended.
+    gl->glDisable(GL_SCISSOR_TEST);
+    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, m_keptLayer->handle());
+    gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_backBuffer->handle());
+    gl->glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    m_backBuffer->bind();
+}
+
 void CRenderDevice::ShowLastFrame() {
     if (!m_window || !m_window->isExposed() || !m_backBuffer)
         return;
@@ -351,8 +388,10 @@ bool CRenderDevice::Recover() {
             listener->OnDeviceLost();
         if (m_context && m_context->makeCurrent(DrawSurface()))
             m_backBuffer.reset();
+        m_keptLayer.reset();
         m_context.reset();
         m_backBuffer.reset();
+        m_keptLayer.reset();
 
         m_context = std::move(fresh);
         if (!MakeBackBuffer()) {
@@ -393,8 +432,10 @@ void CRenderDevice::SimulateLoss() {
         return;
     if (m_context && m_context->makeCurrent(DrawSurface()))
         m_backBuffer.reset();
+    m_keptLayer.reset();
     m_context.reset();
     m_backBuffer.reset();
+    m_keptLayer.reset();
     m_state = State::Lost;
 }
 

@@ -86,6 +86,16 @@ public:
     void Clip(const QRect& rect);
     void Unclip();
     void EndFrame();
+    // A layer kept from frame to frame: what seldom changes is drawn into it
+    // once and copied into every frame, a copy in place of its drawing.
+    // BeginKeptLayer (inside a frame) sends drawing into the layer, false
+    // when it cannot be made (draw into the frame then); EndKeptLayer sends
+    // it back into the frame; CopyKeptLayer puts the whole layer into the
+    // frame. The layer goes with the context: a new Generation() starts
+    // empty.
+    bool BeginKeptLayer();
+    void EndKeptLayer();
+    void CopyKeptLayer();
     PresentResult Present();
     // Up to five attempts to get a new context; false leaves the device lost
     // (the next frame tries again). Shows no message.
@@ -107,6 +117,7 @@ public:
         m_capabilityFilter = std::move(filter);
     }
     void SetContextFactoryFails(bool fails) { m_bFactoryFails = fails; }
+    void SetKeptLayers(bool allowed) { m_bKeptLayers = allowed; }
     void SimulateLoss();
 
 private:
@@ -117,6 +128,7 @@ private:
     QSurface* DrawSurface() const;
     GlCapabilities Probe(QOpenGLContext& context);
     bool MakeBackBuffer();
+    std::unique_ptr<QOpenGLFramebufferObject> MakeBuffer() const;
     void ShowLastFrame();
 
     std::unique_ptr<CDeviceMessages> m_messages;
@@ -127,9 +139,11 @@ private:
     int m_generation = 0;
     bool m_bAnisotropy = false;
     bool m_bInFrame = false;
+    bool m_bKeptLayers = true;
 
     std::unique_ptr<QOpenGLContext> m_context;
     std::unique_ptr<QOpenGLFramebufferObject> m_backBuffer;
+    std::unique_ptr<QOpenGLFramebufferObject> m_keptLayer;
     std::unique_ptr<QOffscreenSurface> m_offscreen;
     // Owned by the owner widget once shown in it; they may die with it.
     QPointer<CSurfaceWindow> m_window;

@@ -61,11 +61,30 @@ void CSpriteBatch::Draw(CPicture& picture, int frame, QPointF topLeft, QPointF s
     const QRect source = picture.Frame(frame);
     if (picture.IsEmpty() || source.isEmpty())
         return;
+    // Drawn at its own size or larger, a sample reaches only the texels next
+    // to it: a large frame goes piece by piece, its clear parts not at all
+    // and its solid parts unblended, which gives the same pixels.
+    const auto& cover = picture.FrameCover();
+    if (cover && frame == 0 && scale.x() >= 1.0 && scale.y() >= 1.0) {
+        const bool solidColour = qAlpha(colour) == 255;
+        const auto at = [&](int x, int y) {
+            return topLeft +
+                   QPointF((x - source.left()) * scale.x(), (y - source.top()) * scale.y());
+        };
+        for (const CoverPiece& piece : *cover) {
+            const QRect& p = piece.source;
+            const int right = p.left() + p.width(), bottom = p.top() + p.height();
+            const QPointF corners[4] = {at(p.left(), p.top()), at(right, p.top()),
+                                        at(right, bottom), at(p.left(), bottom)};
+            AddQuad(&picture.Texture(), corners, p, colour, source, solidColour && piece.opaque);
+        }
+        return;
+    }
     const double w = source.width() * scale.x();
     const double h = source.height() * scale.y();
     const QPointF corners[4] = {topLeft, topLeft + QPointF(w, 0), topLeft + QPointF(w, h),
                                 topLeft + QPointF(0, h)};
-    AddQuad(&picture.Texture(), corners, source, colour);
+    AddQuad(&picture.Texture(), corners, source, colour, source);
 }
 
 void CSpriteBatch::DrawStrip(CPicture& picture, int frame, QPointF anchor, QPointF direction,
@@ -80,7 +99,7 @@ void CSpriteBatch::DrawStrip(CPicture& picture, int frame, QPointF anchor, QPoin
         QPointF(direction.y(), -direction.x()) / norm * (source.height() * scale.y() / 2);
     const QPointF corners[4] = {anchor + across, anchor + along + across, anchor + along - across,
                                 anchor - across};
-    AddQuad(&picture.Texture(), corners, source, colour);
+    AddQuad(&picture.Texture(), corners, source, colour, source);
 }
 
 void CSpriteBatch::DrawTexture(CGlTexture& texture, const QRectF& source, const QRectF& target,
@@ -89,7 +108,7 @@ void CSpriteBatch::DrawTexture(CGlTexture& texture, const QRectF& source, const 
         return;
     const QPointF corners[4] = {target.topLeft(), target.topRight(), target.bottomRight(),
                                 target.bottomLeft()};
-    AddQuad(&texture, corners, source, colour);
+    AddQuad(&texture, corners, source, colour, source);
 }
 
 void CSpriteBatch::Fill(const QRectF& target, QRgb colour) {
@@ -97,14 +116,15 @@ void CSpriteBatch::Fill(const QRectF& target, QRgb colour) {
         return;
     const QPointF corners[4] = {target.topLeft(), target.topRight(), target.bottomRight(),
                                 target.bottomLeft()};
-    AddQuad(nullptr, corners, QRectF(), colour);
+    AddQuad(nullptr, corners, QRectF(), colour, QRectF());
 }
 
 void CSpriteBatch::AddQuad(CGlTexture* texture, const QPointF corners[4], const QRectF& source,
-                           QRgb colour) {
-    if (texture != m_texture && !m_vertices.empty())
+                           QRgb colour, const QRectF& frame, bool opaque) {
+    if ((texture != m_texture || opaque != m_bOpaque) && !m_vertices.empty())
         Flush();
     m_texture = texture;
+    m_bOpaque = opaque;
 
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
     float clamp[4] = {0, 0, 0, 0};
@@ -116,11 +136,12 @@ void CSpriteBatch::AddQuad(CGlTexture* texture, const QPointF corners[4], const 
         v0 = float(source.top()) / h;
         u1 = float(source.right()) / w;
         v1 = float(source.bottom()) / h;
-        // Half a texel in from the frame's edges.
-        clamp[0] = u0 + 0.5f / w;
-        clamp[1] = v0 + 0.5f / h;
-        clamp[2] = std::max(clamp[0], u1 - 0.5f / w);
-        clamp[3] = std::max(clamp[1], v1 - 0.5f / h);
+        // Half a texel in from the frame's edges (the whole frame's, for a
+        // piece of it).
+        clamp[0] = float(frame.left()) / w + 0.5f / w;
+        clamp[1] = float(frame.top()) / h + 0.5f / h;
+        clamp[2] = std::max(clamp[0], float(frame.right()) / w - 0.5f / w);
+        clamp[3] = std::max(clamp[1], float(frame.bottom()) / h - 0.5f / h);
     }
     const float r = float(qRed(colour)) / 255.f;
     const float g = float(qGreen(colour)) / 255.f;
@@ -177,8 +198,14 @@ void CSpriteBatch::Flush() {
     m_program->setUniformValue("uViewport", float(m_device.Width()), float(m_device.Height()));
     m_program->setUniformValue("uTexture", 0);
     m_program->setUniformValue("uTextured", m_texture != nullptr);
-    gl->glEnable(GL_BLEND);
-    gl->glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Premultiplied blending leaves a fully opaque source as it is: an
+    // opaque run is written without reading the frame behind it.
+    if (m_bOpaque) {
+        gl->glDisable(GL_BLEND);
+    } else {
+        gl->glEnable(GL_BLEND);
+        gl->glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
     gl->glDisable(GL_CULL_FACE);
     gl->glBindVertexArray(m_vao);
     gl->glBindBuffer(GL_ARRAY_BUFFER, m_vbo);

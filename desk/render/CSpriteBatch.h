@@ -54,7 +54,9 @@ private:
         float clampLeft, clampTop, clampRight, clampBottom;
     };
 
-    void AddQuad(CGlTexture* texture, const QPointF corners[4], const QRectF& source, QRgb colour);
+    // `source` is sampled, clamped inside `frame`; an opaque quad is not blended.
+    void AddQuad(CGlTexture* texture, const QPointF corners[4], const QRectF& source, QRgb colour,
+                 const QRectF& frame, bool opaque = false);
     bool Prepare();
 
     CRenderDevice& m_device;
@@ -63,6 +65,7 @@ private:
     unsigned m_vbo = 0;
     int m_generation = -1;
     CGlTexture* m_texture = nullptr; // of the quads collected
+    bool m_bOpaque = false;          // they are written unblended
     std::vector<Vertex> m_vertices;
 };
 

@@ -8,6 +8,7 @@
 
 #include <QPixmap>
 #include <QWidget>
+#include <algorithm>
 
 namespace desk::scene {
 
@@ -77,6 +78,7 @@ bool CTableScene::Create(QWidget* owner, int width, int height,
 }
 
 void CTableScene::LoadMedia(const media::CMediaDirectory& resources) {
+    ++m_nMediaLoads;
     m_pictures.clear();
     m_pictures.reserve(media::kPictureCount);
     // Each picture is read again from its file should the device lose its
@@ -89,9 +91,23 @@ void CTableScene::LoadMedia(const media::CMediaDirectory& resources) {
     for (const media::PictureSheet& sheet : media::pictureSheets()) {
         const auto id = media::PictureId(m_pictures.size());
         const bool deskScaleOnly = id == media::PictureId::Desk || id == media::PictureId::Rails;
+        // Only the part of a sheet its frames use is uploaded (the rails use
+        // half of theirs, the pocket lights two fifths). The table's sheet
+        // keeps its one-row panel below the frame.
+        const bool framesOnly = id != media::PictureId::Desk;
+        const auto load = [resources, sheet, framesOnly] {
+            media::PictureImage picture = media::loadPicture(resources, sheet);
+            const media::FrameGrid& grid = picture.grid;
+            const QRect used(0, 0, grid.frameWidth * std::min(grid.columns, grid.frames),
+                             grid.frameHeight *
+                                 ((grid.frames + grid.columns - 1) / std::max(grid.columns, 1)));
+            if (framesOnly && !picture.IsEmpty() && !used.isEmpty() &&
+                used != picture.image.rect() && picture.image.rect().contains(used))
+                picture.image = picture.image.copy(used);
+            return picture;
+        };
         m_pictures.emplace_back(
-            media::loadPicture(resources, sheet),
-            [resources, sheet] { return media::loadPicture(resources, sheet).image; },
+            load(), [load] { return load().image; },
             render::TextureOptions{!deskScaleOnly || minified});
     }
     m_ballTextures.clear();

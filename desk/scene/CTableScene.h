@@ -89,6 +89,9 @@ private:
     void DrawFrame(const control::DeskScene& scene);
     void DrawBackground(const control::DeskScene& scene);
     void DrawSoloPanel();
+    // The host's background and the table picture: drawn into the device's
+    // kept layer when they change and copied into every frame.
+    void DrawUnderLayer(const control::DeskScene& scene);
     void DrawCue(const control::DeskScene& scene);
     // The aim direction on the screen (unit vector) the arrow is compared
     // with: the cue's, or straight left without a cue ball.
@@ -130,6 +133,17 @@ private:
     // The host's picture behind the table, made again when it changes.
     render::CPicture m_background;
     qint64 m_nBackgroundKey = 0;
+    // What the kept layer shows: made again when any of it changes.
+    struct UnderLayer {
+        qint64 background = 0;
+        bool solo = false;
+        int generation = -1;
+        int media = 0;
+        int width = 0, height = 0;
+        bool operator==(const UnderLayer&) const = default;
+    };
+    std::optional<UnderLayer> m_underLayer;
+    int m_nMediaLoads = 0;
 
     CSceneLayout m_layout{kDesignWidth, kDesignHeight};
     QPointer<QWidget> m_owner;

@@ -62,12 +62,43 @@ ScreenPoint CTableScene::OnScreen(double x, double y) const {
     return m_layout.Geometry().WorldToScreen(x, y);
 }
 
-void CTableScene::DrawFrame(const DeskScene& scene) {
+void CTableScene::DrawUnderLayer(const DeskScene& scene) {
+    const UnderLayer wanted{scene.background.isNull() ? 0 : scene.background.cacheKey(),
+                            scene.solo,
+                            m_device->Generation(),
+                            m_nMediaLoads,
+                            m_layout.Width(),
+                            m_layout.Height()};
+    if (m_underLayer == wanted) {
+        m_device->CopyKeptLayer();
+        return;
+    }
+    // Drawn straight into the frame when no layer can be kept.
+    const bool kept = m_device->BeginKeptLayer();
+    if (kept)
+        m_device->Clear(kClearColour);
     DrawBackground(scene);
-    const QPointF unit(m_layout.UnitX(), m_layout.UnitY());
-    m_draw->Picture(Picture(PictureId::Desk), 0, {0, 0}, unit);
+    m_draw->Picture(Picture(PictureId::Desk), 0, {0, 0}, {m_layout.UnitX(), m_layout.UnitY()});
     if (scene.solo)
         DrawSoloPanel();
+    m_draw->Flush();
+    if (!kept) {
+        m_underLayer.reset();
+        return;
+    }
+    m_device->EndKeptLayer();
+    m_underLayer = wanted;
+    // The layer holds their pixels now: the driver's copies of the table and
+    // the background go until the layer is drawn again, when they are read
+    // again from the file and the host's bitmap.
+    Picture(PictureId::Desk).Texture().Release(*m_device);
+    m_background.Texture().Release(*m_device);
+    m_device->CopyKeptLayer();
+}
+
+void CTableScene::DrawFrame(const DeskScene& scene) {
+    DrawUnderLayer(scene);
+    const QPointF unit(m_layout.UnitX(), m_layout.UnitY());
     m_draw->Clip(toRect(m_layout.TableArea()));
     m_guide.DrawPlacementArea(*m_draw, m_layout, scene);
     const QPointF aimDirection = DrawAimLine(scene);

@@ -105,6 +105,8 @@ CTableProcesses::Player& CTableProcesses::StartPlayer(uint32_t id, int seat, uin
     setup.watch = role == Role::Watcher;
     setup.autopilot = role == Role::Autopilot;
     setup.env = env;
+    setup.accessibilityBus = m_bAccessibilityBus;
+    setup.onBus = m_onPlayerBus;
     m_Players.push_back(std::make_unique<Player>(setup));
     EXPECT_TRUE(m_Players.back()->Started());
     return *m_Players.back();

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -96,8 +97,11 @@ protected:
     std::optional<test_support::CPrivateDisplay> m_Display;
     QTemporaryDir m_Dir;
     int m_nReconnectGraceMs = kReconnectGraceMs;
-    int m_nMaxShotsPerGame = 0; // 0: the black decides the game
-    QString m_sRecordsDir;      // the server's --records folder; none when empty
+    int m_nMaxShotsPerGame = 0;       // 0: the black decides the game
+    QString m_sRecordsDir;            // the server's --records folder; none when empty
+    bool m_bAccessibilityBus = false; // programs started from now on speak to one
+    // Called with each new player's bus address before his program starts.
+    std::function<void(const QString&)> m_onPlayerBus;
     quint16 m_nPort = 0;
     QProcess m_Server;
     std::vector<std::unique_ptr<Player>> m_Players;

@@ -51,6 +51,21 @@ TEST(SphereRecords, ShortInputIsRefused) {
     EXPECT_FALSE(readSphereRecords({}).has_value());
 }
 
+// A host's array: the first sixteen records, or nothing when it is shorter.
+TEST(SphereRecords, AHostsArrayGivesItsFirstSixteenOrNothing) {
+    std::vector<SphereRecord> handed(kSphereRecordCount + 1);
+    for (std::size_t k = 0; k < handed.size(); ++k)
+        handed[k].m_nX = static_cast<int32_t>(k);
+    const std::span<const SphereRecord> all(handed);
+    const auto first = firstSphereRecords(all);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->front().m_nX, 0);
+    EXPECT_EQ(first->back().m_nX, kSphereRecordCount - 1);
+    EXPECT_TRUE(firstSphereRecords(all.first(kSphereRecordCount)).has_value());
+    EXPECT_FALSE(firstSphereRecords(all.first(kSphereRecordCount - 1)).has_value());
+    EXPECT_FALSE(firstSphereRecords({}).has_value());
+}
+
 TEST(SphereRecords, PlacementReadsWorldValuesAndIgnoresTheHeight) {
     SphereRecord rec{};
     rec.m_nX = -28750000;

@@ -133,4 +133,43 @@ TEST_F(SpriteBatch, EmptyPicturesDrawNothing) {
     EXPECT_EQ(image.pixel(110, 100), kClearColour);
 }
 
+// A large picture is drawn in pieces, its clear parts left out and its solid
+// parts unblended: at its own size and stretched it gives the pixels of the
+// same picture drawn as one quad. The sheet has a clear middle, a solid
+// band, soft edges and a half-clear stripe, over a busy frame.
+TEST_F(SpriteBatch, ALargePictureDrawnInPiecesGivesThePixelsOfOneQuad) {
+    QImage sheet(512, 512, QImage::Format_ARGB32);
+    sheet.fill(0x00000000);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 500; ++x) {
+            const bool inside = x > 70 && x < 430 && y > 60 && y < 330;
+            const int alpha = inside ? 0 : (x < 8 || y < 5) ? 40 * (x % 6) : 255;
+            if (alpha > 0)
+                sheet.setPixel(x, y, qRgba((x * 7) & 255, (y * 3) & 255, (x ^ y) & 255, alpha));
+        }
+    for (int x = 100; x < 300; ++x)
+        sheet.setPixel(x, 200, qRgba(200, 10, 10, 128));
+    CPicture picture(media::PictureImage{sheet, {500, 400, 1, 1}});
+    ASSERT_TRUE(picture.FrameCover().has_value());
+    EXPECT_LT(picture.FrameCover()->size(), 200u);
+    CPicture busy = twoFrameSheet();
+    CDrawContext draw(m_device);
+    for (const QPointF scale : {QPointF(1, 1), QPointF(1.25, 1.5), QPointF(1.6, 1)}) {
+        SCOPED_TRACE(scale.x());
+        auto frame = [&](bool pieces) {
+            return Frame([&] {
+                draw.Picture(busy, 0, {0, 0}, {50, 75});
+                if (pieces)
+                    draw.Picture(picture, 0, {3, 7}, scale);
+                else
+                    draw.Sprites().DrawTexture(picture.Texture(), QRectF(0, 0, 500, 400),
+                                               QRectF(3, 7, 500 * scale.x(), 400 * scale.y()));
+                draw.Flush();
+            });
+        };
+        const QImage whole = frame(false);
+        EXPECT_TRUE(frame(true) == whole);
+    }
+}
+
 } // namespace

@@ -637,6 +637,52 @@ TEST_F(TableSceneTest, ALostDeviceIsRecoveredWithEverythingIntact) {
     EXPECT_EQ(m_boxes.Count(), 0u);
 }
 
+// The host's background and the table are drawn once into a kept layer and
+// copied into each frame: every frame, the first and the later ones, and
+// one after the background or the panel changed, has exactly the pixels of
+// a frame drawn whole. Checked at the design size, larger (the table
+// stretched) and smaller (its smaller copies sampled).
+TEST_F(TableSceneTest, AKeptTableGivesTheFramesOfATableDrawnWhole) {
+    auto backdrop = [](int w, int h, QRgb a, QRgb b) {
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(a);
+        QPainter(&image).fillRect(QRect(w / 4, 0, w / 2, h / 3), QColor::fromRgb(b));
+        return image;
+    };
+    for (const QSize size : {QSize(800, 600), QSize(1000, 750), QSize(640, 480)}) {
+        SCOPED_TRACE(size.width());
+        DeskScene s = emptyScene(size.width(), size.height());
+        placeBall(s, kCueBall, -15.0, 0.0);
+        placeBall(s, 9, 30.0, 12.0);
+        s.cue = {true, {-15.0, 0.0, 1.0}, 0.3, 2.0};
+        s.players[0].name = "Ann";
+        const QImage first = backdrop(size.width(), size.height(), 0xFF204060, 0xFFA0A040);
+        const QImage second = backdrop(size.width(), size.height(), 0xFF603020, 0xFF40A0A0);
+        struct Step {
+            const QImage* background;
+            bool solo;
+        };
+        const Step steps[] = {
+            {&first, false}, {&first, false}, {&second, false}, {&second, true}, {&second, true}};
+        std::vector<QImage> whole, kept;
+        for (bool keep : {false, true}) {
+            CTableScene& scene = Make(size.width(), size.height());
+            scene.Device().SetKeptLayers(keep);
+            for (const Step& step : steps) {
+                s.background = *step.background;
+                s.solo = step.solo;
+                s.balls[9].position.x += 1.5; // something moves every frame
+                (keep ? kept : whole).push_back(Draw(s));
+            }
+            s.balls[9].position.x -= 1.5 * std::size(steps);
+        }
+        for (std::size_t i = 0; i < std::size(steps); ++i)
+            EXPECT_TRUE(kept[i] == whole[i])
+                << "frame " << i << " differs in " << differences(kept[i], whole[i]).width()
+                << " columns";
+    }
+}
+
 // ---- the balls as the player sees them ------------------------------------------------
 
 // CIE L*a*b* distance of two colours (sRGB, D65): about 2 is a just visible

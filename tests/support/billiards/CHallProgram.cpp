@@ -2,11 +2,33 @@
 
 #include "billiards/tablewnd/CTableTrace.h"
 
+#include <QDBusConnectionInterface>
+#include <QDir>
 #include <QFile>
 #include <csignal>
 #include <utility>
 
 namespace test_support {
+
+namespace {
+
+constexpr const char* kA11yBusName = "org.a11y.Bus";
+
+// The launcher of the accessibility bus, started on demand. It must not see
+// the display: it would publish its bus on the root window, where every
+// program on the shared test display would take it up.
+bool writeA11yBusService(const QString& serviceDir) {
+    QDir().mkpath(serviceDir);
+    QFile file(serviceDir + QStringLiteral("/org.a11y.Bus.service"));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QStringLiteral("[D-BUS Service]\nName=%1\nExec=/usr/bin/env -u DISPLAY %2\n")
+                   .arg(QLatin1String(kA11yBusName), QLatin1String(kA11yBusLauncher))
+                   .toUtf8());
+    return true;
+}
+
+} // namespace
 
 CHallProgram::CHallProgram(const CHallProgramSetup& setup)
     : m_sTrace(m_Data.filePath(QStringLiteral("trace.txt"))),
@@ -31,6 +53,8 @@ CHallProgram::CHallProgram(const CHallProgramSetup& setup)
     } else {
         env.remove(QStringLiteral("BILLIARDS_AUTOPILOT"));
     }
+    if (setup.accessibilityBus)
+        env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
     for (const QString& setting : setup.env)
         env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
 
@@ -39,9 +63,30 @@ CHallProgram::CHallProgram(const CHallProgramSetup& setup)
     reg.start(setup.program, {QStringLiteral("-RegServer")});
     if (!reg.waitForFinished(10000))
         return;
-    m_Bus.emplace(m_Data.path() + QStringLiteral("/dbus-1/services"), env, m_sOutput);
+    const QString services = m_Data.path() + QStringLiteral("/dbus-1/services");
+    if (setup.accessibilityBus && !writeA11yBusService(services))
+        return;
+    m_Bus.emplace(services, env, m_sOutput);
     if (!m_Bus->IsRunning())
         return;
+    // The program only looks for the accessibility bus's launcher; it does
+    // not start it.
+    if (setup.accessibilityBus) {
+        m_bA11yBus = true;
+        const QString name = QStringLiteral("a11y-start");
+        bool started = false;
+        {
+            QDBusConnection bus = m_Bus->Connect(name);
+            started = bus.isConnected() &&
+                      bus.interface()->startService(QLatin1String(kA11yBusName)).isValid();
+        }
+        m_Bus->Disconnect(name);
+        if (!started)
+            return;
+    }
+
+    if (setup.onBus)
+        setup.onBus(m_Bus->Address());
 
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_Bus->Address());
     m_Hall.setProcessEnvironment(env);
@@ -85,6 +130,11 @@ QString CHallProgram::Output() const {
 void CHallProgram::Stop() {
     if (m_Bus) {
         if (const qint64 pid = ProgramPid(); pid > 0)
+            ::kill(pid_t(pid), SIGTERM);
+        // Terminated, the launcher takes the accessibility bus down with it;
+        // its session bus killed under it, it would leave that bus behind.
+        if (const qint64 pid = m_bA11yBus ? m_Bus->OwnerPid(QLatin1String(kA11yBusName)) : 0;
+            pid > 0)
             ::kill(pid_t(pid), SIGTERM);
     }
     if (m_Hall.state() != QProcess::NotRunning) {

@@ -13,9 +13,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace test_support {
+
+// The launcher of the accessibility bus a setup with accessibilityBus starts.
+inline constexpr const char* kA11yBusLauncher = "/usr/libexec/at-spi-bus-launcher";
 
 struct CHallProgramSetup {
     QString program;     // the Billiards executable
@@ -30,6 +34,13 @@ struct CHallProgramSetup {
     bool autopilot = false; // the seat plays itself
     QString review;         // a record to show again instead of playing
     QStringList env;        // NAME=VALUE settings more for the program
+    // The bus carries the accessibility bus's launcher, started before the
+    // program, and the program always speaks to it: what a screen reader
+    // on that bus reads.
+    bool accessibilityBus = false;
+    // Called with the bus's address once the bus (and the accessibility
+    // bus) is up, before the hall starts the program.
+    std::function<void(const QString&)> onBus;
     // The hall's arguments in place of those the fields above make (--res
     // is added): a hall in lobby mode takes its table from the lobby.
     QStringList hallArgs;
@@ -51,6 +62,8 @@ public:
     const QString& TracePath() const { return m_sTrace; }
     // What the program (and its bus) wrote to standard error so far.
     QString Output() const;
+    // The address of the program's session bus; empty when none runs.
+    QString BusAddress() const { return m_Bus ? m_Bus->Address() : QString(); }
     // The program's own data folder (XDG_DATA_HOME).
     QString DataPath() const { return m_Data.path(); }
     QProcess& Hall() { return m_Hall; }
@@ -65,6 +78,7 @@ private:
     QString m_sTrace;
     QString m_sOutput;
     bool m_bStarted = false;
+    bool m_bA11yBus = false;
 };
 
 } // namespace test_support
