@@ -115,7 +115,14 @@ cmd_test() {
   cmd_build
   export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
   export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-xcb}
-  with_session ctest --test-dir "$BUILD_DIR" --output-on-failure -j "${JOBS:-$(nproc)}" "$@"
+  # The slots of "cpus" the configuration wrote (cmake/Testing.cmake): a
+  # test takes a core's, one that mostly waits on the clock half of them, so
+  # the end-to-end games run beside the other tests rather than each holding
+  # a core while its shots play out in real time.
+  local spec=$BUILD_DIR/test-resources.json slots
+  slots=$(sed -n 's/.*"slots": \([0-9]*\).*/\1/p' "$spec")
+  with_session ctest --test-dir "$BUILD_DIR" --output-on-failure -j "${slots:-$(nproc)}" \
+    --resource-spec-file "$spec" "$@"
 }
 
 need_display() {

@@ -129,5 +129,6 @@ function(billiards_add_layering_check)
   add_test(NAME layering_check
            COMMAND ${CMAKE_COMMAND} -DMANIFEST=${manifest}
                    -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayering.cmake)
-  set_tests_properties(layering_check PROPERTIES TIMEOUT 120)
+  billiards_test_slots(slots)
+  set_tests_properties(layering_check PROPERTIES TIMEOUT 120 RESOURCE_GROUPS ${slots})
 endfunction()

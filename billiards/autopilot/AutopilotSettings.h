@@ -26,6 +26,9 @@ struct AutopilotSettings {
 // BILLIARDS_AUTOPILOT=1 switches the autopilot on, BILLIARDS_AUTOPILOT_LEVEL
 // (1 … 5, default 5) sets its level; anything else leaves it off or at 5.
 // BILLIARDS_AUTOPILOT_KEYS=1 makes it play from the keyboard alone.
+// BILLIARDS_AUTOPILOT_THINK_MS and BILLIARDS_AUTOPILOT_STEP_MS quicken its
+// hands (the end-to-end tests, which watch what a shot does, not how long a
+// person takes to aim it); a value out of range keeps a person's pace.
 // Switched on this way it logs its turns.
 std::optional<AutopilotSettings> autopilotSettingsFromEnvironment();
 

@@ -11,8 +11,8 @@
 set -euo pipefail
 
 build=${1:?usage: install_tree_test.sh BUILD_DIR}
-if [ -z "${DISPLAY:-}" ]; then
-  echo "install_tree_test: needs a display (the tests run under Xvfb); skipped"
+if ! command -v Xvfb >/dev/null; then
+  echo "install_tree_test: needs Xvfb for a display of its own; skipped"
   exit 77
 fi
 
@@ -59,6 +59,16 @@ grep -qx 'set(CPACK_STRIP_FILES "ON")' "$build/CPackConfig.cmake" ||
   fail "the package does not strip its programs"
 cmake --install "$build" --prefix "$prefix" --strip >"$work/install.log" 2>&1 ||
   fail "cmake --install failed"
+
+# The game's window goes to a display of its own, where it covers no other
+# test's window. Xvfb picks a free number and writes it once it takes
+# connections.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 +extension GLX +render -nolisten tcp \
+  3>"$work/display" >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+display_ready() { [ -s "$work/display" ]; }
+wait_for 10 display_ready || fail "Xvfb did not start"
+export DISPLAY=:$(cat "$work/display")
 
 # Nothing from the build or the user's session may leak into the installed
 # programs: no plugin path, no private data or settings.
@@ -188,7 +198,9 @@ pids+=($!)
 # The hall finds the program over a private bus, which reads the tree's
 # service file as it reads a package's from /usr/share, and the resources
 # beside its own folder.
-BILLIARDS_AUTOPILOT=1 BILLIARDS_TABLE_TRACE=$work/trace.txt \
+# Quick hands: the test watches the game end, not a person's pace.
+BILLIARDS_AUTOPILOT=1 BILLIARDS_AUTOPILOT_THINK_MS=150 BILLIARDS_AUTOPILOT_STEP_MS=30 \
+  BILLIARDS_TABLE_TRACE=$work/trace.txt \
   XDG_DATA_DIRS=$prefix/share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share} \
   dbus-run-session -- "$prefix/bin/billiards-hall" --server "$server" --desk 0 --me 1 --seat 0 \
   --other 2 >"$work/hall.log" 2>&1 &

@@ -16,8 +16,10 @@ namespace billiards::tablewnd::testing {
 using test_support::waitUntil;
 
 void CTableProcesses::SetUp() {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "needs a display (the tests run under Xvfb)";
+    if (!test_support::CPrivateDisplay::Installed())
+        GTEST_SKIP() << "needs Xvfb for a display of its own";
+    m_Display.emplace();
+    ASSERT_TRUE(m_Display->IsRunning()) << m_Display->Failure().toStdString();
     // A player who drops is given up quickly, so that a test sees the end;
     // a test that brings him back sets a longer wait.
     QFile config(m_Dir.filePath(QStringLiteral("server.json")));
@@ -254,7 +256,7 @@ bool CTableProcesses::TypeChatLine(const Player& player, const QString& text,
         // Where two programs' windows overlap, the one mapped last lies on
         // top, and on a busy machine that need not be the one started last:
         // his own window is raised first, so the click and the keys reach it.
-        // A window another test shows at the same moment may take the
+        // A window the other program maps at the same moment may take the
         // keyboard half way through a line: every attempt empties the input
         // first, so a retry never sends what an earlier one left behind.
         RaiseWindowsOf(player);

@@ -1,12 +1,13 @@
 #pragma once
 // The whole system as processes, as a player meets it: a billiards-server on
 // a free port, and for each player a session bus of his own on which
-// billiards-hall brings up a Billiards that shows its table window on the
-// display the tests run on. Each program writes its table trace
-// (BILLIARDS_TABLE_TRACE) into the fixture's folder; the server's log is
-// kept with the time each line arrived.
+// billiards-hall brings up a Billiards that shows its table window on an X
+// display of the test's own (a case clicks and types there with xdotool). Each program writes its
+// table trace (BILLIARDS_TABLE_TRACE) into the fixture's folder; the server's log is kept with the
+// time each line arrived.
 
 #include "tests/support/billiards/CHallProgram.h"
+#include "tests/support/billiards/CPrivateDisplay.h"
 
 #include <QPoint>
 #include <QProcess>
@@ -73,9 +74,10 @@ protected:
     static qint64 ProgramPid(Player& player);
 
     // Clicks `player`'s chat input and types `text` and Return into it, as
-    // a person does, until his own trace shows `shown`: another test's window
-    // may lie over the input for a moment on the shared display, and he
-    // clicks and types again. Whether it was shown.
+    // a person does, until his own trace shows `shown`: the other program's
+    // window may lie over the input for a moment, or the keys go out before
+    // the window takes them, and he clicks and types again. Whether it was
+    // shown.
     static bool TypeChatLine(const Player& player, const QString& text,
                              const QRegularExpression& shown);
     // Raises the visible windows of the player's program over the others.
@@ -91,6 +93,8 @@ protected:
     // that variable names a folder.
     void Screenshot(const QString& name);
 
+    // Declared first, gone last: every program has ended before its display.
+    std::optional<test_support::CPrivateDisplay> m_Display;
     QTemporaryDir m_Dir;
     int m_nReconnectGraceMs = kReconnectGraceMs;
     int m_nMaxShotsPerGame = 0;       // 0: the black decides the game

@@ -6,6 +6,7 @@
 // the server's replay, and a program that ends the game because the other
 // was lost says who.
 
+#include "tests/support/billiards/CPrivateDisplay.h"
 #include "tests/support/faults/CFaultRun.h"
 #include "tests/support/faults/StandardFaults.h"
 
@@ -18,8 +19,12 @@ using faults::CFaultPlan;
 class ProgramFaultTest : public ::testing::TestWithParam<CFaultPlan> {};
 
 TEST_P(ProgramFaultTest, AShortGameOfTwoProgramsThroughTheFault) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "needs a display (the tests run under Xvfb)";
+    if (!test_support::CPrivateDisplay::Installed())
+        GTEST_SKIP() << "needs Xvfb for a display of its own";
+    // The programs' maximised windows go to a display of their own, where
+    // they cover no other test's window.
+    const test_support::CPrivateDisplay display;
+    ASSERT_TRUE(display.IsRunning()) << display.Failure().toStdString();
     faults::CFaultRunSetup setup;
     setup.serverBin = QStringLiteral(SERVER_BIN);
     setup.botBin = QStringLiteral(BOT_BIN);

@@ -120,8 +120,8 @@ TEST_F(ReviewProcesses, ARecordedBotGameReviewedEndsOnItsLastVerdict) {
         << Trace(review).join(u'\n').toStdString();
     Screenshot(QStringLiteral("review-start"));
 
-    // "结尾" on the review bar; another test's window may lie over it for a
-    // moment, so the player clicks again until the review is at its end.
+    // "结尾" on the review bar; a click before the window takes input is
+    // lost, so the player clicks again until the review is at its end.
     // The last verdict's position: every ball on the table or off it as
     // recorded, and in place to the desk's precision (a few millionths).
     const QRegularExpression last(QStringLiteral(" review shown %1 %2 apart 0 offset ([0-9]+)$")

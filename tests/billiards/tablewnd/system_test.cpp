@@ -1,5 +1,5 @@
-// The whole system in one game, as processes on the display the tests run
-// on: a server, two programs brought up by their halls whose seats play
+// The whole system in one game, as processes on a display of the test's
+// own: a server, two programs brought up by their halls whose seats play
 // themselves, and a third program watching. During play a chat line is
 // typed into one program and the other player's autopilot sends a magic
 // action; one program is killed while a shot runs and started again. The

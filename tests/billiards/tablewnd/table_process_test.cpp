@@ -1,4 +1,4 @@
-// The table end to end, as processes on the display the tests run on: two
+// The table end to end, as processes on a display of the test's own: two
 // programs brought up by two halls sit down at one desk of a real server,
 // and a program plays against the bot once its player presses start, until
 // the bot goes away and the program ends the game in its end box; a program
@@ -109,7 +109,7 @@ TEST_F(TableProcesses, AProgramPlaysTheBotFromStartUntilTheBotIsGone) {
     const QRect desk = *DeskPlace(me);
     Screenshot(QStringLiteral("bot-before-start"));
     // The start button: design pixels (400, 250) to (464, 282) of 800 × 600.
-    // A window of another test may lie over it for a moment: press again.
+    // A click before the window takes input is lost: press again.
     const int x = desk.x() + 432 * desk.width() / 800;
     const int y = desk.y() + 266 * desk.height() / 600;
     bool started = false;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <csignal>
+#include <utility>
 
 namespace test_support {
 
@@ -40,10 +41,18 @@ CHallProgram::CHallProgram(const CHallProgramSetup& setup)
     env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     // The bus starts the program with the bus's environment.
-    if (setup.autopilot)
+    if (setup.autopilot) {
         env.insert(QStringLiteral("BILLIARDS_AUTOPILOT"), QStringLiteral("1"));
-    else
+        // Quick hands: what the tests watch is what a shot does, and a
+        // person's pause before each one only made every game longer. The
+        // caller's environment or setup.env may ask for another pace.
+        for (const auto& [name, ms] : {std::pair{"BILLIARDS_AUTOPILOT_THINK_MS", "150"},
+                                       std::pair{"BILLIARDS_AUTOPILOT_STEP_MS", "30"}})
+            if (!env.contains(QLatin1String(name)))
+                env.insert(QLatin1String(name), QLatin1String(ms));
+    } else {
         env.remove(QStringLiteral("BILLIARDS_AUTOPILOT"));
+    }
     if (setup.accessibilityBus)
         env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
     for (const QString& setting : setup.env)

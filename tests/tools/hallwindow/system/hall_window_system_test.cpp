@@ -1,6 +1,6 @@
 // The hall window as players meet it, all in processes: a lobby with two
 // table servers, and hall windows driven by real pointer clicks and key
-// presses on the test display. A refused sign-in shows the lobby's reason;
+// presses on a display of the test's own. A refused sign-in shows the lobby's reason;
 // two players sign up, sit down with a click and their programs play a game
 // on autopilot while a third watches; both halls then show the new figures
 // and a hall whose table closes is back in the lobby; a fourth plays the bot
@@ -8,6 +8,7 @@
 
 #include "tests/support/WaitUntil.h"
 #include "tests/support/billiards/CHallProgram.h"
+#include "tests/support/billiards/CPrivateDisplay.h"
 #include "tests/support/tools/lobby/CLobbyHost.h"
 
 #include <QFile>
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -42,10 +44,12 @@ protected:
     };
 
     void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            GTEST_SKIP() << "needs a display (the tests run under Xvfb)";
+        if (!test_support::CPrivateDisplay::Installed())
+            GTEST_SKIP() << "needs Xvfb for a display of its own";
         if (QStandardPaths::findExecutable(u"xdotool"_s).isEmpty())
             GTEST_SKIP() << "needs xdotool for the pointer and the keys";
+        m_display.emplace();
+        ASSERT_TRUE(m_display->IsRunning()) << m_display->Failure().toStdString();
         m_host = std::make_unique<CLobbyHost>(
             CLobbyHost::Setup{QStringLiteral(LOBBY_BIN), QStringLiteral(SERVER_BIN)});
         ASSERT_TRUE(m_host->Ready()) << m_host->Logs().toStdString();
@@ -145,8 +149,8 @@ protected:
         return PhaseIs(hall, u"signedout"_s) && Type(hall, u"用户名"_s, user) &&
                Type(hall, u"密码"_s, password) && Click(hall, u"^登录$"_s);
     }
-    // Another test's window may lie over the hall for a moment and take a
-    // click or a key: the player looks and does it again.
+    // Another hall's or a program's window may lie over the hall for a
+    // moment and take a click or a key: the player looks and does it again.
     bool SignUp(std::size_t hall, const QString& user, const QString& nick) {
         for (int attempt = 0; attempt < 3; ++attempt) {
             if (!PhaseIs(hall, u"signedout"_s))
@@ -188,6 +192,8 @@ protected:
         return false;
     }
 
+    // Declared first, gone last: every window has closed before its display.
+    std::optional<test_support::CPrivateDisplay> m_display;
     std::unique_ptr<CLobbyHost> m_host;
     std::vector<Hall> m_halls;
 };

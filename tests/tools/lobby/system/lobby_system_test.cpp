@@ -9,6 +9,7 @@
 #include "game/lobbyproto/ErrorCodes.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/support/billiards/CHallProgram.h"
+#include "tests/support/billiards/CPrivateDisplay.h"
 #include "tests/support/faults/CChildProcess.h"
 #include "tests/support/tools/lobby/CLobbyClient.h"
 #include "tests/support/tools/lobby/CLobbyHost.h"
@@ -22,6 +23,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -40,6 +42,11 @@ constexpr int kGameMs = 300000;
 class LobbySystem : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The programs play on autopilot on a display of their own.
+        if (!test_support::CPrivateDisplay::Installed())
+            GTEST_SKIP() << "needs Xvfb for a display of its own";
+        m_display.emplace();
+        ASSERT_TRUE(m_display->IsRunning()) << m_display->Failure().toStdString();
         m_host = std::make_unique<CLobbyHost>(CLobbyHost::Setup{QStringLiteral(LOBBY_BIN),
                                                                 QStringLiteral(SERVER_BIN),
                                                                 {u"east"_s, u"west"_s},
@@ -49,7 +56,7 @@ protected:
     }
 
     void TearDown() override {
-        if (HasFailure()) {
+        if (HasFailure() && m_host) {
             std::cerr << m_host->Logs().toStdString();
             for (std::size_t i = 0; i < m_players.size(); ++i)
                 std::cerr << "--- hall " << i << '\n'
@@ -117,6 +124,8 @@ protected:
         return client;
     }
 
+    // Declared first, gone last: every program has ended before its display.
+    std::optional<test_support::CPrivateDisplay> m_display;
     std::unique_ptr<CLobbyHost> m_host;
     QString m_lobbyAddress;
     std::vector<std::unique_ptr<test_support::CHallProgram>> m_players;
