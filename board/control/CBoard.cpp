@@ -22,10 +22,12 @@ int primaryScreenWidth() {
 
 CBoard::CBoard(QWidget* parent, int screenWidth)
     : QWidget(parent), m_Painter(screenWidth >= 0 ? screenWidth : primaryScreenWidth()) {
+    // Before anything that may ask for the board's accessible interface:
+    // the first one asked for is kept for the board's life.
+    platform::access::enableAccessibleCells();
     setObjectName(QLatin1String(kBoardWindowName));
     setAccessibleName(QStringLiteral("头像"));
     m_Painter.SetWindow(this);
-    platform::access::enableAccessibleCells();
 }
 
 QString CBoard::CellName(int loc) const {
