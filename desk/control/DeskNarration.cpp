@@ -23,10 +23,6 @@ std::string who(int loc, const std::array<std::string, 2>& names, bool watching)
     return loc == 1 ? "对方" : "球手";
 }
 
-const char* groupName(int group) {
-    return group == kSolids ? "全色球" : "花色球";
-}
-
 std::string turnText(const DeskFacts& f) {
     if (f.status == DeskStatus::BeforeGame)
         return "等待开局";
@@ -78,8 +74,9 @@ std::string StatusText(const DeskFacts& f) {
         text += angle;
     }
     if (f.balls)
-        text += "；全色球剩 " + std::to_string(onTableOf(kSolids, *f.balls)) + " 个，花色球剩 " +
-                std::to_string(onTableOf(kStripes, *f.balls)) + " 个";
+        text += std::string("；") + groupName(kSolids) + "剩 " +
+                std::to_string(onTableOf(kSolids, *f.balls)) + " 个，" + groupName(kStripes) +
+                "剩 " + std::to_string(onTableOf(kStripes, *f.balls)) + " 个";
     return text;
 }
 

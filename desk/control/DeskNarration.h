@@ -30,7 +30,7 @@ struct DeskFacts {
     std::optional<BallStatuses> balls; // none before the first rack
 };
 
-// "轮到你击球，你打全色球，剩余 25 秒，力度 800，角度 123.4°；全色球剩 5 个，花色球剩 7 个"
+// "轮到你击球，你打单色球，剩余 25 秒，力度 800，角度 123.4°；单色球剩 5 个，花色球剩 7 个"
 std::string StatusText(const DeskFacts& facts);
 
 // The aim as the reader tells it: the world direction of the cue in degrees,

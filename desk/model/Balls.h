@@ -46,6 +46,12 @@ constexpr int otherGroup(int group) {
     return group == kSolids ? kStripes : group == kStripes ? kSolids : kOpenTable;
 }
 
+// A group's name as the table says it ("本局您的目标是单色球"): solids
+// "单色球", stripes "花色球".
+constexpr const char* groupName(int group) {
+    return group == kStripes ? "花色球" : "单色球";
+}
+
 using BallStatuses = std::array<int16_t, kBallCount>;
 
 // 3 × 4 row-major rotation, the fourth column unused (the engine's layout).

@@ -19,10 +19,8 @@ double distanceToSegment(WorldPoint p, WorldPoint a, WorldPoint b) {
     return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
 }
 
-const char* groupName(int ball) {
-    if (ball == kBlackBall)
-        return "黑球";
-    return groupOf(ball) == kStripes ? "花色球" : "单色球";
+const char* ballGroupName(int ball) {
+    return ball == kBlackBall ? "黑球" : groupName(groupOf(ball));
 }
 
 } // namespace
@@ -104,7 +102,7 @@ std::string pocketName(int pocket) {
 }
 
 std::string shotChoiceText(const ShotChoice& choice) {
-    return std::to_string(ballNumber(choice.ball)) + "，" + groupName(choice.ball) +
+    return std::to_string(ballNumber(choice.ball)) + "，" + ballGroupName(choice.ball) +
            "，可直接打进" + pocketName(choice.pocket);
 }
 

@@ -108,7 +108,7 @@ TEST_F(DeskReaderProcesses, AReaderHearsTheRackTheBreakAndWhoPlaysNext) {
     // The desk tells its state; the list holds what was said, in order.
     const QStringList desk = linesOf(output, QStringLiteral("desk"));
     ASSERT_EQ(desk.size(), 1) << context;
-    EXPECT_TRUE(desk.front().contains(QString::fromUtf8("全色球剩"))) << context;
+    EXPECT_TRUE(desk.front().contains(QString::fromUtf8("单色球剩"))) << context;
     const QStringList listed = linesOf(output, QStringLiteral("listed"));
     ASSERT_GE(listed.size(), said.size()) << context;
     EXPECT_EQ(listed.mid(0, said.size()), said) << context;

@@ -130,7 +130,7 @@ TEST_F(DeskAccessibleTest, TheNameTellsTheStateOfTheDesk) {
     EXPECT_TRUE(
         name.startsWith(QString::fromUtf8("轮到你开球，尚未分组，剩余 30 秒，力度 0，角度 ")))
         << name.toStdString();
-    EXPECT_TRUE(name.endsWith(QString::fromUtf8("°；全色球剩 7 个，花色球剩 7 个")))
+    EXPECT_TRUE(name.endsWith(QString::fromUtf8("°；单色球剩 7 个，花色球剩 7 个")))
         << name.toStdString();
     EXPECT_EQ(m_desk->text(QAccessible::Value), name);
     EXPECT_EQ(m_desk->text(QAccessible::Description), name);
@@ -143,7 +143,7 @@ TEST_F(DeskAccessibleTest, TheNameTellsTheStateOfTheDesk) {
     // Bob's turn: no power or angle of his is known here.
     desk.EndCrashWithStatus(1, 1, 16, afterShot({0, 9}), 0, DeskStatus::Aiming);
     EXPECT_EQ(m_desk->text(QAccessible::Value),
-              QString::fromUtf8("轮到Bob击球，尚未分组，剩余 30 秒；全色球剩 6 个，花色球剩 6 个"));
+              QString::fromUtf8("轮到Bob击球，尚未分组，剩余 30 秒；单色球剩 6 个，花色球剩 6 个"));
 }
 
 TEST_F(DeskAccessibleTest, TheListKeepsTheLastLines) {

@@ -50,7 +50,7 @@ DeskFacts with(DeskFacts f, auto change) {
 TEST(DeskNarration, StatusSentenceForEachStateOfTheDesk) {
     const StatusCase cases[] = {
         {"own turn, aiming", aiming(),
-         "轮到你击球，你打全色球，剩余 25 秒，力度 800，角度 123.4°；全色球剩 5 个，花色球剩 6 个"},
+         "轮到你击球，你打单色球，剩余 25 秒，力度 800，角度 123.4°；单色球剩 5 个，花色球剩 6 个"},
         {"before the game", DeskFacts{}, "等待开局"},
         {"other's turn, stripes, untimed",
          with(aiming(),
@@ -61,7 +61,7 @@ TEST(DeskNarration, StatusSentenceForEachStateOfTheDesk) {
                   f.power.reset();
                   f.angleDegrees.reset();
               }),
-         "轮到李四击球，你打花色球；全色球剩 5 个，花色球剩 6 个"},
+         "轮到李四击球，你打花色球；单色球剩 5 个，花色球剩 6 个"},
         {"the break, open table",
          with(DeskFacts{},
               [](DeskFacts& f) {
@@ -70,7 +70,7 @@ TEST(DeskNarration, StatusSentenceForEachStateOfTheDesk) {
                   f.names = kNames;
                   f.balls = rack();
               }),
-         "轮到李四开球，尚未分组；全色球剩 7 个，花色球剩 7 个"},
+         "轮到李四开球，尚未分组；单色球剩 7 个，花色球剩 7 个"},
         {"ball in hand, no name known",
          with(DeskFacts{},
               [](DeskFacts& f) {
@@ -80,14 +80,14 @@ TEST(DeskNarration, StatusSentenceForEachStateOfTheDesk) {
               }),
          "轮到对方摆放白球，尚未分组，剩余 0 秒"},
         {"a shot running", with(aiming(), [](DeskFacts& f) { f.bShotRunning = true; }),
-         "球在滚动，你打全色球，剩余 25 秒，力度 800，角度 123.4°；全色球剩 5 个，花色球剩 6 个"},
+         "球在滚动，你打单色球，剩余 25 秒，力度 800，角度 123.4°；单色球剩 5 个，花色球剩 6 个"},
         {"waiting for the verdict",
          with(DeskFacts{},
               [](DeskFacts& f) {
                   f.status = DeskStatus::NoInput;
                   f.myGroup = kSolids;
               }),
-         "等待判定，你打全色球"},
+         "等待判定，你打单色球"},
         {"a watcher hears the watched seat by name",
          with(DeskFacts{},
               [](DeskFacts& f) {
