@@ -119,10 +119,10 @@ cmd_test() {
   # test takes a core's, one that mostly waits on the clock half of them, so
   # the end-to-end games run beside the other tests rather than each holding
   # a core while its shots play out in real time.
-  local spec=$BUILD_DIR/test-resources.json slots
-  slots=$(sed -n 's/.*"slots": \([0-9]*\).*/\1/p' "$spec")
+  local resources=$BUILD_DIR/test-resources.json slots
+  slots=$(sed -n 's/.*"slots": \([0-9]*\).*/\1/p' "$resources")
   with_session ctest --test-dir "$BUILD_DIR" --output-on-failure -j "${slots:-$(nproc)}" \
-    --resource-spec-file "$spec" "$@"
+    --resource-spec-file "$resources" "$@"
 }
 
 need_display() {

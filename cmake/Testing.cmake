@@ -1,13 +1,13 @@
 include(GoogleTest)
 include(Arguments)
 
-# ./run.sh test hands ctest the resource spec written here, BILLIARDS_CORE_SLOTS
+# ./run.sh test hands ctest the file of test resources written here, BILLIARDS_CORE_SLOTS
 # "cpus" slots per core, and runs as many tests at once as there are slots. A
 # test takes a core's slots; one whose cases mostly wait on the clock
 # (programs playing their shots in real time) takes half as many, so that
 # such cases run two to a core beside the others instead of each holding a
 # core it hardly uses (more at once slowed their games past their time
-# limits on a busy machine). Without the spec (a plain `ctest -j N`) ctest
+# limits on a busy machine). Without that file (a plain `ctest -j N`) ctest
 # ignores slots.
 set(BILLIARDS_CORE_SLOTS 4)
 cmake_host_system_information(RESULT _billiards_cores QUERY NUMBER_OF_LOGICAL_CORES)
