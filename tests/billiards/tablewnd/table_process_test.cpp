@@ -81,14 +81,16 @@ TEST_F(TableProcesses, ALineTypedInOneProgramAppearsInTheOthersChat) {
             [&] { return TraceTime(*p, QStringLiteral("connecting closed")).has_value(); },
             kStartMs))
             << Trace(*p).join(u'\n').toStdString();
-    // The second program's window was shown last: it lies on top where the
-    // two overlap. The server relays the line to both, the sender's own copy
-    // included, and it is shown as it was typed, tags and all.
-    const QString line = QString::fromUtf8("chat 球手12(player12)说：good <b>luck</b>");
-    const QRegularExpression shown(QLatin1Char(' ') + QRegularExpression::escape(line) +
+    // Both windows lie at the same place and either may be on top: the line
+    // is typed into the one the keys reach, and the server relays it to
+    // both, the sender's own copy included, shown as it was typed, tags and
+    // all.
+    const QRegularExpression shown(QString::fromUtf8(" chat 球手1[12]\\(player1[12]\\)说：") +
+                                   QRegularExpression::escape(QStringLiteral("good <b>luck</b>")) +
                                    QLatin1Char('$'));
     ASSERT_TRUE(TypeChatLine(second, QStringLiteral("good <b>luck</b>"), shown))
         << Trace(second).join(u'\n').toStdString();
+    const QString line = Trace(second).filter(shown).first().section(QLatin1Char(' '), 1);
     for (Player* p : {&first, &second})
         EXPECT_TRUE(waitUntil([&] { return TraceTime(*p, line).has_value(); }, 10000))
             << Trace(*p).join(u'\n').toStdString();
