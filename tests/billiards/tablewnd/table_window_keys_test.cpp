@@ -80,8 +80,15 @@ protected:
         frame->setGeometry(0, 0, 1280, 1024);
         frame->show();
         ASSERT_TRUE(window->Start());
-        frame->activateWindow();
-        ASSERT_TRUE(waitUntil([this] { return frame->isActiveWindow(); }));
+        // Another test's window shown meanwhile on the shared display may
+        // take the activation: ask again until the frame has it.
+        ASSERT_TRUE(waitUntil([this] {
+            if (!frame->isActiveWindow()) {
+                frame->raise();
+                frame->activateWindow();
+            }
+            return frame->isActiveWindow();
+        }));
         Desk()->setFocus(Qt::OtherFocusReason);
         ASSERT_TRUE(waitUntil([this] { return Desk()->hasFocus(); }));
     }
