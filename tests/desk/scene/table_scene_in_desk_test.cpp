@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
+#include <functional>
 
 namespace desk {
 namespace {
@@ -37,6 +38,22 @@ QImage onScreen(QWidget& window) {
         .convertToFormat(QImage::Format_RGB32);
 }
 
+// The desk draws on its own frame timer, and on the display the tests share
+// another test's window may lie over this one for a moment: the picture is
+// looked at again until it shows what is awaited, and the last one is
+// returned for the assertions either way.
+QImage onScreenOnce(QWidget& window, const std::function<bool(const QImage&)>& shows) {
+    QImage image;
+    test_support::waitUntil(
+        [&] {
+            window.raise();
+            image = onScreen(window);
+            return shows(image);
+        },
+        10000);
+    return image;
+}
+
 TEST(TableSceneInDesk, TheBexloPluginDrawsTheTableInItsWindow) {
     if (needsDisplay())
         GTEST_SKIP() << "needs a display with OpenGL (run under Xvfb)";
@@ -54,7 +71,10 @@ TEST(TableSceneInDesk, TheBexloPluginDrawsTheTableInItsWindow) {
     ASSERT_TRUE(waitUntilExposed(window));
     desk->StartGame();
 
-    const QImage table = onScreen(window);
+    const QImage table = onScreenOnce(window, [](const QImage& image) {
+        const QRgb cloth = image.pixel(300, 300);
+        return qGreen(cloth) > qRed(cloth) + 30 && qRed(image.pixel(200, 15)) > 20;
+    });
     ASSERT_EQ(table.size(), QSize(800, 600));
     const QRgb cloth = table.pixel(300, 300);
     EXPECT_GT(qGreen(cloth), qRed(cloth) + 30) << "cloth";
@@ -64,7 +84,9 @@ TEST(TableSceneInDesk, TheBexloPluginDrawsTheTableInItsWindow) {
 
     // The start button goes when the player is ready.
     desk->StartDeal(0);
-    const QImage ready = onScreen(window);
+    const QImage ready = onScreenOnce(window, [&](const QImage& image) {
+        return image.pixel(432, 266) != table.pixel(432, 266);
+    });
     EXPECT_NE(ready.pixel(432, 266), table.pixel(432, 266));
     EXPECT_EQ(ready.pixel(300, 300), cloth);
     EXPECT_EQ(boxes.Count(), 0u);
