@@ -1,4 +1,5 @@
 #include "ShotReplay.h"
+#include "StepStates.h"
 
 #include <array>
 #include <cinttypes>
@@ -83,6 +84,26 @@ TEST(Determinism, AFixedRunOfShotsHashesToTheRecordedValue) {
         run = test_support::fnv1a(&shot.steps, sizeof shot.steps, run);
     }
     EXPECT_EQ(run, kGoldenRun) << "actual: 0x" << std::hex << run;
+}
+
+// The final records alone can hide a change that cancels out by the end of a
+// shot (a contact in another order, a ball woken one step later), so the
+// whole state after every step of 300 shots is pinned as well: 30 racks broken
+// and played on as the table server replays them (seed 77). A change made to
+// run shots faster must leave this value as it is; one meant to alter the
+// results updates it together with kGoldenRun, as said there.
+constexpr uint64_t kGoldenSteps = 0x68d89a947a025457;
+
+TEST(Determinism, EveryStepOfAFixedRunHashesToTheRecordedValue) {
+    uint64_t run = test_support::kFnv1aBasis;
+    int steps = 0;
+    for (const auto& shot : test::stepShots(300, 77)) {
+        run = test_support::fnv1a(&shot.hash, sizeof shot.hash, run);
+        run = test_support::fnv1a(&shot.steps, sizeof shot.steps, run);
+        steps += shot.steps;
+    }
+    EXPECT_GT(steps, 300 * 50); // the shots really run
+    EXPECT_EQ(run, kGoldenSteps) << "actual: 0x" << std::hex << run;
 }
 
 TEST(Determinism, AnotherSeedGivesOtherShots) {
