@@ -161,17 +161,27 @@ void CPhysicsWorld::Rebuild(double ballDensity) {
     BuildBalls(poses, ballDensity);
 }
 
+// Runs for every pair of every step: the world knows its own spheres, so it
+// looks the geometry up among them instead of asking the engine three times.
 int CPhysicsWorld::BallOf(dGeomID g) const {
-    if (dGeomGetClass(g) != dSphereClass)
-        return -1;
-    dBodyID b = dGeomGetBody(g);
-    return b ? static_cast<int>(reinterpret_cast<intptr_t>(dBodyGetData(b))) : -1;
+    for (int i = 0; i < kBallCount; ++i)
+        if (m_spheres[static_cast<std::size_t>(i)].get() == g)
+            return i;
+    return -1;
+}
+
+bool CPhysicsWorld::IsSubSpace(dGeomID g) const {
+    for (const auto& sub : m_sub)
+        if (sub.get() == reinterpret_cast<dSpaceID>(g))
+            return true;
+    return false;
 }
 
 void CPhysicsWorld::NearCallback(void* data, dGeomID o1, dGeomID o2) {
     auto* self = static_cast<CPhysicsWorld*>(data);
-    const bool space1 = dGeomIsSpace(o1) != 0;
-    const bool space2 = dGeomIsSpace(o2) != 0;
+    // The top space holds the spheres and the sub-spaces, nothing else.
+    const bool space1 = self->IsSubSpace(o1);
+    const bool space2 = self->IsSubSpace(o2);
     if (space1 && space2)
         return; // two sub-spaces hold only static boxes: nothing can move there
     if (space1 || space2) {
@@ -188,13 +198,17 @@ void CPhysicsWorld::Contact(dGeomID o1, dGeomID o2, IContactListener& listener) 
     const int ball2 = BallOf(o2);
     if (ball1 < 0 && ball2 < 0)
         return;
-    std::array<dContact, kMaxContactsPerPair> contacts{};
-    const int n = dCollide(o1, o2, kMaxContactsPerPair, &contacts[0].geom, sizeof(dContact));
+    // Most pairs give no contact: only the geometry is cleared for the engine
+    // to fill, and a whole cleared contact is made for each point it finds.
+    // Each joint gets the very bytes a cleared array of contacts would give.
+    std::array<dContactGeom, kMaxContactsPerPair> points{};
+    const int n = dCollide(o1, o2, kMaxContactsPerPair, points.data(), sizeof(dContactGeom));
     for (int c = 0; c < n; ++c) {
-        dContact& ct = contacts[static_cast<std::size_t>(c)];
+        dContact ct{};
+        ct.geom = points[static_cast<std::size_t>(c)];
         if (ball1 < 0 || ball2 < 0) {
             const dGeomID box = ball1 < 0 ? o1 : o2;
-            if (dGeomGetSpace(box) == SubSpace(SubSpace::Bed)) {
+            if (box == m_bed.get()) {
                 ballBedSurface(ct.surface);
             } else {
                 listener.OnCushionContact(ball1 < 0 ? ball2 : ball1);

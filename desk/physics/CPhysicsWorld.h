@@ -10,8 +10,8 @@
 #include "desk/model/Balls.h"
 #include "desk/model/CTableLayout.h"
 #include "desk/model/Vec3.h"
-#include "desk/physics/IContactListener.h"
 #include "desk/physics/CushionBoxes.h"
+#include "desk/physics/IContactListener.h"
 #include "desk/physics/OdeHandles.h"
 
 #include <array>
@@ -83,6 +83,7 @@ private:
     void DestroyAll();
     void Contact(dGeomID o1, dGeomID o2, IContactListener& listener);
     int BallOf(dGeomID g) const;
+    bool IsSubSpace(dGeomID g) const;
     static void NearCallback(void* data, dGeomID o1, dGeomID o2);
 
     std::array<BoxSpec, kCushionBoxCount> m_cushionSpecs;
