@@ -1,12 +1,12 @@
 #include "desk/physics/CPhysicsWorld.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace desk {
 
 namespace {
-
-constexpr int kMaxContactsPerPair = 4;
 
 // A ball is switched off after one idle step. This engine counts the idle
 // checks it makes at the start of each step and disables on the N-th, where
@@ -55,6 +55,19 @@ void ballBedSurface(dSurfaceParameters& s) {
     s.soft_erp = 0.08;
     s.soft_cfm = 0.001;
 }
+
+// The three surfaces, each set once on cleared parameters.
+struct Surfaces {
+    dSurfaceParameters ballBall{};
+    dSurfaceParameters ballCushion{};
+    dSurfaceParameters ballBed{};
+    Surfaces() {
+        ballBallSurface(ballBall);
+        ballCushionSurface(ballCushion);
+        ballBedSurface(ballBed);
+    }
+};
+const Surfaces kSurfaces;
 
 } // namespace
 
@@ -130,6 +143,7 @@ void CPhysicsWorld::BuildBalls(const std::array<Pose, kBallCount>& poses, double
         dGeomID g = dCreateSphere(m_top.get(), kBallRadius);
         m_spheres[k].reset(g);
         dGeomSetBody(g, b);
+        dGeomSetData(g, reinterpret_cast<void*>(static_cast<intptr_t>(i + 1)));
         const Pose& p = poses[k];
         dGeomSetPosition(g, p.position.x, p.position.y, p.position.z);
         SetRotation(i, p.rotation);
@@ -161,27 +175,15 @@ void CPhysicsWorld::Rebuild(double ballDensity) {
     BuildBalls(poses, ballDensity);
 }
 
-// Runs for every pair of every step: the world knows its own spheres, so it
-// looks the geometry up among them instead of asking the engine three times.
-int CPhysicsWorld::BallOf(dGeomID g) const {
-    for (int i = 0; i < kBallCount; ++i)
-        if (m_spheres[static_cast<std::size_t>(i)].get() == g)
-            return i;
-    return -1;
-}
-
-bool CPhysicsWorld::IsSubSpace(dGeomID g) const {
-    for (const auto& sub : m_sub)
-        if (sub.get() == reinterpret_cast<dSpaceID>(g))
-            return true;
-    return false;
+int CPhysicsWorld::BallOf(dGeomID g) {
+    // Each sphere carries its ball's index + 1; boxes and spaces carry none.
+    return static_cast<int>(reinterpret_cast<intptr_t>(dGeomGetData(g))) - 1;
 }
 
 void CPhysicsWorld::NearCallback(void* data, dGeomID o1, dGeomID o2) {
     auto* self = static_cast<CPhysicsWorld*>(data);
-    // The top space holds the spheres and the sub-spaces, nothing else.
-    const bool space1 = self->IsSubSpace(o1);
-    const bool space2 = self->IsSubSpace(o2);
+    const bool space1 = dGeomIsSpace(o1) != 0;
+    const bool space2 = dGeomIsSpace(o2) != 0;
     if (space1 && space2)
         return; // two sub-spaces hold only static boxes: nothing can move there
     if (space1 || space2) {
@@ -198,24 +200,25 @@ void CPhysicsWorld::Contact(dGeomID o1, dGeomID o2, IContactListener& listener) 
     const int ball2 = BallOf(o2);
     if (ball1 < 0 && ball2 < 0)
         return;
-    // Most pairs give no contact: only the geometry is cleared for the engine
-    // to fill, and a whole cleared contact is made for each point it finds.
-    // Each joint gets the very bytes a cleared array of contacts would give.
-    std::array<dContactGeom, kMaxContactsPerPair> points{};
-    const int n = dCollide(o1, o2, kMaxContactsPerPair, points.data(), sizeof(dContactGeom));
+    // Most pairs of a step give no contact, so nothing is cleared per pair:
+    // the engine fills the geometry of each point it finds, and each joint's
+    // contact starts as a copy of a cleared one with its surface set. The
+    // joint gets the very bytes a freshly cleared array of contacts gave.
+    const int n = dCollide(o1, o2, kMaxContactsPerPair, m_points.data(), sizeof(dContactGeom));
     for (int c = 0; c < n; ++c) {
-        dContact ct{};
-        ct.geom = points[static_cast<std::size_t>(c)];
+        dContact ct;
+        ct.geom = m_points[static_cast<std::size_t>(c)];
+        std::fill(std::begin(ct.fdir1), std::end(ct.fdir1), dReal(0));
         if (ball1 < 0 || ball2 < 0) {
             const dGeomID box = ball1 < 0 ? o1 : o2;
             if (box == m_bed.get()) {
-                ballBedSurface(ct.surface);
+                ct.surface = kSurfaces.ballBed;
             } else {
                 listener.OnCushionContact(ball1 < 0 ? ball2 : ball1);
-                ballCushionSurface(ct.surface);
+                ct.surface = kSurfaces.ballCushion;
             }
         } else {
-            ballBallSurface(ct.surface);
+            ct.surface = kSurfaces.ballBall;
             listener.OnBallContact(ball1, ball2);
         }
         dJointID j = dJointCreateContact(m_world.get(), m_contacts.get(), &ct);

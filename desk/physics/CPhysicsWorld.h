@@ -82,8 +82,7 @@ private:
     void BuildBalls(const std::array<Pose, kBallCount>& poses, double ballDensity);
     void DestroyAll();
     void Contact(dGeomID o1, dGeomID o2, IContactListener& listener);
-    int BallOf(dGeomID g) const;
-    bool IsSubSpace(dGeomID g) const;
+    static int BallOf(dGeomID g);
     static void NearCallback(void* data, dGeomID o1, dGeomID o2);
 
     std::array<BoxSpec, kCushionBoxCount> m_cushionSpecs;
@@ -101,6 +100,11 @@ private:
     std::array<ode::GeomHandle, kBallCount> m_spheres;
 
     IContactListener* m_listener = nullptr; // during collide() only
+    // What the engine writes the points of one pair into. Cleared once: the
+    // engine writes every field of each point it reports except the unused
+    // fourth lanes of its vectors, which so stay zero as in a cleared array.
+    static constexpr int kMaxContactsPerPair = 4;
+    std::array<dContactGeom, kMaxContactsPerPair> m_points{};
 };
 
 } // namespace desk
