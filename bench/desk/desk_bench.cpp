@@ -6,6 +6,9 @@
 //                   balls kept rolling (the worst a shot can cost)
 //   PlainOdeStep    for scale: one step of a bare ODE world of the same size
 //                   (16 rolling spheres, 25 boxes), collision pass and QuickStep
+//   WorldRebuild    the rebuild of the world that ends every shot (and that a
+//                   replay from the end of a shot does once more): what reusing
+//                   a world between replays could save at most
 
 #include "desk/model/StandardRack.h"
 #include "desk/physics/CPhysicsWorld.h"
@@ -136,6 +139,14 @@ void PlainOdeStep(benchmark::State& state) {
     dWorldDestroy(w.world);
 }
 BENCHMARK(PlainOdeStep)->Unit(benchmark::kMicrosecond);
+
+void WorldRebuild(benchmark::State& state) {
+    CShotEngine engine;
+    engine.PlaceRack(standardRack(1));
+    for (auto _ : state)
+        engine.Rebuild();
+}
+BENCHMARK(WorldRebuild)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
