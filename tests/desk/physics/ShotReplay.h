@@ -22,19 +22,31 @@ struct ReplayedShot {
 
 using test_support::fnv1a;
 
-inline std::vector<ReplayedShot> replayShots(int shots, uint32_t seed) {
+// How a run of random shots reaches each position.
+struct ShotRoad {
+    int rackEvery = 12; // a new rack every so many shots
+    // Bring the end of the previous shot back as the table server does for
+    // a fresh engine (finishShot, then the records), not only by the records.
+    bool asServer = false;
+};
+
+// Plays `shots` random strikes, each from the position the previous one
+// left; `run(engine, strike)` strikes and returns the outcome.
+template <class Run>
+void playRandomShots(int shots, uint32_t seed, const ShotRoad& road, Run&& run) {
     std::mt19937 rng(seed);
     const auto draw = [&rng](int64_t lo, int64_t hi) {
         return static_cast<int32_t>(
             lo + static_cast<int64_t>(rng() % static_cast<uint32_t>(hi - lo + 1)));
     };
     CShotEngine engine;
-    std::vector<ReplayedShot> out;
     SphereRecords state{};
     for (int k = 0; k < shots; ++k) {
-        if (k % 12 == 0) {
+        if (k % road.rackEvery == 0) {
             engine.PlaceRack(standardRack(static_cast<uint32_t>(rng())));
         } else {
+            if (road.asServer)
+                engine.FinishShot();
             engine.PlaceFromRecords(state);
             if (state[kCueBall].m_nStatus == kPocketedThisShot) {
                 const BallPosition spot = breakSpot();
@@ -43,14 +55,22 @@ inline std::vector<ReplayedShot> replayShots(int shots, uint32_t seed) {
         }
         engine.SetMyGroup(draw(-1, 1));
         const Strike strike{draw(-6283185, 0), draw(100, 2000), draw(-750000, 500000)};
-        const ShotOutcome result = engine.RunShot(strike);
+        const ShotOutcome result = run(engine, strike);
         state = result.balls;
+    }
+}
+
+inline std::vector<ReplayedShot> replayShots(int shots, uint32_t seed) {
+    std::vector<ReplayedShot> out;
+    playRandomShots(shots, seed, ShotRoad{}, [&out](CShotEngine& engine, const Strike& strike) {
+        const ShotOutcome result = engine.RunShot(strike);
         ReplayedShot shot;
         shot.hash = fnv1a(result.balls.data(), sizeof result.balls);
         shot.hash = fnv1a(&result.judge, sizeof result.judge, shot.hash);
         shot.steps = result.steps;
         out.push_back(shot);
-    }
+        return result;
+    });
     return out;
 }
 

@@ -11,14 +11,13 @@
 // would be (finishShot, then the records), the cue ball in hand on the break
 // spot after it went down.
 
-#include "desk/model/StandardRack.h"
 #include "desk/physics/CPhysicsWorld.h"
 #include "desk/physics/CShotEngine.h"
+#include "tests/desk/physics/ShotReplay.h"
 #include "tests/support/Fnv1a.h"
 
 #include <cstdint>
 #include <ode/ode.h>
-#include <random>
 #include <vector>
 
 namespace desk::test {
@@ -72,27 +71,9 @@ inline uint64_t hashReport(const StepReport& r, uint64_t h) {
 
 inline std::vector<SteppedShot> stepShots(int shots, uint32_t seed) {
     using test_support::fnv1a;
-    std::mt19937 rng(seed);
-    const auto draw = [&rng](int64_t lo, int64_t hi) {
-        return static_cast<int32_t>(
-            lo + static_cast<int64_t>(rng() % static_cast<uint32_t>(hi - lo + 1)));
-    };
-    CShotEngine engine;
     std::vector<SteppedShot> out;
-    SphereRecords state{};
-    for (int k = 0; k < shots; ++k) {
-        if (k % 10 == 0) {
-            engine.PlaceRack(standardRack(static_cast<uint32_t>(rng())));
-        } else {
-            engine.FinishShot();
-            engine.PlaceFromRecords(state);
-            if (state[kCueBall].m_nStatus == kPocketedThisShot) {
-                const BallPosition spot = breakSpot();
-                engine.PlaceCueBall(spot.x, spot.y, true);
-            }
-        }
-        engine.SetMyGroup(draw(-1, 1));
-        const Strike strike{draw(-6283185, 0), draw(100, 2000), draw(-750000, 500000)};
+    const ShotRoad road{10, true};
+    playRandomShots(shots, seed, road, [&out](CShotEngine& engine, const Strike& strike) {
         SteppedShot shot;
         shot.hash = hashWorldState(engine, test_support::kFnv1aBasis);
         const ShotOutcome result = engine.RunShot(strike, [&](const StepReport& r) {
@@ -102,9 +83,9 @@ inline std::vector<SteppedShot> stepShots(int shots, uint32_t seed) {
         shot.hash = fnv1a(result.balls.data(), sizeof result.balls, shot.hash);
         shot.hash = fnv1a(&result.judge, sizeof result.judge, shot.hash);
         shot.steps = result.steps;
-        state = result.balls;
         out.push_back(shot);
-    }
+        return result;
+    });
     return out;
 }
 
