@@ -22,6 +22,12 @@ struct ReplayedShot {
 
 using test_support::fnv1a;
 
+// A shot's outcome: the sixteen ball records and the shot record.
+inline uint64_t hashOutcome(const ShotOutcome& result, uint64_t h = test_support::kFnv1aBasis) {
+    h = fnv1a(result.balls.data(), sizeof result.balls, h);
+    return fnv1a(&result.judge, sizeof result.judge, h);
+}
+
 // How a run of random shots reaches each position.
 struct ShotRoad {
     int rackEvery = 12; // a new rack every so many shots
@@ -65,8 +71,7 @@ inline std::vector<ReplayedShot> replayShots(int shots, uint32_t seed) {
     playRandomShots(shots, seed, ShotRoad{}, [&out](CShotEngine& engine, const Strike& strike) {
         const ShotOutcome result = engine.RunShot(strike);
         ReplayedShot shot;
-        shot.hash = fnv1a(result.balls.data(), sizeof result.balls);
-        shot.hash = fnv1a(&result.judge, sizeof result.judge, shot.hash);
+        shot.hash = hashOutcome(result);
         shot.steps = result.steps;
         out.push_back(shot);
         return result;

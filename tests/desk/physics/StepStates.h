@@ -70,7 +70,6 @@ inline uint64_t hashReport(const StepReport& r, uint64_t h) {
 }
 
 inline std::vector<SteppedShot> stepShots(int shots, uint32_t seed) {
-    using test_support::fnv1a;
     std::vector<SteppedShot> out;
     const ShotRoad road{10, true};
     playRandomShots(shots, seed, road, [&out](CShotEngine& engine, const Strike& strike) {
@@ -80,8 +79,7 @@ inline std::vector<SteppedShot> stepShots(int shots, uint32_t seed) {
             shot.hash = hashWorldState(engine, hashReport(r, shot.hash));
         });
         shot.hash = hashWorldState(engine, shot.hash);
-        shot.hash = fnv1a(result.balls.data(), sizeof result.balls, shot.hash);
-        shot.hash = fnv1a(&result.judge, sizeof result.judge, shot.hash);
+        shot.hash = hashOutcome(result, shot.hash);
         shot.steps = result.steps;
         out.push_back(shot);
         return result;
