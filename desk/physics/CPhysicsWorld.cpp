@@ -31,43 +31,42 @@ SubSpace subSpaceOf(Rail rail) {
     return SubSpace::Bed;
 }
 
-void ballBallSurface(dSurfaceParameters& s) {
+// Each surface is set on cleared parameters, at compile time, so that every
+// world (even one made while the program starts) has them.
+constexpr dSurfaceParameters ballBallSurface() {
+    dSurfaceParameters s{};
     s.mode = dContactBounce;
     s.mu = 1.0;
     s.bounce = 0.96;
     s.bounce_vel = 0.001;
+    return s;
 }
 
-void ballCushionSurface(dSurfaceParameters& s) {
+constexpr dSurfaceParameters ballCushionSurface() {
+    dSurfaceParameters s{};
     s.mode = dContactBounce;
     s.mu = 1.0;
     s.bounce = 0.8;
     s.bounce_vel = 0.001;
+    return s;
 }
 
 // Infinite friction makes the balls roll on the bed without sliding; the
 // rolling resistance is applied by the shot loop, not by the engine.
-void ballBedSurface(dSurfaceParameters& s) {
+constexpr dSurfaceParameters ballBedSurface() {
+    dSurfaceParameters s{};
     s.mode = dContactBounce | dContactSoftERP | dContactSoftCFM;
     s.mu = dInfinity;
     s.bounce = 0.1;
     s.bounce_vel = 0.001;
     s.soft_erp = 0.08;
     s.soft_cfm = 0.001;
+    return s;
 }
 
-// The three surfaces, each set once on cleared parameters.
-struct Surfaces {
-    dSurfaceParameters ballBall{};
-    dSurfaceParameters ballCushion{};
-    dSurfaceParameters ballBed{};
-    Surfaces() {
-        ballBallSurface(ballBall);
-        ballCushionSurface(ballCushion);
-        ballBedSurface(ballBed);
-    }
-};
-const Surfaces kSurfaces;
+constexpr dSurfaceParameters kBallBallSurface = ballBallSurface();
+constexpr dSurfaceParameters kBallCushionSurface = ballCushionSurface();
+constexpr dSurfaceParameters kBallBedSurface = ballBedSurface();
 
 } // namespace
 
@@ -212,13 +211,13 @@ void CPhysicsWorld::Contact(dGeomID o1, dGeomID o2, IContactListener& listener) 
         if (ball1 < 0 || ball2 < 0) {
             const dGeomID box = ball1 < 0 ? o1 : o2;
             if (box == m_bed.get()) {
-                ct.surface = kSurfaces.ballBed;
+                ct.surface = kBallBedSurface;
             } else {
                 listener.OnCushionContact(ball1 < 0 ? ball2 : ball1);
-                ct.surface = kSurfaces.ballCushion;
+                ct.surface = kBallCushionSurface;
             }
         } else {
-            ct.surface = kSurfaces.ballBall;
+            ct.surface = kBallBallSurface;
             listener.OnBallContact(ball1, ball2);
         }
         dJointID j = dJointCreateContact(m_world.get(), m_contacts.get(), &ct);
