@@ -1,5 +1,7 @@
 #include "platform/timers/CWindowTimers.h"
 
+#include "platform/timers/CDeadlineQueue.h"
+
 #include <QObject>
 #include <QTimerEvent>
 #include <algorithm>
@@ -64,6 +66,29 @@ private:
     std::map<int, int> m_qtIds; // our id → Qt's id
     bool m_bInEvent = false;
 };
+
+// ---- deadline-queue backend -------------------------------------------------
+
+// The timers of every owner on a thread in the thread's one queue. An owner
+// is an entry's target, so the queue needs no object per owner.
+class QueueTimerBackend final : public ITimerBackend {
+public:
+    void Start(CWindowTimers* timers, int id, int intervalMs) override {
+        CDeadlineQueue::ForThread().Arm(*timers, id, intervalMs, true);
+    }
+    void Stop(CWindowTimers* timers, int id) override {
+        CDeadlineQueue::ForThread().Cancel(*timers, id);
+    }
+    // The owner stops each of its timers before it detaches.
+    void Detach(CWindowTimers*) override {}
+};
+
+thread_local bool t_bUseQueue = false;
+
+std::shared_ptr<ITimerBackend> ThreadQueueBackend() {
+    thread_local const auto backend = std::make_shared<QueueTimerBackend>();
+    return backend;
+}
 
 } // namespace
 
@@ -151,6 +176,7 @@ int CManualTimerDriver::ActiveCount() const {
 CWindowTimers::CWindowTimers(ITimerOwner& owner) : m_owner(owner) {}
 
 CWindowTimers::~CWindowTimers() {
+    KillAll();
     if (m_backend)
         m_backend->Detach(this);
 }
@@ -159,6 +185,8 @@ void CWindowTimers::SetTimer(int id, int intervalMs) {
     if (!m_backend) {
         if (auto* driver = CManualTimerDriver::Current())
             m_backend = std::shared_ptr<ITimerBackend>(driver->m_state, driver->m_state.get());
+        else if (t_bUseQueue)
+            m_backend = ThreadQueueBackend();
         else
             m_backend =
                 std::shared_ptr<ITimerBackend>(new QtTimerBackend(this), [](ITimerBackend* b) {
@@ -193,6 +221,10 @@ bool CWindowTimers::IsActive(int id) const {
 int CWindowTimers::Interval(int id) const {
     const auto it = m_intervals.find(id);
     return it == m_intervals.end() ? -1 : it->second;
+}
+
+void CWindowTimers::UseThreadQueue() {
+    t_bUseQueue = true;
 }
 
 int64_t CWindowTimers::NowMs() {
