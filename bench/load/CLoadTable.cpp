@@ -2,7 +2,8 @@
 
 #include "game/protocol/MessageTable.h"
 
-#include <QTimer>
+#include "platform/timers/CDeadlineQueue.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -29,6 +30,8 @@ CLoadTable::CLoadTable(CLoadShared& shared, const CLoadTableSettings& settings)
 }
 
 CLoadTable::~CLoadTable() {
+    for (const auto& [id, game] : m_pendingStrikes)
+        platform::CDeadlineQueue::ForThread().Cancel(*this, id);
     SetPlaying(false);
 }
 
@@ -147,12 +150,21 @@ void CLoadTable::Due(int role) {
     const auto now = Clock::now();
     const auto at = std::max(now, m_nextStrike);
     m_nextStrike = at + std::chrono::milliseconds(m_settings.paceMs);
-    const int game = p.game;
     const auto waitMs = std::chrono::duration_cast<std::chrono::milliseconds>(at - now).count();
-    QTimer::singleShot(static_cast<int>(waitMs), &m_context, [this, role, action, game] {
-        if (m_progress[static_cast<std::size_t>(role)].game == game)
-            Act(role, action);
-    });
+    const int id = static_cast<int>(action) * kWatcher + role;
+    m_pendingStrikes[id] = p.game;
+    platform::CDeadlineQueue::ForThread().Arm(*this, id, static_cast<int>(waitMs), false);
+}
+
+void CLoadTable::OnDeadline(int id) {
+    const auto it = m_pendingStrikes.find(id);
+    if (it == m_pendingStrikes.end())
+        return;
+    const int game = it->second;
+    m_pendingStrikes.erase(it);
+    const int role = id % kWatcher;
+    if (m_progress[static_cast<std::size_t>(role)].game == game)
+        Act(role, static_cast<std::size_t>(id / kWatcher));
 }
 
 void CLoadTable::Act(int role, std::size_t action) {

@@ -8,11 +8,12 @@
 #include "bench/load/CLoadClient.h"
 #include "bench/load/LoadScript.h"
 #include "bench/load/LoadStats.h"
+#include "platform/timers/IDeadlineTarget.h"
 
-#include <QObject>
 #include <array>
 #include <chrono>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace load {
@@ -35,7 +36,7 @@ struct CLoadShared {
     std::vector<int64_t> latencyUs; // report sent → verdict, while measuring
 };
 
-class CLoadTable final : private ILoadClientOwner {
+class CLoadTable final : private ILoadClientOwner, private platform::IDeadlineTarget {
 public:
     CLoadTable(CLoadShared& shared, const CLoadTableSettings& settings);
     ~CLoadTable() override;
@@ -66,6 +67,8 @@ private:
     const CRoleScript& Script(int role) const;
     void AgreeIfReady();
     void Due(int role);
+    // A paced strike falls due.
+    void OnDeadline(int id) override;
     void Act(int role, std::size_t action);
     void OutOfStep();
     void SetPlaying(bool on);
@@ -74,7 +77,9 @@ private:
 
     CLoadShared& m_shared;
     CLoadTableSettings m_settings;
-    QObject m_context; // the paced strikes, dropped with the table
+    // The paced strikes waiting on the thread's deadline queue, by entry id
+    // (action and role): the game each belongs to.
+    std::unordered_map<int, int> m_pendingStrikes;
     std::vector<std::unique_ptr<CLoadClient>> m_clients;
     std::vector<CRoleProgress> m_progress;
     Clock::time_point m_nextStrike;
