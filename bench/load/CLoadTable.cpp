@@ -1,5 +1,6 @@
 #include "bench/load/CLoadTable.h"
 
+#include "bench/load/MessageDiff.h"
 #include "game/protocol/MessageTable.h"
 
 #include "platform/timers/CDeadlineQueue.h"
@@ -115,12 +116,15 @@ void CLoadTable::OnBilliards(int role, uint16_t type, std::span<const uint8_t> b
         return;
     const CRoleScript& script = Script(role);
     const auto k = static_cast<std::size_t>(p.received);
-    if (k >= script.received.size() || script.received[k].type != type)
+    if (k >= script.received.size() || script.received[k].type != type) {
+        NoteMismatch(role, type, body);
         return OutOfStep();
+    }
     const std::vector<uint8_t>& want = script.received[k].body;
     if (MustMatchBody(type) &&
         (want.size() != body.size() || std::memcmp(want.data(), body.data(), body.size()) != 0)) {
         ++m_shared.counters.disagreements;
+        NoteMismatch(role, type, body);
         return OutOfStep();
     }
     ++p.received;
@@ -178,6 +182,21 @@ void CLoadTable::Act(int role, std::size_t action) {
         if (!Client(role).Send(m.type, m.body))
             ++m_shared.counters.errors;
     }
+}
+
+void CLoadTable::NoteMismatch(int role, uint16_t type, std::span<const uint8_t> body) {
+    constexpr std::size_t kKept = 8;
+    if (m_shared.mismatches.size() >= kKept)
+        return;
+    const CRoleProgress& p = m_progress[static_cast<std::size_t>(role)];
+    const CRoleScript& script = Script(role);
+    const auto k = static_cast<std::size_t>(p.received);
+    const CMismatchPlace place{m_settings.desk, role, p.game, p.received};
+    if (k >= script.received.size())
+        m_shared.mismatches.push_back(DescribeMismatch(place, 0, {}, type, body));
+    else
+        m_shared.mismatches.push_back(
+            DescribeMismatch(place, script.received[k].type, script.received[k].body, type, body));
 }
 
 void CLoadTable::OutOfStep() {

@@ -34,6 +34,8 @@ struct CLoadShared {
     CLoadCounters counters;
     bool measuring = false;
     std::vector<int64_t> latencyUs; // report sent → verdict, while measuring
+    // The first few messages that left the script, described.
+    std::vector<QString> mismatches;
 };
 
 class CLoadTable final : private ILoadClientOwner, private platform::IDeadlineTarget {
@@ -71,6 +73,8 @@ private:
     void OnDeadline(int id) override;
     void Act(int role, std::size_t action);
     void OutOfStep();
+    // Keeps the first few mismatches of the run for the report.
+    void NoteMismatch(int role, uint16_t type, std::span<const uint8_t> body);
     void SetPlaying(bool on);
     CLoadClient& Client(int role) { return *m_clients[static_cast<std::size_t>(role)]; }
     int ScriptRole(int role) const { return role < kWatcher ? role : kWatcher; }
