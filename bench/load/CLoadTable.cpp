@@ -123,7 +123,10 @@ void CLoadTable::OnBilliards(int role, uint16_t type, std::span<const uint8_t> b
     const std::vector<uint8_t>& want = script.received[k].body;
     if (MustMatchBody(type) &&
         (want.size() != body.size() || std::memcmp(want.data(), body.data(), body.size()) != 0)) {
-        ++m_shared.counters.disagreements;
+        if (IsRebuildVerdict(type, want, body))
+            ++m_shared.counters.rebuildVerdicts;
+        else
+            ++m_shared.counters.disagreements;
         NoteMismatch(role, type, body);
         return OutOfStep();
     }

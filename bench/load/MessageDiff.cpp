@@ -1,6 +1,7 @@
 #include "bench/load/MessageDiff.h"
 
 #include "bench/load/LoadScript.h"
+#include "desk/records/DeskStatus.h"
 #include "game/protocol/BilliardsMessages.h"
 #include "game/protocol/MessageTable.h"
 
@@ -44,6 +45,26 @@ QString VerdictFields(uint16_t type, std::span<const uint8_t> body) {
 }
 
 } // namespace
+
+namespace {
+template <class TVerdict>
+bool OnlyStatusIsNoInput(std::span<const uint8_t> want, std::span<const uint8_t> got) {
+    TVerdict a;
+    TVerdict b;
+    if (!a.Parse(want) || !b.Parse(got) || b.m_nStatus != desk::DeskStatus::NoInput)
+        return false;
+    b.m_nStatus = a.m_nStatus;
+    return a.Build() == b.Build();
+}
+} // namespace
+
+bool IsRebuildVerdict(uint16_t type, std::span<const uint8_t> want, std::span<const uint8_t> got) {
+    if (type == protocol::msg::Crash_End_InPlay_Server)
+        return OnlyStatusIsNoInput<protocol::CCrash_End_InPlay_Server>(want, got);
+    if (type == protocol::msg::Crash_End_InStart_Server)
+        return OnlyStatusIsNoInput<protocol::CCrash_End_InStart_Server>(want, got);
+    return false;
+}
 
 QString DescribeMismatch(const CMismatchPlace& place, uint16_t wantType,
                          std::span<const uint8_t> want, uint16_t gotType,

@@ -23,4 +23,11 @@ QString DescribeMismatch(const CMismatchPlace& place, uint16_t wantType,
                          std::span<const uint8_t> want, uint16_t gotType,
                          std::span<const uint8_t> got);
 
+// A verdict that differs from the pilot's only in its status, which says
+// "no input until the table is rebuilt": the server sends it when a
+// connection came back to the running game (a newcomer, as the server
+// sees him), and every desk then rebuilds the table. Not a replay that
+// differs.
+bool IsRebuildVerdict(uint16_t type, std::span<const uint8_t> want, std::span<const uint8_t> got);
+
 } // namespace load

@@ -68,5 +68,23 @@ TEST(MessageDiff, SaysWhereAndWhatDiffers) {
     }
 }
 
+// Only a verdict that is the pilot's but for "no input until the rebuild" is
+// one the server sent for a connection that came back.
+TEST(MessageDiff, ARebuildVerdictDiffersInItsStatusOnly) {
+    const auto want = verdict(3, 100);
+    EXPECT_TRUE(IsRebuildVerdict(msg::Crash_End_InPlay_Server, want, verdict(-1, 100)));
+    EXPECT_FALSE(IsRebuildVerdict(msg::Crash_End_InPlay_Server, want, verdict(-1, 101)));
+    EXPECT_FALSE(IsRebuildVerdict(msg::Crash_End_InPlay_Server, want, verdict(4, 100)));
+    EXPECT_FALSE(IsRebuildVerdict(msg::Crash_End_InPlay_Server, want, {}));
+    CCrash_End_InStart_Server b;
+    b.m_nStatus = 3;
+    const auto breakWant = b.Build();
+    b.m_nStatus = -1;
+    EXPECT_TRUE(IsRebuildVerdict(msg::Crash_End_InStart_Server, breakWant, b.Build()));
+    b.iserror = 1;
+    EXPECT_FALSE(IsRebuildVerdict(msg::Crash_End_InStart_Server, breakWant, b.Build()));
+    EXPECT_FALSE(IsRebuildVerdict(msg::Recover_Moving, want, verdict(-1, 100)));
+}
+
 } // namespace
 } // namespace load
