@@ -5,13 +5,11 @@
 
 namespace platform {
 
-namespace {
-int64_t MonotonicMs() {
+int64_t CDeadlineQueue::MonotonicMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
-} // namespace
 
 CDeadlineQueue& CDeadlineQueue::ForThread() {
     thread_local CDeadlineQueue queue(MonotonicMs, true);

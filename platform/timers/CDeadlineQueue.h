@@ -31,6 +31,8 @@ public:
 
     // The thread's queue, on the monotonic clock and the thread's event loop.
     static CDeadlineQueue& ForThread();
+    // The monotonic clock in milliseconds.
+    static int64_t MonotonicMs();
 
     // A queue on `clock` that nothing drives: its owner calls RunDue. For
     // tests, which move the clock themselves.

@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QTimerEvent>
 #include <algorithm>
-#include <chrono>
 #include <limits>
 #include <tuple>
 #include <vector>
@@ -230,9 +229,7 @@ void CWindowTimers::UseThreadQueue() {
 int64_t CWindowTimers::NowMs() {
     if (const auto* driver = CManualTimerDriver::Current())
         return driver->Now();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    return CDeadlineQueue::MonotonicMs();
 }
 
 void CWindowTimers::Fire(int id) {
