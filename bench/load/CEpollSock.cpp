@@ -13,7 +13,29 @@ namespace load {
 
 namespace {
 constexpr std::size_t kReadChunk = 16384;
+// Source addresses 127.1.0.1 … 127.1.249.250 (the whole 127/8 is loopback).
+constexpr uint32_t kSourceRows = 250;
+
+// A connection to a loopback server comes from a loopback address of its
+// own. From one address, the system searches its ephemeral ports for a free
+// (source, destination) pair at every connect, a search that grows with the
+// connections already made; with IP_BIND_ADDRESS_NO_PORT the bind leaves
+// the port to the connect, which finds one at once at a fresh address.
+void BindOwnLoopbackSource(int fd, const in_addr& to) {
+    if ((ntohl(to.s_addr) >> 24) != 127)
+        return;
+    static uint32_t next = 0;
+    const uint32_t k = next++ % (kSourceRows * kSourceRows);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    from.sin_addr.s_addr =
+        htonl((127u << 24) | (1u << 16) | ((k / kSourceRows) << 8) | (1 + k % kSourceRows));
+    const int on = 1;
+    // Without either the connect still works, from the default address.
+    if (::setsockopt(fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &on, sizeof on) == 0)
+        ::bind(fd, reinterpret_cast<const sockaddr*>(&from), sizeof from);
 }
+} // namespace
 
 CEpollSock::CEpollSock()
     : m_loop(platform::CEpollLoop::ForThread()), m_nId(m_loop.Register(this)) {}
@@ -54,6 +76,8 @@ bool CEpollSock::Connect(const std::string& address, long port) {
     const bool numeric = inet_pton(AF_INET, address.c_str(), &to.sin_addr) == 1;
     if (numeric)
         m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (m_fd >= 0)
+        BindOwnLoopbackSource(m_fd, to.sin_addr);
     const bool started = numeric && m_fd >= 0 &&
                          (::connect(m_fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0 ||
                           errno == EINPROGRESS) &&

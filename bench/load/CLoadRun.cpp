@@ -1,5 +1,7 @@
 #include "bench/load/CLoadRun.h"
 
+#include <cstdio>
+
 #include "bench/load/ProcessFigures.h"
 
 #include <QCoreApplication>
@@ -244,6 +246,9 @@ void CLoadRun::Finish() {
     m_report.verdict = Summarize(std::move(m_shared.latencyUs));
     m_report.counters = m_shared.counters;
     m_report.ownCpuTotalS = OwnCpuSeconds();
+    // On standard error: the report (perhaps JSON) stays as it is.
+    for (const QString& m : m_shared.mismatches)
+        std::fprintf(stderr, "billiards-load: out of step: %s\n", m.toUtf8().constData());
     for (auto& t : m_tables)
         t->Stop(true);
     m_finished(m_report);

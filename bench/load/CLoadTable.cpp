@@ -1,8 +1,10 @@
 #include "bench/load/CLoadTable.h"
 
+#include "bench/load/MessageDiff.h"
 #include "game/protocol/MessageTable.h"
 
-#include <QTimer>
+#include "platform/timers/CDeadlineQueue.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -29,6 +31,8 @@ CLoadTable::CLoadTable(CLoadShared& shared, const CLoadTableSettings& settings)
 }
 
 CLoadTable::~CLoadTable() {
+    for (const auto& [id, game] : m_pendingStrikes)
+        platform::CDeadlineQueue::ForThread().Cancel(*this, id);
     SetPlaying(false);
 }
 
@@ -112,12 +116,18 @@ void CLoadTable::OnBilliards(int role, uint16_t type, std::span<const uint8_t> b
         return;
     const CRoleScript& script = Script(role);
     const auto k = static_cast<std::size_t>(p.received);
-    if (k >= script.received.size() || script.received[k].type != type)
+    if (k >= script.received.size() || script.received[k].type != type) {
+        NoteMismatch(role, type, body);
         return OutOfStep();
+    }
     const std::vector<uint8_t>& want = script.received[k].body;
     if (MustMatchBody(type) &&
         (want.size() != body.size() || std::memcmp(want.data(), body.data(), body.size()) != 0)) {
-        ++m_shared.counters.disagreements;
+        if (IsRebuildVerdict(type, want, body))
+            ++m_shared.counters.rebuildVerdicts;
+        else
+            ++m_shared.counters.disagreements;
+        NoteMismatch(role, type, body);
         return OutOfStep();
     }
     ++p.received;
@@ -147,12 +157,21 @@ void CLoadTable::Due(int role) {
     const auto now = Clock::now();
     const auto at = std::max(now, m_nextStrike);
     m_nextStrike = at + std::chrono::milliseconds(m_settings.paceMs);
-    const int game = p.game;
     const auto waitMs = std::chrono::duration_cast<std::chrono::milliseconds>(at - now).count();
-    QTimer::singleShot(static_cast<int>(waitMs), &m_context, [this, role, action, game] {
-        if (m_progress[static_cast<std::size_t>(role)].game == game)
-            Act(role, action);
-    });
+    const int id = static_cast<int>(action) * kWatcher + role;
+    m_pendingStrikes[id] = p.game;
+    platform::CDeadlineQueue::ForThread().Arm(*this, id, static_cast<int>(waitMs), false);
+}
+
+void CLoadTable::OnDeadline(int id) {
+    const auto it = m_pendingStrikes.find(id);
+    if (it == m_pendingStrikes.end())
+        return;
+    const int game = it->second;
+    m_pendingStrikes.erase(it);
+    const int role = id % kWatcher;
+    if (m_progress[static_cast<std::size_t>(role)].game == game)
+        Act(role, static_cast<std::size_t>(id / kWatcher));
 }
 
 void CLoadTable::Act(int role, std::size_t action) {
@@ -166,6 +185,21 @@ void CLoadTable::Act(int role, std::size_t action) {
         if (!Client(role).Send(m.type, m.body))
             ++m_shared.counters.errors;
     }
+}
+
+void CLoadTable::NoteMismatch(int role, uint16_t type, std::span<const uint8_t> body) {
+    constexpr std::size_t kKept = 8;
+    if (m_shared.mismatches.size() >= kKept)
+        return;
+    const CRoleProgress& p = m_progress[static_cast<std::size_t>(role)];
+    const CRoleScript& script = Script(role);
+    const auto k = static_cast<std::size_t>(p.received);
+    const CMismatchPlace place{m_settings.desk, role, p.game, p.received};
+    if (k >= script.received.size())
+        m_shared.mismatches.push_back(DescribeMismatch(place, 0, {}, type, body));
+    else
+        m_shared.mismatches.push_back(
+            DescribeMismatch(place, script.received[k].type, script.received[k].body, type, body));
 }
 
 void CLoadTable::OutOfStep() {

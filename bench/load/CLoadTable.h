@@ -8,11 +8,12 @@
 #include "bench/load/CLoadClient.h"
 #include "bench/load/LoadScript.h"
 #include "bench/load/LoadStats.h"
+#include "platform/timers/IDeadlineTarget.h"
 
-#include <QObject>
 #include <array>
 #include <chrono>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace load {
@@ -33,9 +34,11 @@ struct CLoadShared {
     CLoadCounters counters;
     bool measuring = false;
     std::vector<int64_t> latencyUs; // report sent → verdict, while measuring
+    // The first few messages that left the script, described.
+    std::vector<QString> mismatches;
 };
 
-class CLoadTable final : private ILoadClientOwner {
+class CLoadTable final : private ILoadClientOwner, private platform::IDeadlineTarget {
 public:
     CLoadTable(CLoadShared& shared, const CLoadTableSettings& settings);
     ~CLoadTable() override;
@@ -66,15 +69,21 @@ private:
     const CRoleScript& Script(int role) const;
     void AgreeIfReady();
     void Due(int role);
+    // A paced strike falls due.
+    void OnDeadline(int id) override;
     void Act(int role, std::size_t action);
     void OutOfStep();
+    // Keeps the first few mismatches of the run for the report.
+    void NoteMismatch(int role, uint16_t type, std::span<const uint8_t> body);
     void SetPlaying(bool on);
     CLoadClient& Client(int role) { return *m_clients[static_cast<std::size_t>(role)]; }
     int ScriptRole(int role) const { return role < kWatcher ? role : kWatcher; }
 
     CLoadShared& m_shared;
     CLoadTableSettings m_settings;
-    QObject m_context; // the paced strikes, dropped with the table
+    // The paced strikes waiting on the thread's deadline queue, by entry id
+    // (action and role): the game each belongs to.
+    std::unordered_map<int, int> m_pendingStrikes;
     std::vector<std::unique_ptr<CLoadClient>> m_clients;
     std::vector<CRoleProgress> m_progress;
     Clock::time_point m_nextStrike;

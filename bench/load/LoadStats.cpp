@@ -78,6 +78,7 @@ QString CLoadReport::Text() const {
     s +=
         QStringLiteral("disconnects / reconnects   %1 / %2\n").arg(c.disconnects).arg(c.reconnects);
     s += QStringLiteral("disagreeing verdicts       %1\n").arg(c.disagreements);
+    s += QStringLiteral("verdicts for a rebuild     %1\n").arg(c.rebuildVerdicts);
     s += QStringLiteral("tables out of step         %1\n").arg(c.outOfStep);
     s += QStringLiteral("tables ended by the server %1\n").arg(c.tablesEndedEarly);
     s += QStringLiteral("errors                     %1\n").arg(c.errors);
@@ -112,6 +113,7 @@ QJsonObject CLoadReport::Json() const {
         {QStringLiteral("disconnects"), static_cast<double>(c.disconnects)},
         {QStringLiteral("reconnects"), static_cast<double>(c.reconnects)},
         {QStringLiteral("disagreements"), static_cast<double>(c.disagreements)},
+        {QStringLiteral("rebuildVerdicts"), static_cast<double>(c.rebuildVerdicts)},
         {QStringLiteral("outOfStep"), static_cast<double>(c.outOfStep)},
         {QStringLiteral("tablesEndedEarly"), static_cast<double>(c.tablesEndedEarly)},
         {QStringLiteral("errors"), static_cast<double>(c.errors)},

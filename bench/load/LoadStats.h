@@ -11,9 +11,10 @@ namespace load {
 
 struct CLoadCounters {
     int64_t loginsDone = 0;
-    int64_t shotsJudged = 0;   // verdicts received by their shooters
-    int64_t disagreements = 0; // a verdict or position not the pilot's
-    int64_t outOfStep = 0;     // tables that left the script
+    int64_t shotsJudged = 0;     // verdicts received by their shooters
+    int64_t disagreements = 0;   // a verdict or position not the pilot's
+    int64_t rebuildVerdicts = 0; // the pilot's but for a rebuild after a reconnect
+    int64_t outOfStep = 0;       // tables that left the script
     int64_t disconnects = 0;
     int64_t reconnects = 0;
     int64_t tablesEndedEarly = 0; // ended by the server before the run did

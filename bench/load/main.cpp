@@ -3,6 +3,7 @@
 
 #include "bench/load/CLoadOptions.h"
 #include "bench/load/CLoadRun.h"
+#include "platform/timers/CWindowTimers.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -37,6 +38,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     raiseFileLimit();
+    // Every connection's keep-alive and watchdogs, and every table's paced
+    // strikes, on one deadline queue rather than a Qt timer each.
+    platform::CWindowTimers::UseThreadQueue();
     int rc = 1;
     load::CLoadRun run(options, [&](const load::CLoadReport& report) {
         const QByteArray out = options.json

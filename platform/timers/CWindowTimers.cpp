@@ -1,9 +1,10 @@
 #include "platform/timers/CWindowTimers.h"
 
+#include "platform/timers/CDeadlineQueue.h"
+
 #include <QObject>
 #include <QTimerEvent>
 #include <algorithm>
-#include <chrono>
 #include <limits>
 #include <tuple>
 #include <vector>
@@ -64,6 +65,29 @@ private:
     std::map<int, int> m_qtIds; // our id → Qt's id
     bool m_bInEvent = false;
 };
+
+// ---- deadline-queue backend -------------------------------------------------
+
+// The timers of every owner on a thread in the thread's one queue. An owner
+// is an entry's target, so the queue needs no object per owner.
+class QueueTimerBackend final : public ITimerBackend {
+public:
+    void Start(CWindowTimers* timers, int id, int intervalMs) override {
+        CDeadlineQueue::ForThread().Arm(*timers, id, intervalMs, true);
+    }
+    void Stop(CWindowTimers* timers, int id) override {
+        CDeadlineQueue::ForThread().Cancel(*timers, id);
+    }
+    // The owner stops each of its timers before it detaches.
+    void Detach(CWindowTimers*) override {}
+};
+
+thread_local bool t_bUseQueue = false;
+
+std::shared_ptr<ITimerBackend> ThreadQueueBackend() {
+    thread_local const auto backend = std::make_shared<QueueTimerBackend>();
+    return backend;
+}
 
 } // namespace
 
@@ -151,6 +175,7 @@ int CManualTimerDriver::ActiveCount() const {
 CWindowTimers::CWindowTimers(ITimerOwner& owner) : m_owner(owner) {}
 
 CWindowTimers::~CWindowTimers() {
+    KillAll();
     if (m_backend)
         m_backend->Detach(this);
 }
@@ -159,6 +184,8 @@ void CWindowTimers::SetTimer(int id, int intervalMs) {
     if (!m_backend) {
         if (auto* driver = CManualTimerDriver::Current())
             m_backend = std::shared_ptr<ITimerBackend>(driver->m_state, driver->m_state.get());
+        else if (t_bUseQueue)
+            m_backend = ThreadQueueBackend();
         else
             m_backend =
                 std::shared_ptr<ITimerBackend>(new QtTimerBackend(this), [](ITimerBackend* b) {
@@ -195,12 +222,14 @@ int CWindowTimers::Interval(int id) const {
     return it == m_intervals.end() ? -1 : it->second;
 }
 
+void CWindowTimers::UseThreadQueue() {
+    t_bUseQueue = true;
+}
+
 int64_t CWindowTimers::NowMs() {
     if (const auto* driver = CManualTimerDriver::Current())
         return driver->Now();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    return CDeadlineQueue::MonotonicMs();
 }
 
 void CWindowTimers::Fire(int id) {

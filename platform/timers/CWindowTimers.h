@@ -6,6 +6,12 @@
 // Tests install a CManualTimerDriver; every timer set while it is installed
 // is driven by its virtual clock instead of the event loop, so a test
 // advances time and sees due timers fire in order without ever sleeping.
+//
+// A process with thousands of timers (a server, a load generator) calls
+// UseThreadQueue: the timers of its thread then share the thread's
+// CDeadlineQueue, one Qt timer for all, instead of a Qt timer each.
+
+#include "platform/timers/IDeadlineTarget.h"
 
 #include <cstdint>
 #include <map>
@@ -21,10 +27,10 @@ public:
 
 class ITimerBackend;
 
-class CWindowTimers {
+class CWindowTimers final : public IDeadlineTarget {
 public:
     explicit CWindowTimers(ITimerOwner& owner);
-    ~CWindowTimers();
+    ~CWindowTimers() override;
     CWindowTimers(const CWindowTimers&) = delete;
     CWindowTimers& operator=(const CWindowTimers&) = delete;
 
@@ -41,10 +47,16 @@ public:
     // measures time against its timers reads this, so tests stay in step.
     static int64_t NowMs();
 
+    // Timers first set on this thread from now on run on the thread's
+    // CDeadlineQueue (a test's CManualTimerDriver still comes first).
+    static void UseThreadQueue();
+
     // Called by the backends.
     void Fire(int id);
 
 private:
+    void OnDeadline(int id) override { Fire(id); }
+
     ITimerOwner& m_owner;
     std::shared_ptr<ITimerBackend> m_backend;
     std::map<int, int> m_intervals;

@@ -1,6 +1,7 @@
 #include "tools/server/CLinkSocket.h"
 
 #include "platform/epoll/CEpollLoop.h"
+#include "platform/timers/CDeadlineQueue.h"
 
 #include <QHostAddress>
 #include <QTimer>
@@ -21,10 +22,12 @@ namespace {
 constexpr std::size_t kReadChunk = 16 * 1024;
 
 // Sockets being closed, by serial: the link that owned one may be gone.
-// Made on the first close, after the thread's epoll set, so that it goes
-// first when the thread ends: what still lingers then leaves a live set.
+// Made on the first close, after the thread's epoll set and deadline queue,
+// so that it goes first when the thread ends: what still lingers then leaves
+// a live set and queue.
 std::unordered_map<uint64_t, std::unique_ptr<CLinkSocket>>& Closers() {
     platform::CEpollLoop::ForThread();
+    platform::CDeadlineQueue::ForThread();
     thread_local std::unordered_map<uint64_t, std::unique_ptr<CLinkSocket>> closers;
     return closers;
 }
@@ -61,6 +64,8 @@ CLinkSocket::CLinkSocket(int fd, platform::CEpollLoop& loop)
 }
 
 CLinkSocket::~CLinkSocket() {
+    if (m_bClosing)
+        platform::CDeadlineQueue::ForThread().Cancel(*this, 0);
     m_loop.Unregister(m_nId);
     if (m_fd >= 0) {
         if (m_bWatched)
@@ -232,10 +237,8 @@ void CLinkSocket::StartClosing(uint64_t serial, int timeoutMs) {
         Finish();
         return;
     }
-    QTimer::singleShot(timeoutMs, [serial] {
-        if (const auto it = Closers().find(serial); it != Closers().end())
-            it->second->Finish();
-    });
+    // On the thread's queue: thousands of connections may close at once.
+    platform::CDeadlineQueue::ForThread().Arm(*this, 0, timeoutMs, false);
     Advance();
 }
 
@@ -287,6 +290,10 @@ void CLinkSocket::Advance() {
         return;
     }
     Watch();
+}
+
+void CLinkSocket::OnDeadline(int) {
+    Finish();
 }
 
 void CLinkSocket::Finish() {

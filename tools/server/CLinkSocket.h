@@ -20,6 +20,7 @@
 // data on a reset would lose the last message.
 
 #include "platform/epoll/IEpollHandler.h"
+#include "platform/timers/IDeadlineTarget.h"
 
 #include <QString>
 #include <cstdint>
@@ -42,7 +43,7 @@ public:
     virtual void OnSocketEnded(const QString& reason) = 0;
 };
 
-class CLinkSocket final : private platform::IEpollHandler {
+class CLinkSocket final : private platform::IEpollHandler, private platform::IDeadlineTarget {
 public:
     static constexpr std::size_t kReadPerWake = 64 * 1024;
     static constexpr std::size_t kMaxQueued = 1024 * 1024;
@@ -75,6 +76,8 @@ public:
 private:
     CLinkSocket(int fd, platform::CEpollLoop& loop);
     void OnEpollEvents(uint32_t gen, uint32_t events) override;
+    // The close's time is up.
+    void OnDeadline(int id) override;
     void ReadOpen();
     void OnClosingEvents(uint32_t events);
     // Sends what is queued; false on an error (`why` set).

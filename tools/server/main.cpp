@@ -1,6 +1,7 @@
 // billiards-server: the game server of the eight-ball tables. See
 // tools/server/README.md for the connection flow and how to run it.
 
+#include "platform/timers/CWindowTimers.h"
 #include "tools/server/CClientLink.h"
 #include "tools/server/CGameServer.h"
 #include "tools/server/CServerConfig.h"
@@ -37,6 +38,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Thousands of connections each hold a watchdog, and every table its
+    // turn timers: one deadline queue for all of them rather than a Qt timer each.
+    platform::CWindowTimers::UseThreadQueue();
     server::CGameServer gameServer(config);
     if (!config.accountsFile.isEmpty() && !gameServer.Accounts().Load(config.accountsFile, error)) {
         std::fprintf(stderr, "billiards-server: %s\n", qPrintable(error));

@@ -6,8 +6,10 @@
 #include "bench/load/CEpollSock.h"
 #include "tests/support/WaitUntil.h"
 
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -85,6 +87,37 @@ TEST(EpollSock, BytesComeInTheCountsAskedForAndSendsArriveWhole) {
     EXPECT_EQ(events.received.size(), 1u) << "never from inside ReceiveBytes";
     ASSERT_TRUE(test_support::waitUntil([&] { return events.received.size() == 2; }));
     EXPECT_EQ(events.received[1], (std::vector<uint8_t>{'d', 'e', 'f', 'g', 'h'}));
+}
+
+// Connections to a loopback server come each from a loopback address of its
+// own, so that the system finds a free port at once however many there are.
+TEST(EpollSock, LoopbackConnectionsComeFromAddressesOfTheirOwn) {
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    std::vector<std::unique_ptr<CEpollSock>> socks(3);
+    std::vector<CRecorder> events(socks.size());
+    std::vector<std::unique_ptr<QTcpSocket>> peers;
+    for (std::size_t i = 0; i < socks.size(); ++i) {
+        socks[i] = std::make_unique<CEpollSock>();
+        socks[i]->Advise(&events[i]);
+        ASSERT_TRUE(socks[i]->Connect("127.0.0.1", server.serverPort()));
+    }
+    ASSERT_TRUE(test_support::waitUntil([&] {
+        while (server.hasPendingConnections())
+            peers.emplace_back(server.nextPendingConnection());
+        return peers.size() == socks.size();
+    }));
+    QSet<QString> sources;
+    for (const auto& peer : peers) {
+        const quint32 address = peer->peerAddress().toIPv4Address();
+        EXPECT_EQ(address >> 24, 127u) << peer->peerAddress().toString().toStdString();
+        sources.insert(peer->peerAddress().toString());
+    }
+    EXPECT_EQ(sources.size(), qsizetype(socks.size()));
+    ASSERT_TRUE(test_support::waitUntil([&] {
+        return std::all_of(events.begin(), events.end(),
+                           [](const CRecorder& e) { return e.connects == std::vector<short>{1}; });
+    }));
 }
 
 } // namespace

@@ -33,6 +33,7 @@ protected:
     }
     void OnLinkClosed(CClientLink&, const QString& reason) override { closed << reason; }
 
+public:
     // The client's login, as the client frames it.
     static std::vector<uint8_t> LoginFrame() {
         protocol::CTable_Login login;
@@ -42,6 +43,7 @@ protected:
                            protocol::ClientTrailerKind(protocol::msg::Table_Login));
     }
 
+protected:
     CTcpPair pair;
     std::unique_ptr<CClientLink> link;
     std::vector<uint16_t> frames;
@@ -87,6 +89,29 @@ TEST_F(ClientLinkTest, APeerThatStopsReadingIsDroppedAtTheQueueCap) {
     // The closing socket still hands over what was queued; the client that
     // never reads is let go after the close's grace.
     EXPECT_TRUE(waitUntil([] { return CClientLink::LingeringSockets() == 0; }, 6000));
+}
+
+// On the thread's deadline queue (as the server runs) the watchdog still
+// counts from the last frame, and drops the link once that time has passed.
+TEST(ClientLinkWatchdog, OnTheThreadQueueASilentLinkIsDroppedAfterTheWatchdogTime) {
+    struct Owner : ILinkOwner {
+        QStringList closed;
+        void OnLinkFrame(CClientLink&, const protocol::CFrame&) override {}
+        void OnLinkClosed(CClientLink&, const QString& reason) override { closed << reason; }
+    } owner;
+    platform::CWindowTimers::UseThreadQueue();
+    CTcpPair pair;
+    ASSERT_TRUE(pair.Ok());
+    constexpr int kWatchdogMs = 300;
+    CClientLink link(CLinkSocket::Adopt(pair.TakeServer()), owner, 1, kWatchdogMs);
+    runEventsFor(kWatchdogMs / 2);
+    const std::vector<uint8_t> frame = ClientLinkTest::LoginFrame();
+    ASSERT_EQ(pair.Send(frame), frame.size());
+    ASSERT_TRUE(waitUntil([&] { return link.FramesReceived() == 1; }));
+    const int64_t heard = platform::CWindowTimers::NowMs();
+    ASSERT_TRUE(waitUntil([&] { return link.Closed(); }));
+    EXPECT_GE(platform::CWindowTimers::NowMs() - heard, kWatchdogMs - 1);
+    EXPECT_EQ(owner.closed, QStringList{QStringLiteral("silent for 300 ms")});
 }
 
 } // namespace
