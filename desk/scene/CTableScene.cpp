@@ -9,7 +9,6 @@
 #include <QPixmap>
 #include <QWidget>
 #include <algorithm>
-#include <future>
 
 namespace desk::scene {
 
@@ -55,11 +54,6 @@ bool CTableScene::Create(QWidget* owner, int width, int height,
         return true;
     m_owner = owner;
     m_layout = CSceneLayout(width, height);
-    // The pictures are decoded on another thread while the graphics driver
-    // loads and makes its context, the two longest steps before the first
-    // frame; neither needs the other.
-    std::future<DecodedMedia> decoded =
-        std::async(std::launch::async, [resources] { return DecodeMedia(resources); });
     if (!m_device->Create(owner, m_layout.Width(), m_layout.Height(), m_target))
         return false;
     m_device->AddListener(this);
@@ -76,52 +70,14 @@ bool CTableScene::Create(QWidget* owner, int width, int height,
         m_pointerImages[static_cast<std::size_t>(picture - 1)] =
             placementPointer(placementBitmap(picture), m_layout.Width(), m_layout.Height());
 
-    LoadMedia(resources, decoded.get());
+    LoadMedia(resources);
     m_sphere = std::make_unique<render::CMesh>(render::makeSphereMesh(float(kBallRadius)));
     m_cue = std::make_unique<render::CMesh>(render::makeCueMesh());
     m_bCreated = true;
     return true;
 }
 
-namespace {
-
-// The part of a sheet its frames use is all that is uploaded (the rails use
-// half of theirs, the pocket lights two fifths). The table's sheet keeps its
-// one-row panel below the frame.
-media::PictureImage loadSheet(const media::CMediaDirectory& resources,
-                              const media::PictureSheet& sheet, bool framesOnly) {
-    media::PictureImage picture = media::loadPicture(resources, sheet);
-    const media::FrameGrid& grid = picture.grid;
-    const QRect used(0, 0, grid.frameWidth * std::min(grid.columns, grid.frames),
-                     grid.frameHeight *
-                         ((grid.frames + grid.columns - 1) / std::max(grid.columns, 1)));
-    if (framesOnly && !picture.IsEmpty() && !used.isEmpty() && used != picture.image.rect() &&
-        picture.image.rect().contains(used))
-        picture.image = picture.image.copy(used);
-    return picture;
-}
-
-bool isFramesOnly(media::PictureId id) {
-    return id != media::PictureId::Desk;
-}
-
-} // namespace
-
-CTableScene::DecodedMedia CTableScene::DecodeMedia(const media::CMediaDirectory& resources) {
-    DecodedMedia decoded;
-    const auto& sheets = media::pictureSheets();
-    decoded.sheets.reserve(sheets.size());
-    for (const media::PictureSheet& sheet : sheets)
-        decoded.sheets.push_back(
-            loadSheet(resources, sheet, isFramesOnly(media::PictureId(decoded.sheets.size()))));
-    decoded.balls.reserve(media::kBallCount);
-    for (int i = 0; i < media::kBallCount; ++i)
-        decoded.balls.push_back(media::loadTexture(resources, media::ballFile(i)));
-    decoded.cue = media::loadTexture(resources, media::kCueFile);
-    return decoded;
-}
-
-void CTableScene::LoadMedia(const media::CMediaDirectory& resources, DecodedMedia decoded) {
+void CTableScene::LoadMedia(const media::CMediaDirectory& resources) {
     ++m_nMediaLoads;
     m_pictures.clear();
     m_pictures.reserve(media::kPictureCount);
@@ -132,30 +88,40 @@ void CTableScene::LoadMedia(const media::CMediaDirectory& resources, DecodedMedi
     // desk at least as large as the design they are never made smaller, and
     // smaller copies of them (twice a megabyte each) would never be sampled.
     const bool minified = m_layout.UnitX() < 1.0 || m_layout.UnitY() < 1.0;
-    const auto& sheets = media::pictureSheets();
-    for (std::size_t i = 0; i < sheets.size() && i < decoded.sheets.size(); ++i) {
-        const auto id = media::PictureId(i);
+    for (const media::PictureSheet& sheet : media::pictureSheets()) {
+        const auto id = media::PictureId(m_pictures.size());
         const bool deskScaleOnly = id == media::PictureId::Desk || id == media::PictureId::Rails;
-        const media::PictureSheet sheet = sheets[i];
-        const bool framesOnly = isFramesOnly(id);
+        // Only the part of a sheet its frames use is uploaded (the rails use
+        // half of theirs, the pocket lights two fifths). The table's sheet
+        // keeps its one-row panel below the frame.
+        const bool framesOnly = id != media::PictureId::Desk;
+        const auto load = [resources, sheet, framesOnly] {
+            media::PictureImage picture = media::loadPicture(resources, sheet);
+            const media::FrameGrid& grid = picture.grid;
+            const QRect used(0, 0, grid.frameWidth * std::min(grid.columns, grid.frames),
+                             grid.frameHeight *
+                                 ((grid.frames + grid.columns - 1) / std::max(grid.columns, 1)));
+            if (framesOnly && !picture.IsEmpty() && !used.isEmpty() &&
+                used != picture.image.rect() && picture.image.rect().contains(used))
+                picture.image = picture.image.copy(used);
+            return picture;
+        };
         m_pictures.emplace_back(
-            std::move(decoded.sheets[i]),
-            [resources, sheet, framesOnly] {
-                return loadSheet(resources, sheet, framesOnly).image;
-            },
+            load(), [load] { return load().image; },
             render::TextureOptions{!deskScaleOnly || minified});
     }
     m_ballTextures.clear();
     m_ballTextures.reserve(media::kBallCount);
     // Ball pictures wrap round the sphere: repeat across the seam, mipmapped
     // so that a ball in the distance does not shimmer as it rolls.
-    for (int i = 0; i < media::kBallCount && std::size_t(i) < decoded.balls.size(); ++i)
-        m_ballTextures.emplace_back(
-            std::move(decoded.balls[std::size_t(i)]), render::TextureOptions{true, true, false},
-            [resources, i] { return media::loadTexture(resources, media::ballFile(i)); });
-    m_cueTexture =
-        render::CGlTexture(std::move(decoded.cue), render::TextureOptions{true, true, true},
-                           [resources] { return media::loadTexture(resources, media::kCueFile); });
+    for (int i = 0; i < media::kBallCount; ++i)
+        m_ballTextures.emplace_back(media::loadTexture(resources, media::ballFile(i)),
+                                    render::TextureOptions{true, true, false}, [resources, i] {
+                                        return media::loadTexture(resources, media::ballFile(i));
+                                    });
+    m_cueTexture = render::CGlTexture(
+        media::loadTexture(resources, media::kCueFile), render::TextureOptions{true, true, true},
+        [resources] { return media::loadTexture(resources, media::kCueFile); });
 }
 
 void CTableScene::OnDeviceReset() {

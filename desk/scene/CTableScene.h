@@ -79,14 +79,7 @@ private:
     void OnDeviceLost() override {}
     void OnDeviceReset() override;
 
-    // The desk's pictures as read from their files, before any is uploaded.
-    struct DecodedMedia {
-        std::vector<media::PictureImage> sheets; // in the order of media::pictureSheets()
-        std::vector<QImage> balls;
-        QImage cue;
-    };
-    static DecodedMedia DecodeMedia(const media::CMediaDirectory& resources);
-    void LoadMedia(const media::CMediaDirectory& resources, DecodedMedia decoded);
+    void LoadMedia(const media::CMediaDirectory& resources);
     render::CPicture& Picture(media::PictureId id) {
         return m_pictures[static_cast<std::size_t>(id)];
     }
