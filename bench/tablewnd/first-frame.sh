@@ -10,6 +10,10 @@
 #   rss:   the program's resident memory once the rack is on the desk and the
 #          game has run SETTLE seconds (default 3); DETAIL=1 also lists the
 #          largest mappings.
+# and the steps of the start in between (ms from the one before): the hall
+# until the program's main, its application object, its name on the bus,
+# the hall's ShowWindow, the table made (window, plugins, desk with its
+# graphics context and pictures), and its first frame drawn and shown.
 # and the medians of each at the end of each size.
 # WRAP="heaptrack -o /tmp/t" (or any command) runs the program through it.
 # usage: bench/tablewnd/first-frame.sh [BUILD_DIR]   (RUNS=n to change the count)
@@ -40,6 +44,21 @@ frame_after() {
   awk -v s="$2" '$2 == "window" && $3 == "paint" && !w { w = $1 }
        $2 == "paint" && !d { d = $1 }
        END { if (s && w && d) print (w > d ? w : d) - s; else print "none" }' "$1"
+}
+
+# The start's steps, each as the milliseconds since the step before.
+steps_of() {
+  awk -v s="$2" '$2 == "start" { t[$3 == "show" ? "show" : $3] = $1 }
+       $2 == "table" && $3 == "made" && !m { m = $1 }
+       $2 == "window" && $3 == "paint" && !w { w = $1 }
+       $2 == "paint" && !d { d = $1 }
+       END {
+         f = w > d ? w : d
+         if (!(s && t["main"] && t["application"] && t["bus"] && t["show"] && m && f)) { print "steps none"; exit }
+         printf "exec+hall %d  application %d  bus %d  show %d  table %d  frame %d\n",
+           t["main"] - s, t["application"] - t["main"], t["bus"] - t["application"],
+           t["show"] - t["bus"], m - t["show"], f - m
+       }' "$1"
 }
 
 # The median of the runs that gave a figure.
@@ -82,7 +101,7 @@ for size in $SIZES; do
     hall=$!
     trace=$dir/trace.txt
     for _ in $(seq 200); do
-      [ -f "$trace" ] && grep -q "window paint" "$trace" && grep -q " paint$" "$trace" && break
+      [ -f "$trace" ] && grep -q " window paint$" "$trace" && grep -q "^[0-9]* paint$" "$trace" && break
       sleep 0.1
     done
     started=$(cat "$dir/hall-start" 2>/dev/null || echo 0)
@@ -94,6 +113,7 @@ for size in $SIZES; do
     pid=$(awk '$2 == "trace" { print $3; exit }' "$trace" 2>/dev/null || echo 0)
     rss=$(awk '/^Rss:/ { print int($2 / 1024) }' "/proc/$pid/smaps_rollup" 2>/dev/null || echo none)
     echo "$size run $run: start $start_ms ms  show $show_ms ms  rss $rss MB"
+    echo "  $(steps_of "$trace" "$started")"
     echo "$start_ms" >>"$WORK/start-$size"
     echo "$show_ms" >>"$WORK/show-$size"
     echo "$rss" >>"$WORK/rss-$size"

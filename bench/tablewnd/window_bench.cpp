@@ -67,7 +67,7 @@ void BM_WindowRelayout(benchmark::State& state) {
         window.Layout();
         if (paint)
             window.repaint();
-        benchmark::DoNotOptimize(window.Buffer().cacheKey());
+        benchmark::DoNotOptimize(window.Layouts());
     }
 }
 BENCHMARK(BM_WindowRelayout)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

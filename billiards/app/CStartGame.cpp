@@ -3,6 +3,7 @@
 #include "billiards/app/CMainFrame.h"
 #include "billiards/app/CPlaytableApp.h"
 #include "billiards/app/ITableWindowHooks.h"
+#include "billiards/app/StartMarks.h"
 #include "lobby/LobbyRecords.h"
 #include "platform/text/Bounded.h"
 #include "platform/text/Gbk.h"
@@ -91,6 +92,7 @@ void CStartGame::ShowWindow() {
     Accept({});
     if (m_App.MainFrame())
         return;
+    markStart(QStringLiteral("show window"));
     m_App.InitTable(this);
     CMainFrame& frame = m_App.OpenMainFrame();
     // The table could not set itself up: close at once, without asking.

@@ -6,6 +6,7 @@
 #include "billiards/app/CStartGameAdaptor.h"
 #include "billiards/app/CommandLine.h"
 #include "billiards/app/ServiceRegistration.h"
+#include "billiards/app/StartMarks.h"
 #include "billiards/tablewnd/CTableWindow.h"
 #include "platform/display/DisplayCheck.h"
 
@@ -52,7 +53,9 @@ void reRegister() {
 }
 
 int serveHall(int argc, char** argv) {
+    markStart(QStringLiteral("main"));
     QApplication qtApp(argc, argv);
+    markStart(QStringLiteral("application"));
     reRegister();
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
@@ -79,6 +82,7 @@ int serveHall(int argc, char** argv) {
                      .arg(QLatin1String(kStartGameService)));
         return kExitNameTaken;
     }
+    markStart(QStringLiteral("bus"));
     CServerLifetime lifetime(bus);
     startGame.SetCallerObserver([&](const QString& caller) { lifetime.NoteCaller(caller); });
     QObject::connect(&lifetime, &CServerLifetime::QuitRequested, &qtApp, [&app] {

@@ -4,6 +4,7 @@
 
 #include "billiards/app/CPersonList.h"
 #include "billiards/app/CPlaytableApp.h"
+#include "billiards/app/StartMarks.h"
 #include "billiards/table/CGameManager.h"
 #include "billiards/table/CReviewPlayer.h"
 #include "billiards/tablewnd/CAdvertStrip.h"
@@ -63,6 +64,8 @@ CTableBuilder::CTableBuilder(QWidget& window, CPlaytableApp& app, QStringList pl
       m_pSettingsSpot(
           new CHotSpotButton(QStringLiteral("设置"), QStringLiteral("SettingsSpot"), &window)),
       m_pExitSpot(new CHotSpotButton(QStringLiteral("退出"), QStringLiteral("ExitSpot"), &window)) {
+    for (const StartMark& mark : startMarks())
+        m_pTrace->Line(QStringLiteral("start ") + mark.step, mark.ms);
     m_pSettingsSpot->setAccessibleDescription(QStringLiteral("音效和高对比度"));
     m_pExitSpot->setAccessibleDescription(QStringLiteral("离开这张桌子"));
     QObject::connect(m_pSettingsSpot, &QAbstractButton::clicked, &window,

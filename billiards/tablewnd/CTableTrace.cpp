@@ -1,9 +1,10 @@
 #include "billiards/tablewnd/CTableTrace.h"
 
+#include "billiards/app/StartMarks.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
-#include <time.h>
 
 namespace billiards::tablewnd {
 
@@ -18,15 +19,17 @@ CTableTrace::CTableTrace() {
 }
 
 qint64 CTableTrace::Now() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    return monotonicMs();
 }
 
 void CTableTrace::Line(const QString& text) {
+    Line(text, Now());
+}
+
+void CTableTrace::Line(const QString& text, qint64 ms) {
     if (!IsOn())
         return;
-    m_File.write(QByteArray::number(Now()) + ' ' + text.toUtf8() + '\n');
+    m_File.write(QByteArray::number(ms) + ' ' + text.toUtf8() + '\n');
     m_File.flush();
 }
 
@@ -55,7 +58,13 @@ void CTableTrace::DeskPlace() {
 bool CTableTrace::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_pDesk && event->type() == QEvent::Paint) {
         DeskPlace();
+        // The desk draws and presents its frame while it handles the paint:
+        // the line is written once that is done, not when it begins (the
+        // first frame's drawing is most of the wait for the table).
+        // Handled here, it is not handed on a second time.
+        watched->event(event);
         Line(QStringLiteral("paint"));
+        return true;
     }
     return false;
 }

@@ -224,22 +224,17 @@ void CTableWindow::PlaceComponents() {
 }
 
 void CTableWindow::RedrawAll() {
-    // The buffer follows the window's size: one kept at the first size
-    // would leave the rest of a larger window unpainted.
-    if (m_Buffer.size() != size())
-        m_Buffer = QPixmap(size());
-    if (m_Buffer.isNull())
-        return;
-    m_Buffer.fill(windowsColour(Skin().m_nFrameFill));
-    QPainter painter(&m_Buffer);
-    m_Chrome.PaintWindow(painter, rect(), m_Layout, CaptionText());
-    painter.end();
+    ++m_nLayouts;
     update();
 }
 
-void CTableWindow::paintEvent(QPaintEvent* event) {
+void CTableWindow::paintEvent(QPaintEvent*) {
+    // The chrome goes straight into the window's backing store, clipped to
+    // the part that needs it: a window-sized copy of it kept beside the
+    // backing store held five megabytes at 1280 × 1024 for nothing.
     QPainter painter(this);
-    painter.drawPixmap(event->rect(), m_Buffer, event->rect());
+    painter.fillRect(rect(), windowsColour(Skin().m_nFrameFill));
+    m_Chrome.PaintWindow(painter, rect(), m_Layout, CaptionText());
     if (!m_bPainted && m_bStarted) {
         // With the desk's first paint, when the player first sees the table.
         m_bPainted = true;

@@ -19,7 +19,6 @@
 #include "billiards/tablewnd/CTableMouse.h"
 #include "billiards/tablewnd/TableLayout.h"
 
-#include <QPixmap>
 #include <QWidget>
 #include <memory>
 
@@ -61,8 +60,9 @@ public:
     const CPanelState& Panels() const { return m_Panels; }
     const CTableMouse& Mouse() const { return m_Mouse; }
     int ColumnWidth() const { return m_nColumnWidth; }
-    // The composed chrome the window copies to the screen.
-    const QPixmap& Buffer() const { return m_Buffer; }
+    // How many times the window has been laid out (and its chrome painted
+    // again).
+    int Layouts() const { return m_nLayouts; }
     static QString CaptionText();
 
     // Lays every region out for the current size, places the parts and
@@ -119,7 +119,7 @@ private:
     CTableLayout m_Layout;
     CTableMouse m_Mouse;
     CFrameDrag m_FrameDrag;
-    QPixmap m_Buffer;
+    int m_nLayouts = 0;
     int m_nColumnWidth = 0;
     bool m_bStarted = false;
     bool m_bPainted = false; // the first paint of a started table is traced

@@ -290,14 +290,14 @@ TEST_P(WindowView, DraggingASplitterShowsTheBarAndKeepsTheBackground) {
     Send(QEvent::MouseMove, start, Qt::NoButton);
     EXPECT_EQ(window->cursor().shape(), Qt::SizeVerCursor);
     Send(QEvent::MouseButtonPress, start, Qt::LeftButton);
-    const qint64 background = window->Buffer().cacheKey();
+    const int layouts = window->Layouts();
     const QPoint to = start + QPoint(0, 40);
     Send(QEvent::MouseMove, to, Qt::LeftButton);
     ASSERT_TRUE(window->Mouse().Dragging());
     EXPECT_TRUE(window->Parts().SplitterBar().isVisible());
     EXPECT_EQ(window->Parts().SplitterBar().Place().top(), to.y());
     EXPECT_EQ(window->Parts().SplitterBar().height(), 6);
-    EXPECT_EQ(window->Buffer().cacheKey(), background); // not repainted while dragging
+    EXPECT_EQ(window->Layouts(), layouts); // not laid out and painted again while dragging
     Send(QEvent::MouseButtonRelease, to, Qt::NoButton);
     Settle();
     EXPECT_FALSE(window->Parts().SplitterBar().isVisible());
