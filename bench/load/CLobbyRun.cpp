@@ -1,0 +1,471 @@
+#include "bench/load/CLobbyRun.h"
+
+#include "bench/load/LobbyAccounts.h"
+#include "bench/load/ProcessFigures.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cmath>
+
+namespace load {
+
+namespace {
+
+constexpr int kTickMs = 100;
+constexpr int kRegistrationBoundMs = 15000;
+constexpr uint32_t kPilotFirstId = 1;
+constexpr int kDefaultRoomTables = 30;
+constexpr int kRoomsMax = 99; // what one lobby lists
+constexpr int kRoomTablesMax = 500;
+
+bool WriteFile(const QString& path, const QByteArray& bytes, bool secret) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    // A secret is written where only its owner can read it, as the lobby demands.
+    if (secret && !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
+    return f.write(bytes) == bytes.size();
+}
+
+QByteArray ServerConfig(int connections, int tables, uint32_t rackSeed) {
+    const QJsonObject config{
+        {QStringLiteral("maxConnections"), connections + 64},
+        {QStringLiteral("maxTables"), tables + 8},
+        {QStringLiteral("rackSeed"), static_cast<double>(rackSeed)},
+        {QStringLiteral("seed"), 7},
+    };
+    return QJsonDocument(config).toJson();
+}
+
+// The program beside this one (the build's bin folder, or an install's).
+QString Beside(const QString& name) {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+}
+
+} // namespace
+
+CLobbyRun::CLobbyRun(const CLoadOptions& options, std::function<void(const CLobbyReport&)> finished)
+    : m_options(options), m_finished(std::move(finished)) {
+    m_report.load.tables = options.tables;
+    m_report.load.watchersPerTable = options.watchers;
+    m_report.load.paceS = options.paceS;
+    m_report.load.verdictOfRun = QStringLiteral("not finished");
+    m_report.servers = options.lobby ? options.servers : 0;
+    m_rampTimer.setInterval(kTickMs);
+    connect(&m_rampTimer, &QTimer::timeout, this, [this] { Ramp(); });
+    m_registrations.setInterval(kTickMs / 2);
+    connect(&m_registrations, &QTimer::timeout, this, [this] { WatchRegistrations(); });
+    m_hardBound.setSingleShot(true);
+    connect(&m_hardBound, &QTimer::timeout, this, [this] {
+        Fail(QStringLiteral("the hard bound of %1 s ran out")
+                 .arg(m_options.HardBoundS() + m_options.SignInS()));
+    });
+}
+
+CLobbyRun::~CLobbyRun() {
+    m_tables.clear();
+    m_seater.reset();
+    m_pilot.reset();
+    m_pilotServer.reset();
+    m_servers.clear();
+    m_lobby.reset();
+}
+
+qint64 CLobbyRun::LobbyPid() const {
+    return m_lobby ? m_lobby->Pid() : m_options.lobbyPid;
+}
+
+void CLobbyRun::Start() {
+    m_clock.start();
+    if (!m_dir.isValid())
+        return Fail(QStringLiteral("no temporary folder"));
+    if (!m_options.lobby) {
+        m_lobbyUrl = QUrl(m_options.lobbyUrl);
+        m_hardBound.start(static_cast<int>((m_options.HardBoundS() + m_options.SignInS()) * 1000));
+        return StartPilot();
+    }
+    if (!SetUpLobby())
+        return;
+    m_hardBound.start(static_cast<int>((m_options.HardBoundS() + m_options.SignInS()) * 1000));
+}
+
+bool CLobbyRun::SetUpLobby() {
+    const QString db = m_options.lobbyDb.isEmpty() ? m_dir.filePath(QStringLiteral("lobby.db"))
+                                                   : m_options.lobbyDb;
+    const CAccountSetup accounts = EnsureAccounts(db, m_options.Players());
+    if (!accounts.error.isEmpty()) {
+        Fail(QStringLiteral("the accounts: %1").arg(accounts.error));
+        return false;
+    }
+    m_report.accountsCreated = accounts.created;
+    m_report.accountSetupS = accounts.seconds;
+
+    // The rooms: thirty tables each, or as many as 99 rooms need.
+    const int perRoom =
+        m_options.roomTables > 0
+            ? m_options.roomTables
+            : std::max(kDefaultRoomTables,
+                       (m_options.tables + kRoomsMax - 1) / kRoomsMax);
+    const int rooms = (m_options.tables + perRoom - 1) / perRoom;
+    if (perRoom > kRoomTablesMax || rooms > kRoomsMax) {
+        Fail(QStringLiteral("%1 tables do not fit %2 rooms of %3 tables")
+                 .arg(m_options.tables)
+                 .arg(kRoomsMax)
+                 .arg(kRoomTablesMax));
+        return false;
+    }
+    QJsonArray roomList;
+    for (int r = 1; r <= rooms; ++r)
+        roomList.append(QJsonObject{{QStringLiteral("id"), r},
+                                    {QStringLiteral("name"), QStringLiteral("load %1").arg(r)},
+                                    {QStringLiteral("tables"), perRoom}});
+    m_sSecretFile = m_dir.filePath(QStringLiteral("table-servers.secret"));
+    const QByteArray secret = QByteArray::number(QRandomGenerator::system()->generate64(), 16) +
+                              QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+    const QJsonObject config{
+        {QStringLiteral("address"), QStringLiteral("127.0.0.1")},
+        {QStringLiteral("port"), 0},
+        {QStringLiteral("database"), QJsonObject{{QStringLiteral("driver"), QStringLiteral("sqlite")},
+                                                 {QStringLiteral("path"), QFileInfo(db).absoluteFilePath()}}},
+        {QStringLiteral("secretFile"), m_sSecretFile},
+        {QStringLiteral("rooms"), roomList},
+    };
+    const QString configPath = m_dir.filePath(QStringLiteral("lobby.json"));
+    if (!WriteFile(m_sSecretFile, secret + '\n', true) ||
+        !WriteFile(configPath, QJsonDocument(config).toJson(), false)) {
+        Fail(QStringLiteral("cannot write the lobby's config"));
+        return false;
+    }
+    // Its log tells when the table servers have registered.
+    m_sLobbyLog = m_options.lobbyLog.isEmpty() ? m_dir.filePath(QStringLiteral("lobby.log"))
+                                               : m_options.lobbyLog;
+    m_lobby = std::make_unique<CSpawnedProcess>(
+        QStringLiteral("the lobby"),
+        [this](const QString& host, long port) { SpawnServers(host, port); },
+        [this](const QString& why) { Fail(why); });
+    m_lobby->Start(m_options.lobbyProgram.isEmpty() ? Beside(QStringLiteral("billiards-lobby"))
+                                                    : m_options.lobbyProgram,
+                   {QStringLiteral("--config"), configPath}, m_sLobbyLog);
+    return true;
+}
+
+void CLobbyRun::SpawnServers(const QString& lobbyHost, long lobbyPort) {
+    m_lobbyUrl = QUrl(QStringLiteral("ws://%1:%2").arg(lobbyHost).arg(lobbyPort));
+    const QString control = QStringLiteral("ws://%1:%2/control").arg(lobbyHost).arg(lobbyPort);
+    for (int k = 1; k <= m_options.servers; ++k) {
+        // Any one server may be handed every table.
+        const QString configPath = m_dir.filePath(QStringLiteral("server-%1.json").arg(k));
+        if (!WriteFile(configPath,
+                       ServerConfig(m_options.Players(), m_options.tables, m_options.rackSeed),
+                       false))
+            return Fail(QStringLiteral("cannot write a server's config"));
+        QString log = m_options.serverLog;
+        if (!log.isEmpty() && m_options.servers > 1)
+            log += QStringLiteral(".%1").arg(k);
+        auto server = std::make_unique<CServer>();
+        CServer& s = *server;
+        s.process = std::make_unique<CSpawnedProcess>(
+            QStringLiteral("table server %1").arg(k),
+            [&s](const QString& host, long port) {
+                s.name = QStringLiteral("%1:%2").arg(host).arg(port);
+                s.pid = s.process->Pid();
+            },
+            [this](const QString& why) { Fail(why); });
+        s.process->Start(m_options.spawnServer,
+                         {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--config"),
+                          configPath, QStringLiteral("--lobby"), control,
+                          QStringLiteral("--secret-file"), m_sSecretFile, QStringLiteral("--name"),
+                          QStringLiteral("load-%1").arg(k)},
+                         log);
+        m_servers.push_back(std::move(server));
+    }
+    m_registrations.start();
+    QTimer::singleShot(kRegistrationBoundMs, this, [this] {
+        if (m_registrations.isActive())
+            Fail(QStringLiteral("%1 of %2 table servers registered with the lobby")
+                     .arg(m_nRegistered)
+                     .arg(m_options.servers));
+    });
+}
+
+// Sits before every server is registered would all go to the first one.
+void CLobbyRun::WatchRegistrations() {
+    QFile f(m_sLobbyLog);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(m_nLogOffset))
+        return;
+    m_logTail += f.readAll();
+    m_nLogOffset = f.pos();
+    const qsizetype end = m_logTail.lastIndexOf('\n');
+    if (end < 0)
+        return;
+    for (const QByteArray& line : m_logTail.left(end).split('\n'))
+        m_nRegistered += line.contains(": registered from ") ? 1 : 0;
+    m_logTail.remove(0, end + 1);
+    const bool named = std::all_of(m_servers.begin(), m_servers.end(),
+                                   [](const auto& s) { return !s->name.isEmpty(); });
+    if (m_nRegistered >= m_options.servers && named) {
+        m_registrations.stop();
+        StartPilot();
+    }
+}
+
+void CLobbyRun::StartPilot() {
+    const QString configPath = m_dir.filePath(QStringLiteral("pilot-server.json"));
+    if (!WriteFile(configPath, ServerConfig(3, 1, m_options.rackSeed), false))
+        return Fail(QStringLiteral("cannot write the pilot server's config"));
+    m_pilotServer = std::make_unique<CSpawnedProcess>(
+        QStringLiteral("the pilot's server"),
+        [this](const QString& host, long port) {
+            bot::CBotSettings base;
+            base.host = host.toStdString();
+            base.port = port;
+            base.desk = 1;
+            m_pilot = std::make_unique<CPilotTable>(
+                base, kPilotFirstId, m_options.watchers > 0,
+                [this](const std::vector<CGameScript>& games, const QString& error) {
+                    // Not from within the pilot's own call.
+                    QTimer::singleShot(0, this, [this, games, error] { PilotDone(games, error); });
+                });
+            m_pilot->Start();
+        },
+        [this](const QString& why) { Fail(why); });
+    m_pilotServer->Start(m_options.spawnServer,
+                         {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--config"),
+                          configPath},
+                         {});
+}
+
+void CLobbyRun::PilotDone(const std::vector<CGameScript>& games, const QString& error) {
+    m_pilot.reset();
+    m_pilotServer.reset();
+    if (!error.isEmpty())
+        return Fail(error);
+    if (games.empty())
+        return Fail(QStringLiteral("the pilot recorded no game"));
+    m_games = games;
+    for (auto& s : m_servers) {
+        s->shared.games = &m_games;
+        s->rssEmptyKb = ResidentKb(s->pid);
+    }
+    m_tables.resize(static_cast<std::size_t>(m_options.tables));
+    if (const qint64 pid = LobbyPid(); pid > 0)
+        m_nLobbyCpuAtSignIn = CpuSeconds(pid);
+    m_nRampStartMs = m_clock.elapsed();
+    m_seater = std::make_unique<CLobbySeater>(*this, m_lobbyUrl, m_options.tables,
+                                              m_options.watchers, m_options.signInRate,
+                                              m_options.signUp);
+    m_seater->Start();
+    m_rampTimer.start();
+    QTimer::singleShot(static_cast<int>((m_options.rampBoundS + m_options.SignInS()) * 1000), this,
+                       [this] {
+                           if (!m_bWindowStarted && !m_bFinished)
+                               StartWindow();
+                       });
+}
+
+CLobbyRun::CServer& CLobbyRun::ServerAt(const QString& host, long port) {
+    const QString name = QStringLiteral("%1:%2").arg(host).arg(port);
+    for (auto& s : m_servers)
+        if (s->name == name)
+            return *s;
+    // A running lobby's server, met for the first time.
+    auto server = std::make_unique<CServer>();
+    server->name = name;
+    server->shared.games = &m_games;
+    server->shared.measuring = m_bWindowStarted && !m_bFinished;
+    m_servers.push_back(std::move(server));
+    return *m_servers.back();
+}
+
+void CLobbyRun::OnTableSeated(const CSeatedTable& seated) {
+    if (m_bFinished)
+        return;
+    CServer& server = ServerAt(seated.host, seated.port);
+    const double paceMs = m_options.paceS * 1000;
+    CLoadTableSettings s;
+    s.host = seated.host.toStdString();
+    s.port = seated.port;
+    s.desk = seated.desk;
+    s.ids = seated.ids;
+    s.watchers = m_options.watchers;
+    s.paceMs = static_cast<int>(paceMs);
+    // Evenly over the pace, so that the strikes do not come in waves.
+    s.firstStrikeDelayMs =
+        static_cast<int>(std::fmod(seated.table * paceMs / m_options.tables, paceMs));
+    s.loggedIn = [this, t = seated.table](int role) {
+        if (m_seater)
+            m_seater->LoggedIn(t, role);
+    };
+    auto& slot = m_tables[static_cast<std::size_t>(seated.table)];
+    slot = std::make_unique<CLoadTable>(server.shared, s);
+    slot->Start();
+}
+
+void CLobbyRun::OnSignInsDone() {
+    const CSeaterFigures& f = m_seater->Figures();
+    m_report.signIns = f.signedIn;
+    m_report.signInS = f.signInS;
+    m_report.signInsPerS = f.signInS > 0 ? static_cast<double>(f.signedIn) / f.signInS : 0;
+    if (const qint64 pid = LobbyPid(); pid > 0) {
+        const double cpu = CpuSeconds(pid);
+        if (cpu >= 0 && m_nLobbyCpuAtSignIn >= 0 && f.signInS > 0) {
+            m_report.lobbyCpuSignInPercent = 100.0 * (cpu - m_nLobbyCpuAtSignIn) / f.signInS;
+            if (f.signedIn > 0)
+                m_report.lobbyCpuMsPerSignIn =
+                    1000.0 * (cpu - m_nLobbyCpuAtSignIn) / static_cast<double>(f.signedIn);
+        }
+        m_report.lobbyRssSignedInKb = ResidentKb(pid);
+    }
+}
+
+CLoadCounters CLobbyRun::Totals() const {
+    CLoadCounters t;
+    for (const auto& s : m_servers) {
+        const CLoadCounters& c = s->shared.counters;
+        t.loginsDone += c.loginsDone;
+        t.shotsJudged += c.shotsJudged;
+        t.disagreements += c.disagreements;
+        t.outOfStep += c.outOfStep;
+        t.disconnects += c.disconnects;
+        t.reconnects += c.reconnects;
+        t.tablesEndedEarly += c.tablesEndedEarly;
+        t.errors += c.errors;
+        t.tablesPlaying += c.tablesPlaying;
+        t.tablesPeak += c.tablesPeak;
+    }
+    return t;
+}
+
+void CLobbyRun::Ramp() {
+    const CLoadCounters t = Totals();
+    if (m_nLastLoginMs == 0 && t.loginsDone >= m_options.Players())
+        m_nLastLoginMs = m_clock.elapsed();
+    if (!m_bWindowStarted && t.tablesPlaying >= m_options.tables)
+        StartWindow();
+}
+
+void CLobbyRun::StartWindow() {
+    m_bWindowStarted = true;
+    if (m_nLastLoginMs == 0)
+        m_nLastLoginMs = m_clock.elapsed();
+    m_rampTimer.stop();
+    m_nWindowStartMs = m_clock.elapsed();
+    m_nOwnCpuAtWindowStart = OwnCpuSeconds();
+    if (const qint64 pid = LobbyPid(); pid > 0)
+        m_nLobbyCpuAtWindowStart = CpuSeconds(pid);
+    for (auto& s : m_servers) {
+        s->shotsAtWindowStart = s->shared.counters.shotsJudged;
+        if (s->pid > 0)
+            s->cpuAtWindowStart = CpuSeconds(s->pid);
+        s->shared.measuring = true;
+    }
+    QTimer::singleShot(static_cast<int>(m_options.durationS * 1000), this, [this] { EndWindow(); });
+}
+
+void CLobbyRun::EndWindow() {
+    if (m_bFinished)
+        return;
+    const double windowS = static_cast<double>(m_clock.elapsed() - m_nWindowStartMs) / 1000.0;
+    CLoadReport& r = m_report.load;
+    r.windowS = windowS;
+    r.ownCpuPercent = 100.0 * (OwnCpuSeconds() - m_nOwnCpuAtWindowStart) / windowS;
+    if (const qint64 pid = LobbyPid(); pid > 0) {
+        const double cpu = CpuSeconds(pid);
+        if (cpu >= 0 && m_nLobbyCpuAtWindowStart >= 0)
+            m_report.lobbyCpuPercent = 100.0 * (cpu - m_nLobbyCpuAtWindowStart) / windowS;
+        m_report.lobbyRssEndKb = ResidentKb(pid);
+    }
+    std::vector<int64_t> latencies;
+    int64_t shots = 0;
+    double serverCpuS = 0;
+    bool cpuKnown = !m_servers.empty();
+    r.serverRssEmptyKb = r.serverRssFullKb = m_servers.empty() ? -1 : 0;
+    for (auto& s : m_servers) {
+        s->shared.measuring = false;
+        CServerFigures f;
+        f.name = s->name;
+        f.tablesPeak = s->shared.counters.tablesPeak;
+        const int64_t own = s->shared.counters.shotsJudged - s->shotsAtWindowStart;
+        shots += own;
+        f.shotsPerS = static_cast<double>(own) / windowS;
+        latencies.insert(latencies.end(), s->shared.latencyUs.begin(), s->shared.latencyUs.end());
+        f.verdict = Summarize(s->shared.latencyUs);
+        f.rssEmptyKb = s->rssEmptyKb;
+        f.rssFullKb = s->pid > 0 ? ResidentKb(s->pid) : -1;
+        const double cpu = s->pid > 0 ? CpuSeconds(s->pid) : -1;
+        if (cpu >= 0 && s->cpuAtWindowStart >= 0) {
+            f.cpuPercent = 100.0 * (cpu - s->cpuAtWindowStart) / windowS;
+            serverCpuS += cpu - s->cpuAtWindowStart;
+        } else {
+            cpuKnown = false;
+        }
+        if (f.rssEmptyKb < 0 || f.rssFullKb < 0)
+            r.serverRssEmptyKb = r.serverRssFullKb = -1;
+        else if (r.serverRssEmptyKb >= 0) {
+            r.serverRssEmptyKb += f.rssEmptyKb;
+            r.serverRssFullKb += f.rssFullKb;
+        }
+        m_report.perServer.push_back(f);
+    }
+    m_report.servers = static_cast<int>(m_servers.size());
+    r.shotsPerS = static_cast<double>(shots) / windowS;
+    r.verdict = Summarize(std::move(latencies));
+    if (cpuKnown) {
+        r.serverCpuPercent = 100.0 * serverCpuS / windowS;
+        if (shots > 0)
+            r.serverCpuMsPerShot = 1000.0 * serverCpuS / static_cast<double>(shots);
+    }
+    const CLoadCounters c = Totals();
+    const bool sound = c.shotsJudged > 0 && c.disagreements == 0 && c.outOfStep == 0 &&
+                       c.errors == 0 && c.tablesPeak >= m_options.tables &&
+                       m_seater->Figures().failed == 0;
+    r.verdictOfRun = sound ? QStringLiteral("ok") : QStringLiteral("faults (see above)");
+    Finish();
+}
+
+void CLobbyRun::Fail(const QString& why) {
+    if (m_bFinished)
+        return;
+    m_report.load.verdictOfRun = QStringLiteral("failed: ") + why;
+    Finish();
+}
+
+void CLobbyRun::Finish() {
+    if (m_bFinished)
+        return;
+    m_bFinished = true;
+    m_rampTimer.stop();
+    m_hardBound.stop();
+    m_registrations.stop();
+    CLoadReport& r = m_report.load;
+    const double rampS = static_cast<double>(m_nLastLoginMs - m_nRampStartMs) / 1000.0;
+    r.rampS = std::max(rampS, 0.0);
+    r.counters = Totals();
+    r.loginsPerS = rampS > 0 ? static_cast<double>(r.counters.loginsDone) / rampS : 0.0;
+    r.ownCpuTotalS = OwnCpuSeconds();
+    if (m_seater) {
+        m_seater->Stop();
+        const CSeaterFigures& f = m_seater->Figures();
+        m_report.signIn = Summarize(f.signInUs);
+        m_report.sit = Summarize(f.sitUs);
+        m_report.seatToLogin = Summarize(f.seatToLoginUs);
+        m_report.sitToLogin = Summarize(f.sitToLoginUs);
+        m_report.retries = f.retries;
+        m_report.failedPlayers = f.failed;
+        m_report.firstFailure = f.firstFailure;
+    }
+    for (auto& t : m_tables)
+        if (t)
+            t->Stop(true);
+    m_finished(m_report);
+}
+
+} // namespace load
