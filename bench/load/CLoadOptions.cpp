@@ -105,8 +105,8 @@ bool ParseLoadOptions(const QStringList& args, CLoadOptions& o, QString& error) 
         else if (a == QLatin1String("--lobby-url")) {
             const QUrl url(v, QUrl::StrictMode);
             o.lobbyUrl = v;
-            ok = url.isValid() && (url.scheme() == QLatin1String("ws") ||
-                                   url.scheme() == QLatin1String("wss")) &&
+            ok = url.isValid() &&
+                 (url.scheme() == QLatin1String("ws") || url.scheme() == QLatin1String("wss")) &&
                  !url.host().isEmpty() && url.port() > 0;
         } else if (a == QLatin1String("--server")) {
             const qsizetype colon = v.lastIndexOf(QLatin1Char(':'));

@@ -23,16 +23,16 @@ struct CLoadOptions {
     uint32_t rackSeed = 1;
     // Lobby mode: every player signs in at the lobby, sits and logs in at
     // the table server its grant names.
-    bool lobby = false;       // start billiards-lobby and `servers` table servers
-    QString lobbyProgram;     // the billiards-lobby started; empty: the one beside this program
-    QString lobbyUrl;         // or use the lobby at ws://HOST:PORT
-    qint64 lobbyPid = 0;      // that lobby's process, for its memory and CPU time
-    QString lobbyDb;          // the started lobby's SQLite file, kept; empty: a temporary one
-    QString lobbyLog;         // the started lobby's log; empty: a temporary file
-    int servers = 1;          // table servers started under the lobby
-    double signInRate = 20;   // sign-ins started per second
-    int roomTables = 0;       // tables per room of a started lobby; 0: 30, or more when needed
-    bool signUp = false;      // sign the accounts up through a running lobby first
+    bool lobby = false;     // start billiards-lobby and `servers` table servers
+    QString lobbyProgram;   // the billiards-lobby started; empty: the one beside this program
+    QString lobbyUrl;       // or use the lobby at ws://HOST:PORT
+    qint64 lobbyPid = 0;    // that lobby's process, for its memory and CPU time
+    QString lobbyDb;        // the started lobby's SQLite file, kept; empty: a temporary one
+    QString lobbyLog;       // the started lobby's log; empty: a temporary file
+    int servers = 1;        // table servers started under the lobby
+    double signInRate = 20; // sign-ins started per second
+    int roomTables = 0;     // tables per room of a started lobby; 0: 30, or more when needed
+    bool signUp = false;    // sign the accounts up through a running lobby first
     bool json = false;
     bool help = false;
 

@@ -28,7 +28,8 @@ struct CLoadTableSettings {
     int watchers = 0;
     int paceMs = 5000;
     int firstStrikeDelayMs = 0; // spreads the tables' strikes over the pace
-    std::function<void(int role)> loggedIn; // a role's first login answered
+    // Told of each role's first login answered.
+    std::function<void(int role)> loggedIn;
 };
 
 // Shared by every table of a run.

@@ -112,8 +112,7 @@ bool CLobbyRun::SetUpLobby() {
     const int perRoom =
         m_options.roomTables > 0
             ? m_options.roomTables
-            : std::max(kDefaultRoomTables,
-                       (m_options.tables + kRoomsMax - 1) / kRoomsMax);
+            : std::max(kDefaultRoomTables, (m_options.tables + kRoomsMax - 1) / kRoomsMax);
     const int rooms = (m_options.tables + perRoom - 1) / perRoom;
     if (perRoom > kRoomTablesMax || rooms > kRoomsMax) {
         Fail(QStringLiteral("%1 tables do not fit %2 rooms of %3 tables")
@@ -133,8 +132,9 @@ bool CLobbyRun::SetUpLobby() {
     const QJsonObject config{
         {QStringLiteral("address"), QStringLiteral("127.0.0.1")},
         {QStringLiteral("port"), 0},
-        {QStringLiteral("database"), QJsonObject{{QStringLiteral("driver"), QStringLiteral("sqlite")},
-                                                 {QStringLiteral("path"), QFileInfo(db).absoluteFilePath()}}},
+        {QStringLiteral("database"),
+         QJsonObject{{QStringLiteral("driver"), QStringLiteral("sqlite")},
+                     {QStringLiteral("path"), QFileInfo(db).absoluteFilePath()}}},
         {QStringLiteral("secretFile"), m_sSecretFile},
         {QStringLiteral("rooms"), roomList},
     };
@@ -237,10 +237,10 @@ void CLobbyRun::StartPilot() {
             m_pilot->Start();
         },
         [this](const QString& why) { Fail(why); });
-    m_pilotServer->Start(m_options.spawnServer,
-                         {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--config"),
-                          configPath},
-                         {});
+    m_pilotServer->Start(
+        m_options.spawnServer,
+        {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--config"), configPath},
+        {});
 }
 
 void CLobbyRun::PilotDone(const std::vector<CGameScript>& games, const QString& error) {
@@ -256,12 +256,14 @@ void CLobbyRun::PilotDone(const std::vector<CGameScript>& games, const QString& 
         s->rssEmptyKb = ResidentKb(s->pid);
     }
     m_tables.resize(static_cast<std::size_t>(m_options.tables));
-    if (const qint64 pid = LobbyPid(); pid > 0)
+    if (const qint64 pid = LobbyPid(); pid > 0) {
         m_nLobbyCpuAtSignIn = CpuSeconds(pid);
+        m_nLobbyWaitAtSignIn = RunQueueWaitSeconds(pid);
+    }
     m_nRampStartMs = m_clock.elapsed();
-    m_seater = std::make_unique<CLobbySeater>(*this, m_lobbyUrl, m_options.tables,
-                                              m_options.watchers, m_options.signInRate,
-                                              m_options.signUp);
+    m_seater = std::make_unique<CLobbySeater>(static_cast<ILobbySeaterOwner&>(*this), m_lobbyUrl,
+                                              m_options.tables, m_options.watchers,
+                                              m_options.signInRate, m_options.signUp);
     m_seater->Start();
     m_rampTimer.start();
     QTimer::singleShot(static_cast<int>((m_options.rampBoundS + m_options.SignInS()) * 1000), this,
@@ -322,6 +324,9 @@ void CLobbyRun::OnSignInsDone() {
                 m_report.lobbyCpuMsPerSignIn =
                     1000.0 * (cpu - m_nLobbyCpuAtSignIn) / static_cast<double>(f.signedIn);
         }
+        const double wait = RunQueueWaitSeconds(pid);
+        if (wait >= 0 && m_nLobbyWaitAtSignIn >= 0 && f.signInS > 0)
+            m_report.lobbyWaitSignInPercent = 100.0 * (wait - m_nLobbyWaitAtSignIn) / f.signInS;
         m_report.lobbyRssSignedInKb = ResidentKb(pid);
     }
 }

@@ -84,6 +84,7 @@ private:
     qint64 m_nLastLoginMs = 0;
     qint64 m_nWindowStartMs = 0;
     double m_nLobbyCpuAtSignIn = -1;
+    double m_nLobbyWaitAtSignIn = -1;
     double m_nLobbyCpuAtWindowStart = -1;
     double m_nOwnCpuAtWindowStart = 0;
     bool m_bWindowStarted = false;

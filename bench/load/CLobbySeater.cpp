@@ -1,7 +1,7 @@
 #include "bench/load/CLobbySeater.h"
 
-#include "bench/load/LobbyAccounts.h"
 #include "bench/load/LoadScript.h"
+#include "bench/load/LobbyAccounts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,13 +52,14 @@ void CLobbySeater::Stop() {
 void CLobbySeater::Pace() {
     const auto players = static_cast<int>(m_roles.size());
     const auto due = static_cast<int>(std::min<double>(
-        players, std::ceil(static_cast<double>(m_clock.elapsed() + kPaceTickMs) / 1000.0 * m_rate)));
+        players,
+        std::ceil(static_cast<double>(m_clock.elapsed() + kPaceTickMs) / 1000.0 * m_rate)));
     for (; m_nStarted < due && m_nInFlight < kInFlightMax; ++m_nStarted) {
         const int p = m_nStarted;
         ++m_nInFlight;
         RoleOf(p).signInSent = Clock::now();
-        m_players.push_back(std::make_unique<CLobbyPlayer>(
-            static_cast<ILobbyPlayerOwner&>(*this), p, m_url, LoadUser(p), m_bSignUp));
+        m_players.push_back(std::make_unique<CLobbyPlayer>(static_cast<ILobbyPlayerOwner&>(*this),
+                                                           p, m_url, LoadUser(p), m_bSignUp));
         m_players.back()->SignIn();
     }
     if (m_nStarted == players)
@@ -91,8 +92,8 @@ void CLobbySeater::OnSignedIn(int player, const lobbyproto::Person& me,
     SignInEnded();
     if (m_layout.empty() && !Lay(rooms)) {
         m_layout.clear();
-        return OnFailed(player, QStringLiteral("the lobby's rooms hold fewer tables than %1")
-                                    .arg(m_nTables));
+        return OnFailed(
+            player, QStringLiteral("the lobby's rooms hold fewer tables than %1").arg(m_nTables));
     }
     m_players[static_cast<std::size_t>(player)]->Enter(
         m_layout[static_cast<std::size_t>(TableOf(player))].first);

@@ -42,9 +42,9 @@ struct CSeaterFigures {
     int64_t retries = 0; // requests the lobby refused for the moment
     int64_t failed = 0;  // players that never reached their seat
     QString firstFailure;
-    double signInS = 0; // first sign-in sent → last one answered
-    std::vector<int64_t> signInUs;     // sign-in sent → welcome
-    std::vector<int64_t> sitUs;        // sit (or watch) sent → seat
+    double signInS = 0;                 // first sign-in sent → last one answered
+    std::vector<int64_t> signInUs;      // sign-in sent → welcome
+    std::vector<int64_t> sitUs;         // sit (or watch) sent → seat
     std::vector<int64_t> seatToLoginUs; // seat → table login answered
     std::vector<int64_t> sitToLoginUs;
 };

@@ -9,8 +9,7 @@ constexpr int kStartBoundMs = 10000;
 constexpr int kOutputMax = 4096; // what is read while looking for the address
 } // namespace
 
-CSpawnedProcess::CSpawnedProcess(QString name,
-                                 std::function<void(const QString&, long)> listening,
+CSpawnedProcess::CSpawnedProcess(QString name, std::function<void(const QString&, long)> listening,
                                  std::function<void(const QString&)> failed)
     : m_sName(std::move(name)), m_listening(std::move(listening)), m_failed(std::move(failed)) {
     connect(&m_process, &QProcess::readyReadStandardOutput, this, [this] { Output(); });

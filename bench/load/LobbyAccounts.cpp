@@ -33,8 +33,8 @@ CAccountSetup EnsureAccounts(const QString& path, int count) {
         if (const auto* code = std::get_if<lobbyproto::ErrorCode>(&start)) {
             if (*code == lobbyproto::ErrorCode::UserTaken)
                 continue;
-            setup.error = QStringLiteral("cannot sign %1 up: %2")
-                              .arg(user, lobbyproto::CodeName(*code));
+            setup.error =
+                QStringLiteral("cannot sign %1 up: %2").arg(user, lobbyproto::CodeName(*code));
             return setup;
         }
         const auto& attempt = std::get<lobby::CSignUpAttempt>(start);
@@ -42,8 +42,8 @@ CAccountSetup EnsureAccounts(const QString& path, int count) {
             work = attempt.work();
         const lobby::PersonOrError made = store->FinishSignUp(attempt, *work);
         if (const auto* code = std::get_if<lobbyproto::ErrorCode>(&made)) {
-            setup.error = QStringLiteral("cannot sign %1 up: %2")
-                              .arg(user, lobbyproto::CodeName(*code));
+            setup.error =
+                QStringLiteral("cannot sign %1 up: %2").arg(user, lobbyproto::CodeName(*code));
             return setup;
         }
         ++setup.created;

@@ -12,9 +12,9 @@ QString LoadUser(int n);
 QString LoadPassword();
 
 struct CAccountSetup {
-    int created = 0;     // accounts that were missing
-    double seconds = 0;  // what making them took
-    QString error;       // empty when every account is there
+    int created = 0;    // accounts that were missing
+    double seconds = 0; // what making them took
+    QString error;      // empty when every account is there
 };
 
 // Makes the accounts 0 … count−1 that the database at `path` (made when

@@ -40,9 +40,10 @@ QString CLobbyReport::Text() const {
              .arg(LatencyText(signIn));
     if (lobbyCpuSignInPercent >= 0)
         s += QStringLiteral("lobby CPU while signing in %1 % of one core, %2 ms per sign-in, "
-                            "%3 KB resident after\n")
+                            "its main thread %3 % waiting for a processor, %4 KB resident after\n")
                  .arg(lobbyCpuSignInPercent, 0, 'f', 1)
                  .arg(lobbyCpuMsPerSignIn, 0, 'f', 1)
+                 .arg(lobbyWaitSignInPercent, 0, 'f', 1)
                  .arg(lobbyRssSignedInKb);
     s += QStringLiteral("sit → seat                 %1\n").arg(LatencyText(sit));
     s += QStringLiteral("seat → table login         %1\n").arg(LatencyText(seatToLogin));
@@ -54,7 +55,8 @@ QString CLobbyReport::Text() const {
     s += QStringLiteral("lobby refusals tried again %1, players lost %2%3\n")
              .arg(retries)
              .arg(failedPlayers)
-             .arg(firstFailure.isEmpty() ? QString() : QStringLiteral(" (first: %1)").arg(firstFailure));
+             .arg(firstFailure.isEmpty() ? QString()
+                                         : QStringLiteral(" (first: %1)").arg(firstFailure));
     for (std::size_t i = 0; i < perServer.size(); ++i) {
         const CServerFigures& f = perServer[i];
         s += QStringLiteral("server %1 (%2)  tables %3, %4 shots/s, verdict %5\n")
@@ -84,6 +86,7 @@ QJsonObject CLobbyReport::Json() const {
     PutLatency(o, QStringLiteral("signIn"), signIn);
     o[QStringLiteral("lobbyCpuSignInPercent")] = lobbyCpuSignInPercent;
     o[QStringLiteral("lobbyCpuMsPerSignIn")] = lobbyCpuMsPerSignIn;
+    o[QStringLiteral("lobbyWaitSignInPercent")] = lobbyWaitSignInPercent;
     o[QStringLiteral("lobbyRssSignedInKb")] = static_cast<double>(lobbyRssSignedInKb);
     PutLatency(o, QStringLiteral("sit"), sit);
     PutLatency(o, QStringLiteral("seatToLogin"), seatToLogin);

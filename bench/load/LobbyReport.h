@@ -34,6 +34,7 @@ struct CLobbyReport {
     CLatency signIn;                   // sign-in sent → welcome
     double lobbyCpuSignInPercent = -1; // the lobby over the sign-in phase
     double lobbyCpuMsPerSignIn = -1;
+    double lobbyWaitSignInPercent = -1; // its main thread ready to run without a processor
     int64_t lobbyRssSignedInKb = -1;
     CLatency sit;         // sit or watch sent → seat (the grant held by the table server)
     CLatency seatToLogin; // seat → table login answered

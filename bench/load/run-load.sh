@@ -69,7 +69,7 @@ field() {
 keys="tablesReached loginsPerS shotsPerS verdictP50Ms verdictP99Ms verdictMaxMs \
 serverKbPerTable serverCpuPercent serverCpuMsPerShot serverWaitPercent ownCpuPercent ownWaitPercent \
 disconnects reconnects disagreements outOfStep errors"
-lobby_keys="signInsPerS signInP50Ms signInP99Ms lobbyCpuSignInPercent lobbyCpuMsPerSignIn \
+lobby_keys="signInsPerS signInP50Ms signInP99Ms lobbyCpuSignInPercent lobbyCpuMsPerSignIn lobbyWaitSignInPercent \
 sitP50Ms sitP99Ms sitMaxMs seatToLoginP50Ms seatToLoginP99Ms seatToLoginMaxMs \
 lobbyCpuPercent lobbyRssEndKb lobbyRetries failedPlayers"
 
