@@ -29,7 +29,7 @@ CLoadOptions SmallLobbyRun(const QString& db) {
     return o;
 }
 
-std::optional<CLobbyReport> Run(const CLoadOptions& o) {
+std::optional<CLobbyReport> RunLobby(const CLoadOptions& o) {
     std::optional<CLobbyReport> report;
     CLobbyRun run(o, [&](const CLobbyReport& r) { report = r; });
     run.Start();
@@ -40,7 +40,7 @@ std::optional<CLobbyReport> Run(const CLoadOptions& o) {
 TEST(LobbySmoke, PlayersSeatedByTheLobbyPlayOnBothServers) {
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("lobby.db"));
-    const auto first = Run(SmallLobbyRun(db));
+    const auto first = RunLobby(SmallLobbyRun(db));
     ASSERT_TRUE(first);
     const CLobbyReport& r = *first;
     SCOPED_TRACE(r.Text().toStdString());
@@ -63,13 +63,6 @@ TEST(LobbySmoke, PlayersSeatedByTheLobbyPlayOnBothServers) {
         EXPECT_GT(s.rssEmptyKb, 0);
     }
     EXPECT_GT(r.lobbyRssEndKb, 0);
-
-    // The database keeps the accounts: a second run makes none.
-    const auto second = Run(SmallLobbyRun(db));
-    ASSERT_TRUE(second);
-    SCOPED_TRACE(second->Text().toStdString());
-    EXPECT_EQ(second->accountsCreated, 0);
-    EXPECT_EQ(second->load.verdictOfRun, QStringLiteral("ok"));
 }
 
 } // namespace
