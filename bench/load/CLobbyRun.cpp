@@ -312,21 +312,33 @@ void CLobbyRun::OnTableSeated(const CSeatedTable& seated) {
 }
 
 void CLobbyRun::OnSignInsDone() {
+    ReportSignIns();
+}
+
+// When every sign-in is answered, or, should the ramp bound come first, over
+// what was answered by then.
+void CLobbyRun::ReportSignIns() {
+    if (m_bSignInsReported || !m_seater)
+        return;
+    m_bSignInsReported = true;
     const CSeaterFigures& f = m_seater->Figures();
+    const double seconds = f.signInS > 0
+                               ? f.signInS
+                               : static_cast<double>(m_clock.elapsed() - m_nRampStartMs) / 1000.0;
     m_report.signIns = f.signedIn;
-    m_report.signInS = f.signInS;
-    m_report.signInsPerS = f.signInS > 0 ? static_cast<double>(f.signedIn) / f.signInS : 0;
-    if (const qint64 pid = LobbyPid(); pid > 0) {
+    m_report.signInS = seconds;
+    m_report.signInsPerS = seconds > 0 ? static_cast<double>(f.signedIn) / seconds : 0;
+    if (const qint64 pid = LobbyPid(); pid > 0 && seconds > 0) {
         const double cpu = CpuSeconds(pid);
-        if (cpu >= 0 && m_nLobbyCpuAtSignIn >= 0 && f.signInS > 0) {
-            m_report.lobbyCpuSignInPercent = 100.0 * (cpu - m_nLobbyCpuAtSignIn) / f.signInS;
+        if (cpu >= 0 && m_nLobbyCpuAtSignIn >= 0) {
+            m_report.lobbyCpuSignInPercent = 100.0 * (cpu - m_nLobbyCpuAtSignIn) / seconds;
             if (f.signedIn > 0)
                 m_report.lobbyCpuMsPerSignIn =
                     1000.0 * (cpu - m_nLobbyCpuAtSignIn) / static_cast<double>(f.signedIn);
         }
         const double wait = RunQueueWaitSeconds(pid);
-        if (wait >= 0 && m_nLobbyWaitAtSignIn >= 0 && f.signInS > 0)
-            m_report.lobbyWaitSignInPercent = 100.0 * (wait - m_nLobbyWaitAtSignIn) / f.signInS;
+        if (wait >= 0 && m_nLobbyWaitAtSignIn >= 0)
+            m_report.lobbyWaitSignInPercent = 100.0 * (wait - m_nLobbyWaitAtSignIn) / seconds;
         m_report.lobbyRssSignedInKb = ResidentKb(pid);
     }
 }
@@ -359,6 +371,7 @@ void CLobbyRun::Ramp() {
 
 void CLobbyRun::StartWindow() {
     m_bWindowStarted = true;
+    ReportSignIns();
     if (m_nLastLoginMs == 0)
         m_nLastLoginMs = m_clock.elapsed();
     m_rampTimer.stop();

@@ -50,6 +50,7 @@ private:
     void PilotDone(const std::vector<CGameScript>& games, const QString& error);
     void OnTableSeated(const CSeatedTable& table) override;
     void OnSignInsDone() override;
+    void ReportSignIns();
     void Ramp();
     void StartWindow();
     void EndWindow();
@@ -87,6 +88,7 @@ private:
     double m_nLobbyWaitAtSignIn = -1;
     double m_nLobbyCpuAtWindowStart = -1;
     double m_nOwnCpuAtWindowStart = 0;
+    bool m_bSignInsReported = false;
     bool m_bWindowStarted = false;
     bool m_bFinished = false;
 };

@@ -1,6 +1,8 @@
 #include "bench/load/CSpawnedProcess.h"
 
 #include <QTimer>
+#include <csignal>
+#include <sys/prctl.h>
 
 namespace load {
 
@@ -8,6 +10,20 @@ namespace {
 constexpr int kStartBoundMs = 10000;
 constexpr int kOutputMax = 4096; // what is read while looking for the address
 } // namespace
+
+bool ListeningAddress(const QByteArray& line, QString& host, long& port) {
+    if (!line.startsWith("listening "))
+        return false;
+    const QByteArray where = line.mid(10).trimmed();
+    const qsizetype colon = where.lastIndexOf(':');
+    bool ok = false;
+    const long number = colon > 0 ? where.mid(colon + 1).toLong(&ok) : 0;
+    if (!ok || number <= 0 || number > 65535)
+        return false;
+    host = QString::fromLatin1(where.left(colon));
+    port = number;
+    return true;
+}
 
 CSpawnedProcess::CSpawnedProcess(QString name, std::function<void(const QString&, long)> listening,
                                  std::function<void(const QString&)> failed)
@@ -30,6 +46,8 @@ CSpawnedProcess::~CSpawnedProcess() {
 void CSpawnedProcess::Start(const QString& program, const QStringList& args,
                             const QString& logFile) {
     m_process.setStandardErrorFile(logFile.isEmpty() ? QProcess::nullDevice() : logFile);
+    // A run killed or interrupted leaves no lobby or server behind.
+    m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_process.start(program, args);
     QTimer::singleShot(kStartBoundMs, this, [this] {
         if (!m_bListening && !m_bStopping)
@@ -55,17 +73,14 @@ void CSpawnedProcess::Output() {
     const QList<QByteArray> lines = m_out.split('\n');
     // The last piece is a line not yet ended.
     for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
-        const QByteArray& line = lines[i];
-        if (!line.startsWith("listening "))
+        if (!lines[i].startsWith("listening "))
             continue;
-        const QByteArray where = line.mid(10).trimmed();
-        const qsizetype colon = where.lastIndexOf(':');
-        bool ok = false;
-        const long port = colon > 0 ? where.mid(colon + 1).toLong(&ok) : 0;
         m_bListening = true;
-        if (!ok || port <= 0 || port > 65535)
+        QString host;
+        long port = 0;
+        if (!ListeningAddress(lines[i], host, port))
             return m_failed(QStringLiteral("%1 listens at an address not understood").arg(m_sName));
-        return m_listening(QString::fromLatin1(where.left(colon)), port);
+        return m_listening(host, port);
     }
 }
 

@@ -2,7 +2,7 @@
 // A program this run starts and stops: the lobby, a table server. It says
 // where it listens with a line "listening HOST:PORT" on standard output;
 // its log goes to a file or nowhere. Stopped (SIGTERM, then SIGKILL) with
-// the object.
+// the object, and sent SIGTERM when this process dies in any other way.
 
 #include <QObject>
 #include <QProcess>
@@ -11,6 +11,10 @@
 #include <functional>
 
 namespace load {
+
+// The address of a line "listening HOST:PORT"; false, with nothing set, for
+// any other line.
+bool ListeningAddress(const QByteArray& line, QString& host, long& port);
 
 class CSpawnedProcess final : public QObject {
 public:

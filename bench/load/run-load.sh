@@ -5,7 +5,7 @@
 # bin/billiards-server.
 #
 #   bench/load/run-load.sh BUILD_DIR [--runs N] [--duration S] [--tables "N …"]
-#                                    [--watchers W] [--pace S]
+#                                    [--watchers W] [--pace S] [--ramp-bound S]
 #                                    [--lobby [--signin-rate R] [--servers "K …"]]
 #
 # Prints each run's figures (one JSON line each, kept in BUILD_DIR/load-runs/)
@@ -29,6 +29,7 @@ duration=30
 tables="500 2000 5000"
 watchers=1
 pace=5
+ramp_bound=
 lobby=
 signin_rate=20
 servers="1 2"
@@ -39,6 +40,7 @@ while [ $# -gt 0 ]; do
     --tables) tables=$2; shift 2 ;;
     --watchers) watchers=$2; shift 2 ;;
     --pace) pace=$2; shift 2 ;;
+    --ramp-bound) ramp_bound="--ramp-bound $2"; shift 2 ;;
     --lobby) lobby=1; shift ;;
     --signin-rate) signin_rate=$2; shift 2 ;;
     --servers) servers=$2; shift 2 ;;
@@ -82,7 +84,7 @@ scenario() {
     i=1
     while [ "$i" -le "$runs" ]; do
         if ! "$load" --spawn-server "$server" --watchers "$watchers" --pace "$pace" \
-            --duration "$duration" --json "$@" >>"$file"; then
+            --duration "$duration" $ramp_bound --json "$@" >>"$file"; then
             status=1
         fi
         tail -n 1 "$file"
