@@ -32,7 +32,10 @@ CLobbyPlayer::CLobbyPlayer(ILobbyPlayerOwner& owner, int player, QUrl url, QStri
     connect(&m_socket, &QWebSocket::textMessageReceived, this,
             [this](const QString& text) { Received(text); });
     connect(&m_socket, &QWebSocket::disconnected, this, [this] {
-        Fail(QStringLiteral("the lobby closed the connection (%1)").arg(m_socket.closeCode()));
+        // Also where the connection never opened.
+        Fail(QStringLiteral("the connection to the lobby ended (%1, %2)")
+                 .arg(m_socket.closeCode())
+                 .arg(m_socket.errorString()));
     });
 }
 

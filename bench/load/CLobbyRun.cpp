@@ -313,6 +313,9 @@ void CLobbyRun::OnTableSeated(const CSeatedTable& seated) {
 
 void CLobbyRun::OnSignInsDone() {
     ReportSignIns();
+    const CSeaterFigures& f = m_seater->Figures();
+    if (f.signedIn == 0)
+        Fail(QStringLiteral("no player signed in (%1)").arg(f.firstFailure));
 }
 
 // When every sign-in is answered, or, should the ramp bound come first, over

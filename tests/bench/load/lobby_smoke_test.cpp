@@ -65,5 +65,18 @@ TEST(LobbySmoke, PlayersSeatedByTheLobbyPlayOnBothServers) {
     EXPECT_GT(r.lobbyRssEndKb, 0);
 }
 
+TEST(LobbySmoke, ALobbyThatIsNotThereFailsTheRunAtOnce) {
+    CLoadOptions o;
+    o.spawnServer = QStringLiteral(SERVER_BIN);
+    o.lobbyUrl = QStringLiteral("ws://127.0.0.1:1");
+    o.tables = 1;
+    o.hardBoundS = 30;
+    const auto report = RunLobby(o);
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(report->load.verdictOfRun.startsWith(QStringLiteral("failed: no player signed in")))
+        << report->load.verdictOfRun.toStdString();
+    EXPECT_EQ(report->failedPlayers, 3);
+}
+
 } // namespace
 } // namespace load
