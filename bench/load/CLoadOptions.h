@@ -31,7 +31,7 @@ struct CLoadOptions {
     QString lobbyLog;       // the started lobby's log; empty: a temporary file
     int servers = 1;        // table servers started under the lobby
     double signInRate = 20; // sign-ins started per second
-    int roomTables = 0;     // tables per room of a started lobby; 0: 30, or more when needed
+    int roomTables = 0;     // tables per room of a started lobby; 0: 90 persons, or more if needed
     bool signUp = false;    // sign the accounts up through a running lobby first
     bool json = false;
     bool help = false;

@@ -21,7 +21,11 @@ namespace {
 constexpr int kTickMs = 100;
 constexpr int kRegistrationBoundMs = 15000;
 constexpr uint32_t kPilotFirstId = 1;
-constexpr int kDefaultRoomTables = 30;
+// Persons in one room by default: the `room` answer lists them all with
+// the room's tables, and with many more than this it outgrows the 16 KB a
+// hall takes in one message (a player entering a fuller room gets a message
+// his hall refuses).
+constexpr int kRoomPersons = 90;
 constexpr int kRoomsMax = 99; // what one lobby lists
 constexpr int kRoomTablesMax = 500;
 
@@ -108,11 +112,11 @@ bool CLobbyRun::SetUpLobby() {
     m_report.accountsCreated = accounts.created;
     m_report.accountSetupS = accounts.seconds;
 
-    // The rooms: thirty tables each, or as many as 99 rooms need.
-    const int perRoom =
-        m_options.roomTables > 0
-            ? m_options.roomTables
-            : std::max(kDefaultRoomTables, (m_options.tables + kRoomsMax - 1) / kRoomsMax);
+    // The rooms: ninety persons each, or as many as 99 rooms need.
+    const int perRoom = m_options.roomTables > 0
+                            ? m_options.roomTables
+                            : std::max(std::max(1, kRoomPersons / (kWatcher + m_options.watchers)),
+                                       (m_options.tables + kRoomsMax - 1) / kRoomsMax);
     const int rooms = (m_options.tables + perRoom - 1) / perRoom;
     if (perRoom > kRoomTablesMax || rooms > kRoomsMax) {
         Fail(QStringLiteral("%1 tables do not fit %2 rooms of %3 tables")
