@@ -1,16 +1,7 @@
 #include "bench/load/CLobbyRun.h"
 
-#include "bench/load/LobbyAccounts.h"
 #include "bench/load/ProcessFigures.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QRandomGenerator>
 #include <algorithm>
 #include <cmath>
 
@@ -19,40 +10,7 @@ namespace load {
 namespace {
 
 constexpr int kTickMs = 100;
-constexpr int kRegistrationBoundMs = 15000;
 constexpr uint32_t kPilotFirstId = 1;
-// Persons in one room by default: the `room` answer lists them all with
-// the room's tables, and with many more than this it outgrows the 16 KB a
-// hall takes in one message (a player entering a fuller room gets a message
-// his hall refuses).
-constexpr int kRoomPersons = 90;
-constexpr int kRoomsMax = 99; // what one lobby lists
-constexpr int kRoomTablesMax = 500;
-
-bool WriteFile(const QString& path, const QByteArray& bytes, bool secret) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    // A secret is written where only its owner can read it, as the lobby demands.
-    if (secret && !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return false;
-    return f.write(bytes) == bytes.size();
-}
-
-QByteArray ServerConfig(int connections, int tables, uint32_t rackSeed) {
-    const QJsonObject config{
-        {QStringLiteral("maxConnections"), connections + 64},
-        {QStringLiteral("maxTables"), tables + 8},
-        {QStringLiteral("rackSeed"), static_cast<double>(rackSeed)},
-        {QStringLiteral("seed"), 7},
-    };
-    return QJsonDocument(config).toJson();
-}
-
-// The program beside this one (the build's bin folder, or an install's).
-QString Beside(const QString& name) {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
-}
 
 } // namespace
 
@@ -65,8 +23,6 @@ CLobbyRun::CLobbyRun(const CLoadOptions& options, std::function<void(const CLobb
     m_report.servers = options.lobby ? options.servers : 0;
     m_rampTimer.setInterval(kTickMs);
     connect(&m_rampTimer, &QTimer::timeout, this, [this] { Ramp(); });
-    m_registrations.setInterval(kTickMs / 2);
-    connect(&m_registrations, &QTimer::timeout, this, [this] { WatchRegistrations(); });
     m_hardBound.setSingleShot(true);
     connect(&m_hardBound, &QTimer::timeout, this, [this] {
         Fail(QStringLiteral("the hard bound of %1 s ran out")
@@ -80,11 +36,11 @@ CLobbyRun::~CLobbyRun() {
     m_pilot.reset();
     m_pilotServer.reset();
     m_servers.clear();
-    m_lobby.reset();
+    m_stage.reset();
 }
 
 qint64 CLobbyRun::LobbyPid() const {
-    return m_lobby ? m_lobby->Pid() : m_options.lobbyPid;
+    return m_stage ? m_stage->LobbyPid() : m_options.lobbyPid;
 }
 
 void CLobbyRun::Start() {
@@ -96,134 +52,30 @@ void CLobbyRun::Start() {
         m_hardBound.start(static_cast<int>((m_options.HardBoundS() + m_options.SignInS()) * 1000));
         return StartPilot();
     }
-    if (!SetUpLobby())
+    m_stage = std::make_unique<CLobbyStage>(
+        m_options, m_dir.path(), [this] { StageReady(); },
+        [this](const QString& why) { Fail(why); });
+    if (!m_stage->SetUp())
         return;
+    m_report.accountsCreated = m_stage->Accounts().created;
+    m_report.accountSetupS = m_stage->Accounts().seconds;
     m_hardBound.start(static_cast<int>((m_options.HardBoundS() + m_options.SignInS()) * 1000));
 }
 
-bool CLobbyRun::SetUpLobby() {
-    const QString db = m_options.lobbyDb.isEmpty() ? m_dir.filePath(QStringLiteral("lobby.db"))
-                                                   : m_options.lobbyDb;
-    const CAccountSetup accounts = EnsureAccounts(db, m_options.Players());
-    if (!accounts.error.isEmpty()) {
-        Fail(QStringLiteral("the accounts: %1").arg(accounts.error));
-        return false;
-    }
-    m_report.accountsCreated = accounts.created;
-    m_report.accountSetupS = accounts.seconds;
-
-    // The rooms: ninety persons each, or as many as 99 rooms need.
-    const int perRoom = m_options.roomTables > 0
-                            ? m_options.roomTables
-                            : std::max(std::max(1, kRoomPersons / (kWatcher + m_options.watchers)),
-                                       (m_options.tables + kRoomsMax - 1) / kRoomsMax);
-    const int rooms = (m_options.tables + perRoom - 1) / perRoom;
-    if (perRoom > kRoomTablesMax || rooms > kRoomsMax) {
-        Fail(QStringLiteral("%1 tables do not fit %2 rooms of %3 tables")
-                 .arg(m_options.tables)
-                 .arg(kRoomsMax)
-                 .arg(kRoomTablesMax));
-        return false;
-    }
-    QJsonArray roomList;
-    for (int r = 1; r <= rooms; ++r)
-        roomList.append(QJsonObject{{QStringLiteral("id"), r},
-                                    {QStringLiteral("name"), QStringLiteral("load %1").arg(r)},
-                                    {QStringLiteral("tables"), perRoom}});
-    m_sSecretFile = m_dir.filePath(QStringLiteral("table-servers.secret"));
-    const QByteArray secret = QByteArray::number(QRandomGenerator::system()->generate64(), 16) +
-                              QByteArray::number(QRandomGenerator::system()->generate64(), 16);
-    const QJsonObject config{
-        {QStringLiteral("address"), QStringLiteral("127.0.0.1")},
-        {QStringLiteral("port"), 0},
-        {QStringLiteral("database"),
-         QJsonObject{{QStringLiteral("driver"), QStringLiteral("sqlite")},
-                     {QStringLiteral("path"), QFileInfo(db).absoluteFilePath()}}},
-        {QStringLiteral("secretFile"), m_sSecretFile},
-        {QStringLiteral("rooms"), roomList},
-    };
-    const QString configPath = m_dir.filePath(QStringLiteral("lobby.json"));
-    if (!WriteFile(m_sSecretFile, secret + '\n', true) ||
-        !WriteFile(configPath, QJsonDocument(config).toJson(), false)) {
-        Fail(QStringLiteral("cannot write the lobby's config"));
-        return false;
-    }
-    // Its log tells when the table servers have registered.
-    m_sLobbyLog = m_options.lobbyLog.isEmpty() ? m_dir.filePath(QStringLiteral("lobby.log"))
-                                               : m_options.lobbyLog;
-    m_lobby = std::make_unique<CSpawnedProcess>(
-        QStringLiteral("the lobby"),
-        [this](const QString& host, long port) { SpawnServers(host, port); },
-        [this](const QString& why) { Fail(why); });
-    m_lobby->Start(m_options.lobbyProgram.isEmpty() ? Beside(QStringLiteral("billiards-lobby"))
-                                                    : m_options.lobbyProgram,
-                   {QStringLiteral("--config"), configPath}, m_sLobbyLog);
-    return true;
-}
-
-void CLobbyRun::SpawnServers(const QString& lobbyHost, long lobbyPort) {
-    m_lobbyUrl = QUrl(QStringLiteral("ws://%1:%2").arg(lobbyHost).arg(lobbyPort));
-    const QString control = QStringLiteral("ws://%1:%2/control").arg(lobbyHost).arg(lobbyPort);
-    for (int k = 1; k <= m_options.servers; ++k) {
-        // Any one server may be handed every table.
-        const QString configPath = m_dir.filePath(QStringLiteral("server-%1.json").arg(k));
-        if (!WriteFile(configPath,
-                       ServerConfig(m_options.Players(), m_options.tables, m_options.rackSeed),
-                       false))
-            return Fail(QStringLiteral("cannot write a server's config"));
-        QString log = m_options.serverLog;
-        if (!log.isEmpty() && m_options.servers > 1)
-            log += QStringLiteral(".%1").arg(k);
+void CLobbyRun::StageReady() {
+    m_lobbyUrl = m_stage->Url();
+    for (const auto& p : m_stage->Servers()) {
         auto server = std::make_unique<CServer>();
-        CServer& s = *server;
-        s.process = std::make_unique<CSpawnedProcess>(
-            QStringLiteral("table server %1").arg(k),
-            [&s](const QString& host, long port) {
-                s.name = QStringLiteral("%1:%2").arg(host).arg(port);
-                s.pid = s.process->Pid();
-            },
-            [this](const QString& why) { Fail(why); });
-        s.process->Start(m_options.spawnServer,
-                         {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--config"),
-                          configPath, QStringLiteral("--lobby"), control,
-                          QStringLiteral("--secret-file"), m_sSecretFile, QStringLiteral("--name"),
-                          QStringLiteral("load-%1").arg(k)},
-                         log);
+        server->name = p->name;
+        server->pid = p->process->Pid();
         m_servers.push_back(std::move(server));
     }
-    m_registrations.start();
-    QTimer::singleShot(kRegistrationBoundMs, this, [this] {
-        if (m_registrations.isActive())
-            Fail(QStringLiteral("%1 of %2 table servers registered with the lobby")
-                     .arg(m_nRegistered)
-                     .arg(m_options.servers));
-    });
-}
-
-// Sits before every server is registered would all go to the first one.
-void CLobbyRun::WatchRegistrations() {
-    QFile f(m_sLobbyLog);
-    if (!f.open(QIODevice::ReadOnly) || !f.seek(m_nLogOffset))
-        return;
-    m_logTail += f.readAll();
-    m_nLogOffset = f.pos();
-    const qsizetype end = m_logTail.lastIndexOf('\n');
-    if (end < 0)
-        return;
-    for (const QByteArray& line : m_logTail.left(end).split('\n'))
-        m_nRegistered += line.contains(": registered from ") ? 1 : 0;
-    m_logTail.remove(0, end + 1);
-    const bool named = std::all_of(m_servers.begin(), m_servers.end(),
-                                   [](const auto& s) { return !s->name.isEmpty(); });
-    if (m_nRegistered >= m_options.servers && named) {
-        m_registrations.stop();
-        StartPilot();
-    }
+    StartPilot();
 }
 
 void CLobbyRun::StartPilot() {
     const QString configPath = m_dir.filePath(QStringLiteral("pilot-server.json"));
-    if (!WriteFile(configPath, ServerConfig(3, 1, m_options.rackSeed), false))
+    if (!WriteLoadFile(configPath, LoadServerConfig(3, 1, m_options.rackSeed), false))
         return Fail(QStringLiteral("cannot write the pilot server's config"));
     m_pilotServer = std::make_unique<CSpawnedProcess>(
         QStringLiteral("the pilot's server"),
@@ -469,7 +321,6 @@ void CLobbyRun::Finish() {
     m_bFinished = true;
     m_rampTimer.stop();
     m_hardBound.stop();
-    m_registrations.stop();
     CLoadReport& r = m_report.load;
     const double rampS = static_cast<double>(m_nLastLoginMs - m_nRampStartMs) / 1000.0;
     r.rampS = std::max(rampS, 0.0);

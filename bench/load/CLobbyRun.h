@@ -9,6 +9,7 @@
 #include "bench/load/CLoadOptions.h"
 #include "bench/load/CLoadTable.h"
 #include "bench/load/CLobbySeater.h"
+#include "bench/load/CLobbyStage.h"
 #include "bench/load/CPilotTable.h"
 #include "bench/load/CSpawnedProcess.h"
 #include "bench/load/LobbyReport.h"
@@ -34,18 +35,15 @@ public:
 private:
     // A table server the lobby sends players to, and its tables' figures.
     struct CServer {
-        QString name; // HOST:PORT as the grants name it
-        std::unique_ptr<CSpawnedProcess> process;
-        qint64 pid = 0;
+        QString name;   // HOST:PORT as the grants name it
+        qint64 pid = 0; // 0: unknown (a running lobby's server)
         CLoadShared shared;
         int64_t shotsAtWindowStart = 0;
         double cpuAtWindowStart = -1;
         int64_t rssEmptyKb = -1;
     };
 
-    bool SetUpLobby();
-    void SpawnServers(const QString& lobbyHost, long lobbyPort);
-    void WatchRegistrations();
+    void StageReady();
     void StartPilot();
     void PilotDone(const std::vector<CGameScript>& games, const QString& error);
     void OnTableSeated(const CSeatedTable& table) override;
@@ -64,14 +62,8 @@ private:
     std::function<void(const CLobbyReport&)> m_finished;
     CLobbyReport m_report;
     QTemporaryDir m_dir;
-    QString m_sSecretFile;
-    QString m_sLobbyLog;
-    qint64 m_nLogOffset = 0;
-    QByteArray m_logTail;
-    int m_nRegistered = 0;
-    QTimer m_registrations;
     QUrl m_lobbyUrl;
-    std::unique_ptr<CSpawnedProcess> m_lobby;
+    std::unique_ptr<CLobbyStage> m_stage;
     std::vector<std::unique_ptr<CServer>> m_servers;
     std::unique_ptr<CSpawnedProcess> m_pilotServer;
     std::unique_ptr<CPilotTable> m_pilot;
