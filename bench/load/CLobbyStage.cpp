@@ -18,10 +18,8 @@ namespace {
 
 constexpr int kRegistrationTickMs = 50;
 constexpr int kRegistrationBoundMs = 15000;
-// Persons in one room by default: the `room` answer lists them all with
-// the room's tables, and with many more than this it outgrows the 16 KB a
-// hall takes in one message (a player entering a fuller room gets a message
-// his hall refuses).
+// Persons in one room by default: thirty tables of two players and one
+// watcher, as the lobby's default rooms hold.
 constexpr int kRoomPersons = 90;
 constexpr int kRoomsMax = 99; // what one lobby lists
 constexpr int kRoomTablesMax = 500;
