@@ -1,7 +1,6 @@
 #include "bench/load/CLoadRun.h"
 
-#include <cstdio>
-
+#include "bench/load/CSpawnedProcess.h"
 #include "bench/load/ProcessFigures.h"
 
 #include <QCoreApplication>
@@ -9,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 
 namespace load {
@@ -103,14 +103,8 @@ void CLoadRun::ServerOutput() {
     for (const QByteArray& line : m_serverOut.split('\n')) {
         if (!line.startsWith("listening "))
             continue;
-        const QByteArray where = line.mid(10).trimmed();
-        const qsizetype colon = where.lastIndexOf(':');
-        bool ok = false;
-        const long port = colon > 0 ? where.mid(colon + 1).toLong(&ok) : 0;
-        if (!ok || port <= 0 || port > 65535)
+        if (!ListeningAddress(line, m_options.host, m_options.port))
             return Fail(QStringLiteral("the server listens at an address not understood"));
-        m_options.host = QString::fromLatin1(where.left(colon));
-        m_options.port = port;
         return StartPilot();
     }
 }

@@ -19,7 +19,8 @@ CLoadTable::CLoadTable(CLoadShared& shared, const CLoadTableSettings& settings)
         bot::CBotSettings cs;
         cs.host = settings.host;
         cs.port = settings.port;
-        cs.id = settings.firstId + static_cast<uint32_t>(role);
+        cs.id = settings.ids.empty() ? settings.firstId + static_cast<uint32_t>(role)
+                                     : settings.ids.at(static_cast<std::size_t>(role));
         cs.desk = settings.desk;
         cs.seat = role < kWatcher ? static_cast<uint16_t>(role) : 0;
         cs.watcher = role >= kWatcher;
@@ -74,8 +75,10 @@ const CRoleScript& CLoadTable::Script(int role) const {
     return games[g].roles[static_cast<std::size_t>(ScriptRole(role))];
 }
 
-void CLoadTable::OnLoggedIn(int) {
+void CLoadTable::OnLoggedIn(int role) {
     ++m_shared.counters.loginsDone;
+    if (m_settings.loggedIn)
+        m_settings.loggedIn(role);
     AgreeIfReady();
 }
 

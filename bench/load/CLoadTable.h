@@ -12,6 +12,7 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -23,9 +24,13 @@ struct CLoadTableSettings {
     long port = 0;
     uint16_t desk = 0;
     uint32_t firstId = 0; // the players, then the watchers
+    // Each role's person id in place of firstId's (the lobby's accounts).
+    std::vector<uint32_t> ids;
     int watchers = 0;
     int paceMs = 5000;
     int firstStrikeDelayMs = 0; // spreads the tables' strikes over the pace
+    // Told of each role's first login answered.
+    std::function<void(int role)> loggedIn;
 };
 
 // Shared by every table of a run.

@@ -3,6 +3,7 @@
 
 #include "bench/load/CLoadOptions.h"
 #include "bench/load/CLoadRun.h"
+#include "bench/load/CLobbyRun.h"
 #include "platform/timers/CWindowTimers.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,14 @@ void raiseFileLimit() {
         r.rlim_cur = r.rlim_max;
         setrlimit(RLIMIT_NOFILE, &r);
     }
+}
+
+const load::CLoadReport& LoadReportOf(const load::CLoadReport& report) {
+    return report;
+}
+
+const load::CLoadReport& LoadReportOf(const load::CLobbyReport& report) {
+    return report.load;
 }
 
 } // namespace
@@ -42,7 +51,7 @@ int main(int argc, char** argv) {
     // strikes, on one deadline queue rather than a Qt timer each.
     platform::CWindowTimers::UseThreadQueue();
     int rc = 1;
-    load::CLoadRun run(options, [&](const load::CLoadReport& report) {
+    const auto finished = [&](const auto& report) {
         const QByteArray out = options.json
                                    ? QJsonDocument(report.Json()).toJson(QJsonDocument::Compact)
                                    : report.Text().toUtf8();
@@ -50,10 +59,17 @@ int main(int argc, char** argv) {
         if (options.json)
             std::fputs("\n", stdout);
         std::fflush(stdout);
-        rc = report.verdictOfRun == QLatin1String("ok") ? 0 : 1;
+        rc = LoadReportOf(report).verdictOfRun == QLatin1String("ok") ? 0 : 1;
         // The tables' last messages go out before the process ends.
         QTimer::singleShot(300, &app, [] { QCoreApplication::quit(); });
-    });
+    };
+    if (options.LobbyMode()) {
+        load::CLobbyRun run(options, finished);
+        run.Start();
+        app.exec();
+        return rc;
+    }
+    load::CLoadRun run(options, finished);
     run.Start();
     app.exec();
     return rc;

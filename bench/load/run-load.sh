@@ -5,14 +5,19 @@
 # bin/billiards-server.
 #
 #   bench/load/run-load.sh BUILD_DIR [--runs N] [--duration S] [--tables "N …"]
-#                                    [--watchers W] [--pace S]
+#                                    [--watchers W] [--pace S] [--ramp-bound S]
+#                                    [--lobby [--signin-rate R] [--servers "K …"]]
 #
 # Prints each run's figures (one JSON line each, kept in BUILD_DIR/load-runs/)
-# and, per scenario, the median of the runs.
+# and, per scenario, the median of the runs. With --lobby every player signs
+# in and is seated through a lobby started for the run (also bin/billiards-lobby),
+# and each N is run with K table servers under it (default "1 2"), K × N tables
+# in all: one server alone, then two whose figures show apart (on two machines
+# they would hold the sum). The accounts stay in BUILD_DIR/load-runs/lobby.db.
 set -eu
 
 usage() {
-    sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
 }
 
@@ -24,6 +29,10 @@ duration=30
 tables="500 2000 5000"
 watchers=1
 pace=5
+ramp_bound=
+lobby=
+signin_rate=20
+servers="1 2"
 while [ $# -gt 0 ]; do
     case $1 in
     --runs) runs=$2; shift 2 ;;
@@ -31,13 +40,19 @@ while [ $# -gt 0 ]; do
     --tables) tables=$2; shift 2 ;;
     --watchers) watchers=$2; shift 2 ;;
     --pace) pace=$2; shift 2 ;;
+    --ramp-bound) ramp_bound="--ramp-bound $2"; shift 2 ;;
+    --lobby) lobby=1; shift ;;
+    --signin-rate) signin_rate=$2; shift 2 ;;
+    --servers) servers=$2; shift 2 ;;
     *) usage ;;
     esac
 done
 
 load=$build/bin/billiards-load
 server=$build/bin/billiards-server
-for bin in "$load" "$server"; do
+bins="$load $server"
+[ -z "$lobby" ] || bins="$bins $build/bin/billiards-lobby"
+for bin in $bins; do
     [ -x "$bin" ] || { echo "run-load.sh: $bin is missing; build it first" >&2; exit 2; }
 done
 out=$build/load-runs
@@ -53,26 +68,53 @@ field() {
     sed -n "s/.*\"$1\":\\([^,}]*\\).*/\\1/p" | tr -d '"'
 }
 
-status=0
-for n in $tables; do
-    file=$out/tables-$n.jsonl
+keys="tablesReached loginsPerS shotsPerS verdictP50Ms verdictP99Ms verdictMaxMs \
+serverKbPerTable serverCpuPercent serverCpuMsPerShot serverWaitPercent ownCpuPercent ownWaitPercent \
+disconnects reconnects disagreements outOfStep errors"
+lobby_keys="signInsPerS signInP50Ms signInP99Ms lobbyCpuSignInPercent lobbyCpuMsPerSignIn lobbyWaitSignInPercent \
+sitP50Ms sitP99Ms sitMaxMs seatToLoginP50Ms seatToLoginP99Ms seatToLoginMaxMs \
+lobbyCpuPercent lobbyRssEndKb lobbyRetries failedPlayers"
+
+# One scenario: RUNS runs of billiards-load with the given options into FILE,
+# then the medians of KEYS.
+scenario() {
+    title=$1 file=$2 keys_here=$3
+    shift 3
     : >"$file"
     i=1
     while [ "$i" -le "$runs" ]; do
-        if ! "$load" --spawn-server "$server" --tables "$n" --watchers "$watchers" \
-            --pace "$pace" --duration "$duration" --json >>"$file"; then
+        if ! "$load" --spawn-server "$server" --watchers "$watchers" --pace "$pace" \
+            --duration "$duration" $ramp_bound --json "$@" >>"$file"; then
             status=1
         fi
         tail -n 1 "$file"
         i=$((i + 1))
     done
-    printf '\n%s tables, median of %s runs:\n' "$n" "$runs"
-    for key in tablesReached loginsPerS shotsPerS verdictP50Ms verdictP99Ms verdictMaxMs \
-        serverKbPerTable serverCpuPercent serverCpuMsPerShot serverWaitPercent ownCpuPercent ownWaitPercent disconnects reconnects disagreements \
-        outOfStep errors; do
-        printf '  %-18s %s\n' "$key" "$(field "$key" <"$file" | median)"
+    printf '\n%s, median of %s runs (load average %s):\n' "$title" "$runs" \
+        "$(cut -d' ' -f1-3 /proc/loadavg)"
+    for key in $keys_here; do
+        printf '  %-22s %s\n' "$key" "$(field "$key" <"$file" | median)"
     done
-    printf '  %-18s %s\n' "results" "$(field result <"$file" | sort | uniq -c | tr '\n' ' ')"
+    printf '  %-22s %s\n' "results" "$(field result <"$file" | sort | uniq -c | tr '\n' ' ')"
     echo
+}
+
+status=0
+for n in $tables; do
+    if [ -z "$lobby" ]; then
+        scenario "$n tables" "$out/tables-$n.jsonl" "$keys" --tables "$n"
+        continue
+    fi
+    for k in $servers; do
+        server_keys=
+        s=1
+        while [ "$s" -le "$k" ]; do
+            server_keys="$server_keys s${s}Tables s${s}ShotsPerS s${s}VerdictP50Ms s${s}VerdictP99Ms s${s}KbPerTable s${s}CpuPercent"
+            s=$((s + 1))
+        done
+        scenario "lobby, $k server(s) of $n tables" "$out/lobby-$k-x-$n.jsonl" \
+            "$keys $lobby_keys$server_keys" --lobby --servers "$k" --tables $((k * n)) \
+            --signin-rate "$signin_rate" --lobby-db "$out/lobby.db"
+    done
 done
 exit $status

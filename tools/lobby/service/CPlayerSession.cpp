@@ -3,6 +3,7 @@
 #include "game/lobbyproto/ControlAuth.h"
 #include "tools/lobby/service/CLobbyHub.h"
 #include "tools/lobby/service/LobbyLog.h"
+#include "tools/lobby/service/RoomAnswer.h"
 
 namespace lobby {
 
@@ -108,7 +109,18 @@ void CPlayerSession::On(const lobbyproto::Enter& m, Seq seq) {
     const auto r = m_hub.Model().Enter(m_person, m.room);
     if (const auto* code = std::get_if<ErrorCode>(&r))
         return SendError(*code, seq);
-    Send(std::get<lobbyproto::RoomState>(r), seq);
+    const CRoomAnswer answer = FitRoom(
+        std::get<lobbyproto::RoomState>(r), seq,
+        [this](uint32_t person) {
+            const CPresent* p = m_hub.Model().Find(person);
+            return p ? p->where : std::nullopt;
+        },
+        lobbyproto::kMaxMessageBytes);
+    Send(answer.room, seq);
+    for (const lobbyproto::TableChanged& t : answer.tables)
+        Send(t);
+    for (const lobbyproto::Presence& p : answer.persons)
+        Send(p);
 }
 
 void CPlayerSession::On(const lobbyproto::Leave&, Seq seq) {
