@@ -16,6 +16,9 @@ inline constexpr int kTablePasswordMax = 32;
 inline constexpr int kChatMax = 200;
 inline constexpr int kInviteMax = 16;
 inline constexpr int kPersonListMax = 1000;
+// Watchers at one table: the answer to a seat names every person at the
+// table, and it must stay one message a hall takes in, whoever they are.
+inline constexpr int kTableWatchersMax = 60;
 inline constexpr int kTableListMax = 500;
 inline constexpr int kRoomListMax = 99;
 inline constexpr int kHostMax = 255;

@@ -156,5 +156,33 @@ TEST(LobbyErrorCodes, EveryCodeHasANameAndAText) {
     EXPECT_TRUE(Decode<Error>(*e, error)) << error.toStdString();
 }
 
+// A seat's answer names everyone at the table: with every watcher a table
+// admits, each with the longest names and figures there are, it still fits
+// in one message (a hall closes a connection that sends a longer one).
+TEST(LobbyMessages, AFullTablesSeatAnswerFitsInOneMessage) {
+    SeatGiven given;
+    given.seat = {99, 999, 1, true, QString(kHostMax, QLatin1Char('h')), 65535, 65535, {}, 0, {}};
+    for (uint32_t i = 0; i < 2 + kTableWatchersMax; ++i) {
+        Person p = SamplePerson(4294967295u - i);
+        p.user = QString(kUserMax, QLatin1Char('u'));
+        p.nick = QString(kNickMax, QChar(0x9F98)); // three bytes each in UTF-8
+        p.head = kHeadMax;
+        p.level = kLevelMax;
+        p.score = INT32_MIN;
+        p.wins = p.losses = p.draws = p.escapes = 4294967295u;
+        given.seat.persons.push_back(p);
+    }
+    given.seat.expires = INT64_C(1) << 53;
+    given.seat.seats = {4294967295u, 4294967294u};
+    const QByteArray wire = Encode(given, 2147483647);
+    EXPECT_LE(wire.size(), kMaxMessageBytes);
+    QString error;
+    const std::optional<Envelope> e = ParseEnvelope(wire, error);
+    ASSERT_TRUE(e) << error.toStdString();
+    const std::optional<SeatGiven> back = Decode<SeatGiven>(*e, error);
+    ASSERT_TRUE(back) << error.toStdString();
+    EXPECT_EQ(back->seat, given.seat);
+}
+
 } // namespace
 } // namespace lobbyproto

@@ -9,7 +9,7 @@ using lobbyproto::Person;
 
 namespace {
 // The seat message lists everyone at the table; watchers are capped below it.
-constexpr std::size_t kMaxWatchers = lobbyproto::kPersonListMax - 2;
+constexpr std::size_t kMaxWatchers = lobbyproto::kTableWatchersMax;
 } // namespace
 
 CLobbyModel::CLobbyModel(std::vector<CRoomConfig> rooms, int64_t grantMs, ILobbyEvents& events)
