@@ -212,9 +212,7 @@ void CLoadRun::EndWindow() {
                 m_report.serverCpuMsPerShot = 1000.0 * (cpu - m_nServerCpuAtWindowStart) / shots;
         }
     }
-    const CLoadCounters& c = m_shared.counters;
-    const bool sound = c.shotsJudged > 0 && c.disagreements == 0 && c.outOfStep == 0 &&
-                       c.errors == 0 && c.tablesPeak >= m_options.tables;
+    const bool sound = m_shared.counters.Sound(m_options.tables);
     m_report.verdictOfRun = sound ? QStringLiteral("ok") : QStringLiteral("faults (see above)");
     Finish();
 }

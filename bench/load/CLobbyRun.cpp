@@ -300,10 +300,7 @@ void CLobbyRun::EndWindow() {
         if (shots > 0)
             r.serverCpuMsPerShot = 1000.0 * serverCpuS / static_cast<double>(shots);
     }
-    const CLoadCounters c = Totals();
-    const bool sound = c.shotsJudged > 0 && c.disagreements == 0 && c.outOfStep == 0 &&
-                       c.errors == 0 && c.tablesPeak >= m_options.tables &&
-                       m_seater->Figures().failed == 0;
+    const bool sound = Totals().Sound(m_options.tables) && m_seater->Figures().failed == 0;
     r.verdictOfRun = sound ? QStringLiteral("ok") : QStringLiteral("faults (see above)");
     Finish();
 }

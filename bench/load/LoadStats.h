@@ -21,6 +21,13 @@ struct CLoadCounters {
     int64_t errors = 0;           // sends refused, logins never answered
     int64_t tablesPlaying = 0;    // now
     int64_t tablesPeak = 0;
+
+    // A run is sound when shots were judged, every table of `tables` played
+    // and nothing disagreed, fell out of step or was refused.
+    bool Sound(int64_t tables) const {
+        return shotsJudged > 0 && disagreements == 0 && outOfStep == 0 && errors == 0 &&
+               tablesPeak >= tables;
+    }
 };
 
 // Percentiles of latency samples in microseconds; nearest rank.
